@@ -1,0 +1,40 @@
+# The two commands a fresh machine needs: `make run` and `make test`.
+PRESET ?= default
+JOBS ?= $(shell nproc)
+BUILD := build/$(PRESET)
+
+.PHONY: deps configure build run test test-default test-sanitize bench format clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	@scripts/run-app $(BUILD)/src/Larkvale/larkvale
+
+# Everything under a private display and D-Bus session, then the unit tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: test-default test-sanitize
+
+test-default: build
+	@scripts/with-display ctest --preset $(PRESET) -j $(JOBS)
+
+test-sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@scripts/with-display ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	@cmake --build --preset $(PRESET) --target benchmarks -j $(JOBS)
+	@for b in $$(cat $(BUILD)/bench/benchmarks.txt); do echo "== $$b"; $(BUILD)/bench/$$b; done
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

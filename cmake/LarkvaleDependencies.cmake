@@ -1,0 +1,17 @@
+# Every library the project uses comes from the Debian packages that
+# scripts/install-deps installs; nothing is vendored.
+find_package(Threads REQUIRED)
+find_package(Boost 1.81 REQUIRED COMPONENTS json url)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(OpenSSL 3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(PkgConfig REQUIRED)
+# date/tz reads the system tzdata (USE_OS_TZDB); it never downloads a database.
+find_package(date CONFIG REQUIRED)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Network)
+if(LARKVALE_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(LARKVALE_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+endif()
