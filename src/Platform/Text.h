@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Text as the system handles it: valid UTF-8, the platform's whitespace set, Unicode
+/// lower-casing and composition, and numbers printed the same way in every locale.
+namespace larkvale::Text {
+
+/// The bytes with every ill-formed UTF-8 sequence replaced by U+FFFD, one per maximal
+/// ill-formed subpart (overlong forms, surrogates and code points above U+10FFFF are
+/// ill-formed). Valid input comes back unchanged.
+std::string sanitizedUtf8(std::string_view bytes);
+
+bool isValidUtf8(std::string_view bytes);
+
+/// Tab through carriage return, space, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028,
+/// U+2029, U+202F, U+205F and U+3000. Zero-width space and U+FEFF are not whitespace.
+bool isWhitespaceOrNewline(char32_t codePoint);
+
+/// The text without leading and trailing whitespace and newlines.
+std::string trimmed(std::string_view text);
+
+/// Full Unicode lower-casing by the root locale's rules, whatever the user's locale.
+/// On an ICU failure the text comes back as it was.
+std::string lowercased(std::string_view text);
+
+/// Canonical composition (NFC). On an ICU failure the text comes back as it was.
+std::string nfc(std::string_view text);
+
+/// `value` with `decimals` digits after the point, digit for digit what printf's "%.*f"
+/// prints in the C locale (correctly rounded from the exact binary value; a negative
+/// `decimals` means six, as for printf). Never a decimal comma.
+std::string formatFixed(double value, int decimals);
+
+/// printf-style formatting in the C locale, whatever locale the process or thread uses.
+[[gnu::format(printf, 1, 2)]] std::string format(const char* printfFormat, ...);
+
+} // namespace larkvale::Text

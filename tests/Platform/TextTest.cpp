@@ -1,0 +1,199 @@
+#include "Platform/Text.h"
+
+#include <clocale>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <locale>
+#include <stdexcept>
+#include <string>
+#include <unicode/uloc.h>
+#include <vector>
+
+namespace larkvale {
+
+namespace {
+
+// Puts the whole process in a German locale (decimal comma) for one test.
+class TextInGermanLocale : public testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            previousGlobal_ = std::locale::global(std::locale("de_DE.UTF-8"));
+        } catch (const std::runtime_error&) {
+            GTEST_SKIP() << "de_DE.UTF-8 locale is not installed";
+        }
+        previousC_ = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+        // The test only means something when printf itself would write a comma.
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
+        ASSERT_STREQ(buffer, "2,5");
+    }
+
+    void TearDown() override {
+        std::locale::global(previousGlobal_);
+        if (!previousC_.empty()) {
+            std::setlocale(LC_ALL, previousC_.c_str());
+        }
+    }
+
+private:
+    std::locale previousGlobal_;
+    std::string previousC_;
+};
+
+struct Conversion {
+    std::string input;
+    std::string expected;
+};
+
+void expectConversions(std::string (*convert)(std::string_view),
+                       const std::vector<Conversion>& cases) {
+    for (const Conversion& c : cases) {
+        EXPECT_EQ(convert(c.input), c.expected) << testing::PrintToString(c.input);
+    }
+}
+
+} // namespace
+
+TEST(Text, SanitizingReplacesEachMaximalIllFormedSubpart) {
+    const std::string fffd = "\uFFFD";
+    const std::vector<Conversion> cases = {
+        {"", ""},
+        {"plain ascii", "plain ascii"},
+        {std::string("nul\0inside", 10), std::string("nul\0inside", 10)},
+        {"Caf\u00E9 \u20AC \U0001F600 \U0010FFFF", "Caf\u00E9 \u20AC \U0001F600 \U0010FFFF"},
+        // Lone continuation bytes and bytes that never start a sequence.
+        {"a\x80z", "a" + fffd + "z"},
+        {"\x80\xBF", fffd + fffd},
+        {"\xFE\xFF", fffd + fffd},
+        // Truncated sequences: one replacement for the whole valid prefix.
+        {"a\xC3", "a" + fffd},
+        {"\xE2\x82z", fffd + "z"},
+        {"\xF0\x9F\x98", fffd},
+        {"\xF0\x9F\x98\xF0\x9F\x98\x80", fffd + "\U0001F600"},
+        // Overlong forms: the lead byte cannot start them, so every byte stands alone.
+        {"\xC0\xAF", fffd + fffd},
+        {"\xC1\xBF", fffd + fffd},
+        {"\xE0\x80\xAF", fffd + fffd + fffd},
+        {"\xF0\x80\x80\xAF", fffd + fffd + fffd + fffd},
+        // UTF-16 surrogates.
+        {"\xED\xA0\x80", fffd + fffd + fffd},
+        {"\xED\xBF\xBFz", fffd + fffd + fffd + "z"},
+        // Beyond U+10FFFF.
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        {"\xF5\x80\x80\x80", fffd + fffd + fffd + fffd},
+    };
+    expectConversions(Text::sanitizedUtf8, cases);
+    for (const Conversion& c : cases) {
+        EXPECT_EQ(Text::isValidUtf8(c.input), c.input == c.expected)
+            << testing::PrintToString(c.input);
+    }
+}
+
+TEST(Text, TrimmingRemovesExactlyThePlatformWhitespace) {
+    const struct {
+        char32_t codePoint;
+        std::string utf8;
+        bool whitespace;
+    } cases[] = {
+        {0x09, "\t", true},        {0x0A, "\n", true},        {0x0B, "\v", true},
+        {0x0C, "\f", true},        {0x0D, "\r", true},        {0x20, " ", true},
+        {0x85, "\u0085", true},    {0xA0, "\u00A0", true},    {0x1680, "\u1680", true},
+        {0x2000, "\u2000", true},  {0x2007, "\u2007", true},  {0x200A, "\u200A", true},
+        {0x2028, "\u2028", true},  {0x2029, "\u2029", true},  {0x202F, "\u202F", true},
+        {0x205F, "\u205F", true},  {0x3000, "\u3000", true},  {0x08, "\b", false},
+        {0x0E, "\x0E", false},     {0x1F, "\x1F", false},     {0x180E, "\u180E", false},
+        {0x200B, "\u200B", false}, {0x200D, "\u200D", false}, {0x2060, "\u2060", false},
+        {0xFEFF, "\uFEFF", false}, {0x1FFF, "\u1FFF", false}, {0x2030, "\u2030", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.utf8));
+        EXPECT_EQ(Text::isWhitespaceOrNewline(c.codePoint), c.whitespace);
+        const std::string inner = "a" + c.utf8 + "b";
+        const std::string padded = c.utf8 + c.utf8 + inner + c.utf8;
+        EXPECT_EQ(Text::trimmed(padded), c.whitespace ? inner : padded);
+    }
+    EXPECT_EQ(Text::trimmed(""), "");
+    EXPECT_EQ(Text::trimmed(" \u3000\n\u2029 "), "");
+    EXPECT_EQ(Text::trimmed(" \xFF x \x80 "), "\xFF x \x80");
+}
+
+TEST(Text, LowercasingFollowsUnicodeRootRules) {
+    expectConversions(
+        Text::lowercased,
+        {
+            {"", ""},
+            {"Mixed ASCII 42", "mixed ascii 42"},
+            {"\u00C4\u00D6\u00DC", "\u00E4\u00F6\u00FC"},
+            // Dotted capital I keeps its dot as a combining mark outside Turkish rules.
+            {"\u0130I", "i\u0307i"},
+            // Final sigma depends on its position in the word.
+            {"\u039F\u0394\u039F\u03A3 \u03A3\u039F", "\u03BF\u03B4\u03BF\u03C2 \u03C3\u03BF"},
+            {"\u1E9E", "\u00DF"},
+            {"\U00010400", "\U00010428"},
+        });
+}
+
+TEST(Text, LowercasingIgnoresTheDefaultLocale) {
+    const std::string previous = uloc_getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault("tr_TR", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const std::string lowered = Text::lowercased("I");
+    uloc_setDefault(previous.c_str(), &status);
+    EXPECT_EQ(lowered, "i");
+}
+
+TEST(Text, NfcComposesCanonicalEquivalents) {
+    expectConversions(Text::nfc, {
+                                     {"Cafe\u0301", "Caf\u00E9"},
+                                     {"Caf\u00E9", "Caf\u00E9"},
+                                     {"A\u030A \u212B", "\u00C5 \u00C5"},
+                                     {"\u1100\u1161\u11A8", "\uAC01"},
+                                     {"q\u0307\u0323", "q\u0323\u0307"},
+                                     {"", ""},
+                                     // What leaves ICU is always valid UTF-8.
+                                     {"e\u0301\xFF", "\u00E9\uFFFD"},
+                                 });
+}
+
+TEST_F(TextInGermanLocale, FormatFixedPrintsPrintfDigitsWithAPoint) {
+    const struct {
+        double value;
+        int decimals;
+        std::string expected;
+    } cases[] = {
+        {69.0 / 60, 1, "1.1"},
+        {2.5, 1, "2.5"},
+        {0.125, 2, "0.12"}, // exactly halfway: to even
+        {0.375, 2, "0.38"},
+        {2.675, 2, "2.67"}, // the binary value lies just below 2.675
+        {1.005, 2, "1.00"},
+        {0.5, 0, "0"},
+        {1.5, 0, "2"},
+        {-0.04, 1, "-0.0"},
+        {-1234567.891, 2, "-1234567.89"},
+        {1e21, 0, "1000000000000000000000"},
+        {1.0 / 3, -1, "0.333333"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(Text::formatFixed(c.value, c.decimals), c.expected);
+    }
+    EXPECT_EQ(Text::formatFixed(1.7976931348623157e308, 1).size(), 311u);
+}
+
+TEST_F(TextInGermanLocale, FormatUsesTheCLocaleOnlyForItsOwnCall) {
+    EXPECT_EQ(Text::format("%.1f h, %d apps, %s", 2.5, 3, "ok"), "2.5 h, 3 apps, ok");
+    EXPECT_EQ(Text::format("%g", 1234.5), "1234.5");
+    EXPECT_EQ(Text::format("%s", ""), "");
+    const std::string longText(1000, 'x');
+    EXPECT_EQ(Text::format("[%s]", longText.c_str()), "[" + longText + "]");
+
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
+    EXPECT_STREQ(buffer, "2,5");
+}
+
+} // namespace larkvale
