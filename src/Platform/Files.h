@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+/// Whole-file replacement and line appends on the local file system.
+namespace larkvale::Files {
+
+/// A file operation the caller must react to failed; the message names the file and the
+/// system's reason.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::filesystem::path& path, std::string_view action, int errorNumber);
+
+    const std::filesystem::path& path() const { return path_; }
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    std::filesystem::path path_;
+    int errorNumber_;
+};
+
+/// Replaces the file at `path` with `contents` so that a crash or failure leaves either the
+/// old file or the new one, never a mix. The new file gets `mode` (less the umask).
+/// Throws FileError: a failed write leaves the old file untouched and no temporary behind;
+/// a failure to sync the directory after the rename means the new contents are in place
+/// but may not yet survive a power loss.
+void writeAtomically(const std::filesystem::path& path, std::string_view contents,
+                     mode_t mode = 0644);
+
+/// writeAtomically through a caller-chosen temporary path, which must not exist yet
+/// (nothing already there, a symlink included, is ever opened or removed).
+/// writeAtomically picks an unguessable one; tests pick their own.
+void writeAtomicallyThrough(const std::filesystem::path& path,
+                            const std::filesystem::path& temporaryPath, std::string_view contents,
+                            mode_t mode = 0644);
+
+/// Appends `line` and a newline, creating the file with `mode` if needed. Lines appended
+/// at the same time by several threads or processes do not interleave. Best effort:
+/// false on failure, never throws. Refuses a symlink at `path`.
+bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t mode = 0644);
+
+/// The whole file, or nullopt when it is missing or unreadable.
+std::optional<std::string> readAll(const std::filesystem::path& path);
+
+/// Creates the directory and any missing parents with `mode` (less the umask). True when
+/// the directory exists afterwards; never throws.
+bool createDirectories(const std::filesystem::path& path, mode_t mode = 0700);
+
+} // namespace larkvale::Files

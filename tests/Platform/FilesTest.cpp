@@ -1,0 +1,287 @@
+#include "Platform/Files.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace larkvale {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system temp directory, removed with everything in it.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "larkvale-files-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("could not create a temporary directory");
+        }
+        path_ = pattern;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    fs::path operator/(const fs::path& name) const { return path_ / name; }
+
+    // Every entry below the directory with its contents, to show a failure changed nothing.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> entries;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
+            const std::string name = fs::relative(entry.path(), path_).string();
+            if (entry.is_symlink()) {
+                entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+            } else if (entry.is_directory()) {
+                entries[name] = "<directory>";
+            } else {
+                entries[name] = contentsOf(entry.path());
+            }
+        }
+        return entries;
+    }
+
+    static std::string contentsOf(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream contents;
+        contents << file.rdbuf();
+        return contents.str();
+    }
+
+    static void put(const fs::path& path, std::string_view contents) {
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+
+private:
+    fs::path path_;
+};
+
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// Makes writes beyond `bytes` fail with EFBIG (instead of killing the process with SIGXFSZ).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+std::string binaryContents(std::size_t size) {
+    std::string contents(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        contents[i] = static_cast<char>(i * 7 % 251);
+    }
+    return contents;
+}
+
+} // namespace
+
+TEST(Files, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporary) {
+    const TemporaryDirectory directory;
+    const fs::path target = directory / "state.json";
+
+    Files::writeAtomically(target, "a first version that is longer than the second");
+    EXPECT_EQ(TemporaryDirectory::contentsOf(target),
+              "a first version that is longer than the second");
+
+    // Larger than one read buffer and full of NUL bytes.
+    const std::string second = binaryContents(200'000);
+    Files::writeAtomically(target, second);
+    EXPECT_EQ(Files::readAll(target), second);
+    EXPECT_EQ(directory.snapshot().size(), 1u);
+
+    Files::writeAtomically(target, "");
+    EXPECT_EQ(Files::readAll(target), "");
+}
+
+TEST(Files, WriteAtomicallyGivesTheNewFileItsMode) {
+    const Umask umask(022);
+    const TemporaryDirectory directory;
+    const fs::path target = directory / "secret";
+    for (const mode_t mode : {0600, 0644, 0640, 0600}) {
+        Files::writeAtomically(target, "contents", mode);
+        EXPECT_EQ(modeOf(target), mode);
+    }
+}
+
+TEST(Files, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    const TemporaryDirectory directory;
+    fs::create_directory(directory / "a directory");
+    TemporaryDirectory::put(directory / "a directory" / "inside", "kept");
+    TemporaryDirectory::put(directory / "state", "old contents");
+    const auto before = directory.snapshot();
+
+    const auto expectFailure = [&](const fs::path& target, auto&& write) {
+        SCOPED_TRACE(target);
+        try {
+            write();
+            ADD_FAILURE() << "no FileError";
+        } catch (const Files::FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos)
+                << error.what();
+            EXPECT_EQ(error.path(), target);
+        }
+        EXPECT_EQ(directory.snapshot(), before);
+    };
+
+    const fs::path overDirectory = directory / "a directory";
+    expectFailure(overDirectory, [&] { Files::writeAtomically(overDirectory, "new"); });
+    const fs::path inMissingDirectory = directory / "missing" / "state";
+    expectFailure(inMissingDirectory, [&] { Files::writeAtomically(inMissingDirectory, "new"); });
+    // The disk "fills up" half-way through the new contents.
+    const fs::path state = directory / "state";
+    expectFailure(state, [&] {
+        const FileSizeLimit limit(4096);
+        Files::writeAtomically(state, binaryContents(100'000));
+    });
+}
+
+TEST(Files, WriteAtomicallyRefusesASymlinkAtTheTemporaryPath) {
+    const TemporaryDirectory directory;
+    TemporaryDirectory::put(directory / "victim", "not yours");
+    TemporaryDirectory::put(directory / "state", "old contents");
+    // One link to an existing file, one dangling link that O_CREAT alone would follow.
+    for (const fs::path& linkTarget : {directory / "victim", directory / "would be created"}) {
+        SCOPED_TRACE(linkTarget);
+        const fs::path planted = directory / ".state.tmp-planted";
+        fs::create_symlink(linkTarget, planted);
+        const auto before = directory.snapshot();
+
+        EXPECT_THROW(Files::writeAtomicallyThrough(directory / "state", planted, "new"),
+                     Files::FileError);
+        EXPECT_EQ(directory.snapshot(), before);
+        fs::remove(planted);
+    }
+}
+
+TEST(Files, AppendLineCreatesTheFileAndEndsEachLine) {
+    const Umask umask(022);
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "log.ndjson";
+
+    EXPECT_TRUE(Files::appendLine(log, "first", 0600));
+    EXPECT_EQ(modeOf(log), 0600u);
+    EXPECT_TRUE(Files::appendLine(log, ""));
+    EXPECT_TRUE(Files::appendLine(log, "third"));
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log), "first\n\nthird\n");
+}
+
+TEST(Files, AppendLineFailsQuietly) {
+    const TemporaryDirectory directory;
+    TemporaryDirectory::put(directory / "victim", "not yours");
+    fs::create_symlink(directory / "victim", directory / "link");
+    fs::create_directory(directory / "a directory");
+    const auto before = directory.snapshot();
+
+    for (const fs::path& path :
+         {directory / "missing" / "log", directory / "link", directory / "a directory"}) {
+        EXPECT_FALSE(Files::appendLine(path, "line")) << path;
+    }
+    EXPECT_EQ(directory.snapshot(), before);
+}
+
+TEST(Files, ConcurrentAppendsNeverInterleaveLines) {
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "log";
+    constexpr int threadCount = 8;
+    constexpr int linesPerThread = 300;
+    const auto lineText = [](int thread, int line) {
+        return "thread " + std::to_string(thread) + " line " + std::to_string(line) + " " +
+               std::string(200, static_cast<char>('a' + thread));
+    };
+
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int line = 0; line < linesPerThread; ++line) {
+                EXPECT_TRUE(Files::appendLine(log, lineText(thread, line)));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    std::multiset<std::string> expected;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        for (int line = 0; line < linesPerThread; ++line) {
+            expected.insert(lineText(thread, line));
+        }
+    }
+    std::multiset<std::string> written;
+    std::istringstream stream(TemporaryDirectory::contentsOf(log));
+    for (std::string line; std::getline(stream, line);) {
+        written.insert(line);
+    }
+    EXPECT_TRUE(written == expected);
+}
+
+TEST(Files, ReadAllIsEmptyForWhatCannotBeRead) {
+    const TemporaryDirectory directory;
+    fs::create_directory(directory / "a directory");
+    EXPECT_EQ(Files::readAll(directory / "missing"), std::nullopt);
+    EXPECT_EQ(Files::readAll(directory / "a directory"), std::nullopt);
+}
+
+TEST(Files, CreateDirectoriesGivesEveryNewLevelTheMode) {
+    const Umask umask(022);
+    const TemporaryDirectory directory;
+    TemporaryDirectory::put(directory / "file", "");
+
+    EXPECT_TRUE(Files::createDirectories(directory / "a" / "b" / "c"));
+    for (const fs::path& path : {directory / "a", directory / "a" / "b", directory / "a/b/c"}) {
+        EXPECT_EQ(modeOf(path), 0700u) << path;
+    }
+    EXPECT_TRUE(Files::createDirectories(directory / "a" / "b", 0755));
+    EXPECT_EQ(modeOf(directory / "a" / "b"), 0700u);
+    EXPECT_TRUE(Files::createDirectories(directory / "d/", 0750));
+    EXPECT_EQ(modeOf(directory / "d"), 0750u);
+
+    EXPECT_FALSE(Files::createDirectories(directory / "file" / "sub"));
+    EXPECT_FALSE(Files::createDirectories(directory / "file"));
+    EXPECT_FALSE(Files::createDirectories(""));
+}
+
+} // namespace larkvale
