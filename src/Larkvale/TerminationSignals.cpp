@@ -28,7 +28,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] auto read = ::read(signalSocket[1], &byte, 1);
-        emit terminationRequested();
+        Q_EMIT terminationRequested();
     });
 
     struct sigaction action {};

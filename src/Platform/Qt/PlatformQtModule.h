@@ -1,0 +1,15 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace larkvale::PlatformQtModule {
+
+inline constexpr std::string_view name = "PlatformQt";
+
+inline constexpr std::array<std::string_view, 2> publicSurface = {
+    "QtMainQueue: the main queue on Qt's event loop (posts from any thread, timers)",
+    "QtBackgroundTasks: background work on a thread pool of its own",
+};
+
+} // namespace larkvale::PlatformQtModule

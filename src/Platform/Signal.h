@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Platform/Connection.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace larkvale {
+
+/// A list of slots called synchronously, in connection order, on the emitting thread.
+///
+/// - A slot disconnected during an emission (by itself or by another slot) is not called
+///   again, neither later in that emission nor afterwards.
+/// - A slot connected during an emission is first called by the next emission.
+/// - Destroying the Signal during its own emission stops the delivery there.
+///
+/// Not thread-safe: a Signal and its Connections are used on one thread. Connecting does
+/// not change what the owner publishes, so observers may connect through a const reference.
+template <class... Args> class Signal {
+public:
+    using Slot = std::function<void(Args...)>;
+
+    Signal() = default;
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+    ~Signal() {
+        if (slots_) {
+            slots_->disconnectAll();
+        }
+    }
+
+    [[nodiscard]] Connection connect(Slot slot) const {
+        if (!slots_) {
+            slots_ = std::make_shared<detail::SlotList>();
+        }
+        auto typed = std::make_unique<TypedSlot>();
+        typed->function = std::move(slot);
+        return Connection(slots_, slots_->add(std::move(typed)));
+    }
+
+    void emit(Args... args) const {
+        if (!slots_) {
+            return;
+        }
+        // Held here so that a slot destroying this Signal does not free the list under us.
+        const auto slots = slots_;
+        const detail::SlotList::Emission emission(*slots);
+        for (std::size_t i = 0, count = slots->size(); i < count; ++i) {
+            auto& slot = static_cast<TypedSlot&>(slots->at(i));
+            if (slot.connected) {
+                slot.function(args...);
+            }
+        }
+    }
+
+private:
+    struct TypedSlot final : detail::SlotList::Slot {
+        std::function<void(Args...)> function;
+    };
+
+    // Created by the first connect, so that a signal nobody observes costs nothing.
+    mutable std::shared_ptr<detail::SlotList> slots_;
+};
+
+} // namespace larkvale

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace larkvale::PlatformTestingModule {
+
+inline constexpr std::string_view name = "PlatformTesting";
+
+inline constexpr std::array<std::string_view, 3> publicSurface = {
+    "ManualClock: a clock tests set and advance",
+    "ManualMainQueue: a main queue on virtual time; advance(seconds) fires due timers in "
+    "time order and runs posted work",
+    "InlineBackgroundTasks, ThreadBackgroundTasks: background work inline or on real "
+    "threads, with waitUntilIdle()",
+};
+
+} // namespace larkvale::PlatformTestingModule
