@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Platform/Date.h"
+#include "Platform/DateInterval.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace date {
+class time_zone;
+}
+
+namespace larkvale {
+
+enum class CalendarUnit { second, minute, hour, day, weekOfYear, month, year };
+
+/// Wall-clock fields of an instant. `weekday` counts 1 = Sunday ... 7 = Saturday.
+struct DateComponents {
+    std::optional<int> year{};
+    std::optional<int> month{};
+    std::optional<int> day{};
+    std::optional<int> hour{};
+    std::optional<int> minute{};
+    std::optional<int> second{};
+    std::optional<int> weekday{};
+    std::optional<int> weekOfYear{};
+    std::optional<int> yearForWeekOfYear{};
+
+    bool operator==(const DateComponents&) const = default;
+};
+
+/// The Gregorian calendar in one time zone, with the week rules of a locale.
+///
+/// Wall times that a clock change skips move forward by the length of the gap; wall times
+/// it repeats take the earlier instant. Results outside the range of `Date` are empty.
+/// A value type: copies are cheap and concurrent const use is safe.
+class Calendar {
+public:
+    /// `firstWeekday` 1 = Sunday ... 7 = Saturday; `minimumDaysInFirstWeek` 1...7.
+    /// Throws std::invalid_argument for an unknown zone or out-of-range week rules.
+    explicit Calendar(std::string_view timeZoneIdentifier, int firstWeekday = 1,
+                      int minimumDaysInFirstWeek = 1);
+
+    /// The user's zone (TZ, else /etc/localtime, else /etc/timezone, else UTC) and the
+    /// week rules of the user's LC_TIME locale.
+    static Calendar current();
+    static Calendar utc();
+
+    const std::string& timeZoneIdentifier() const { return timeZoneIdentifier_; }
+    int firstWeekday() const { return firstWeekday_; }
+    int minimumDaysInFirstWeek() const { return minimumDaysInFirstWeek_; }
+
+    Seconds secondsFromGMT(Date date) const;
+
+    /// The first instant of the date's day; when local midnight does not exist, the first
+    /// instant that does.
+    Date startOfDay(Date date) const;
+    std::optional<DateInterval> dayInterval(Date date) const;
+
+    /// The unit containing `date`; weeks start on `firstWeekday()`.
+    std::optional<DateInterval> interval(CalendarUnit unit, Date containing) const;
+
+    /// Seconds, minutes and hours are elapsed time; days and weeks keep the wall time;
+    /// months and years keep it too and clamp the day to the end of a shorter month.
+    std::optional<Date> adding(CalendarUnit unit, std::int64_t value, Date date) const;
+
+    /// Every field filled; `second` is truncated to whole seconds.
+    DateComponents components(Date date) const;
+
+    /// The instant of year, month, day, hour, minute and second (missing month and day are
+    /// 1, a missing time is 0; fields out of range carry over). Empty without a year.
+    /// Week fields are ignored.
+    std::optional<Date> date(const DateComponents& components) const;
+
+    /// 1 = Sunday ... 7 = Saturday, whatever the first weekday.
+    int weekday(Date date) const;
+    int hour(Date date) const;
+    bool isDateInWeekend(Date date) const;
+    bool isDate(Date date, Date inSameDayAs) const;
+
+    /// English names, Sunday first.
+    static const std::array<std::string_view, 7>& weekdaySymbols();
+    static const std::array<std::string_view, 7>& shortWeekdaySymbols();
+
+    bool operator==(const Calendar&) const = default;
+
+private:
+    struct LocalTime;
+    struct WeekOfYear;
+
+    std::int64_t offsetAt(std::int64_t utcSeconds) const;
+    LocalTime localTime(Date date) const;
+    std::optional<Date> instant(std::int64_t localSeconds, std::int64_t nanoseconds) const;
+    std::optional<Date> startOfDay(std::int64_t dayNumber) const;
+    std::optional<DateInterval> daysInterval(std::optional<std::int64_t> firstDay,
+                                             std::optional<std::int64_t> endDay) const;
+    std::optional<DateInterval> clockInterval(std::int64_t length, Date containing) const;
+    std::int64_t weekStart(std::int64_t dayNumber) const;
+    std::int64_t firstWeekStart(std::int64_t year) const;
+    WeekOfYear weekOfYear(std::int64_t dayNumber, int year) const;
+
+    const date::time_zone* zone_;
+    std::string timeZoneIdentifier_;
+    int firstWeekday_;
+    int minimumDaysInFirstWeek_;
+};
+
+} // namespace larkvale
