@@ -7,8 +7,32 @@ namespace larkvale::PlatformModule {
 
 inline constexpr std::string_view name = "Platform";
 
-inline constexpr std::array<std::string_view, 1> publicSurface = {
-    "Date: a point in time; durations in seconds as Seconds",
+inline constexpr std::array<std::string_view, 13> publicSurface = {
+    "Date, Seconds: a point in time; durations in seconds as the rules compute them",
+    "Calendar: a time zone plus first weekday and minimum days in the first week; start of "
+    "day, day/week/month/year/hour intervals (23- or 25-hour days), weekday (1 = Sunday), "
+    "hour, week of year, weekend and same-day checks",
+    "Calendar::adding / date(from:): days keep wall time, months and years clamp the day, "
+    "skipped wall times move forward, repeated ones take the earlier instant",
+    "DateInterval: a half-open span of time [start, end) with its duration",
+    "Text: valid-UTF-8 sanitizing, platform whitespace trimming, Unicode lower-casing and NFC, "
+    "and number formatting that never depends on the locale",
+    "Uuid and SecureRandom: random version-4 identifiers and bytes from the operating "
+    "system's secure source; identifiers parse in either case and print in upper case",
+    "Files: atomic whole-file replacement, one-line appends that never interleave, "
+    "whole-file reads, and directory creation with a given mode",
+    "JsonWriter: compact JSON with keys in written order, \"\\/\" escaping, shortest "
+    "round-trip doubles, and a JsonEncodingError on NaN or infinity",
+    "Json: parse (doubles read back exactly) and required/optional readers by key that treat "
+    "missing and null alike and throw DecodingError naming the key on a wrong type",
+    "Iso8601: format a Date as UTC or local time with its offset, floored to the second, and "
+    "parse strict internet date-times with Z or +HH:MM",
+    "Signal, Connection, Published: synchronous change notification with RAII subscriptions; "
+    "a value plus its change signal",
+    "Clock, MainQueue, Timer: the current time, work posted to the main thread, one-shot and "
+    "repeating timers that cancel when their handle goes away",
+    "BackgroundTasks, runInBackground, HttpTransport: work off the main thread whose result "
+    "or exception comes back through the main queue; one HTTP exchange in, status and body out",
 };
 
 } // namespace larkvale::PlatformModule
