@@ -226,6 +226,10 @@ Calendar Calendar::current() {
     return Calendar(localZoneIdentifier(), rules.firstWeekday, rules.minimumDaysInFirstWeek);
 }
 
+std::string Calendar::currentTimeZoneIdentifier() {
+    return localZoneIdentifier();
+}
+
 Calendar Calendar::utc() {
     return Calendar("UTC");
 }

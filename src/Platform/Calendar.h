@@ -47,6 +47,8 @@ public:
     /// The user's zone (TZ, else /etc/localtime, else /etc/timezone, else UTC) and the
     /// week rules of the user's LC_TIME locale.
     static Calendar current();
+    /// The identifier of the user's time zone as `current()` finds it.
+    static std::string currentTimeZoneIdentifier();
     static Calendar utc();
 
     const std::string& timeZoneIdentifier() const { return timeZoneIdentifier_; }

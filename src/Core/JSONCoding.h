@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Core/RawValue.h"
+#include "Platform/Date.h"
+#include "Platform/Json.h"
+#include "Platform/JsonWriter.h"
+#include "Platform/Uuid.h"
+
+#include <boost/json/object.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace larkvale {
+
+/// The one coding of the records the storage directory keeps (log lines, day files,
+/// settings): dates as "YYYY-MM-DDTHH:MM:SSZ" floored to the second, UUIDs upper case,
+/// enumerations as their raw strings.
+///
+/// A record type `R` takes part with `void encode(JsonWriter&) const` (one JSON object)
+/// and `static R decode(const boost::json::object&)` (throws Json::DecodingError).
+namespace JSONCoding {
+
+template <class R>
+concept Codable = requires(const R& record, JsonWriter& writer, const boost::json::object& o) {
+    record.encode(writer);
+    { R::decode(o) } -> std::same_as<R>;
+};
+
+// Writing fields.
+void writeDate(JsonWriter& writer, std::string_view key, Date date);
+void writeUuid(JsonWriter& writer, std::string_view key, const Uuid& uuid);
+template <RawRepresentable E>
+void writeEnum(JsonWriter& writer, std::string_view key, E value) {
+    writer.field(key, rawValue(value));
+}
+
+// Reading fields: a missing or null optional key gives no value; a required key that is
+// missing, or any present value that is malformed, throws Json::DecodingError.
+Date date(const boost::json::value& value);
+Date requiredDate(const boost::json::object& record, std::string_view key);
+std::optional<Date> optionalDate(const boost::json::object& record, std::string_view key);
+Uuid requiredUuid(const boost::json::object& record, std::string_view key);
+std::optional<Uuid> optionalUuid(const boost::json::object& record, std::string_view key);
+
+template <RawRepresentable E>
+E enumValue(const boost::json::value& value) {
+    const auto raw = Json::string(value);
+    if (auto parsed = fromRawValue<E>(raw)) {
+        return *parsed;
+    }
+    throw Json::DecodingError("unknown value \"" + raw + "\"");
+}
+
+template <RawRepresentable E>
+E requiredEnum(const boost::json::object& record, std::string_view key) {
+    const auto raw = Json::requiredString(record, key);
+    if (auto parsed = fromRawValue<E>(raw)) {
+        return *parsed;
+    }
+    throw Json::DecodingError("unknown value \"" + raw + "\" for key \"" + std::string(key) +
+                              "\"");
+}
+
+template <RawRepresentable E>
+std::optional<E> optionalEnum(const boost::json::object& record, std::string_view key) {
+    if (!record.contains(key) || record.at(key).is_null()) {
+        return std::nullopt;
+    }
+    return requiredEnum<E>(record, key);
+}
+
+// Whole records. Encoding throws JsonEncodingError (a NaN or infinite double); the record
+// is then not written at all rather than written as a line nobody can read back.
+template <Codable R>
+void encode(JsonWriter& writer, const R& record) {
+    record.encode(writer);
+}
+
+template <Codable R>
+std::string encode(const R& record) {
+    JsonWriter writer;
+    record.encode(writer);
+    return writer.take();
+}
+
+template <Codable R>
+std::string encodeArray(std::span<const R> records) {
+    JsonWriter writer;
+    writer.beginArray();
+    for (const auto& record : records) {
+        record.encode(writer);
+    }
+    writer.endArray();
+    return writer.take();
+}
+
+template <Codable R>
+R decode(const boost::json::value& value) {
+    return R::decode(Json::object(value));
+}
+
+template <Codable R>
+R decode(std::string_view text) {
+    return decode<R>(Json::parse(text));
+}
+
+template <Codable R>
+std::vector<R> decodeArray(std::string_view text) {
+    const auto parsed = Json::parse(text);
+    const auto& elements = Json::array(parsed);
+    std::vector<R> records;
+    records.reserve(elements.size());
+    for (const auto& element : elements) {
+        records.push_back(decode<R>(element));
+    }
+    return records;
+}
+
+} // namespace JSONCoding
+} // namespace larkvale
