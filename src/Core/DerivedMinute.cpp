@@ -1,0 +1,71 @@
+#include "Core/DerivedMinute.h"
+
+#include "Core/JSONCoding.h"
+#include "Core/NonEmpty.h"
+#include "Platform/Json.h"
+#include "Platform/Text.h"
+
+#include <utility>
+
+namespace larkvale {
+
+namespace {
+
+std::optional<std::string> validText(std::optional<std::string> text) {
+    if (text) {
+        text = Text::sanitizedUtf8(*text);
+    }
+    return nonEmpty(std::move(text));
+}
+
+} // namespace
+
+DerivedMinute::DerivedMinute(Date start, Mode minuteMode, double minuteIntensity,
+                             Purpose minutePurpose, std::optional<std::string> app,
+                             std::int64_t characters, MinuteSignals minuteSignals,
+                             MinuteMeters minuteMeters, std::int64_t version)
+    : minuteStart(start), mode(minuteMode), intensity(minuteIntensity), purpose(minutePurpose),
+      focusedApp(validText(std::move(app))), charactersAdded(characters), signals(minuteSignals),
+      meters(minuteMeters), algorithmVersion(version) {}
+
+DerivedMinute DerivedMinute::with(std::optional<MinuteSignals> newSignals,
+                                  std::optional<MinuteMeters> newMeters) const {
+    auto copy = *this;
+    copy.signals = newSignals.value_or(signals);
+    copy.meters = newMeters.value_or(meters);
+    return copy;
+}
+
+void DerivedMinute::encode(JsonWriter& writer) const {
+    writer.beginObject();
+    JSONCoding::writeDate(writer, "minuteStart", minuteStart);
+    JSONCoding::writeEnum(writer, "mode", mode);
+    writer.field("intensity", intensity);
+    JSONCoding::writeEnum(writer, "purpose", purpose);
+    if (focusedApp) {
+        writer.field("focusedApp", *focusedApp);
+    }
+    writer.field("charactersAdded", charactersAdded);
+    writer.key("signals");
+    signals.encode(writer);
+    writer.key("meters");
+    meters.encode(writer);
+    writer.field("algorithmVersion", algorithmVersion);
+    writer.endObject();
+}
+
+DerivedMinute DerivedMinute::decode(const boost::json::object& object) {
+    const auto* signals = Json::optionalObject(object, "signals");
+    const auto* meters = Json::optionalObject(object, "meters");
+    return {JSONCoding::requiredDate(object, "minuteStart"),
+            JSONCoding::requiredEnum<Mode>(object, "mode"),
+            Json::requiredDouble(object, "intensity"),
+            JSONCoding::requiredEnum<Purpose>(object, "purpose"),
+            Json::optionalString(object, "focusedApp"),
+            Json::optionalInt64(object, "charactersAdded").value_or(0),
+            signals ? MinuteSignals::decode(*signals) : MinuteSignals::none,
+            meters ? MinuteMeters::decode(*meters) : MinuteMeters::none,
+            Json::requiredInt64(object, "algorithmVersion")};
+}
+
+} // namespace larkvale
