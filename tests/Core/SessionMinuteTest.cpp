@@ -1,0 +1,251 @@
+#include "Core/SessionMinute.h"
+
+#include "Core/JSONCoding.h"
+#include "FixtureLines.h"
+#include "Platform/Calendar.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace larkvale {
+namespace {
+
+constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+constexpr auto int64Min = std::numeric_limits<std::int64_t>::min();
+
+const Uuid sessionId = *Uuid::parse("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
+const Uuid blockedSessionId = *Uuid::parse("7C9E6679-7425-40DE-944B-E07FC1F90AE7");
+const std::string deviceId = "5D2C1F0E-8A7B-4C3D-9E2F-1A0B9C8D7E6F";
+
+// The first row of session-minute.jsonl.
+SessionMinute busyMinute() {
+    SessionMinute row(sessionId, dateFromUnixSeconds(1717243500), "Europe/Berlin", deviceId);
+    row.interactionSampleCount = 60;
+    row.samplesWithInput = 41;
+    row.samplesWithKeyPresses = 30;
+    row.samplesWithPointerActions = 9;
+    row.samplesWithScrollTicks = 4;
+    row.keyPresses = 212;
+    row.modifierPresses = 17;
+    row.clicks = 11;
+    row.drags = 2;
+    row.scrollTicks = 38;
+    row.mouseDistance = 1834.25;
+    row.pasteboardChanges = 1;
+    row.focusSampleCount = 12;
+    row.samplesWithTextFocus = 8;
+    row.samplesWithContentFocus = 3;
+    row.samplesWithControlFocus = 1;
+    row.charactersAdded = 164;
+    row.mediaSampleCount = 4;
+    row.samplesWithForegroundAudio = 2;
+    row.samplesWithForegroundVideo = 0;
+    return row;
+}
+
+SessionMinute focusRow(std::int64_t text, std::int64_t content, std::int64_t control,
+                       std::int64_t focusSampleCount) {
+    SessionMinute row(sessionId, dateFromUnixSeconds(0), "UTC", "");
+    row.samplesWithTextFocus = text;
+    row.samplesWithContentFocus = content;
+    row.samplesWithControlFocus = control;
+    row.focusSampleCount = focusSampleCount;
+    return row;
+}
+
+TEST(SessionMinute, FixtureLinesAreWrittenByteForByteAndReadBack) {
+    SessionMinute blocked(blockedSessionId, dateFromUnixSeconds(1717243800), "Europe/Berlin",
+                          deviceId);
+    blocked.interactionSampleCount = 60;
+    blocked.focusSampleCount = 12;
+    blocked.mediaSampleCount = 4;
+    const std::vector<SessionMinute> rows = {busyMinute(), blocked};
+
+    const auto lines = testing::fixture("session-minute.jsonl");
+    EXPECT_EQ(testing::jsonLines(rows), lines);
+    EXPECT_EQ(testing::decodeLines<SessionMinute>(lines), rows);
+}
+
+TEST(SessionMinute, ALineWithOnlyTheIdentityReadsDefaultsAndWritesAllKeysAgain) {
+    const auto row = JSONCoding::decode<SessionMinute>(
+        std::string_view(R"({"sessionIdentifier":"3f2504e0-4f89-41d3-9a0c-0305e82c3301",)"
+                         R"("minuteStart":"2024-06-01T14:05:00+02:00","unknown":[true]})"));
+    SessionMinute expected(sessionId, dateFromUnixSeconds(1717243500),
+                           Calendar::currentTimeZoneIdentifier(), "");
+    EXPECT_EQ(row, expected);
+    const auto written = Json::parse(JSONCoding::encode(row));
+    EXPECT_EQ(Json::object(written).size(), 24u);
+
+    // Null reads like missing.
+    const auto nulls = JSONCoding::decode<SessionMinute>(
+        std::string_view(R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                         R"("minuteStart":"2024-06-01T12:05:00Z","timezone":null,)"
+                         R"("deviceIdentifier":null,"clicks":null,"mouseDistance":null})"));
+    EXPECT_EQ(nulls, expected);
+}
+
+TEST(SessionMinute, ReadingRejectsMissingIdentityAndValuesOfTheWrongKind) {
+    const std::string identity = R"("sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                                 R"("minuteStart":"2024-06-01T12:05:00Z")";
+    const std::string rejected[] = {
+        R"({"minuteStart":"2024-06-01T12:05:00Z"})",
+        R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301"})",
+        R"({"sessionIdentifier":"3F2504E0","minuteStart":"2024-06-01T12:05:00Z"})",
+        R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+        R"("minuteStart":"2024-06-01T12:05:00.000Z"})",
+        "{" + identity + R"(,"clicks":"3"})",
+        "{" + identity + R"(,"clicks":1.5})",
+        "{" + identity + R"(,"clicks":9223372036854775808})",
+        "{" + identity + R"(,"charactersAdded":-10000000000000000000})",
+        "{" + identity + R"(,"mouseDistance":"far"})",
+        "{" + identity + R"(,"timezone":7})",
+        "{" + identity + R"(,"deviceIdentifier":false})",
+    };
+    for (const auto& line : rejected) {
+        EXPECT_THROW(JSONCoding::decode<SessionMinute>(std::string_view(line)), Json::DecodingError)
+            << line;
+    }
+    // The 64-bit limits themselves are counts like any other.
+    const auto limits = JSONCoding::decode<SessionMinute>(std::string_view(
+        "{" + identity +
+        R"(,"clicks":9223372036854775807,"charactersAdded":-9223372036854775808})"));
+    EXPECT_EQ(limits.clicks, int64Max);
+    EXPECT_EQ(limits.charactersAdded, int64Min);
+}
+
+TEST(SessionMinute, NonFiniteMouseDistanceFailsTheEncoding) {
+    for (const double distance : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        auto row = busyMinute();
+        row.mouseDistance = distance;
+        EXPECT_THROW(JSONCoding::encode(row), JsonEncodingError);
+    }
+}
+
+TEST(SessionMinute, DominantRoleBreaksTiesTowardsTheEarlierRole) {
+    const struct {
+        std::int64_t text, content, control, focusSampleCount;
+        FocusedRole expected;
+    } cases[] = {
+        {3, 3, 0, 12, FocusedRole::none}, // none counts 6
+        {3, 3, 0, 6, FocusedRole::text},  // a tie keeps text
+        {2, 3, 3, 8, FocusedRole::content},
+        {2, 3, 4, 9, FocusedRole::control},
+        {4, 0, 0, 8, FocusedRole::text}, // text ties none
+        {0, 0, 0, 0, FocusedRole::none},
+        {0, 0, 0, 5, FocusedRole::none},
+        {-2, -1, -3, -6, FocusedRole::none}, // nothing above zero
+        {0, 2, 0, 1, FocusedRole::content},  // none negative on a damaged row
+        // Damaged rows at the 64-bit limits must not overflow.
+        {int64Max, int64Max, int64Max, int64Min, FocusedRole::text},
+        {int64Min, int64Min, 0, int64Max, FocusedRole::none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(focusRow(c.text, c.content, c.control, c.focusSampleCount).dominantRole(),
+                  c.expected)
+            << c.text << " " << c.content << " " << c.control << " " << c.focusSampleCount;
+    }
+}
+
+TEST(SessionMinute, ClearingZeroesExactlyTheMetricsCounters) {
+    const auto row = busyMinute();
+
+    const auto withoutClicks = row.clearing({ContextMetric::clicks});
+    auto expected = row;
+    expected.clicks = 0;
+    expected.samplesWithPointerActions = 0;
+    EXPECT_EQ(withoutClicks, expected);
+    EXPECT_EQ(withoutClicks.drags, 2);
+
+    const auto withoutRoles = row.clearing(std::set{ContextMetric::focusedRole});
+    EXPECT_EQ(withoutRoles.focusSampleCount, 12);
+    EXPECT_EQ(withoutRoles.samplesWithTextFocus + withoutRoles.samplesWithContentFocus +
+                  withoutRoles.samplesWithControlFocus,
+              0);
+    EXPECT_EQ(row.dominantRole(), FocusedRole::text);
+    EXPECT_EQ(withoutRoles.dominantRole(), FocusedRole::none);
+
+    EXPECT_EQ(row.clearing({ContextMetric::inputActivity}), row);
+
+    // Everything that can be switched off: only the sample counts and the seconds with
+    // input are left.
+    const auto all = allCases<ContextMetric>();
+    auto survivors = SessionMinute(sessionId, row.minuteStart, row.timezone, deviceId);
+    survivors.interactionSampleCount = 60;
+    survivors.samplesWithInput = 41;
+    survivors.focusSampleCount = 12;
+    survivors.mediaSampleCount = 4;
+    EXPECT_EQ(row.clearing(all), survivors);
+}
+
+TEST(SessionMinute, CountsOnlyKeepsTheIdentityAndTheThreeSampleCounts) {
+    const auto counts = busyMinute().countsOnly();
+    SessionMinute expected(sessionId, dateFromUnixSeconds(1717243500), "Europe/Berlin", deviceId);
+    expected.interactionSampleCount = 60;
+    expected.focusSampleCount = 12;
+    expected.mediaSampleCount = 4;
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(counts.dominantRole(), FocusedRole::none);
+    EXPECT_FALSE(counts.hasInput());
+    EXPECT_EQ(counts.inputShare(), 0.0);
+}
+
+TEST(SessionMinute, AddingSumsCountersUnderTheReceiversIdentityAndSaturates) {
+    const auto row = busyMinute();
+    SessionMinute other(blockedSessionId, dateFromUnixSeconds(0), "Asia/Tokyo", "other");
+    other.keyPresses = int64Max;
+    other.charactersAdded = 36;
+    other.modifierPresses = int64Min;
+    other.mouseDistance = 0.75;
+    other.mediaSampleCount = 1;
+
+    const auto sum = row.adding(other);
+    auto expected = row;
+    expected.keyPresses = int64Max;
+    expected.charactersAdded = 200;
+    expected.modifierPresses = int64Min + 17;
+    expected.mouseDistance = 1835;
+    expected.mediaSampleCount = 5;
+    EXPECT_EQ(sum, expected);
+
+    auto negative = other;
+    negative.modifierPresses = int64Min;
+    EXPECT_EQ(negative.adding(negative).modifierPresses, int64Min);
+}
+
+TEST(SessionMinute, SharesAndObservedSecondsGuardTheirDenominators) {
+    auto row = busyMinute();
+    EXPECT_EQ(row.minuteEnd(), dateFromUnixSeconds(1717243560));
+    EXPECT_DOUBLE_EQ(row.inputShare(), 41.0 / 60.0);
+    EXPECT_DOUBLE_EQ(row.textFocusShare(), 8.0 / 12.0);
+    EXPECT_DOUBLE_EQ(row.foregroundAudioShare(), 0.5);
+    EXPECT_EQ(row.foregroundVideoShare(), 0.0);
+
+    row.interactionSampleCount = 75;
+    EXPECT_EQ(row.observedSeconds(), 60);
+    row.interactionSampleCount = -1;
+    row.focusSampleCount = 0;
+    row.mediaSampleCount = -4;
+    EXPECT_EQ(row.inputShare(), 0.0);
+    EXPECT_EQ(row.textFocusShare(), 0.0);
+    EXPECT_EQ(row.foregroundAudioShare(), 0.0);
+}
+
+TEST(ContextMetric, EveryMetricButInputActivityCanBeSwitchedOff) {
+    for (const auto metric : allCases<ContextMetric>()) {
+        EXPECT_EQ(canBeDisabled(metric), metric != ContextMetric::inputActivity)
+            << rawValue(metric);
+        EXPECT_EQ(requiresAccessibility(metric),
+                  metric == ContextMetric::focusedRole || metric == ContextMetric::charactersAdded);
+        EXPECT_EQ(fromRawValue<ContextMetric>(id(metric)), metric);
+    }
+    EXPECT_EQ(displayName(ContextMetric::pasteboardChanges), "Clipboard changes");
+    EXPECT_EQ(displayName(ContextMetric::inputActivity), "Seconds with any input");
+    EXPECT_EQ(fromRawValue<FocusedRole>("control"), FocusedRole::control);
+    EXPECT_EQ(fromRawValue<FocusedRole>("button"), std::nullopt);
+}
+
+} // namespace
+} // namespace larkvale
