@@ -32,8 +32,7 @@ concept Codable = requires(const R& record, JsonWriter& writer, const boost::jso
 // Writing fields.
 void writeDate(JsonWriter& writer, std::string_view key, Date date);
 void writeUuid(JsonWriter& writer, std::string_view key, const Uuid& uuid);
-template <RawRepresentable E>
-void writeEnum(JsonWriter& writer, std::string_view key, E value) {
+template <RawRepresentable E> void writeEnum(JsonWriter& writer, std::string_view key, E value) {
     writer.field(key, rawValue(value));
 }
 
@@ -45,8 +44,7 @@ std::optional<Date> optionalDate(const boost::json::object& record, std::string_
 Uuid requiredUuid(const boost::json::object& record, std::string_view key);
 std::optional<Uuid> optionalUuid(const boost::json::object& record, std::string_view key);
 
-template <RawRepresentable E>
-E enumValue(const boost::json::value& value) {
+template <RawRepresentable E> E enumValue(const boost::json::value& value) {
     const auto raw = Json::string(value);
     if (auto parsed = fromRawValue<E>(raw)) {
         return *parsed;
@@ -60,8 +58,7 @@ E requiredEnum(const boost::json::object& record, std::string_view key) {
     if (auto parsed = fromRawValue<E>(raw)) {
         return *parsed;
     }
-    throw Json::DecodingError("unknown value \"" + raw + "\" for key \"" + std::string(key) +
-                              "\"");
+    throw Json::DecodingError("unknown value \"" + raw + "\" for key \"" + std::string(key) + "\"");
 }
 
 template <RawRepresentable E>
@@ -74,20 +71,17 @@ std::optional<E> optionalEnum(const boost::json::object& record, std::string_vie
 
 // Whole records. Encoding throws JsonEncodingError (a NaN or infinite double); the record
 // is then not written at all rather than written as a line nobody can read back.
-template <Codable R>
-void encode(JsonWriter& writer, const R& record) {
+template <Codable R> void encode(JsonWriter& writer, const R& record) {
     record.encode(writer);
 }
 
-template <Codable R>
-std::string encode(const R& record) {
+template <Codable R> std::string encode(const R& record) {
     JsonWriter writer;
     record.encode(writer);
     return writer.take();
 }
 
-template <Codable R>
-std::string encodeArray(std::span<const R> records) {
+template <Codable R> std::string encodeArray(std::span<const R> records) {
     JsonWriter writer;
     writer.beginArray();
     for (const auto& record : records) {
@@ -97,18 +91,15 @@ std::string encodeArray(std::span<const R> records) {
     return writer.take();
 }
 
-template <Codable R>
-R decode(const boost::json::value& value) {
+template <Codable R> R decode(const boost::json::value& value) {
     return R::decode(Json::object(value));
 }
 
-template <Codable R>
-R decode(std::string_view text) {
+template <Codable R> R decode(std::string_view text) {
     return decode<R>(Json::parse(text));
 }
 
-template <Codable R>
-std::vector<R> decodeArray(std::string_view text) {
+template <Codable R> std::vector<R> decodeArray(std::string_view text) {
     const auto parsed = Json::parse(text);
     const auto& elements = Json::array(parsed);
     std::vector<R> records;

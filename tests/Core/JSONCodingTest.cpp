@@ -1,4 +1,5 @@
 #include "Core/JSONCoding.h"
+
 #include "Core/NonEmpty.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,7 @@ namespace {
 enum class Fruit { apple, pearTree };
 } // namespace
 
-template <>
-struct RawValues<Fruit> {
+template <> struct RawValues<Fruit> {
     static constexpr std::array<std::string_view, 2> values = {"apple", "pear_tree"};
 };
 
