@@ -1,5 +1,7 @@
 #include "Platform/Files.h"
 
+#include "Support/FileMode.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <algorithm>
@@ -21,46 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using Support::FileSizeLimit;
+using Support::modeOf;
 using Support::TemporaryDirectory;
-
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
-
-// Makes writes beyond `bytes` fail with EFBIG (instead of killing the process with SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-mode_t modeOf(const fs::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-}
+using Support::Umask;
 
 std::string binaryContents(std::size_t size) {
     std::string contents(size, '\0');

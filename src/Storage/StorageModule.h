@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace larkvale::StorageModule {
+
+inline constexpr std::string_view name = "Storage";
+
+// One entry a line; a line that continues the one before it begins with four blanks.
+inline constexpr std::array<std::string_view, 5> publicSurface = {
+    "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
+    "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
+    "    syncStateURL, tokenURL",
+    "DeviceIdentity::identifier(layout): the device identifier, made once per storage",
+    "    directory and resolved once per process",
+};
+
+inline constexpr std::array<std::string_view, 3> compositionRootRequirements = {
+    "Call SettingsController.flush() on termination so a debounced settings save is written",
+    "Share one EventLogFile and one SessionMinuteLogFile instance; rewrites lock per",
+    "    instance",
+};
+
+} // namespace larkvale::StorageModule
