@@ -8,7 +8,7 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 8> publicSurface = {
+inline constexpr std::array<std::string_view, 13> publicSurface = {
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
@@ -17,6 +17,11 @@ inline constexpr std::array<std::string_view, 8> publicSurface = {
     "    chunkSize, date), rewrite(log, cursor, transformLine) carrying the upload cursor",
     "DeviceIdentity::identifier(layout): the device identifier, made once per storage",
     "    directory and resolved once per process",
+    "SyncState, SyncStateFile(directory): load(), save(state), update(change): both logs'",
+    "    cursors and rewrite generations in one file under one lock; update tells whether",
+    "    a change was stored",
+    "SyncCursorLog: unsyncedTail(), advanceSyncCursor(byteCount, generation), as the",
+    "    uploader reaches each log",
 };
 
 inline constexpr std::array<std::string_view, 3> compositionRootRequirements = {
