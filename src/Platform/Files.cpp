@@ -1,5 +1,6 @@
 #include "Platform/Files.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/SecureRandom.h"
 
 #include <cerrno>
@@ -11,33 +12,6 @@
 namespace larkvale::Files {
 
 namespace {
-
-// Owns an open file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    explicit operator bool() const { return descriptor_ >= 0; }
-    int get() const { return descriptor_; }
-
-    // Closing can report a deferred write error (NFS, quotas), so callers check it. Never
-    // retried: on Linux the descriptor is gone even when close fails with EINTR.
-    int close() {
-        const int result = ::close(descriptor_);
-        descriptor_ = -1;
-        return result;
-    }
-
-private:
-    int descriptor_;
-};
 
 // Removes a temporary file on the way out unless it was renamed into place.
 class TemporaryFile {
@@ -57,24 +31,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Writes all of `bytes`, resuming after partial writes and signals. False with errno set.
-bool writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::filesystem::path directoryOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
@@ -91,8 +47,7 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
 
 // Makes the rename itself durable.
 void syncDirectoryOf(const std::filesystem::path& path) {
-    const FileDescriptor directory(
-        ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const auto directory = FileDescriptor::open(directoryOf(path), O_RDONLY | O_DIRECTORY);
     // Some file systems cannot sync a directory (EINVAL); there is nothing more to do there.
     if (!directory || (::fsync(directory.get()) != 0 && errno != EINVAL)) {
         throw FileError(path, "sync the directory of", errno);
@@ -114,13 +69,12 @@ void writeAtomicallyThrough(const std::filesystem::path& path,
                             const std::filesystem::path& temporaryPath, std::string_view contents,
                             mode_t mode) {
     // O_EXCL and O_NOFOLLOW: never write through a file or symlink planted at that name.
-    FileDescriptor file(
-        ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    auto file = FileDescriptor::open(temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (!file) {
         throw FileError(path, "create a temporary file next to", errno);
     }
     TemporaryFile temporary(temporaryPath);
-    if (!writeAll(file.get(), contents)) {
+    if (!file.writeAll(contents)) {
         throw FileError(path, "write", errno);
     }
     if (::fsync(file.get()) != 0 || file.close() != 0) {
@@ -134,8 +88,7 @@ void writeAtomicallyThrough(const std::filesystem::path& path,
 }
 
 bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t mode) {
-    FileDescriptor file(
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode));
+    auto file = FileDescriptor::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, mode);
     if (!file) {
         return false;
     }
@@ -144,24 +97,22 @@ bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t
     record.reserve(line.size() + 1);
     record.append(line);
     record += '\n';
-    return writeAll(file.get(), record) && file.close() == 0;
+    return file.writeAll(record) && file.close() == 0;
 }
 
 std::optional<std::string> readAll(const std::filesystem::path& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const auto file = FileDescriptor::open(path, O_RDONLY);
     if (!file) {
         return std::nullopt;
     }
     std::string contents;
-    char buffer[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count > 0) {
-            contents.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            return contents;
-        } else if (errno != EINTR) {
+        const auto count = file.readAppending(contents, 64 * 1024);
+        if (!count) {
             return std::nullopt;
+        }
+        if (*count == 0) {
+            return contents;
         }
     }
 }

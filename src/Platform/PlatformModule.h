@@ -19,8 +19,9 @@ inline constexpr std::array<std::string_view, 13> publicSurface = {
     "and number formatting that never depends on the locale",
     "Uuid and SecureRandom: random version-4 identifiers and bytes from the operating "
     "system's secure source; identifiers parse in either case and print in upper case",
-    "Files: atomic whole-file replacement, one-line appends that never interleave, "
-    "whole-file reads, and directory creation with a given mode",
+    "Files, FileDescriptor: atomic whole-file replacement, one-line appends that never "
+    "interleave, whole-file reads, directory creation with a given mode; an owned descriptor "
+    "with positioned reads, complete writes and the file's size and identity",
     "JsonWriter: compact JSON with keys in written order, \"\\/\" escaping, shortest "
     "round-trip doubles, and a JsonEncodingError on NaN or infinity",
     "Json: parse (doubles read back exactly) and required/optional readers by key that treat "

@@ -1,5 +1,9 @@
 #include "Platform/Files.h"
 
+#include "Support/FileMode.h"
+#include "Support/FileSizeLimit.h"
+#include "Support/TemporaryDirectory.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -19,94 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system temp directory, removed with everything in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "larkvale-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("could not create a temporary directory");
-        }
-        path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    fs::path operator/(const fs::path& name) const { return path_ / name; }
-
-    // Every entry below the directory with its contents, to show a failure changed nothing.
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> entries;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
-            const std::string name = fs::relative(entry.path(), path_).string();
-            if (entry.is_symlink()) {
-                entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-            } else if (entry.is_directory()) {
-                entries[name] = "<directory>";
-            } else {
-                entries[name] = contentsOf(entry.path());
-            }
-        }
-        return entries;
-    }
-
-    static std::string contentsOf(const fs::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        return contents.str();
-    }
-
-    static void put(const fs::path& path, std::string_view contents) {
-        std::ofstream(path, std::ios::binary) << contents;
-    }
-
-private:
-    fs::path path_;
-};
-
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
-
-// Makes writes beyond `bytes` fail with EFBIG (instead of killing the process with SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-mode_t modeOf(const fs::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-}
+using Support::FileSizeLimit;
+using Support::modeOf;
+using Support::TemporaryDirectory;
+using Support::Umask;
 
 std::string binaryContents(std::size_t size) {
     std::string contents(size, '\0');
