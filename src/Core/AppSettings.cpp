@@ -40,11 +40,7 @@ public:
     /// The array's strings, in order; other elements are dropped.
     std::vector<std::string> strings(std::string_view key) {
         std::vector<std::string> result;
-        const auto* elements = read(
-            key,
-            [](const boost::json::object& record, std::string_view k) -> const boost::json::array* {
-                return Json::optionalArray(record, k);
-            });
+        const auto* elements = read(key, Json::optionalArray);
         if (elements == nullptr) {
             return result;
         }
