@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -99,6 +100,46 @@ void syncDirectoryOf(const std::filesystem::path& path) {
     }
 }
 
+bool lockFile(int descriptor, int operation) {
+    while (::flock(descriptor, operation) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Locks the open file, then checks that `path` still names it: takeAll unlinks the file
+// under an exclusive lock, so whoever opened it just before must start over with the new one.
+bool lockWhileStillAt(const FileDescriptor& file, const std::filesystem::path& path,
+                      int operation) {
+    if (!lockFile(file.get(), operation)) {
+        return false;
+    }
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file.get(), &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+std::optional<std::string> readFrom(const FileDescriptor& file) {
+    std::string contents;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count > 0) {
+            contents.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            return contents;
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+}
+
+// Each try loses only to a takeAll that removed the file in between; a few are plenty.
+constexpr int lockAttempts = 8;
+
 } // namespace
 
 FileError::FileError(const std::filesystem::path& path, std::string_view action, int errorNumber)
@@ -134,17 +175,23 @@ void writeAtomicallyThrough(const std::filesystem::path& path,
 }
 
 bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t mode) {
-    FileDescriptor file(
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (!file) {
-        return false;
-    }
     // One write per line is what keeps concurrent appends from interleaving.
     std::string record;
     record.reserve(line.size() + 1);
     record.append(line);
     record += '\n';
-    return writeAll(file.get(), record) && file.close() == 0;
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        FileDescriptor file(
+            ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!file) {
+            return false;
+        }
+        // Shared: appenders only exclude takeAll, not each other.
+        if (lockWhileStillAt(file, path, LOCK_SH)) {
+            return writeAll(file.get(), record) && file.close() == 0;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> readAll(const std::filesystem::path& path) {
@@ -152,18 +199,27 @@ std::optional<std::string> readAll(const std::filesystem::path& path) {
     if (!file) {
         return std::nullopt;
     }
-    std::string contents;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count > 0) {
-            contents.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            return contents;
-        } else if (errno != EINTR) {
+    return readFrom(file);
+}
+
+std::optional<std::string> takeAll(const std::filesystem::path& path) {
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file) {
             return std::nullopt;
         }
+        if (!lockWhileStillAt(file, path, LOCK_EX)) {
+            continue; // another taker removed it first; look again
+        }
+        // Under the exclusive lock no append is half done, and any that waits will see the
+        // name gone and start a new file.
+        auto contents = readFrom(file);
+        if (contents) {
+            ::unlink(path.c_str());
+        }
+        return contents;
     }
+    return std::nullopt;
 }
 
 bool createDirectories(const std::filesystem::path& path, mode_t mode) {
