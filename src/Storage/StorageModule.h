@@ -8,7 +8,7 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 16> publicSurface = {
+inline constexpr std::array<std::string_view, 21> publicSurface = {
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
@@ -25,6 +25,11 @@ inline constexpr std::array<std::string_view, 16> publicSurface = {
     "    a change was stored",
     "SyncCursorLog: unsyncedTail(), advanceSyncCursor(byteCount, generation), as the",
     "    uploader reaches each log",
+    "DerivedDayStore(directory, calendar, reporter): minutes(day), save(minutes, day) as",
+    "    one atomic \"derived/YYYY-MM-DD.json\" per day (an unencodable minute keeps the old",
+    "    file and is reported), removeDays(matches), fileURL(day)",
+    "DayFileName: name(date, calendar), dayStart(name, calendar), dayFiles(directory,",
+    "    calendar)",
 };
 
 inline constexpr std::array<std::string_view, 3> compositionRootRequirements = {

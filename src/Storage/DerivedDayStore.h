@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Core/DerivedMinuteStore.h"
+#include "Core/ErrorReporter.h"
+#include "Platform/Calendar.h"
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace larkvale {
+
+/// The derived minutes of each day, one file a day in "derived": "YYYY-MM-DD.json" (the day
+/// in the calendar given at construction) holding one JSON array of the minutes in the order
+/// saved. Each save replaces the day's file atomically, and one lock covers every read, save
+/// and removal, so a reader never sees half a day.
+class DerivedDayStore final : public DerivedMinuteStore {
+public:
+    /// Creates "derived" in `directory` (failure ignored: saves then fail quietly).
+    /// `reporter` hears of days that cannot be written at all.
+    DerivedDayStore(const std::filesystem::path& directory, const Calendar& calendar,
+                    ErrorReporter& reporter);
+
+    /// Empty when there is no file, it cannot be read, or any one element does not decode.
+    std::vector<DerivedMinute> minutes(Date day) noexcept override;
+
+    /// An empty list is stored as "[]". A failed write keeps the previous file. A minute
+    /// holding a number JSON cannot represent (NaN, infinity) keeps the previous file too
+    /// and is reported, never written as a file nobody could read back.
+    void save(const std::vector<DerivedMinute>& minutes, Date day) noexcept override;
+
+    /// Deletes every day file whose minutes `matches`, and every day file that cannot be
+    /// read (it reads as an empty day anyway, which is derived again, and may hold
+    /// anything). Other names in the directory are left alone.
+    void removeDays(const std::function<bool(std::span<const DerivedMinute>)>& matches) noexcept;
+
+    const std::filesystem::path& derivedDirectory() const { return derivedDirectory_; }
+    const Calendar& calendar() const { return calendar_; }
+    std::filesystem::path fileURL(Date day) const;
+
+private:
+    const std::filesystem::path derivedDirectory_;
+    const Calendar calendar_;
+    ErrorReporter& reporter_;
+    std::mutex lock_;
+};
+
+} // namespace larkvale
