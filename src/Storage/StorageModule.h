@@ -8,7 +8,7 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 21> publicSurface = {
+inline constexpr std::array<std::string_view, 30> publicSurface = {
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
@@ -30,6 +30,15 @@ inline constexpr std::array<std::string_view, 21> publicSurface = {
     "    file and is reported), removeDays(matches), fileURL(day)",
     "DayFileName: name(date, calendar), dayStart(name, calendar), dayFiles(directory,",
     "    calendar)",
+    "SettingsFile(directory, reporter): load(), save(settings) of \"settings.json\", one",
+    "    sorted key a line; unreadable keys or files are reported, never silently lost",
+    "SettingsController(store, mainQueue): settings() published, setSettings(settings),",
+    "    settingsProvider() for any thread, flush(), addBlocklistTerm, removeBlocklistTerm,",
+    "    setEventTypeEnabled, setContextMetricEnabled, setIdleMinutes, markPastDayPreviewSeen,",
+    "    dismissAccountUpsell(at), optOutOfAccountUpsell; saves saveDebounceInterval (0.3 s)",
+    "    after the last change",
+    "PurposeOverridesFile(directory): load(), save(overrides) of \"purpose-overrides.json\"",
+    "JsonText: prettyPrinted(json) with sorted keys, replacingMember(object, key, value)",
 };
 
 inline constexpr std::array<std::string_view, 3> compositionRootRequirements = {
