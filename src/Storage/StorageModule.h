@@ -8,7 +8,7 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 30> publicSurface = {
+inline constexpr std::array<std::string_view, 33> publicSurface = {
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
@@ -39,6 +39,9 @@ inline constexpr std::array<std::string_view, 30> publicSurface = {
     "    after the last change",
     "PurposeOverridesFile(directory): load(), save(overrides) of \"purpose-overrides.json\"",
     "JsonText: prettyPrinted(json) with sorted keys, replacingMember(object, key, value)",
+    "TodayExport::data(events, minutes, day, calendar): the day's events then minutes as",
+    "    JSON Lines with local-offset dates; TodayExport::write(data, destination) replaces",
+    "    the file atomically or throws TodayExportError with a readable message",
 };
 
 inline constexpr std::array<std::string_view, 3> compositionRootRequirements = {
