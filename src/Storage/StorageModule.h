@@ -8,7 +8,7 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 33> publicSurface = {
+inline constexpr std::array<std::string_view, 38> publicSurface = {
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
@@ -42,6 +42,11 @@ inline constexpr std::array<std::string_view, 33> publicSurface = {
     "TodayExport::data(events, minutes, day, calendar): the day's events then minutes as",
     "    JSON Lines with local-offset dates; TodayExport::write(data, destination) replaces",
     "    the file atomically or throws TodayExportError with a readable message",
+    "Pruner::prune(events, minutes, layout, olderThan, calendar): rows before the cutoff",
+    "    and day files of days before the cutoff's day",
+    "BlocklistPurge::purge(term, events, minutes, days): blocked session starts, other",
+    "    matching events removed, their minutes reduced to counts, and the day files naming",
+    "    the term deleted to be derived again",
 };
 
 inline constexpr std::array<std::string_view, 3> compositionRootRequirements = {

@@ -1,0 +1,52 @@
+#include "Storage/BlocklistPurge.h"
+
+#include "Core/Blocklist.h"
+
+#include <array>
+#include <set>
+#include <string>
+
+namespace larkvale::BlocklistPurge {
+
+Event blockedStart(const Event& start) {
+    return Event(start.id, start.date, start.timezone, EventKind::sessionStart, std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, start.startReason,
+                 std::nullopt, true);
+}
+
+void purge(std::string_view term, EventStore& events, SessionMinuteStore& minutes,
+           DerivedDayStore& days) {
+    const Blocklist blocklist{std::string(term)};
+    if (blocklist.isEmpty()) {
+        return;
+    }
+
+    std::set<Uuid> blockedSessions;
+    events.rewrite([&](const Event& event) -> std::optional<Event> {
+        if (!blocklist.matches(event)) {
+            return event;
+        }
+        if (event.kind != EventKind::sessionStart) {
+            return std::nullopt;
+        }
+        blockedSessions.insert(event.id);
+        return blockedStart(event);
+    });
+
+    if (!blockedSessions.empty()) {
+        minutes.rewrite([&](const SessionMinute& minute) -> std::optional<SessionMinute> {
+            if (blockedSessions.contains(minute.sessionIdentifier)) {
+                return minute.countsOnly();
+            }
+            return minute;
+        });
+    }
+
+    days.removeDays([&](std::span<const DerivedMinute> dayMinutes) {
+        return std::ranges::any_of(dayMinutes, [&](const DerivedMinute& minute) {
+            return blocklist.matches(std::array{minute.focusedApp});
+        });
+    });
+}
+
+} // namespace larkvale::BlocklistPurge
