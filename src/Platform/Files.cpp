@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -54,6 +55,44 @@ void syncDirectoryOf(const std::filesystem::path& path) {
     }
 }
 
+bool lockFile(int descriptor, int operation) {
+    while (::flock(descriptor, operation) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Locks the open file, then checks that `path` still names it: takeAll unlinks the file
+// under an exclusive lock, so whoever opened it just before must start over with the new one.
+bool lockWhileStillAt(const FileDescriptor& file, const std::filesystem::path& path,
+                      int operation) {
+    if (!lockFile(file.get(), operation)) {
+        return false;
+    }
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file.get(), &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+std::optional<std::string> readFrom(const FileDescriptor& file) {
+    std::string contents;
+    for (;;) {
+        const auto count = file.readAppending(contents, 64 * 1024);
+        if (!count) {
+            return std::nullopt;
+        }
+        if (*count == 0) {
+            return contents;
+        }
+    }
+}
+
+// Each try loses only to a takeAll that removed the file in between; a few are plenty.
+constexpr int lockAttempts = 8;
+
 } // namespace
 
 FileError::FileError(const std::filesystem::path& path, std::string_view action, int errorNumber)
@@ -88,16 +127,22 @@ void writeAtomicallyThrough(const std::filesystem::path& path,
 }
 
 bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t mode) {
-    auto file = FileDescriptor::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, mode);
-    if (!file) {
-        return false;
-    }
     // One write per line is what keeps concurrent appends from interleaving.
     std::string record;
     record.reserve(line.size() + 1);
     record.append(line);
     record += '\n';
-    return file.writeAll(record) && file.close() == 0;
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        auto file = FileDescriptor::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, mode);
+        if (!file) {
+            return false;
+        }
+        // Shared: appenders only exclude takeAll, not each other.
+        if (lockWhileStillAt(file, path, LOCK_SH)) {
+            return file.writeAll(record) && file.close() == 0;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> readAll(const std::filesystem::path& path) {
@@ -105,16 +150,27 @@ std::optional<std::string> readAll(const std::filesystem::path& path) {
     if (!file) {
         return std::nullopt;
     }
-    std::string contents;
-    for (;;) {
-        const auto count = file.readAppending(contents, 64 * 1024);
-        if (!count) {
+    return readFrom(file);
+}
+
+std::optional<std::string> takeAll(const std::filesystem::path& path) {
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        const auto file = FileDescriptor::open(path, O_RDONLY | O_NOFOLLOW);
+        if (!file) {
             return std::nullopt;
         }
-        if (*count == 0) {
-            return contents;
+        if (!lockWhileStillAt(file, path, LOCK_EX)) {
+            continue; // another taker removed it first; look again
         }
+        // Under the exclusive lock no append is half done, and any that waits will see the
+        // name gone and start a new file.
+        auto contents = readFrom(file);
+        if (contents) {
+            ::unlink(path.c_str());
+        }
+        return contents;
     }
+    return std::nullopt;
 }
 
 bool createDirectories(const std::filesystem::path& path, mode_t mode) {

@@ -5,9 +5,11 @@
 #include "Support/TemporaryDirectory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -142,40 +144,90 @@ TEST(Files, AppendLineFailsQuietly) {
     EXPECT_EQ(directory.snapshot(), before);
 }
 
-TEST(Files, ConcurrentAppendsNeverInterleaveLines) {
-    const TemporaryDirectory directory;
-    const fs::path log = directory / "log";
-    constexpr int threadCount = 8;
-    constexpr int linesPerThread = 300;
-    const auto lineText = [](int thread, int line) {
+// Lines that several threads append to one file at once.
+struct ConcurrentAppends {
+    int threadCount;
+    int linesPerThread;
+
+    static std::string lineText(int thread, int line) {
         return "thread " + std::to_string(thread) + " line " + std::to_string(line) + " " +
                std::string(200, static_cast<char>('a' + thread));
-    };
+    }
 
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < threadCount; ++thread) {
-        threads.emplace_back([&, thread] {
+    std::multiset<std::string> expected() const {
+        std::multiset<std::string> lines;
+        for (int thread = 0; thread < threadCount; ++thread) {
             for (int line = 0; line < linesPerThread; ++line) {
-                EXPECT_TRUE(Files::appendLine(log, lineText(thread, line)));
+                lines.insert(lineText(thread, line));
             }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
+        }
+        return lines;
     }
 
-    std::multiset<std::string> expected;
-    for (int thread = 0; thread < threadCount; ++thread) {
-        for (int line = 0; line < linesPerThread; ++line) {
-            expected.insert(lineText(thread, line));
+    // Appends every line to `log`, calling `meanwhile` over and over until all are written.
+    void run(const fs::path& log, const std::function<void()>& meanwhile = {}) const {
+        std::atomic<int> running = threadCount;
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int line = 0; line < linesPerThread; ++line) {
+                    EXPECT_TRUE(Files::appendLine(log, lineText(thread, line)));
+                }
+                --running;
+            });
+        }
+        while (meanwhile && running > 0) {
+            meanwhile();
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
         }
     }
-    std::multiset<std::string> written;
-    std::istringstream stream(TemporaryDirectory::contentsOf(log));
+};
+
+std::multiset<std::string> linesIn(const std::string& text) {
+    std::multiset<std::string> lines;
+    std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
-        written.insert(line);
+        lines.insert(line);
     }
-    EXPECT_TRUE(written == expected);
+    return lines;
+}
+
+TEST(Files, ConcurrentAppendsNeverInterleaveLines) {
+    const TemporaryDirectory directory;
+    const ConcurrentAppends appends{8, 300};
+    appends.run(directory / "log");
+    EXPECT_TRUE(linesIn(TemporaryDirectory::contentsOf(directory / "log")) == appends.expected());
+}
+
+TEST(Files, TakeAllReturnsTheFileAndRemovesIt) {
+    const TemporaryDirectory directory;
+    const fs::path queue = directory / "queue";
+    EXPECT_EQ(Files::takeAll(queue), std::nullopt);
+
+    ASSERT_TRUE(Files::appendLine(queue, "one"));
+    ASSERT_TRUE(Files::appendLine(queue, "two"));
+    EXPECT_EQ(Files::takeAll(queue), "one\ntwo\n");
+    EXPECT_FALSE(fs::exists(queue));
+    ASSERT_TRUE(Files::appendLine(queue, "three"));
+    EXPECT_EQ(Files::takeAll(queue), "three\n");
+
+    TemporaryDirectory::put(directory / "victim", "not yours");
+    fs::create_symlink(directory / "victim", directory / "link");
+    const auto before = directory.snapshot();
+    EXPECT_EQ(Files::takeAll(directory / "link"), std::nullopt);
+    EXPECT_EQ(directory.snapshot(), before);
+}
+
+TEST(Files, LinesAppendedWhileTakeAllRunsAreNeverLost) {
+    const TemporaryDirectory directory;
+    const fs::path queue = directory / "queue";
+    const ConcurrentAppends appends{4, 300};
+    std::string taken;
+    appends.run(queue, [&] { taken += Files::takeAll(queue).value_or(""); });
+    taken += Files::takeAll(queue).value_or("");
+    EXPECT_TRUE(linesIn(taken) == appends.expected());
 }
 
 TEST(Files, ReadAllIsEmptyForWhatCannotBeRead) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Core/Testing/InMemoryLog.h"
+
+#include <vector>
+
+namespace larkvale {
+
+/// The writes both in-memory logs share; each adds its own reads over `log_`.
+template <class Store, class Row> class InMemoryLogStore : public Store {
+public:
+    using typename Store::Predicate;
+    using typename Store::Transform;
+
+    explicit InMemoryLogStore(std::vector<Row> rows) : log_(std::move(rows)) {}
+
+    void append(const Row& row) noexcept final { log_.append(row); }
+    void purge(const Predicate& matches) noexcept final { log_.purge(matches); }
+    void rewrite(const Transform& transform) noexcept final { log_.rewrite(transform); }
+
+    /// Every stored row, in log order.
+    std::vector<Row> rows() const { return log_.rows(); }
+
+protected:
+    InMemoryLog<Row> log_;
+};
+
+} // namespace larkvale
