@@ -11,10 +11,7 @@
 namespace larkvale {
 namespace {
 
-using fixtures::append;
-using fixtures::at;
-using fixtures::MinuteSpec;
-using fixtures::repeatedMinutes;
+using namespace fixtures;
 
 // 2024-03-03 is a Sunday.
 const Calendar berlin("Europe/Berlin", 2, 4);

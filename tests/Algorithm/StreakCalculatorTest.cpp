@@ -10,11 +10,7 @@
 namespace larkvale {
 namespace {
 
-using fixtures::append;
-using fixtures::at;
-using fixtures::derivedMinute;
-using fixtures::MinuteSpec;
-using fixtures::repeatedMinutes;
+using namespace fixtures;
 
 const Date nine = dateFromUnixSeconds(1'709'888'400); // 2024-03-08 09:00 UTC
 
