@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Algorithm/DayMinutes.h"
 #include "Core/DailyRhythmPoint.h"
 #include "Core/DerivedMinute.h"
 #include "Core/Meter.h"
+#include "Core/PersonalBest.h"
+#include "Core/Recommendation.h"
 #include "Core/TrendBucket.h"
 #include "Core/TrendRange.h"
 #include "Platform/Calendar.h"
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <vector>
 
 /// Trend charts, the daily rhythm, personal bests and recommendations over derived minutes.
@@ -37,6 +41,20 @@ std::vector<MeterTrendBucket> meterBuckets(std::span<const DerivedMinute> minute
 /// 24 points, hour 0 first: active minutes and locked-in streak starts per listed day, and
 /// the mean intensity of the hour's active minutes.
 std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& calendar);
+
+/// Six rows, each with its value ready to display and the date it was reached: the longest
+/// locked-in streak, the most locked-in time, the highest productivity, the most time deep
+/// in thought, the most active time (each the best day, ties to the earliest day) and the
+/// longest active-day streak. Empty for no days.
+std::vector<PersonalBest> personalBests(std::span<const DayMinutes> days, const Calendar& calendar);
+
+/// Up to four recommendations in a fixed order (meetings in peak hours, fewer context
+/// switches, batch admin, take breaks); none with fewer than five active days.
+std::vector<Recommendation> recommendations(std::span<const DayMinutes> days,
+                                            const Calendar& calendar);
+
+/// "45m", "2h", "1h 5m".
+std::string durationLabel(std::int64_t minutes);
 
 /// The bucket boundaries of both bucket functions: steps of the range's bucket unit from
 /// the period's start, the last cut at the period's end. A bucket starting at or after now
