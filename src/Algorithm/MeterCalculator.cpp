@@ -1,5 +1,7 @@
 #include "Algorithm/MeterCalculator.h"
 
+#include "Algorithm/RunningMean.h"
+
 #include <algorithm>
 
 namespace larkvale::MeterCalculator {
@@ -10,14 +12,11 @@ std::int64_t activeMinutes(std::span<const DerivedMinute> minutes) {
 }
 
 std::optional<double> mean(std::span<const double> values) {
-    if (values.empty()) {
-        return std::nullopt;
-    }
-    double sum = 0;
+    RunningMean result;
     for (double value : values) {
-        sum += value;
+        result.add(value);
     }
-    return sum / static_cast<double>(values.size());
+    return result.value();
 }
 
 } // namespace larkvale::MeterCalculator

@@ -1,6 +1,7 @@
 #include "Algorithm/StatsCalculator.h"
 
 #include "Algorithm/MeterCalculator.h"
+#include "Algorithm/RunningMean.h"
 #include "Algorithm/StreakCalculator.h"
 #include "Algorithm/TrendsCalculator.h"
 #include "Algorithm/Weights.h"
@@ -185,8 +186,8 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
     std::vector<std::int64_t> firstActiveMinutes;
     std::vector<std::int64_t> lastActiveMinutes;
     std::vector<std::int64_t> streakStartHours;
-    std::vector<double> chaosValues;
-    std::vector<double> activeIntensities;
+    RunningMean chaos;
+    RunningMean activeIntensity;
     double productivitySum = 0;
     double deepInThoughtSum = 0;
     std::int64_t producingMinutes = 0;
@@ -217,7 +218,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
             }
             if (isActive(minute.mode)) {
                 ++dayActiveMinutes;
-                activeIntensities.push_back(minute.intensity);
+                activeIntensity.add(minute.intensity);
                 if (family(minute.mode) == ModeFamily::producing) {
                     ++producingMinutes;
                 }
@@ -227,7 +228,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
             productivitySum += minute.meters.productivity;
             deepInThoughtSum += minute.meters.deepInThought;
             if (minute.meters.chaos) {
-                chaosValues.push_back(*minute.meters.chaos);
+                chaos.add(*minute.meters.chaos);
             }
             stats.charactersAdded = saturatingAdd(stats.charactersAdded, minute.charactersAdded);
         }
@@ -257,13 +258,13 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
     stats.averageLastActiveMinuteOfDay = roundedMean(lastActiveMinutes);
     stats.productiveHours = productivitySum / minutesPerHour;
     stats.deepInThoughtHours = deepInThoughtSum / minutesPerHour;
-    stats.averageChaosScore = timesTen(MeterCalculator::mean(chaosValues));
+    stats.averageChaosScore = timesTen(chaos.value());
     if (stats.presentMinutes > 0) {
         stats.appSwitchesPerPresentHour = static_cast<double>(switches) * minutesPerHour /
                                           static_cast<double>(stats.presentMinutes);
     }
     stats.producingShareOfActive = share(producingMinutes, stats.activeMinutes);
-    stats.averageActiveIntensity = MeterCalculator::mean(activeIntensities);
+    stats.averageActiveIntensity = activeIntensity.value();
     const auto peakHours = TrendsCalculator::peakWorkHours(minuteLists(days), calendar);
     if (!peakHours.empty()) {
         stats.peakProductivityHour = peakHours.front();

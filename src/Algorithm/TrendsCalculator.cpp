@@ -1,6 +1,7 @@
 #include "Algorithm/TrendsCalculator.h"
 
 #include "Algorithm/MeterCalculator.h"
+#include "Algorithm/RunningMean.h"
 #include "Algorithm/StatsCalculator.h"
 #include "Algorithm/StreakCalculator.h"
 #include "Algorithm/Weights.h"
@@ -30,8 +31,8 @@ std::optional<std::size_t> bucketIndex(const std::vector<DateInterval>& interval
     return static_cast<std::size_t>(std::prev(after) - intervals.begin());
 }
 
-// Meter values added up in minute order, for the mean of each meter.
-class MeterSums {
+// The mean of each meter over the minutes added, in minute order.
+class MeterMeans {
 public:
     void add(const DerivedMinute& minute) {
         const MinuteMeters& meters = minute.meters;
@@ -46,23 +47,17 @@ public:
     std::map<Meter, double> scores() const {
         std::map<Meter, double> scores;
         for (Meter meter : allCases<Meter>()) {
-            const auto index = static_cast<std::size_t>(meter);
-            if (counts_[index] > 0) {
-                scores.emplace(meter,
-                               sums_[index] / static_cast<double>(counts_[index]) * meterScale);
+            if (const auto mean = means_[static_cast<std::size_t>(meter)].value()) {
+                scores.emplace(meter, *mean * meterScale);
             }
         }
         return scores;
     }
 
 private:
-    void add(Meter meter, double value) {
-        sums_[static_cast<std::size_t>(meter)] += value;
-        ++counts_[static_cast<std::size_t>(meter)];
-    }
+    void add(Meter meter, double value) { means_[static_cast<std::size_t>(meter)].add(value); }
 
-    std::array<double, caseCount<Meter>()> sums_{};
-    std::array<std::int64_t, caseCount<Meter>()> counts_{};
+    std::array<RunningMean, caseCount<Meter>()> means_{};
 };
 
 constexpr double minutesPerHour = 60;
@@ -191,13 +186,13 @@ std::map<AppPair, std::int64_t> contextSwitchCounts(std::span<const DerivedMinut
 }
 
 bool isChaotic(std::span<const DerivedMinute> minutes) {
-    std::vector<double> chaos;
+    RunningMean chaos;
     for (const DerivedMinute& minute : minutes) {
         if (minute.meters.chaos) {
-            chaos.push_back(*minute.meters.chaos);
+            chaos.add(*minute.meters.chaos);
         }
     }
-    const auto mean = MeterCalculator::mean(chaos);
+    const auto mean = chaos.value();
     return mean && *mean > Weights::chaosRecommendationThreshold;
 }
 
@@ -390,29 +385,29 @@ std::vector<MeterTrendBucket> meterBuckets(std::span<const DerivedMinute> minute
                                            const DateInterval& period, Date now,
                                            const Calendar& calendar) {
     const auto intervals = bucketIntervals(range, period, now, calendar);
-    std::vector<MeterSums> sums(intervals.size());
+    std::vector<MeterMeans> means(intervals.size());
     for (const DerivedMinute& minute : minutes) {
         if (minute.mode == Mode::absent) {
             continue;
         }
         if (const auto index = bucketIndex(intervals, minute.minuteStart)) {
-            sums[*index].add(minute);
+            means[*index].add(minute);
         }
     }
     std::vector<MeterTrendBucket> result;
     result.reserve(intervals.size());
     for (std::size_t i = 0; i < intervals.size(); ++i) {
-        result.push_back({intervals[i].start, intervals[i].end, sums[i].scores()});
+        result.push_back({intervals[i].start, intervals[i].end, means[i].scores()});
     }
     return result;
 }
 
 std::map<Meter, double> meterScores(std::span<const DerivedMinute> minutes) {
-    MeterSums sums;
+    MeterMeans means;
     for (const DerivedMinute& minute : minutes) {
-        sums.add(minute);
+        means.add(minute);
     }
-    return sums.scores();
+    return means.scores();
 }
 
 std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& calendar) {
