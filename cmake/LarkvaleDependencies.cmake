@@ -11,6 +11,8 @@ find_package(date CONFIG REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Network)
 if(LARKVALE_BUILD_TESTS)
     find_package(GTest REQUIRED)
+    # The loopback test backend's HTTP server (Debian builds it as a shared library).
+    pkg_check_modules(CppHttplib REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(LARKVALE_BUILD_BENCH)
     find_package(benchmark REQUIRED)

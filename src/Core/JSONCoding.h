@@ -7,10 +7,12 @@
 #include "Platform/Uuid.h"
 
 #include <boost/json/object.hpp>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace larkvale {
@@ -67,6 +69,35 @@ std::optional<E> optionalEnum(const boost::json::object& record, std::string_vie
         return std::nullopt;
     }
     return requiredEnum<E>(record, key);
+}
+
+/// A map keyed by an enumeration as one JSON object whose member names are the raw values,
+/// in declared case order.
+template <RawRepresentable E, class V>
+void writeEnumKeyedObject(JsonWriter& writer, std::string_view key, const std::map<E, V>& map) {
+    writer.key(key).beginObject();
+    for (const auto& [name, value] : map) {
+        writer.field(rawValue(name), value);
+    }
+    writer.endObject();
+}
+
+/// The object as a map keyed by E; `readValue(value)` reads each member's value. A member
+/// name that is no raw value of E throws Json::DecodingError. Of two equal member names the
+/// later one wins.
+template <RawRepresentable E, class ReadValue>
+auto enumKeyedMap(const boost::json::object& object, ReadValue readValue)
+    -> std::map<E, std::invoke_result_t<ReadValue, const boost::json::value&>> {
+    std::map<E, std::invoke_result_t<ReadValue, const boost::json::value&>> map;
+    for (const auto& member : object) {
+        const std::string_view name(member.key().data(), member.key().size());
+        const auto key = fromRawValue<E>(name);
+        if (!key) {
+            throw Json::DecodingError("unknown key \"" + std::string(name) + "\"");
+        }
+        map.insert_or_assign(*key, readValue(member.value()));
+    }
+    return map;
 }
 
 // Whole records. Encoding throws JsonEncodingError (a NaN or infinite double); the record

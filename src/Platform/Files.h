@@ -47,6 +47,12 @@ bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t
 /// The whole file, or nullopt when it is missing or unreadable.
 std::optional<std::string> readAll(const std::filesystem::path& path);
 
+/// Reads the whole file and removes it, for a queue of lines that appendLine fills: a line
+/// appended meanwhile, from any thread or process, is either in what comes back or in a
+/// new file at `path`, never lost. Nullopt when the file is missing or unreadable (it then
+/// stays). Refuses a symlink at `path`.
+std::optional<std::string> takeAll(const std::filesystem::path& path);
+
 /// Creates the directory and any missing parents with `mode` (less the umask). True when
 /// the directory exists afterwards; never throws.
 bool createDirectories(const std::filesystem::path& path, mode_t mode = 0700);

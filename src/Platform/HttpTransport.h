@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,5 +39,13 @@ public:
     /// when there is none.
     virtual HttpResponse send(const HttpRequest& request) = 0;
 };
+
+/// True for "localhost" (any case), 127.0.0.0/8 and ::1 (brackets allowed): hosts whose
+/// traffic never leaves the machine, so a plain-HTTP request to them exposes nothing.
+bool isLoopbackHost(std::string_view host);
+
+/// False when `value` holds a control character (NUL, CR, LF, tab, DEL, ...): sent as a
+/// header it could end the header early or start another.
+bool isSafeHeaderValue(std::string_view value);
 
 } // namespace larkvale

@@ -200,7 +200,9 @@ std::int64_t readInt64(const boost::json::value& value, const std::string_view* 
         if (std::trunc(number) != number) {
             fail(key, "expected an integer, found a number with a fraction");
         }
-        if (number < -int64End || number >= int64End) {
+        // -2^63 itself is refused too: integer text just below the int64 range reads as a
+        // double that rounds to exactly -2^63, and must not pass as INT64_MIN.
+        if (number <= -int64End || number >= int64End) {
             fail(key, "expected an integer, found one out of range");
         }
         return static_cast<std::int64_t>(number);

@@ -7,7 +7,7 @@ namespace larkvale::PlatformModule {
 
 inline constexpr std::string_view name = "Platform";
 
-inline constexpr std::array<std::string_view, 13> publicSurface = {
+inline constexpr std::array<std::string_view, 16> publicSurface = {
     "Date, Seconds: a point in time; durations in seconds as the rules compute them",
     "Calendar: a time zone plus first weekday and minimum days in the first week; start of "
     "day, day/week/month/year/hour intervals (23- or 25-hour days), weekday (1 = Sunday), "
@@ -19,8 +19,10 @@ inline constexpr std::array<std::string_view, 13> publicSurface = {
     "and number formatting that never depends on the locale",
     "Uuid and SecureRandom: random version-4 identifiers and bytes from the operating "
     "system's secure source; identifiers parse in either case and print in upper case",
-    "Files: atomic whole-file replacement, one-line appends that never interleave, "
-    "whole-file reads, and directory creation with a given mode",
+    "Files, FileDescriptor: atomic whole-file replacement, one-line appends that never "
+    "interleave, whole-file reads, taking a file of appended lines without losing one "
+    "appended meanwhile, directory creation with a given mode; an owned descriptor with "
+    "positioned reads, complete writes and the file's size and identity",
     "JsonWriter: compact JSON with keys in written order, \"\\/\" escaping, shortest "
     "round-trip doubles, and a JsonEncodingError on NaN or infinity",
     "Json: parse (doubles read back exactly) and required/optional readers by key that treat "
@@ -33,6 +35,11 @@ inline constexpr std::array<std::string_view, 13> publicSurface = {
     "repeating timers that cancel when their handle goes away",
     "BackgroundTasks, runInBackground, HttpTransport: work off the main thread whose result "
     "or exception comes back through the main queue; one HTTP exchange in, status and body out",
+    "CurlHttpTransport: HTTP through libcurl, http and https only (redirects too), TLS "
+    "verified, credentials never carried by a redirect to another origin, control characters "
+    "in headers refused; isLoopbackHost tells hosts that never leave the machine",
+    "WorkQueue: tasks run in posted order on threads of its own; with one thread a serial queue",
+    "Environment, processEnvironment: the process's environment variables by name",
 };
 
 } // namespace larkvale::PlatformModule

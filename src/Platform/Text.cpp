@@ -145,6 +145,16 @@ bool isWhitespaceOrNewline(char32_t codePoint) {
     }
 }
 
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    // strncasecmp would follow the C locale's idea of letters.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
 std::string trimmed(std::string_view text) {
     std::optional<std::size_t> first;
     std::size_t end = 0;

@@ -18,6 +18,10 @@ bool isValidUtf8(std::string_view bytes);
 /// U+2029, U+202F, U+205F and U+3000. Zero-width space and U+FEFF are not whitespace.
 bool isWhitespaceOrNewline(char32_t codePoint);
 
+/// Equality that ignores the case of ASCII letters only, for protocol words such as URL
+/// schemes, host names and HTTP header names.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 /// The text without leading and trailing whitespace and newlines.
 std::string trimmed(std::string_view text);
 

@@ -1,9 +1,15 @@
 #include "Platform/Files.h"
 
+#include "Support/FileMode.h"
+#include "Support/FileSizeLimit.h"
+#include "Support/TemporaryDirectory.h"
+
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -19,94 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system temp directory, removed with everything in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "larkvale-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("could not create a temporary directory");
-        }
-        path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    fs::path operator/(const fs::path& name) const { return path_ / name; }
-
-    // Every entry below the directory with its contents, to show a failure changed nothing.
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> entries;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
-            const std::string name = fs::relative(entry.path(), path_).string();
-            if (entry.is_symlink()) {
-                entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-            } else if (entry.is_directory()) {
-                entries[name] = "<directory>";
-            } else {
-                entries[name] = contentsOf(entry.path());
-            }
-        }
-        return entries;
-    }
-
-    static std::string contentsOf(const fs::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        return contents.str();
-    }
-
-    static void put(const fs::path& path, std::string_view contents) {
-        std::ofstream(path, std::ios::binary) << contents;
-    }
-
-private:
-    fs::path path_;
-};
-
-class Umask {
-public:
-    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
-    ~Umask() { ::umask(previous_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t previous_;
-};
-
-// Makes writes beyond `bytes` fail with EFBIG (instead of killing the process with SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-mode_t modeOf(const fs::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-}
+using Support::FileSizeLimit;
+using Support::modeOf;
+using Support::TemporaryDirectory;
+using Support::Umask;
 
 std::string binaryContents(std::size_t size) {
     std::string contents(size, '\0');
@@ -222,40 +144,90 @@ TEST(Files, AppendLineFailsQuietly) {
     EXPECT_EQ(directory.snapshot(), before);
 }
 
-TEST(Files, ConcurrentAppendsNeverInterleaveLines) {
-    const TemporaryDirectory directory;
-    const fs::path log = directory / "log";
-    constexpr int threadCount = 8;
-    constexpr int linesPerThread = 300;
-    const auto lineText = [](int thread, int line) {
+// Lines that several threads append to one file at once.
+struct ConcurrentAppends {
+    int threadCount;
+    int linesPerThread;
+
+    static std::string lineText(int thread, int line) {
         return "thread " + std::to_string(thread) + " line " + std::to_string(line) + " " +
                std::string(200, static_cast<char>('a' + thread));
-    };
+    }
 
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < threadCount; ++thread) {
-        threads.emplace_back([&, thread] {
+    std::multiset<std::string> expected() const {
+        std::multiset<std::string> lines;
+        for (int thread = 0; thread < threadCount; ++thread) {
             for (int line = 0; line < linesPerThread; ++line) {
-                EXPECT_TRUE(Files::appendLine(log, lineText(thread, line)));
+                lines.insert(lineText(thread, line));
             }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
+        }
+        return lines;
     }
 
-    std::multiset<std::string> expected;
-    for (int thread = 0; thread < threadCount; ++thread) {
-        for (int line = 0; line < linesPerThread; ++line) {
-            expected.insert(lineText(thread, line));
+    // Appends every line to `log`, calling `meanwhile` over and over until all are written.
+    void run(const fs::path& log, const std::function<void()>& meanwhile = {}) const {
+        std::atomic<int> running = threadCount;
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int line = 0; line < linesPerThread; ++line) {
+                    EXPECT_TRUE(Files::appendLine(log, lineText(thread, line)));
+                }
+                --running;
+            });
+        }
+        while (meanwhile && running > 0) {
+            meanwhile();
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
         }
     }
-    std::multiset<std::string> written;
-    std::istringstream stream(TemporaryDirectory::contentsOf(log));
+};
+
+std::multiset<std::string> linesIn(const std::string& text) {
+    std::multiset<std::string> lines;
+    std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
-        written.insert(line);
+        lines.insert(line);
     }
-    EXPECT_TRUE(written == expected);
+    return lines;
+}
+
+TEST(Files, ConcurrentAppendsNeverInterleaveLines) {
+    const TemporaryDirectory directory;
+    const ConcurrentAppends appends{8, 300};
+    appends.run(directory / "log");
+    EXPECT_TRUE(linesIn(TemporaryDirectory::contentsOf(directory / "log")) == appends.expected());
+}
+
+TEST(Files, TakeAllReturnsTheFileAndRemovesIt) {
+    const TemporaryDirectory directory;
+    const fs::path queue = directory / "queue";
+    EXPECT_EQ(Files::takeAll(queue), std::nullopt);
+
+    ASSERT_TRUE(Files::appendLine(queue, "one"));
+    ASSERT_TRUE(Files::appendLine(queue, "two"));
+    EXPECT_EQ(Files::takeAll(queue), "one\ntwo\n");
+    EXPECT_FALSE(fs::exists(queue));
+    ASSERT_TRUE(Files::appendLine(queue, "three"));
+    EXPECT_EQ(Files::takeAll(queue), "three\n");
+
+    TemporaryDirectory::put(directory / "victim", "not yours");
+    fs::create_symlink(directory / "victim", directory / "link");
+    const auto before = directory.snapshot();
+    EXPECT_EQ(Files::takeAll(directory / "link"), std::nullopt);
+    EXPECT_EQ(directory.snapshot(), before);
+}
+
+TEST(Files, LinesAppendedWhileTakeAllRunsAreNeverLost) {
+    const TemporaryDirectory directory;
+    const fs::path queue = directory / "queue";
+    const ConcurrentAppends appends{4, 300};
+    std::string taken;
+    appends.run(queue, [&] { taken += Files::takeAll(queue).value_or(""); });
+    taken += Files::takeAll(queue).value_or("");
+    EXPECT_TRUE(linesIn(taken) == appends.expected());
 }
 
 TEST(Files, ReadAllIsEmptyForWhatCannotBeRead) {

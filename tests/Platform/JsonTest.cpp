@@ -129,7 +129,10 @@ TEST(Json, Int64AcceptsOnlyExactIntegersInRange) {
         {"-0", 0},
         {"-9223372036854775808", min},
         {"9223372036854775807", max},
-        {"-9.223372036854775808e18", min},
+        // Below the range: reads as a double rounding to exactly -2^63, which no integer
+        // key may take for INT64_MIN.
+        {"-9223372036854775809", std::nullopt},
+        {"-9.223372036854775808e18", std::nullopt},
         {"5.5", std::nullopt},
         {"-0.25", std::nullopt},
         {"9223372036854775808", std::nullopt},

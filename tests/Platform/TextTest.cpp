@@ -130,6 +130,15 @@ TEST(Text, LowercasingIgnoresTheDefaultLocale) {
     EXPECT_EQ(lowered, "i");
 }
 
+TEST(Text, ProtocolWordsCompareIgnoringAsciiCaseOnly) {
+    EXPECT_TRUE(Text::equalsIgnoringAsciiCase("HTTPS", "https"));
+    EXPECT_TRUE(Text::equalsIgnoringAsciiCase("Content-Type", "content-type"));
+    EXPECT_TRUE(Text::equalsIgnoringAsciiCase("", ""));
+    EXPECT_FALSE(Text::equalsIgnoringAsciiCase("http", "https"));
+    EXPECT_FALSE(Text::equalsIgnoringAsciiCase("\xC3\x89", "\xC3\xA9")); // É, é
+    EXPECT_FALSE(Text::equalsIgnoringAsciiCase("[", "{"));
+}
+
 TEST(Text, NfcComposesCanonicalEquivalents) {
     expectConversions(Text::nfc, {
                                      {"Cafe\u0301", "Caf\u00E9"},

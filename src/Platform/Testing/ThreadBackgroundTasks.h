@@ -1,40 +1,25 @@
 #pragma once
 
 #include "Platform/BackgroundTasks.h"
-
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include "Platform/WorkQueue.h"
 
 namespace larkvale {
 
 /// Background work on a few real threads, for tests of what crosses threads.
 class ThreadBackgroundTasks final : public BackgroundTasks {
 public:
-    explicit ThreadBackgroundTasks(int threadCount = 2);
+    explicit ThreadBackgroundTasks(int threadCount = 2) : queue_(threadCount) {}
+
     /// Finishes the work already queued, then joins the threads.
-    ~ThreadBackgroundTasks() override;
+    ~ThreadBackgroundTasks() override = default;
 
-    ThreadBackgroundTasks(const ThreadBackgroundTasks&) = delete;
-    ThreadBackgroundTasks& operator=(const ThreadBackgroundTasks&) = delete;
-
-    void run(std::function<void()> work) override;
+    void run(std::function<void()> work) override { queue_.post(std::move(work)); }
 
     /// Blocks until no work is queued or running.
-    void waitUntilIdle();
+    void waitUntilIdle() { queue_.waitUntilIdle(); }
 
 private:
-    void workLoop() noexcept;
-
-    std::mutex mutex_;
-    std::condition_variable workQueued_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> queue_;
-    int running_ = 0;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    WorkQueue queue_;
 };
 
 } // namespace larkvale

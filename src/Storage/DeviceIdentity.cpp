@@ -1,0 +1,48 @@
+#include "Storage/DeviceIdentity.h"
+
+#include "Platform/Files.h"
+#include "Platform/Text.h"
+#include "Platform/Uuid.h"
+
+#include <mutex>
+#include <optional>
+
+namespace larkvale::DeviceIdentity {
+
+namespace {
+
+std::string createIdentifier(const StorageLayout& layout) {
+    const std::string identifier = Uuid::random().string();
+    Files::createDirectories(layout.directory);
+    try {
+        Files::writeAtomically(layout.deviceIdentifierURL(), identifier);
+    } catch (const Files::FileError&) {
+        // This launch still has an identifier; the next one makes another.
+    }
+    return identifier;
+}
+
+} // namespace
+
+std::string identifier(const StorageLayout& layout) {
+    static std::mutex lock;
+    static std::optional<std::string> resolvedIdentifier;
+    // Held across the file work too, so that two first callers never make two identifiers.
+    const std::lock_guard guard(lock);
+    if (!resolvedIdentifier) {
+        resolvedIdentifier = resolve(layout);
+    }
+    return *resolvedIdentifier;
+}
+
+std::string resolve(const StorageLayout& layout) {
+    if (const auto stored = Files::readAll(layout.deviceIdentifierURL());
+        stored && Text::isValidUtf8(*stored)) {
+        if (std::string text = Text::trimmed(*stored); !text.empty()) {
+            return text;
+        }
+    }
+    return createIdentifier(layout);
+}
+
+} // namespace larkvale::DeviceIdentity

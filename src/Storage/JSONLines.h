@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Core/JSONCoding.h"
+#include "Platform/DateInterval.h"
+#include "Platform/FileDescriptor.h"
+
+#include <algorithm>
+#include <concepts>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The stateless file primitives of the two JSON Lines logs: one JSON object per line, each
+/// ended by a line feed, in the order appended. None takes a lock or reports an error: the
+/// log files call them under their own lock and treat an absent result as "nothing
+/// changed". Lines that do not decode are skipped by every reader.
+namespace larkvale::JSONLines {
+
+/// The row's JSON followed by a line feed; absent when the row cannot be encoded (a NaN or
+/// infinite number), so that nothing unreadable is ever appended.
+template <JSONCoding::Codable R> std::optional<std::string> encodeLine(const R& row) {
+    try {
+        std::string line = JSONCoding::encode(row);
+        line += '\n';
+        return line;
+    } catch (const JsonEncodingError&) {
+        return std::nullopt;
+    }
+}
+
+/// The row a line (without its line feed) holds, or absent when it does not decode.
+template <JSONCoding::Codable R> std::optional<R> decodeLine(std::string_view line) {
+    try {
+        return JSONCoding::decode<R>(line);
+    } catch (const Json::DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+/// Appends `line` (which ends in a line feed) to `file`, creating it with mode 0644. When
+/// the file ends in a torn line (an append that was cut short) a line feed goes first, so
+/// the torn bytes become a line of their own that readers skip instead of swallowing this
+/// row. Failures lose the line silently.
+void appendLine(std::string_view line, const std::filesystem::path& file);
+
+/// Ends a non-empty file that does not end in a line feed with one. A missing file stays
+/// missing.
+void repairTrailingNewline(const std::filesystem::path& file);
+
+/// Whether a line starts at `offset` of the open file: the offset is 0, or it lies within the
+/// file just after a line feed. False when the file cannot be read.
+bool isLineStart(const FileDescriptor& file, std::uint64_t offset);
+
+struct Lines {
+    /// Each line without its line feed, in file order; empty lines are left out.
+    std::vector<std::string> lines;
+    /// The offset of the first byte of the first line (or of the bytes read).
+    std::uint64_t start = 0;
+};
+
+/// The complete lines that end before `offset` (a line start or the end of the file), read
+/// backwards from it in windows of `chunkSize` bytes; a window that holds no line start is
+/// read again at twice the size. Absent at offset 0 or when a read fails.
+std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& file,
+                                 std::int64_t chunkSize);
+
+/// Calls `visit` with every line of `file` from the last to the first until it returns
+/// false, reading backwards in chunks. A missing or unreadable file has no lines.
+void eachLineBackwards(const std::filesystem::path& file, std::int64_t chunkSize,
+                       const std::function<bool(std::string_view line)>& visit);
+
+/// The decodable rows dated inside `interval` (start included, end excluded), in file order.
+/// The scan runs backwards from the end and stops at the first decodable row dated before
+/// the interval, so it is exact for a file in time order and costs only what lies after the
+/// interval.
+template <JSONCoding::Codable R, std::invocable<const R&> DateOf>
+std::vector<R> rows(const DateInterval& interval, const std::filesystem::path& file,
+                    std::int64_t chunkSize, DateOf date) {
+    std::vector<R> kept;
+    eachLineBackwards(file, chunkSize, [&](std::string_view line) {
+        auto row = decodeLine<R>(line);
+        if (!row) {
+            return true;
+        }
+        const Date rowDate = date(*row);
+        if (rowDate < interval.start) {
+            return false;
+        }
+        if (rowDate < interval.end) {
+            kept.push_back(std::move(*row));
+        }
+        return true;
+    });
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+/// Takes one line without its line feed; gives its replacement without a line feed, or
+/// absent to drop it.
+using LineTransform = std::function<std::optional<std::string>(std::string_view line)>;
+
+/// Rewrites `log` through `transformLine` into a temporary file next to it ("<log's
+/// name>.rewrite-<UUID>", created exclusively and never through a symlink), renamed over the
+/// log when complete. Empty lines are dropped; a torn last line is passed to the transform
+/// and, when kept, gets its line feed.
+///
+/// Returns the upload cursor's new value: the output offset at which the first line that
+/// started at or after `cursor` in the old file now begins (the end of the new file when
+/// there is none), so lines dropped or re-encoded before the cursor move it by exactly the
+/// change in their length. Absent on any failure; the log is then untouched and no
+/// temporary file remains.
+std::optional<std::uint64_t> rewrite(const std::filesystem::path& log, std::uint64_t cursor,
+                                     const LineTransform& transformLine);
+
+} // namespace larkvale::JSONLines

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace larkvale {
+
+/// A log the uploader reads from its upload cursor on and whose cursor it advances by
+/// exactly the bytes it uploaded. Implemented by the two log files; both operations may be
+/// called from any thread and never throw.
+class SyncCursorLog {
+public:
+    struct Tail {
+        /// Every byte from the upload cursor to the end of the file. The cursor is always at
+        /// a line start, so batches cut at line ends measure valid advances from here.
+        std::string data;
+        /// The log's rewrite generation, read together with the cursor.
+        std::int64_t generation = 0;
+
+        bool operator==(const Tail&) const = default;
+    };
+
+    virtual ~SyncCursorLog() = default;
+
+    /// The bytes not uploaded yet. A cursor that cannot be trusted (not at a line start,
+    /// beyond the end, or measured on a file that has since been replaced) restarts the
+    /// upload at the beginning of the log: rows sent twice are harmless, skipped ones are not.
+    virtual Tail unsyncedTail() = 0;
+
+    /// Moves the cursor `byteCount` bytes further when the log's rewrite generation is still
+    /// `generation` and the cursor still stands where the tail began. True only when the new
+    /// cursor was stored; on false the uploader sends the same rows again later.
+    virtual bool advanceSyncCursor(std::uint64_t byteCount, std::int64_t generation) = 0;
+
+protected:
+    SyncCursorLog() = default;
+    SyncCursorLog(const SyncCursorLog&) = default;
+    SyncCursorLog& operator=(const SyncCursorLog&) = default;
+};
+
+} // namespace larkvale

@@ -1,0 +1,54 @@
+#include "Storage/SyncStateFile.h"
+
+#include "Core/JSONCoding.h"
+#include "Platform/Files.h"
+#include "Storage/StorageLayout.h"
+
+namespace larkvale {
+
+SyncStateFile::SyncStateFile(const std::filesystem::path& directory)
+    : fileURL_(StorageLayout(directory).syncStateURL()) {}
+
+SyncState SyncStateFile::load() const {
+    const std::lock_guard guard(lock_);
+    return loadLocked();
+}
+
+bool SyncStateFile::save(const SyncState& state) {
+    const std::lock_guard guard(lock_);
+    return saveLocked(state);
+}
+
+SyncStateFile::Update SyncStateFile::update(const std::function<bool(SyncState&)>& change) {
+    const std::lock_guard guard(lock_);
+    Update result{loadLocked()};
+    if (change(result.state)) {
+        result.stored = saveLocked(result.state);
+    }
+    return result;
+}
+
+SyncState SyncStateFile::loadLocked() const {
+    const auto contents = Files::readAll(fileURL_);
+    if (!contents) {
+        return {};
+    }
+    try {
+        return JSONCoding::decode<SyncState>(*contents);
+    } catch (const Json::DecodingError&) {
+        // Unreadable counts as nothing uploaded: the next upload starts from the beginning.
+        return {};
+    }
+}
+
+bool SyncStateFile::saveLocked(const SyncState& state) {
+    try {
+        Files::writeAtomically(fileURL_, JSONCoding::encode(state));
+        return true;
+    } catch (const std::runtime_error&) {
+        // A failed write (or no randomness for the temporary name) keeps the old file.
+        return false;
+    }
+}
+
+} // namespace larkvale

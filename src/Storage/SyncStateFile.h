@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Storage/SyncState.h"
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+namespace larkvale {
+
+/// "sync-state.json": both logs' upload cursors and rewrite generations, and the single
+/// owner of every change to that file. One instance per storage directory, shared by the two
+/// log files. A log file takes this file's lock only while it holds its own lock, never the
+/// other way round.
+class SyncStateFile {
+public:
+    /// What an update did.
+    struct Update {
+        /// The state after the change.
+        SyncState state;
+        /// False when the change could not be saved: the file still holds the state before
+        /// it. True when it was saved or there was nothing to save.
+        bool stored = true;
+    };
+
+    /// Creates nothing on disk.
+    explicit SyncStateFile(const std::filesystem::path& directory);
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+
+    /// The stored state; all zeros when the file is missing or invalid.
+    SyncState load() const;
+
+    /// Replaces the file atomically with `state`; false when that failed, leaving the file as
+    /// it was.
+    bool save(const SyncState& state);
+
+    /// Loads, applies `change` (which edits the state and answers whether it changed
+    /// anything), saves when it did, all under one lock, so that the two logs' changes to
+    /// their halves never overwrite each other.
+    Update update(const std::function<bool(SyncState&)>& change);
+
+private:
+    SyncState loadLocked() const;
+    bool saveLocked(const SyncState& state);
+
+    std::filesystem::path fileURL_;
+    mutable std::mutex lock_;
+};
+
+} // namespace larkvale

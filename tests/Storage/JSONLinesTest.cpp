@@ -1,0 +1,304 @@
+#include "Storage/JSONLines.h"
+
+#include "Support/FileMode.h"
+#include "Support/TemporaryDirectory.h"
+
+#include <cmath>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+namespace larkvale {
+namespace {
+
+namespace fs = std::filesystem;
+using Support::TemporaryDirectory;
+
+// A row as the logs keep them: dated, with a double that may not be encodable.
+struct Row {
+    std::int64_t number = 0;
+    Date date;
+    double value = 0;
+
+    void encode(JsonWriter& writer) const {
+        writer.beginObject().field("number", number);
+        JSONCoding::writeDate(writer, "date", date);
+        writer.field("value", value).endObject();
+    }
+    static Row decode(const boost::json::object& object) {
+        return {Json::requiredInt64(object, "number"), JSONCoding::requiredDate(object, "date"),
+                Json::optionalDouble(object, "value").value_or(0)};
+    }
+    bool operator==(const Row&) const = default;
+};
+
+Date minute(int n) {
+    return dateFromUnixSeconds(1'700'000'000 + 60.0 * n);
+}
+
+Row rowAt(int n) {
+    return {n, minute(n), 0.5};
+}
+
+std::string lineOf(const Row& row) {
+    return *JSONLines::encodeLine(row);
+}
+
+std::vector<std::int64_t> numbersOf(const std::vector<Row>& rows) {
+    std::vector<std::int64_t> numbers;
+    for (const Row& row : rows) {
+        numbers.push_back(row.number);
+    }
+    return numbers;
+}
+
+std::vector<std::string> rewriteLeftovers(const TemporaryDirectory& directory) {
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(directory.path())) {
+        if (entry.path().filename().string().find(".rewrite-") != std::string::npos) {
+            leftovers.push_back(entry.path().filename().string());
+        }
+    }
+    return leftovers;
+}
+
+TEST(JSONLines, LinesEncodeAsOneObjectAndALineFeed) {
+    EXPECT_EQ(lineOf(rowAt(1)), R"({"number":1,"date":"2023-11-14T22:14:20Z","value":0.5})"
+                                "\n");
+    EXPECT_EQ(JSONLines::decodeLine<Row>(R"({"number":1,"date":"2023-11-14T22:14:20Z"})"),
+              (Row{1, minute(1), 0}));
+    EXPECT_EQ(JSONLines::encodeLine(Row{2, minute(2), std::nan("")}), std::nullopt);
+    for (const char* unreadable : {"{\"number\":1", "{\"number\":\"1\",\"date\":\"x\"}", "[]"}) {
+        EXPECT_EQ(JSONLines::decodeLine<Row>(unreadable), std::nullopt) << unreadable;
+    }
+}
+
+TEST(JSONLines, AppendCreatesTheFileAndNeverJoinsATornLine) {
+    const Support::Umask umask(022);
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "log.jsonl";
+
+    JSONLines::appendLine("A\n", log);
+    EXPECT_EQ(Support::modeOf(log), 0644u);
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log), "A\n");
+
+    // A crash cut the next append short; the row after it must stay a line of its own.
+    TemporaryDirectory::put(log, "A\n{\"torn");
+    JSONLines::appendLine("B\n", log);
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log), "A\n{\"torn\nB\n");
+
+    JSONLines::appendLine("C\n", directory / "missing" / "log.jsonl");
+    EXPECT_FALSE(fs::exists(directory / "missing"));
+}
+
+TEST(JSONLines, RepairEndsOnlyATornFileWithALineFeed) {
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "log.jsonl";
+    for (const auto& [before, after] : {std::pair{"A\nB", "A\nB\n"}, std::pair{"", ""},
+                                        std::pair{"A\n", "A\n"}, std::pair{"B", "B\n"}}) {
+        TemporaryDirectory::put(log, before);
+        JSONLines::repairTrailingNewline(log);
+        EXPECT_EQ(TemporaryDirectory::contentsOf(log), after) << before;
+    }
+    JSONLines::repairTrailingNewline(directory / "missing");
+    EXPECT_FALSE(fs::exists(directory / "missing"));
+}
+
+TEST(JSONLines, LinesBeforeReadsBackwardsAndDoublesAWindowWithoutALineStart) {
+    const TemporaryDirectory directory;
+    TemporaryDirectory::put(directory / "log", "abcdefgh\nxy\n");
+    const auto file = FileDescriptor::open(directory / "log", O_RDONLY);
+
+    EXPECT_EQ(JSONLines::linesBefore(0, file, 4), std::nullopt);
+
+    const auto last = JSONLines::linesBefore(12, file, 4);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->lines, std::vector<std::string>{"xy"});
+    EXPECT_EQ(last->start, 9u);
+
+    const auto first = JSONLines::linesBefore(9, file, 4);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->lines, std::vector<std::string>{"abcdefgh"});
+    EXPECT_EQ(first->start, 0u);
+
+    // A window from the file's start takes everything; empty lines are left out.
+    TemporaryDirectory::put(directory / "short", "a\n\nb\n");
+    const auto whole =
+        JSONLines::linesBefore(5, FileDescriptor::open(directory / "short", O_RDONLY), 65536);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(whole->start, 0u);
+
+    // An offset the file no longer reaches is a failed read.
+    EXPECT_EQ(JSONLines::linesBefore(40, file, 4), std::nullopt);
+}
+
+class JSONLinesRows : public ::testing::Test {
+protected:
+    // Rows 0 to 9, one a minute, then rows nobody can read: an undecodable line, a line with
+    // a long text that spans several chunks, and a torn last line.
+    void SetUp() override {
+        std::string contents;
+        for (int n = 0; n < 10; ++n) {
+            contents += lineOf(rowAt(n));
+            if (n == 4) {
+                contents += "not json\n\n";
+            }
+        }
+        contents += "{\"padding\":\"" + std::string(200, 'p') + "\"}\n";
+        contents += R"({"number":99,"date":")";
+        TemporaryDirectory::put(log, contents);
+    }
+
+    std::vector<std::int64_t> rowsIn(DateInterval interval, std::int64_t chunkSize = 16) {
+        return numbersOf(JSONLines::rows<Row>(interval, log, chunkSize, dateOf));
+    }
+
+    TemporaryDirectory directory;
+    fs::path log = directory / "log.jsonl";
+    int datesAsked = 0;
+    std::function<Date(const Row&)> dateOf = [this](const Row& row) {
+        ++datesAsked;
+        return row.date;
+    };
+};
+
+TEST_F(JSONLinesRows, KeepTheRowsOfTheIntervalInFileOrder) {
+    // Start included, end excluded.
+    EXPECT_EQ(rowsIn({minute(3), minute(7)}), (std::vector<std::int64_t>{3, 4, 5, 6}));
+    EXPECT_EQ(rowsIn({minute(3), minute(7)}, 65536), (std::vector<std::int64_t>{3, 4, 5, 6}));
+    EXPECT_EQ(rowsIn({minute(-5), minute(100)}).size(), 10u);
+}
+
+TEST_F(JSONLinesRows, StopAtTheFirstRowBeforeTheInterval) {
+    EXPECT_EQ(rowsIn({minute(20), minute(30)}), std::vector<std::int64_t>{});
+    EXPECT_EQ(datesAsked, 1);
+
+    datesAsked = 0;
+    EXPECT_EQ(rowsIn({minute(-20), minute(-10)}), std::vector<std::int64_t>{});
+    EXPECT_EQ(datesAsked, 10);
+}
+
+TEST_F(JSONLinesRows, OfAMissingFileAreNone) {
+    log = directory / "missing.jsonl";
+    EXPECT_EQ(rowsIn({minute(-20), minute(20)}), std::vector<std::int64_t>{});
+}
+
+struct RewriteCase {
+    const char* name;
+    std::string before;
+    std::uint64_t cursor;
+    std::function<std::optional<std::string>(std::string_view)> transform;
+    std::string after;
+    std::uint64_t newCursor;
+};
+
+std::optional<std::string> keep(std::string_view line) {
+    return std::string(line);
+}
+
+JSONLines::LineTransform dropping(std::string_view dropped) {
+    return [dropped](std::string_view line) -> std::optional<std::string> {
+        if (line == dropped) {
+            return std::nullopt;
+        }
+        return std::string(line);
+    };
+}
+
+TEST(JSONLines, RewriteCarriesTheCursorToTheFirstLineNotUploaded) {
+    const auto grow = [](std::string_view line) { return std::string(line) + "++"; };
+    const RewriteCase cases[] = {
+        {"drop an uploaded line", "a\nb\nc\n", 4, dropping("a"), "b\nc\n", 2},
+        {"drop a line not uploaded", "a\nb\nc\n", 4, dropping("c"), "a\nb\n", 4},
+        {"drop a line when all is uploaded", "a\nb\nc\n", 6, dropping("a"), "b\nc\n", 4},
+        {"nothing uploaded", "a\nb\nc\n", 0, dropping("a"), "b\nc\n", 0},
+        {"drop the first line not uploaded", "a\nb\nc\n", 2, dropping("b"), "a\nc\n", 2},
+        {"lengthen every line", "a\nb\nc\n", 4, grow, "a++\nb++\nc++\n", 8},
+        {"empty line and torn last line", "a\n\nb", 0, keep, "a\nb\n", 0},
+        {"cursor past the last line start", "a\nb", 4, keep, "a\nb\n", 4},
+        {"empty log", "", 0, keep, "", 0},
+    };
+    for (const RewriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryDirectory directory;
+        const fs::path log = directory / "log.jsonl";
+        TemporaryDirectory::put(log, c.before);
+
+        EXPECT_EQ(JSONLines::rewrite(log, c.cursor, c.transform), c.newCursor);
+        EXPECT_EQ(TemporaryDirectory::contentsOf(log), c.after);
+        EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
+    }
+}
+
+TEST(JSONLines, RewriteStreamsALogLargerThanItsBlocks) {
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "log.jsonl";
+    std::string before;
+    std::string after;
+    std::uint64_t cursor = 0;
+    std::uint64_t expectedCursor = 0;
+    for (int n = 0; n < 5'000; ++n) {
+        const std::string line = "row " + std::to_string(n) + " " + std::string(n % 97, 'x');
+        before += line + "\n";
+        if (n % 3 != 0) {
+            after += line + "\n";
+        }
+        if (n == 4'000) {
+            cursor = before.size();
+            expectedCursor = after.size();
+        }
+    }
+    TemporaryDirectory::put(log, before);
+
+    const auto dropEveryThird = [](std::string_view line) -> std::optional<std::string> {
+        const auto number = std::stoi(std::string(line.substr(4)));
+        if (number % 3 == 0) {
+            return std::nullopt;
+        }
+        return std::string(line);
+    };
+    EXPECT_EQ(JSONLines::rewrite(log, cursor, dropEveryThird), expectedCursor);
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log), after);
+}
+
+TEST(JSONLines, RewriteWorksThroughAnExclusiveTemporaryFileNextToTheLog) {
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "events.jsonl";
+    TemporaryDirectory::put(log, "a\n");
+
+    std::vector<std::string> whileRunning;
+    JSONLines::rewrite(log, 0, [&](std::string_view line) {
+        whileRunning = rewriteLeftovers(directory);
+        return std::string(line);
+    });
+    ASSERT_EQ(whileRunning.size(), 1u);
+    const std::string prefix = "events.jsonl.rewrite-";
+    ASSERT_EQ(whileRunning[0].substr(0, prefix.size()), prefix);
+    EXPECT_TRUE(Uuid::parse(whileRunning[0].substr(prefix.size())));
+    EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
+}
+
+TEST(JSONLines, FailedRewriteLeavesTheLogAndNoTemporaryFile) {
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "log.jsonl";
+    TemporaryDirectory::put(log, "a\nb\n");
+
+    // Something takes the log's place while it is rewritten, so the rename cannot succeed.
+    const auto displaceLog = [&](std::string_view line) -> std::optional<std::string> {
+        if (line == "a") {
+            fs::rename(log, directory / "saved.jsonl");
+            fs::create_directories(log / "inside");
+        }
+        return std::string(line);
+    };
+    EXPECT_EQ(JSONLines::rewrite(log, 2, displaceLog), std::nullopt);
+    EXPECT_EQ(TemporaryDirectory::contentsOf(directory / "saved.jsonl"), "a\nb\n");
+    EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
+
+    EXPECT_EQ(JSONLines::rewrite(directory / "missing.jsonl", 0, keep), std::nullopt);
+    EXPECT_FALSE(fs::exists(directory / "missing.jsonl"));
+    EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace larkvale
