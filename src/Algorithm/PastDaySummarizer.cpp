@@ -1,5 +1,6 @@
 #include "Algorithm/PastDaySummarizer.h"
 
+#include "Algorithm/PurposeResolver.h"
 #include "Core/Saturating.h"
 #include "Platform/Text.h"
 
@@ -18,25 +19,17 @@ struct AppPurpose {
     bool isUnclear = false;
 };
 
-// The leading purpose of the application's row; unclear when the row is missing, names no
-// purpose, or its leader weighs less than the "any" share or the unclaimed share.
+// The derivation's leader of the application's row; unclear when the row is missing or no
+// purpose leads it (a row that could be for anything says no more than a missing one).
 AppPurpose appPurpose(const PastDayApp& app, const PurposeTable& purposeTable) {
     const auto entry = purposeTable.appEntry(app.name);
     if (!entry) {
         return {Purpose::unknown, true};
     }
-    const std::int64_t unknownWeight = entry->unknownPercentage();
-    std::optional<std::pair<Purpose, std::int64_t>> leader;
-    // In declared order, so the earliest of equal weights leads.
-    for (const auto& [purpose, weight] : entry->percentages()) {
-        if (weight > 0 && (!leader || weight > leader->second)) {
-            leader = {purpose, weight};
-        }
+    if (const auto purpose = PurposeResolver::leader(PurposeWeights(*entry)).purpose()) {
+        return {*purpose, false};
     }
-    if (!leader || leader->second < std::max(entry->anyPercentage(), unknownWeight)) {
-        return {Purpose::unknown, true};
-    }
-    return {leader->first, false};
+    return {Purpose::unknown, true};
 }
 
 bool sameApp(const std::optional<PastDayApp>& a, const std::optional<PastDayApp>& b) {
