@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace larkvale::MinuteSampleBuilder {
@@ -53,6 +54,12 @@ template <class Project> std::int64_t sum(const Rows& rows, Project project) {
         total = saturatingAdd(total, std::invoke(project, *row));
     }
     return total;
+}
+
+// Huge stored distances must not add up to infinity, which no derived figure could carry.
+double saturatingSum(double total, double value) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    return std::clamp(total + value, -largest, largest);
 }
 
 // Rows that carry counters but no per-kind sample counts estimate the seconds of a kind as
@@ -129,7 +136,7 @@ std::optional<MinuteSample> build(const DateInterval& minute,
     sample.drags = sum(rows, &SessionMinute::drags);
     sample.scrollTicks = sum(rows, &SessionMinute::scrollTicks);
     for (const auto* row : rows) {
-        sample.mouseDistance += row->mouseDistance;
+        sample.mouseDistance = saturatingSum(sample.mouseDistance, row->mouseDistance);
     }
     sample.pasteboardChanges = sum(rows, &SessionMinute::pasteboardChanges);
     sample.charactersAdded = sum(rows, &SessionMinute::charactersAdded);

@@ -153,9 +153,12 @@ TEST(MinuteSampleBuilder, SumsCountersAndCapsSeconds) {
     first.keyPresses = int64Max;
     first.samplesWithForegroundAudio = int64Max;
     first.mediaSampleCount = 4;
+    first.mouseDistance = std::numeric_limits<double>::max();
+    second.mouseDistance = std::numeric_limits<double>::max();
     const auto saturated = built({first, second}).sample;
     EXPECT_EQ(saturated.keyPresses, int64Max);
     EXPECT_EQ(saturated.focusedAppOutputSeconds, 60);
+    EXPECT_EQ(saturated.mouseDistance, std::numeric_limits<double>::max());
 }
 
 TEST(MinuteSampleBuilder, SecondsOfAKindFallBackOnCountersWithoutPerKindSamples) {
