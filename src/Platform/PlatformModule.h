@@ -34,8 +34,10 @@ inline constexpr std::array<std::string_view, 16> publicSurface = {
     "Clock, MainQueue, Timer: the current time, work posted to the main thread, one-shot and "
     "repeating timers that cancel when their handle goes away",
     "BackgroundTasks, runInBackground, HttpTransport: work off the main thread whose result "
-    "or exception comes back through the main queue; one HTTP exchange in, status and body out",
-    "CurlHttpTransport: HTTP through libcurl, http and https only (redirects too), TLS "
+    "or exception comes back through the main queue; one HTTP exchange in, status, headers "
+    "and body out",
+    "CurlHttpTransport: HTTP through libcurl, http and https only (redirects too, or a "
+    "redirect handed back unfollowed), TLS "
     "verified, credentials never carried by a redirect to another origin, control characters "
     "in headers refused; isLoopbackHost tells hosts that never leave the machine",
     "WorkQueue: tasks run in posted order on threads of its own; with one thread a serial queue",
