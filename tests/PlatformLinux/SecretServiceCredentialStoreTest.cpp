@@ -10,22 +10,12 @@ namespace {
 
 class SecretServiceCredentialStoreTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { session = new Support::KeyringSession(); }
-    static void TearDownTestSuite() {
-        delete session;
-        session = nullptr;
-    }
-
     void SetUp() override {
-        if (!session->isRunning()) {
-            GTEST_SKIP() << "No Secret Service to test against: " << session->problem();
+        if (const auto& session = Support::KeyringSession::forThisProcess(); !session.isRunning()) {
+            GTEST_SKIP() << "No Secret Service to test against: " << session.problem();
         }
     }
-
-    static Support::KeyringSession* session;
 };
-
-Support::KeyringSession* SecretServiceCredentialStoreTest::session = nullptr;
 
 TEST_F(SecretServiceCredentialStoreTest, SavesReadsReplacesAndRemovesASecretPerAccount) {
     const std::string token = "tok\xC3\xA9n with spaces and = signs";

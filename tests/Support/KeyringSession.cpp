@@ -10,8 +10,8 @@
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -21,9 +21,13 @@
 extern char** environ; // NOLINT: the process environment, as POSIX declares it
 
 // GDBus keeps some per-connection allocations of its worker thread unreachable until the
-// process ends; they are GLib's, not ours, and would fail every sanitized run.
+// process ends; they are GLib's, not ours, and would fail every sanitized run. GLib is
+// built without frame pointers, so only the slow unwinder sees that they come from GIO.
 extern "C" const char* __lsan_default_suppressions() { // NOLINT: the sanitizer's hook
     return "leak:libgio-2.0.so\n";
+}
+extern "C" const char* __asan_default_options() { // NOLINT: the sanitizer's hook
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace larkvale::Support {
@@ -84,39 +88,64 @@ struct Pipe {
     }
 };
 
-// Starts `arguments[0]` from PATH with the given standard streams (-1: /dev/null).
-pid_t spawn(std::vector<std::string> arguments, const std::vector<std::string>& environment,
-            int input, int output, const std::string& logFile) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (input >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+// The program's path on PATH; empty when it is not there.
+std::string onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string_view directories = path != nullptr ? path : "/usr/bin:/bin";
+    while (!directories.empty()) {
+        const auto colon = directories.find(':');
+        const auto candidate = std::filesystem::path(directories.substr(0, colon)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+        directories.remove_prefix(colon == std::string_view::npos ? directories.size() : colon + 1);
     }
-    if (output >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+    return {};
+}
+
+// Starts `arguments[0]` from PATH with the given standard streams (-1: /dev/null for input,
+// the log for output). The child gets SIGTERM when this process dies, so a crashed test
+// leaves no daemon behind.
+pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int input,
+            int output, const std::string& logFile) {
+    const std::string program = onPath(arguments[0]);
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    std::vector<std::string> environmentCopy = environment;
     std::vector<char*> envp;
-    for (auto& entry : environmentCopy) {
+    for (auto& entry : environment) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
+
     pid_t child = -1;
-    const int result = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0 ? child : -1;
+    if (!program.empty() && log >= 0 && nothing >= 0) {
+        const pid_t parent = ::getpid();
+        child = ::fork();
+        if (child == 0) {
+            // Only system calls from here to exec: other threads may hold locks.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) {
+                ::_exit(127);
+            }
+            ::dup2(input >= 0 ? input : nothing, STDIN_FILENO);
+            ::dup2(output >= 0 ? output : log, STDOUT_FILENO);
+            ::dup2(log, STDERR_FILENO);
+            ::execve(program.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    if (log >= 0) {
+        ::close(log);
+    }
+    if (nothing >= 0) {
+        ::close(nothing);
+    }
+    return child > 0 ? child : -1;
 }
 
 // This process's environment with `overrides` (NAME=value) in place of their names.
@@ -180,6 +209,11 @@ std::string defaultCollection(GDBusConnection* bus) {
 }
 
 } // namespace
+
+KeyringSession& KeyringSession::forThisProcess() {
+    static KeyringSession session;
+    return session;
+}
 
 KeyringSession::KeyringSession() {
     try {

@@ -13,6 +13,9 @@ namespace larkvale::Support {
 /// private bus, so make one per process, before anything talks to the session bus.
 class KeyringSession {
 public:
+    /// The process's session, started on first use and stopped when the process exits.
+    static KeyringSession& forThisProcess();
+
     /// Starts both daemons and waits until the keyring serves a default collection.
     KeyringSession();
     /// Stops both daemons.
