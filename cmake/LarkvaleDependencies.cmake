@@ -8,6 +8,8 @@ find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 # date/tz reads the system tzdata (USE_OS_TZDB); it never downloads a database.
 find_package(date CONFIG REQUIRED)
+# The Secret Service client for the credential store (only PlatformLinux links it).
+pkg_check_modules(Libsecret REQUIRED IMPORTED_TARGET libsecret-1)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Network)
 if(LARKVALE_BUILD_TESTS)
     find_package(GTest REQUIRED)

@@ -105,16 +105,32 @@ void removeHeaders(HttpRequest& request, std::initializer_list<std::string_view>
     });
 }
 
-bool hasHeader(const HttpRequest& request, std::string_view name) {
-    return std::any_of(request.headers.begin(), request.headers.end(), [&](const auto& header) {
-        return Text::equalsIgnoringAsciiCase(header.first, name);
-    });
-}
-
 struct ReplyBuffer {
     std::string body;
+    HttpHeaders headers;
     bool tooLarge = false;
 };
+
+std::string_view withoutBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// libcurl hands over one header line at a time, the status line of each response first.
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* context) {
+    auto* reply = static_cast<ReplyBuffer*>(context);
+    const std::size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        reply->headers.clear(); // an interim response's headers are not the reply's
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        reply->headers.emplace_back(line.substr(0, colon), withoutBlanks(line.substr(colon + 1)));
+    }
+    return bytes;
+}
 
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* context) {
     auto* reply = static_cast<ReplyBuffer*>(context);
@@ -130,6 +146,7 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* conte
 struct Exchange {
     int status = 0;
     std::string body;
+    HttpHeaders headers;
     std::string redirectTo;
 };
 
@@ -154,7 +171,7 @@ std::unique_ptr<curl_slist, HeaderListDeleter> headerList(const HttpRequest& req
         // "Name:" alone would tell libcurl to drop the header; "Name;" sends it empty.
         append(value.empty() ? name + ";" : name + ": " + value);
     }
-    if (!hasHeader(request, "Expect")) {
+    if (!findHeader(request.headers, "Expect")) {
         append("Expect:"); // no "100-continue" round trip before larger bodies
     }
     return list;
@@ -185,6 +202,8 @@ Exchange perform(const HttpRequest& request, const Target& target, Clock::durati
     set(easy, CURLOPT_ERRORBUFFER, errorText.data());
     set(easy, CURLOPT_WRITEFUNCTION, &receive);
     set(easy, CURLOPT_WRITEDATA, static_cast<void*>(&reply));
+    set(easy, CURLOPT_HEADERFUNCTION, &receiveHeader);
+    set(easy, CURLOPT_HEADERDATA, static_cast<void*>(&reply));
     if (isLoopbackHost(target.host)) {
         set(easy, CURLOPT_PROXY, "");
     }
@@ -218,7 +237,7 @@ Exchange perform(const HttpRequest& request, const Target& target, Clock::durati
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     const char* redirectTo = nullptr;
     curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirectTo);
-    return {static_cast<int>(status), std::move(reply.body),
+    return {static_cast<int>(status), std::move(reply.body), std::move(reply.headers),
             redirectTo != nullptr ? std::string(redirectTo) : std::string()};
 }
 
@@ -250,8 +269,9 @@ HttpResponse CurlHttpTransport::send(const HttpRequest& request) {
             throw HttpTransportError("The request timed out");
         }
         Exchange exchange = perform(current, target, timeLeft);
-        if (!isRedirect(exchange.status) || exchange.redirectTo.empty()) {
-            return {exchange.status, std::move(exchange.body)};
+        if (!request.followRedirects || !isRedirect(exchange.status) ||
+            exchange.redirectTo.empty()) {
+            return {exchange.status, std::move(exchange.body), std::move(exchange.headers)};
         }
         if (redirects == maximumRedirects) {
             throw HttpTransportError("The request was redirected too many times");

@@ -10,7 +10,8 @@ namespace larkvale {
 /// HTTP through libcurl, with the rules every request of the system needs:
 /// - http and https only, for the request and for every redirect;
 /// - TLS 1.2 or later with certificate and host-name verification;
-/// - redirects followed here rather than by libcurl (at most `maximumRedirects`), and the
+/// - redirects followed here rather than by libcurl (at most `maximumRedirects`; none when
+///   the request says so, and then the redirect itself is the response), and the
 ///   credential headers ("Authorization", "Cookie", "Proxy-Authorization") dropped as soon
 ///   as one leads to another origin (scheme, host or port): libcurl would resend custom
 ///   headers to wherever the server points;

@@ -90,8 +90,9 @@ std::optional<std::string> readFrom(const FileDescriptor& file) {
     }
 }
 
-// Each try loses only to a takeAll that removed the file in between; a few are plenty.
-constexpr int lockAttempts = 8;
+// Each try loses only to a takeAll that removed the file in between. A taker that runs in a
+// tight loop can win several times in a row, so allow many tries before giving up.
+constexpr int lockAttempts = 1000;
 
 } // namespace
 

@@ -9,6 +9,17 @@
 
 namespace larkvale {
 
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+    return findHeader(headers, name);
+}
+
+std::optional<std::string> findHeader(const HttpHeaders& headers, std::string_view name) {
+    const auto found = std::find_if(headers.begin(), headers.end(), [&](const auto& header) {
+        return Text::equalsIgnoringAsciiCase(header.first, name);
+    });
+    return found != headers.end() ? std::optional(found->second) : std::nullopt;
+}
+
 bool isLoopbackHost(std::string_view host) {
     if (Text::equalsIgnoringAsciiCase(host, "localhost")) {
         return true;

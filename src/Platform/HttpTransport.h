@@ -11,18 +11,31 @@
 
 namespace larkvale {
 
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
 struct HttpRequest {
     std::string method;
     std::string url;
-    std::vector<std::pair<std::string, std::string>> headers;
+    HttpHeaders headers;
     std::optional<std::string> body;
     Seconds timeout{60};
+    /// False: a redirect comes back as the response (its "Location" among the headers)
+    /// instead of being followed, e.g. one that leads out of HTTP into the application.
+    bool followRedirects = true;
 };
 
 struct HttpResponse {
     int status = 0;
     std::string body;
+    /// The final response's headers in arrival order, names as sent.
+    HttpHeaders headers = {};
+
+    /// The first header of that name, in any case.
+    std::optional<std::string> header(std::string_view name) const;
 };
+
+/// The first header of that name, in any case.
+std::optional<std::string> findHeader(const HttpHeaders& headers, std::string_view name);
 
 /// The request never produced a response: no connection, a TLS failure or a time-out.
 class HttpTransportError : public std::runtime_error {

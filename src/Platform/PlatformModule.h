@@ -7,7 +7,7 @@ namespace larkvale::PlatformModule {
 
 inline constexpr std::string_view name = "Platform";
 
-inline constexpr std::array<std::string_view, 16> publicSurface = {
+inline constexpr std::array<std::string_view, 18> publicSurface = {
     "Date, Seconds: a point in time; durations in seconds as the rules compute them",
     "Calendar: a time zone plus first weekday and minimum days in the first week; start of "
     "day, day/week/month/year/hour intervals (23- or 25-hour days), weekday (1 = Sunday), "
@@ -34,12 +34,17 @@ inline constexpr std::array<std::string_view, 16> publicSurface = {
     "Clock, MainQueue, Timer: the current time, work posted to the main thread, one-shot and "
     "repeating timers that cancel when their handle goes away",
     "BackgroundTasks, runInBackground, HttpTransport: work off the main thread whose result "
-    "or exception comes back through the main queue; one HTTP exchange in, status and body out",
-    "CurlHttpTransport: HTTP through libcurl, http and https only (redirects too), TLS "
+    "or exception comes back through the main queue; one HTTP exchange in, status, headers "
+    "and body out",
+    "CurlHttpTransport: HTTP through libcurl, http and https only (redirects too, or a "
+    "redirect handed back unfollowed), TLS "
     "verified, credentials never carried by a redirect to another origin, control characters "
     "in headers refused; isLoopbackHost tells hosts that never leave the machine",
     "WorkQueue: tasks run in posted order on threads of its own; with one thread a serial queue",
     "Environment, processEnvironment: the process's environment variables by name",
+    "CredentialStore: read, save and remove one secret per account in the user's protected "
+    "store; CredentialStoreError when the store cannot",
+    "BrowserOpener: hand a web address to the user's default browser",
 };
 
 } // namespace larkvale::PlatformModule

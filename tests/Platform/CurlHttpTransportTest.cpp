@@ -141,6 +141,27 @@ TEST_F(CurlHttpTransportTest, RefusesRedirectsToOtherProtocolsAndEndlessRedirect
               static_cast<std::size_t>(CurlHttpTransport::maximumRedirects + 1));
 }
 
+TEST_F(CurlHttpTransportTest, ARedirectNotFollowedIsTheResponseWithItsLocation) {
+    const std::string callback = "larkvale-dev://auth/callback?code=c&state=s";
+    backend.reply("/to-app", {302, "", {{"Location", callback}, {"X-Extra", " a b "}}, {}, false});
+    backend.reply("/hop", {302, "", {{"Location", "/final"}, {"X-Hop", "1"}}, {}, false});
+    backend.reply("/final", {200, "done", {{"X-Final", "yes"}}, {}, false});
+
+    auto toApp = request("GET", "to-app");
+    toApp.followRedirects = false;
+    const auto redirect = transport.send(toApp);
+    EXPECT_EQ(redirect.status, 302);
+    EXPECT_EQ(redirect.header("location"), callback);
+    EXPECT_EQ(redirect.header("X-Extra"), "a b");
+    // Followed, the same redirect leaves HTTP and is refused.
+    EXPECT_THROW(transport.send(request("GET", "to-app")), HttpTransportError);
+
+    const auto followed = transport.send(request("GET", "hop"));
+    EXPECT_EQ(followed.body, "done");
+    EXPECT_EQ(followed.header("X-Final"), "yes");
+    EXPECT_EQ(followed.header("X-Hop"), std::nullopt);
+}
+
 TEST_F(CurlHttpTransportTest, NoReplyIsATransportError) {
     backend.reply("/dropped", {200, "{}", {}, {}, true});
     backend.reply("/slow", {200, "{}", {}, 60s, false});

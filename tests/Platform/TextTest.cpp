@@ -1,10 +1,9 @@
 #include "Platform/Text.h"
 
-#include <clocale>
+#include "Platform/Testing/ScopedLocale.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <locale>
-#include <stdexcept>
 #include <string>
 #include <unicode/uloc.h>
 #include <vector>
@@ -17,29 +16,15 @@ namespace {
 class TextInGermanLocale : public testing::Test {
 protected:
     void SetUp() override {
-        try {
-            previousGlobal_ = std::locale::global(std::locale("de_DE.UTF-8"));
-        } catch (const std::runtime_error&) {
+        if (!german_.isActive()) {
             GTEST_SKIP() << "de_DE.UTF-8 locale is not installed";
         }
-        previousC_ = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
         // The test only means something when printf itself would write a comma.
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
-        ASSERT_STREQ(buffer, "2,5");
-    }
-
-    void TearDown() override {
-        std::locale::global(previousGlobal_);
-        if (!previousC_.empty()) {
-            std::setlocale(LC_ALL, previousC_.c_str());
-        }
+        ASSERT_EQ(ScopedLocale::printfOneDecimal(2.5), "2,5");
     }
 
 private:
-    std::locale previousGlobal_;
-    std::string previousC_;
+    ScopedLocale german_{"de_DE.UTF-8"};
 };
 
 struct Conversion {

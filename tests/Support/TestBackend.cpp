@@ -1,5 +1,6 @@
 #include "Support/TestBackend.h"
 
+#include "Platform/HttpTransport.h"
 #include "Platform/Text.h"
 
 #include <algorithm>
@@ -19,10 +20,7 @@ bool isSentHeader(std::string_view name) {
 } // namespace
 
 std::optional<std::string> TestBackend::Request::header(std::string_view name) const {
-    const auto found = std::find_if(headers.begin(), headers.end(), [&](const auto& header) {
-        return Text::equalsIgnoringAsciiCase(header.first, name);
-    });
-    return found != headers.end() ? std::optional(found->second) : std::nullopt;
+    return findHeader(headers, name);
 }
 
 TestBackend::TestBackend() : server_(std::make_unique<httplib::Server>()) {

@@ -7,12 +7,17 @@ namespace larkvale::PlatformTestingModule {
 
 inline constexpr std::string_view name = "PlatformTesting";
 
-inline constexpr std::array<std::string_view, 3> publicSurface = {
+inline constexpr std::array<std::string_view, 6> publicSurface = {
     "ManualClock: a clock tests set and advance",
     "ManualMainQueue: a main queue on virtual time; advance(seconds) fires due timers in "
     "time order and runs posted work",
     "InlineBackgroundTasks, ThreadBackgroundTasks: background work inline or on real "
     "threads, with waitUntilIdle()",
+    "ScopedLocale: puts the whole process in another locale until destroyed",
+    "InMemoryCredentialStore: a credential store in memory whose reads, saves and removals "
+    "can be made to fail",
+    "RecordingBrowserOpener: records the addresses it is asked to open; can play a desktop "
+    "without a browser",
 };
 
 } // namespace larkvale::PlatformTestingModule

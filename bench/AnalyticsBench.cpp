@@ -1,0 +1,119 @@
+// The analytics of the stats and trends pages over a month and over a year of heavy
+// derived minutes: every minute of every day, with modes, purposes and applications changing
+// in short runs and locked-in stretches that start and end through the day.
+
+#include "Algorithm/AlgorithmVersion.h"
+#include "Algorithm/DayMinutes.h"
+#include "Algorithm/StatsCalculator.h"
+#include "Algorithm/TrendsCalculator.h"
+#include "Core/RawValue.h"
+#include "Platform/Calendar.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace larkvale;
+
+const Calendar& berlin() {
+    static const Calendar calendar("Europe/Berlin", 2, 4);
+    return calendar;
+}
+
+// A fixed pseudo-random sequence, so every run measures the same days.
+class Sequence {
+public:
+    std::uint64_t next(std::uint64_t bound) {
+        state_ = state_ * 6'364'136'223'846'793'005ULL + 1'442'695'040'888'963'407ULL;
+        return (state_ >> 33) % bound;
+    }
+    double unit() { return static_cast<double>(next(1'000'000)) / 1'000'000; }
+
+private:
+    std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
+};
+
+const std::array<std::string, 12> appNames = {"Code",  "Terminal", "Firefox", "Slack",
+                                              "Mail",  "Figma",    "Notion",  "Zoom",
+                                              "Music", "Calendar", "Finder",  "Preview"};
+
+std::vector<DayMinutes> heavyDays(int count) {
+    Sequence random;
+    std::vector<DayMinutes> days;
+    const Date first = *berlin().date({.year = 2024, .month = 1, .day = 1});
+    for (int d = 0; d < count; ++d) {
+        const Date start = berlin().startOfDay(*berlin().adding(CalendarUnit::day, d, first));
+        std::vector<DerivedMinute> minutes;
+        minutes.reserve(1440);
+        while (minutes.size() < 1440) {
+            // One run: a mode, a purpose, an application and a locked-in level.
+            const auto mode = static_cast<Mode>(random.next(caseCount<Mode>()));
+            const auto purpose = static_cast<Purpose>(random.next(caseCount<Purpose>()));
+            const std::string& app = appNames[random.next(appNames.size())];
+            const double level = random.unit();
+            const std::uint64_t length = 1 + random.next(40);
+            for (std::uint64_t i = 0; i < length && minutes.size() < 1440; ++i) {
+                const auto offset = std::chrono::minutes(minutes.size());
+                const std::optional<double> chaos =
+                    random.next(10) == 0 ? std::nullopt : std::optional(random.unit());
+                minutes.emplace_back(
+                    start + offset, mode, isActive(mode) ? random.unit() : 0.0, purpose,
+                    random.next(8) == 0 ? std::nullopt : std::optional(app),
+                    static_cast<std::int64_t>(random.next(200)), MinuteSignals::none,
+                    MinuteMeters{level * (0.8 + 0.2 * random.unit()), random.unit(), random.unit(),
+                                 chaos},
+                    AlgorithmVersion::current);
+            }
+        }
+        days.push_back({start + std::chrono::hours(12), std::move(minutes)});
+    }
+    return days;
+}
+
+const std::vector<DayMinutes>& daysFor(const benchmark::State& state) {
+    static const std::vector<DayMinutes> month = heavyDays(31);
+    static const std::vector<DayMinutes> year = heavyDays(365);
+    return state.range(0) == 31 ? month : year;
+}
+
+void Stats(benchmark::State& state) {
+    const auto& days = daysFor(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(StatsCalculator::stats(days, berlin()));
+    }
+}
+
+void DailyRhythm(benchmark::State& state) {
+    const auto lists = minuteLists(daysFor(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TrendsCalculator::dailyRhythm(lists, berlin()));
+    }
+}
+
+void PersonalBests(benchmark::State& state) {
+    const auto& days = daysFor(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TrendsCalculator::personalBests(days, berlin()));
+    }
+}
+
+void Recommendations(benchmark::State& state) {
+    const auto& days = daysFor(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TrendsCalculator::recommendations(days, berlin()));
+    }
+}
+
+} // namespace
+
+BENCHMARK(Stats)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(DailyRhythm)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(PersonalBests)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(Recommendations)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

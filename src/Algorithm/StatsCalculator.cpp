@@ -1,0 +1,280 @@
+#include "Algorithm/StatsCalculator.h"
+
+#include "Algorithm/MeterCalculator.h"
+#include "Algorithm/RunningMean.h"
+#include "Algorithm/StreakCalculator.h"
+#include "Algorithm/TrendsCalculator.h"
+#include "Algorithm/Weights.h"
+#include "Core/Saturating.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string_view>
+
+namespace larkvale::StatsCalculator {
+
+namespace {
+
+constexpr double minutesPerHour = 60;
+constexpr double chaosScale = 10;
+
+bool isPresent(const DerivedMinute& minute) {
+    return !isAway(minute.mode);
+}
+
+bool hasBreakPurpose(const DerivedMinute& minute) {
+    return Weights::breakPurposes().contains(minute.purpose);
+}
+
+// Ranks the non-zero counts of a case-indexed table; ties in declared case order.
+template <class E, std::size_t N>
+std::vector<RankedMinutes<E>> rankedCases(const std::array<std::int64_t, N>& counts) {
+    std::vector<RankedMinutes<E>> entries;
+    for (E value : allCases<E>()) {
+        if (const auto minutes = counts[static_cast<std::size_t>(value)]; minutes > 0) {
+            entries.push_back({value, minutes});
+        }
+    }
+    sortRanked(entries, std::less<E>());
+    return entries;
+}
+
+std::vector<RankedMinutes<std::string>>
+topApps(const std::unordered_map<std::string_view, std::int64_t>& counts) {
+    std::vector<RankedMinutes<std::string>> entries;
+    entries.reserve(counts.size());
+    for (const auto& [app, minutes] : counts) {
+        entries.push_back({std::string(app), minutes});
+    }
+    sortRanked(entries, std::less<std::string>());
+    if (entries.size() > static_cast<std::size_t>(Weights::statsTopAppCount)) {
+        entries.resize(static_cast<std::size_t>(Weights::statsTopAppCount));
+    }
+    return entries;
+}
+
+std::optional<double> timesTen(std::optional<double> value) {
+    return value ? std::optional(*value * chaosScale) : std::nullopt;
+}
+
+std::optional<double> share(std::int64_t part, std::int64_t whole) {
+    if (whole == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(part) / static_cast<double>(whole);
+}
+
+} // namespace
+
+std::int64_t longestStretchWithoutBreak(std::span<const DerivedMinute> minutes) {
+    std::int64_t run = 0;
+    std::int64_t longest = 0;
+    for (const DerivedMinute& minute : minutes) {
+        run = isPresent(minute) && !hasBreakPurpose(minute) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+std::int64_t appSwitches(std::span<const DerivedMinute> minutes) {
+    std::int64_t switches = 0;
+    for (std::size_t i = 1; i < minutes.size(); ++i) {
+        const DerivedMinute& before = minutes[i - 1];
+        const DerivedMinute& after = minutes[i];
+        if (isPresent(before) && isPresent(after) && before.focusedApp && after.focusedApp &&
+            *before.focusedApp != *after.focusedApp) {
+            ++switches;
+        }
+    }
+    return switches;
+}
+
+std::int64_t minuteOfDay(Date date, const Calendar& calendar) {
+    const DateComponents components = calendar.components(date);
+    return std::int64_t{components.hour.value_or(0)} * 60 + components.minute.value_or(0);
+}
+
+std::optional<std::int64_t> firstActiveMinuteOfDay(std::span<const DerivedMinute> minutes,
+                                                   const Calendar& calendar) {
+    const auto found = std::ranges::find_if(
+        minutes, [](const DerivedMinute& minute) { return isActive(minute.mode); });
+    if (found == minutes.end()) {
+        return std::nullopt;
+    }
+    return minuteOfDay(found->minuteStart, calendar);
+}
+
+std::optional<std::int64_t> lastActiveMinuteOfDay(std::span<const DerivedMinute> minutes,
+                                                  const Calendar& calendar) {
+    const auto found =
+        std::ranges::find_if(minutes.rbegin(), minutes.rend(),
+                             [](const DerivedMinute& minute) { return isActive(minute.mode); });
+    if (found == minutes.rend()) {
+        return std::nullopt;
+    }
+    return minuteOfDay(found->minuteStart, calendar) + 1;
+}
+
+std::optional<std::int64_t> roundedMean(std::span<const std::int64_t> values) {
+    if (values.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t sum = 0;
+    for (std::int64_t value : values) {
+        sum = saturatingAdd(sum, value);
+    }
+    // std::round goes half away from zero: 540.5 is 541, -540.5 is -541.
+    const double mean = std::round(static_cast<double>(sum) / static_cast<double>(values.size()));
+    // Only a saturated sum reaches 2^63, which no int64 holds.
+    constexpr double limit = 9'223'372'036'854'775'808.0;
+    if (mean >= limit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return static_cast<std::int64_t>(mean);
+}
+
+std::optional<std::int64_t> mostFrequent(std::span<const std::int64_t> values) {
+    std::map<std::int64_t, std::int64_t> counts;
+    for (std::int64_t value : values) {
+        ++counts[value];
+    }
+    std::optional<std::int64_t> best;
+    std::int64_t bestCount = 0;
+    for (const auto& [value, count] : counts) { // ascending, so the smallest wins a tie
+        if (count > bestCount) {
+            best = value;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+std::optional<std::int64_t> busiestWeekday(std::span<const DayMinutes> days,
+                                           const Calendar& calendar) {
+    std::array<std::int64_t, 8> total{};
+    std::array<std::int64_t, 8> dayCount{};
+    for (const DayMinutes& day : days) {
+        const auto weekday = static_cast<std::size_t>(calendar.weekday(day.day));
+        total[weekday] += MeterCalculator::activeMinutes(day.minutes);
+        ++dayCount[weekday];
+    }
+    std::optional<std::int64_t> best;
+    double bestScore = 0;
+    for (std::size_t weekday = 1; weekday <= 7; ++weekday) {
+        if (total[weekday] <= 0) {
+            continue;
+        }
+        const double score =
+            static_cast<double>(total[weekday]) / static_cast<double>(dayCount[weekday]);
+        if (!best || score > bestScore) { // in weekday order, so the lower number wins a tie
+            best = static_cast<std::int64_t>(weekday);
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
+    PeriodStats stats;
+    std::array<std::int64_t, caseCount<Mode>()> modeCounts{};
+    std::array<std::int64_t, caseCount<Purpose>()> purposeCounts{};
+    std::unordered_map<std::string_view, std::int64_t> appCounts;
+    std::vector<double> activeDayMinutes;
+    std::vector<std::int64_t> firstActiveMinutes;
+    std::vector<std::int64_t> lastActiveMinutes;
+    std::vector<std::int64_t> streakStartHours;
+    RunningMean chaos;
+    RunningMean activeIntensity;
+    double productivitySum = 0;
+    double deepInThoughtSum = 0;
+    std::int64_t producingMinutes = 0;
+    std::int64_t switches = 0;
+
+    for (const DayMinutes& day : days) {
+        std::int64_t dayActiveMinutes = 0;
+        bool tracked = false;
+        for (const DerivedMinute& minute : day.minutes) {
+            const bool present = isPresent(minute);
+            if (minute.mode != Mode::absent) {
+                ++modeCounts[static_cast<std::size_t>(minute.mode)];
+            }
+            if (present) {
+                tracked = true;
+                ++stats.presentMinutes;
+                if (Weights::workPurposes().contains(minute.purpose)) {
+                    ++stats.workMinutes;
+                } else if (hasBreakPurpose(minute)) {
+                    ++stats.breakMinutes;
+                }
+                if (minute.purpose != Purpose::unknown) {
+                    ++purposeCounts[static_cast<std::size_t>(minute.purpose)];
+                }
+                if (minute.focusedApp) {
+                    ++appCounts[*minute.focusedApp];
+                }
+            }
+            if (isActive(minute.mode)) {
+                ++dayActiveMinutes;
+                activeIntensity.add(minute.intensity);
+                if (family(minute.mode) == ModeFamily::producing) {
+                    ++producingMinutes;
+                }
+            }
+            stats.callMinutes += minute.mode == Mode::talking ? 1 : 0;
+            stats.watchingMinutes += minute.mode == Mode::watching ? 1 : 0;
+            productivitySum += minute.meters.productivity;
+            deepInThoughtSum += minute.meters.deepInThought;
+            if (minute.meters.chaos) {
+                chaos.add(*minute.meters.chaos);
+            }
+            stats.charactersAdded = saturatingAdd(stats.charactersAdded, minute.charactersAdded);
+        }
+
+        stats.activeMinutes += dayActiveMinutes;
+        stats.trackedDays += tracked ? 1 : 0;
+        if (dayActiveMinutes >= Weights::activeDayMinimumActiveMinutes) {
+            ++stats.activeDays;
+            activeDayMinutes.push_back(static_cast<double>(dayActiveMinutes));
+            firstActiveMinutes.push_back(*firstActiveMinuteOfDay(day.minutes, calendar));
+            lastActiveMinutes.push_back(*lastActiveMinuteOfDay(day.minutes, calendar));
+        }
+        for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(day.minutes)) {
+            stats.lockedInMinutes += streak.minutes();
+            ++stats.lockedInStreakCount;
+            stats.longestLockedInStreakMinutes =
+                std::max(stats.longestLockedInStreakMinutes, streak.minutes());
+            streakStartHours.push_back(calendar.hour(streak.start));
+        }
+        stats.longestStretchWithoutBreakMinutes = std::max(stats.longestStretchWithoutBreakMinutes,
+                                                           longestStretchWithoutBreak(day.minutes));
+        switches += appSwitches(day.minutes);
+    }
+
+    stats.averageActiveMinutesPerActiveDay = MeterCalculator::mean(activeDayMinutes);
+    stats.averageFirstActiveMinuteOfDay = roundedMean(firstActiveMinutes);
+    stats.averageLastActiveMinuteOfDay = roundedMean(lastActiveMinutes);
+    stats.productiveHours = productivitySum / minutesPerHour;
+    stats.deepInThoughtHours = deepInThoughtSum / minutesPerHour;
+    stats.averageChaosScore = timesTen(chaos.value());
+    if (stats.presentMinutes > 0) {
+        stats.appSwitchesPerPresentHour = static_cast<double>(switches) * minutesPerHour /
+                                          static_cast<double>(stats.presentMinutes);
+    }
+    stats.producingShareOfActive = share(producingMinutes, stats.activeMinutes);
+    stats.averageActiveIntensity = activeIntensity.value();
+    const auto peakHours = TrendsCalculator::peakWorkHours(minuteLists(days), calendar);
+    if (!peakHours.empty()) {
+        stats.peakProductivityHour = peakHours.front();
+    }
+    stats.mostLikelyLockInHour = mostFrequent(streakStartHours);
+    stats.busiestWeekday = busiestWeekday(days, calendar);
+    stats.minutesByMode = rankedCases<Mode>(modeCounts);
+    stats.minutesByPurpose = rankedCases<Purpose>(purposeCounts);
+    stats.topApps = topApps(appCounts);
+    return stats;
+}
+
+} // namespace larkvale::StatsCalculator

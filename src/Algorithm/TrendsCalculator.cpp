@@ -1,0 +1,483 @@
+#include "Algorithm/TrendsCalculator.h"
+
+#include "Algorithm/MeterCalculator.h"
+#include "Algorithm/RunningMean.h"
+#include "Algorithm/StatsCalculator.h"
+#include "Algorithm/StreakCalculator.h"
+#include "Algorithm/Weights.h"
+#include "Platform/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace larkvale::TrendsCalculator {
+
+namespace {
+
+constexpr std::size_t hoursPerDay = 24;
+constexpr double meterScale = 10;
+
+// The bucket holding the instant. The intervals are contiguous and ascending, so the last
+// one starting at or before it is the only candidate.
+std::optional<std::size_t> bucketIndex(const std::vector<DateInterval>& intervals, Date instant) {
+    const auto after = std::ranges::upper_bound(intervals, instant, {}, &DateInterval::start);
+    if (after == intervals.begin() || !(instant < std::prev(after)->end)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::prev(after) - intervals.begin());
+}
+
+// The mean of each meter over the minutes added, in minute order.
+class MeterMeans {
+public:
+    void add(const DerivedMinute& minute) {
+        const MinuteMeters& meters = minute.meters;
+        add(Meter::lockedIn, meters.lockedIn);
+        add(Meter::productivity, meters.productivity);
+        add(Meter::deepInThought, meters.deepInThought);
+        if (meters.chaos) {
+            add(Meter::chaos, *meters.chaos);
+        }
+    }
+
+    std::map<Meter, double> scores() const {
+        std::map<Meter, double> scores;
+        for (Meter meter : allCases<Meter>()) {
+            if (const auto mean = means_[static_cast<std::size_t>(meter)].value()) {
+                scores.emplace(meter, *mean * meterScale);
+            }
+        }
+        return scores;
+    }
+
+private:
+    void add(Meter meter, double value) { means_[static_cast<std::size_t>(meter)].add(value); }
+
+    std::array<RunningMean, caseCount<Meter>()> means_{};
+};
+
+constexpr double minutesPerHour = 60;
+
+bool isWork(const DerivedMinute& minute) {
+    return Weights::workPurposes().contains(minute.purpose);
+}
+
+// What the personal bests read of one day.
+struct DayFigures {
+    Date day;
+    std::int64_t longestStreakMinutes = 0;
+    std::int64_t lockedInMinutes = 0;
+    double productiveHours = 0;
+    double deepInThoughtHours = 0;
+    std::int64_t activeMinutes = 0;
+};
+
+DayFigures dayFigures(const DayMinutes& day) {
+    DayFigures figures{day.day};
+    for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(day.minutes)) {
+        figures.longestStreakMinutes = std::max(figures.longestStreakMinutes, streak.minutes());
+        figures.lockedInMinutes += streak.minutes();
+    }
+    double productivity = 0;
+    double deepInThought = 0;
+    for (const DerivedMinute& minute : day.minutes) {
+        productivity += minute.meters.productivity;
+        deepInThought += minute.meters.deepInThought;
+    }
+    figures.productiveHours = productivity / minutesPerHour;
+    figures.deepInThoughtHours = deepInThought / minutesPerHour;
+    figures.activeMinutes = MeterCalculator::activeMinutes(day.minutes);
+    return figures;
+}
+
+std::string hoursLabel(double hours) {
+    return Text::format("%.1f h", hours);
+}
+
+// The best day by one figure: the greatest value, the earliest day on ties whatever the
+// list order; dated only when the best value is above 0.
+template <class Value>
+PersonalBest bestDay(std::string id, std::string title, const std::vector<DayFigures>& days,
+                     Value DayFigures::*figure, std::string (*label)(Value)) {
+    const DayFigures* best = &days.front();
+    for (const DayFigures& day : days) {
+        if (day.*figure > best->*figure || (day.*figure == best->*figure && day.day < best->day)) {
+            best = &day;
+        }
+    }
+    const Value value = best->*figure;
+    return PersonalBest{std::move(id), std::move(title), label(value),
+                        value > 0 ? std::optional(best->day) : std::nullopt};
+}
+
+PersonalBest longestActiveDayStreak(std::span<const DayMinutes> days, const Calendar& calendar) {
+    std::optional<ActiveDayStreak> best;
+    for (const ActiveDayStreak& streak : StreakCalculator::activeDayStreaks(days, calendar)) {
+        if (!best || streak.days > best->days) {
+            best = streak;
+        }
+    }
+    const std::int64_t count = best ? best->days : 0;
+    return PersonalBest{"longest-active-day-streak", "Longest active-day streak",
+                        count == 1 ? "1 day" : std::to_string(count) + " days",
+                        best ? std::optional(best->lastDay) : std::nullopt};
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) {
+            text += separator;
+        }
+        text += part;
+    }
+    return text;
+}
+
+std::optional<Recommendation> meetingsInPeakHours(MinuteLists days, const Calendar& calendar) {
+    auto peakHours = peakWorkHours(days, calendar);
+    std::int64_t callMinutes = 0;
+    for (const auto& minutes : days) {
+        for (const DerivedMinute& minute : minutes) {
+            if (minute.mode == Mode::talking &&
+                std::ranges::find(peakHours, calendar.hour(minute.minuteStart)) !=
+                    peakHours.end()) {
+                ++callMinutes;
+            }
+        }
+    }
+    if (callMinutes < Weights::meetingMinutesInPeakHoursThreshold) {
+        return std::nullopt;
+    }
+    std::ranges::sort(peakHours);
+    std::vector<std::string> hourTexts;
+    for (std::int64_t hour : peakHours) {
+        hourTexts.push_back(Text::format("%02d:00", static_cast<int>(hour)));
+    }
+    return Recommendation{"meetings-in-peak-hours", "Move meetings out of your peak hours",
+                          std::to_string(callMinutes) + " minutes of calls fell inside " +
+                              joined(hourTexts, " and ") + ", your most productive hours."};
+}
+
+// Two application names, the one that sorts first in `first`.
+struct AppPair {
+    std::string first;
+    std::string second;
+
+    auto operator<=>(const AppPair&) const = default;
+};
+
+std::map<AppPair, std::int64_t> contextSwitchCounts(std::span<const DerivedMinute> minutes) {
+    std::map<AppPair, std::int64_t> counts;
+    for (std::size_t i = 1; i < minutes.size(); ++i) {
+        const DerivedMinute& before = minutes[i - 1];
+        const DerivedMinute& after = minutes[i];
+        if (isWork(before) && isWork(after) && before.focusedApp && after.focusedApp &&
+            *before.focusedApp != *after.focusedApp) {
+            const auto [first, second] = std::minmax(*before.focusedApp, *after.focusedApp);
+            ++counts[AppPair{first, second}];
+        }
+    }
+    return counts;
+}
+
+bool isChaotic(std::span<const DerivedMinute> minutes) {
+    RunningMean chaos;
+    for (const DerivedMinute& minute : minutes) {
+        if (minute.meters.chaos) {
+            chaos.add(*minute.meters.chaos);
+        }
+    }
+    const auto mean = chaos.value();
+    return mean && *mean > Weights::chaosRecommendationThreshold;
+}
+
+std::optional<Recommendation> fewerContextSwitches(MinuteLists days) {
+    std::int64_t chaoticDays = 0;
+    std::map<AppPair, std::int64_t> counts;
+    for (const auto& minutes : days) {
+        if (!isChaotic(minutes)) {
+            continue;
+        }
+        ++chaoticDays;
+        for (const auto& [pair, count] : contextSwitchCounts(minutes)) {
+            counts[pair] += count;
+        }
+    }
+    if (chaoticDays == 0) {
+        return std::nullopt;
+    }
+    // The map iterates by pair, so a stable sort by count leaves equal counts by name.
+    std::vector<std::pair<AppPair, std::int64_t>> ranked(counts.begin(), counts.end());
+    std::ranges::stable_sort(ranked, std::greater<>(), &std::pair<AppPair, std::int64_t>::second);
+    std::vector<std::string> named;
+    for (const auto& [pair, count] : ranked) {
+        if (named.size() == static_cast<std::size_t>(Weights::namedContextSwitchPairs)) {
+            break;
+        }
+        named.push_back(pair.first + " and " + pair.second);
+    }
+    const std::string suffix =
+        named.empty() ? "" : " Most frequent switches: " + joined(named, "; ") + ".";
+    return Recommendation{"fewer-context-switches", "Fewer context switches",
+                          std::to_string(chaoticDays) + " day" + (chaoticDays == 1 ? "" : "s") +
+                              " averaged a chaos " +
+                              Text::format("above %.1f out of %d across the day.",
+                                           Weights::chaosRecommendationThreshold * meterScale,
+                                           static_cast<int>(meterScale)) +
+                              suffix};
+}
+
+std::int64_t adminRunCount(std::span<const DerivedMinute> minutes) {
+    std::int64_t runs = 0;
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        if (minutes[i].purpose == Purpose::admin &&
+            (i == 0 || minutes[i - 1].purpose != Purpose::admin)) {
+            ++runs;
+        }
+    }
+    return runs;
+}
+
+std::optional<Recommendation> batchAdmin(MinuteLists days) {
+    std::optional<std::int64_t> mostRuns;
+    for (const auto& minutes : days) {
+        mostRuns = std::max(mostRuns.value_or(0), adminRunCount(minutes));
+    }
+    if (!mostRuns || *mostRuns <= Weights::adminRunsRecommendationThreshold) {
+        return std::nullopt;
+    }
+    return Recommendation{"batch-admin", "Batch admin",
+                          "Admin work was split into up to " + std::to_string(*mostRuns) +
+                              " separate stretches in one day. " +
+                              "Try grouping it into a single block."};
+}
+
+std::optional<Recommendation> takeBreaks(MinuteLists days) {
+    std::int64_t longest = 0;
+    for (const auto& minutes : days) {
+        longest = std::max(longest, StatsCalculator::longestStretchWithoutBreak(minutes));
+    }
+    if (static_cast<double>(longest) <
+        Weights::continuousWorkHoursRecommendationThreshold * minutesPerHour) {
+        return std::nullopt;
+    }
+    return Recommendation{"take-breaks", "Take breaks",
+                          Text::format("Your longest stretch without a break was %.1f hours.",
+                                       static_cast<double>(longest) / minutesPerHour)};
+}
+
+} // namespace
+
+std::string durationLabel(std::int64_t minutes) {
+    if (minutes > -60 && minutes < 60) {
+        return std::to_string(minutes) + "m";
+    }
+    // Both truncated towards zero.
+    const std::int64_t hours = minutes / 60;
+    const std::int64_t rest = minutes % 60;
+    if (rest == 0) {
+        return std::to_string(hours) + "h";
+    }
+    return std::to_string(hours) + "h " + std::to_string(rest) + "m";
+}
+
+std::vector<PersonalBest> personalBests(std::span<const DayMinutes> days,
+                                        const Calendar& calendar) {
+    if (days.empty()) {
+        return {};
+    }
+    std::vector<DayFigures> figures;
+    figures.reserve(days.size());
+    for (const DayMinutes& day : days) {
+        figures.push_back(dayFigures(day));
+    }
+    return {
+        bestDay("longest-locked-in-streak", "Longest locked-in streak", figures,
+                &DayFigures::longestStreakMinutes, durationLabel),
+        bestDay("most-locked-in-time", "Most locked-in time in a day", figures,
+                &DayFigures::lockedInMinutes, durationLabel),
+        bestDay("highest-productivity-day", "Highest productivity day", figures,
+                &DayFigures::productiveHours, hoursLabel),
+        bestDay("most-deep-in-thought-time", "Most time deep in thought", figures,
+                &DayFigures::deepInThoughtHours, hoursLabel),
+        bestDay("most-active-time", "Most active time in a day", figures,
+                &DayFigures::activeMinutes, durationLabel),
+        longestActiveDayStreak(days, calendar),
+    };
+}
+
+std::vector<Recommendation> recommendations(std::span<const DayMinutes> days,
+                                            const Calendar& calendar) {
+    const auto activeDays = std::ranges::count_if(days, [](const DayMinutes& day) {
+        return MeterCalculator::activeMinutes(day.minutes) >=
+               Weights::activeDayMinimumActiveMinutes;
+    });
+    if (activeDays < Weights::recommendationMinimumActiveDays) {
+        return {};
+    }
+    // Inactive days count too from here on.
+    const auto lists = minuteLists(days);
+    std::vector<Recommendation> found;
+    for (auto recommendation : {meetingsInPeakHours(lists, calendar), fewerContextSwitches(lists),
+                                batchAdmin(lists), takeBreaks(lists)}) {
+        if (recommendation) {
+            found.push_back(std::move(*recommendation));
+        }
+    }
+    return found;
+}
+
+DateInterval period(TrendRange range, Date containing, const Calendar& calendar) {
+    if (const auto interval = calendar.interval(periodComponent(range), containing)) {
+        return *interval;
+    }
+    if (const auto day = calendar.dayInterval(containing)) {
+        return *day;
+    }
+    const Date start = calendar.startOfDay(containing);
+    return {start, start + std::chrono::hours(24)};
+}
+
+std::vector<DateInterval> bucketIntervals(TrendRange range, const DateInterval& period, Date now,
+                                          const Calendar& calendar) {
+    std::vector<DateInterval> intervals;
+    if (!(period.start < period.end)) {
+        return intervals;
+    }
+    Date cursor = period.start;
+    while (cursor < now) {
+        const Date next = calendar.adding(bucketComponent(range), 1, cursor).value_or(period.end);
+        if (next <= cursor) {
+            break;
+        }
+        intervals.push_back({cursor, std::min(next, period.end)});
+        cursor = next;
+        if (cursor >= period.end) {
+            break;
+        }
+    }
+    return intervals;
+}
+
+std::vector<TrendBucket> buckets(std::span<const DerivedMinute> minutes, TrendRange range,
+                                 const DateInterval& period, Date now, const Calendar& calendar) {
+    const auto intervals = bucketIntervals(range, period, now, calendar);
+    std::vector<TrendBucket> result;
+    result.reserve(intervals.size());
+    for (const DateInterval& interval : intervals) {
+        result.push_back({interval.start, interval.end});
+    }
+    for (const DerivedMinute& minute : minutes) {
+        if (const auto index = bucketIndex(intervals, minute.minuteStart)) {
+            ++result[*index].minutesByMode[minute.mode];
+            ++result[*index].minutesByPurpose[minute.purpose];
+        }
+    }
+    return result;
+}
+
+std::vector<MeterTrendBucket> meterBuckets(std::span<const DerivedMinute> minutes, TrendRange range,
+                                           const DateInterval& period, Date now,
+                                           const Calendar& calendar) {
+    const auto intervals = bucketIntervals(range, period, now, calendar);
+    std::vector<MeterMeans> means(intervals.size());
+    for (const DerivedMinute& minute : minutes) {
+        if (minute.mode == Mode::absent) {
+            continue;
+        }
+        if (const auto index = bucketIndex(intervals, minute.minuteStart)) {
+            means[*index].add(minute);
+        }
+    }
+    std::vector<MeterTrendBucket> result;
+    result.reserve(intervals.size());
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        result.push_back({intervals[i].start, intervals[i].end, means[i].scores()});
+    }
+    return result;
+}
+
+std::map<Meter, double> meterScores(std::span<const DerivedMinute> minutes) {
+    MeterMeans means;
+    for (const DerivedMinute& minute : minutes) {
+        means.add(minute);
+    }
+    return means.scores();
+}
+
+std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& calendar) {
+    std::array<std::int64_t, hoursPerDay> active{};
+    std::array<double, hoursPerDay> intensitySum{};
+    std::array<std::int64_t, hoursPerDay> starts{};
+    for (const auto& minutes : days) {
+        for (const DerivedMinute& minute : minutes) {
+            if (isActive(minute.mode)) {
+                const auto hour = static_cast<std::size_t>(calendar.hour(minute.minuteStart));
+                ++active[hour];
+                intensitySum[hour] += minute.intensity;
+            }
+        }
+        for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(minutes)) {
+            ++starts[static_cast<std::size_t>(calendar.hour(streak.start))];
+        }
+    }
+    const auto dayCount = static_cast<double>(days.size());
+    const auto perDay = [&](std::int64_t total) {
+        return days.empty() ? 0.0 : static_cast<double>(total) / dayCount;
+    };
+    std::vector<DailyRhythmPoint> points;
+    points.reserve(hoursPerDay);
+    for (std::size_t hour = 0; hour < hoursPerDay; ++hour) {
+        points.push_back({
+            .hour = static_cast<std::int64_t>(hour),
+            .activeMinutesPerDay = perDay(active[hour]),
+            .averageIntensity =
+                active[hour] == 0 ? 0.0 : intensitySum[hour] / static_cast<double>(active[hour]),
+            .lockedInStartsPerDay = perDay(starts[hour]),
+        });
+    }
+    return points;
+}
+
+std::vector<std::int64_t> peakWorkHours(MinuteLists days, const Calendar& calendar) {
+    std::array<std::int64_t, hoursPerDay> count{};
+    std::array<double, hoursPerDay> intensitySum{};
+    for (const auto& minutes : days) {
+        for (const DerivedMinute& minute : minutes) {
+            if (isActive(minute.mode) && Weights::workPurposes().contains(minute.purpose)) {
+                const auto hour = static_cast<std::size_t>(calendar.hour(minute.minuteStart));
+                ++count[hour];
+                intensitySum[hour] += minute.intensity;
+            }
+        }
+    }
+    struct ScoredHour {
+        std::int64_t hour;
+        double score;
+    };
+    std::vector<ScoredHour> scored;
+    for (std::size_t hour = 0; hour < hoursPerDay; ++hour) {
+        if (count[hour] > 0) {
+            scored.push_back({static_cast<std::int64_t>(hour),
+                              intensitySum[hour] / static_cast<double>(count[hour])});
+        }
+    }
+    // Stable, and the hours go in ascending: equal scores keep the earlier hour first.
+    std::ranges::stable_sort(
+        scored, [](const ScoredHour& a, const ScoredHour& b) { return a.score > b.score; });
+    std::vector<std::int64_t> hours;
+    for (const ScoredHour& entry : scored) {
+        if (hours.size() == static_cast<std::size_t>(Weights::peakProductivityHourCount)) {
+            break;
+        }
+        hours.push_back(entry.hour);
+    }
+    return hours;
+}
+
+} // namespace larkvale::TrendsCalculator

@@ -1,0 +1,262 @@
+#include "OAuth/LarkvaleConnection.h"
+
+#include "Core/APIClient.h"
+#include "Core/ErrorReporter.h"
+#include "OAuth/SignInCallback.h"
+#include "Platform/Files.h"
+#include "Platform/Json.h"
+#include "Platform/JsonWriter.h"
+#include "Platform/Text.h"
+
+#include <array>
+#include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <stdexcept>
+#include <system_error>
+
+namespace larkvale {
+
+namespace {
+
+constexpr std::string_view signInContext = "sign in";
+constexpr std::string_view exchangeContext = "sign-in code exchange";
+constexpr std::string_view storeContext = "credential store";
+
+std::string lowercaseHex(const std::uint8_t* bytes, std::size_t count) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 0x0F];
+    }
+    return hex;
+}
+
+// Compares in time independent of where the texts differ, so a callback's timing tells
+// nothing about the pending state.
+bool sameSecret(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The code exchange, off the main thread; the token, or an exception whose text holds no
+// token.
+std::string exchangeCode(const APIClient& client, const std::string& code,
+                         const std::string& codeVerifier) {
+    JsonWriter body;
+    body.beginObject().field("code", code).field("code_verifier", codeVerifier).endObject();
+    const std::string reply = client.post(LarkvaleConnection::exchangePath, body.take());
+    std::string token = Json::requiredString(Json::object(Json::parse(reply)), "token");
+    if (!LarkvaleConnection::isUsableToken(token)) {
+        throw std::runtime_error(
+            "The backend's sign-in reply held an unusable token (empty or with control "
+            "characters)");
+    }
+    return token;
+}
+
+} // namespace
+
+LarkvaleConnection::LarkvaleConnection(std::filesystem::path tokenURL, Services services)
+    : tokenURL_(std::move(tokenURL)), services_(std::move(services)) {
+    cachedToken_ = loadToken();
+    isSignedIn_.set(cachedToken_.has_value());
+}
+
+LarkvaleConnection::~LarkvaleConnection() = default;
+
+std::optional<std::string> LarkvaleConnection::loadToken() {
+    std::optional<std::string> fileToken;
+    if (const auto contents = Files::readAll(tokenURL_); contents && Text::isValidUtf8(*contents)) {
+        if (auto trimmed = Text::trimmed(*contents); isUsableToken(trimmed)) {
+            fileToken = std::move(trimmed);
+        }
+    }
+    if (fileToken) {
+        // The file goes only once the store has shown that it holds the token; until then
+        // the file is what keeps the user signed in at the next launch.
+        try {
+            services_.credentialStore.save(tokenAccount, *fileToken);
+            if (services_.credentialStore.read(tokenAccount) != fileToken) {
+                throw CredentialStoreError("the credential store did not keep the token");
+            }
+        } catch (const CredentialStoreError& error) {
+            services_.errorReporter.report(error, storeContext);
+            return fileToken;
+        }
+        std::error_code removeError;
+        if (!std::filesystem::remove(tokenURL_, removeError) && removeError) {
+            services_.errorReporter.report("could not remove the former token file",
+                                           removeError.message(), storeContext);
+        }
+        return fileToken;
+    }
+
+    try {
+        auto stored = services_.credentialStore.read(tokenAccount);
+        if (stored && isUsableToken(*stored)) {
+            return stored;
+        }
+    } catch (const CredentialStoreError& error) {
+        services_.errorReporter.report(error, storeContext);
+    }
+    return std::nullopt;
+}
+
+void LarkvaleConnection::signIn() {
+    const auto url = beginSignIn();
+    if (url && !services_.browser.open(*url)) {
+        lastError_.set("Could not open the web browser for the sign-in");
+    }
+}
+
+std::optional<std::string> LarkvaleConnection::beginSignIn() {
+    lastError_.set(std::nullopt);
+    std::optional<APIClient> client;
+    try {
+        client.emplace(APIClient::fromEnvironment(
+            services_.environment, services_.configuredBackendURL, services_.transport));
+    } catch (const std::exception& error) {
+        lastError_.set(error.what());
+        services_.errorReporter.report(error, signInContext);
+        return std::nullopt;
+    }
+
+    PendingSignIn pending;
+    try {
+        pending.state = randomHex(16, services_.randomBytes);
+        pending.codeVerifier = randomHex(32, services_.randomBytes);
+    } catch (const std::exception& error) {
+        // Never a weaker state or verifier: no sign-in at all.
+        lastError_.set("Could not start the sign-in: the secure random source failed");
+        services_.errorReporter.report(error, signInContext);
+        return std::nullopt;
+    }
+    pendingSignIn_ = pending;
+
+    const std::string pageAddress = client->url(signInPagePath);
+    const auto page = boost::urls::parse_uri(pageAddress);
+    if (!page) {
+        lastError_.set("Could not build sign-in URL");
+        return std::nullopt;
+    }
+    boost::urls::url url(*page);
+    // Both are hexadecimal digits: nothing to encode, and the order is the backend's.
+    url.set_encoded_query("state=" + pending.state +
+                          "&challenge=" + sha256Hex(pending.codeVerifier));
+    return std::string(url.buffer());
+}
+
+void LarkvaleConnection::handleCallback(std::string_view url) {
+    const auto callback = SignInCallback::parse(url, services_.callbackScheme);
+    if (!callback) {
+        return;
+    }
+    if (callback->code && callback->state && pendingSignIn_ &&
+        sameSecret(*callback->state, pendingSignIn_->state)) {
+        // Single use: a replayed callback finds nothing pending.
+        const PendingSignIn pending = std::move(*pendingSignIn_);
+        pendingSignIn_.reset();
+        exchange(*callback->code, pending.codeVerifier);
+        return;
+    }
+    lastError_.set(std::string(callbackMismatchMessage));
+    services_.errorReporter.report("callback did not match the pending request", std::nullopt,
+                                   signInContext);
+}
+
+void LarkvaleConnection::exchange(std::string code, std::string codeVerifier) {
+    runInBackground(
+        services_.backgroundTasks, services_.mainQueue,
+        [environment = services_.environment, backendURL = services_.configuredBackendURL,
+         transport = services_.transport, code = std::move(code),
+         codeVerifier = std::move(codeVerifier)] {
+            const auto client = APIClient::fromEnvironment(environment, backendURL, transport);
+            return exchangeCode(client, code, codeVerifier);
+        },
+        [this, alive = std::weak_ptr<bool>(alive_)](BackgroundResult<std::string> result) {
+            if (alive.expired()) {
+                return;
+            }
+            if (result.hasValue()) {
+                finishExchange(nullptr, std::move(result.value()));
+            } else {
+                finishExchange(result.error(), std::nullopt);
+            }
+        });
+}
+
+void LarkvaleConnection::finishExchange(std::exception_ptr failure,
+                                        std::optional<std::string> token) {
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            lastError_.set(error.what());
+            services_.errorReporter.report(error, exchangeContext);
+        } catch (...) {
+            lastError_.set("The sign-in failed");
+            services_.errorReporter.report("unknown failure", std::nullopt, exchangeContext);
+        }
+        return;
+    }
+    cachedToken_ = *token;
+    isSignedIn_.set(true);
+    lastError_.set(std::nullopt);
+    saveToken(*token);
+}
+
+void LarkvaleConnection::saveToken(const std::string& token) {
+    try {
+        services_.credentialStore.save(tokenAccount, token);
+    } catch (const CredentialStoreError& error) {
+        // Never a plain file instead: the sign-in lasts for this run only, and the user
+        // is told so.
+        lastError_.set("Signed in for this session only: the system keyring could not save "
+                       "the sign-in");
+        services_.errorReporter.report(error, storeContext);
+    }
+}
+
+void LarkvaleConnection::signOut() {
+    try {
+        services_.credentialStore.remove(tokenAccount);
+    } catch (const CredentialStoreError& error) {
+        // Otherwise the user would find themselves signed in again at the next launch.
+        lastError_.set("The system keyring could not forget the sign-in; it may come back "
+                       "at the next launch");
+        services_.errorReporter.report(error, storeContext);
+    }
+    std::error_code removeError;
+    if (!std::filesystem::remove(tokenURL_, removeError) && removeError) {
+        services_.errorReporter.report("could not remove the former token file",
+                                       removeError.message(), storeContext);
+    }
+    cachedToken_.reset();
+    isSignedIn_.set(false);
+}
+
+std::string LarkvaleConnection::randomHex(std::size_t byteCount, const RandomBytes& randomBytes) {
+    const auto bytes = randomBytes(byteCount);
+    if (bytes.size() != byteCount) {
+        throw std::runtime_error("the secure random source gave too few bytes");
+    }
+    return lowercaseHex(bytes.data(), bytes.size());
+}
+
+std::string LarkvaleConnection::sha256Hex(std::string_view text) {
+    std::array<std::uint8_t, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 is not available");
+    }
+    return lowercaseHex(digest.data(), length);
+}
+
+bool LarkvaleConnection::isUsableToken(std::string_view token) {
+    return !token.empty() && Text::isValidUtf8(token) && isSafeHeaderValue(token);
+}
+
+} // namespace larkvale

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "OAuth/PendingSignIn.h"
+#include "Platform/BackgroundTasks.h"
+#include "Platform/BrowserOpener.h"
+#include "Platform/CredentialStore.h"
+#include "Platform/Environment.h"
+#include "Platform/HttpTransport.h"
+#include "Platform/MainQueue.h"
+#include "Platform/Published.h"
+#include "Platform/SecureRandom.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace larkvale {
+
+class ErrorReporter;
+
+/// Signs the user in through the browser and holds the access token for the rest of the
+/// system.
+///
+/// A sign-in opens the backend's page with a random state and the SHA-256 of a random
+/// code verifier; the backend sends the browser back to the application's scheme with a
+/// one-time code; a callback whose state matches the pending sign-in (once: the pending
+/// sign-in is then gone) has its code exchanged, off the main thread, for the token. The
+/// token lives in the credential store, never in a file: a token file of an earlier
+/// version is moved there at construction and removed once the store holds it. When the
+/// store refuses, the token is kept in memory for this run only. Tokens never appear in
+/// error texts or reports.
+///
+/// Everything is called, and everything is published, on the main thread.
+class LarkvaleConnection {
+public:
+    using RandomBytes = std::function<std::vector<std::uint8_t>(std::size_t)>;
+
+    /// What the connection works with; the composition root passes the real ones.
+    struct Services {
+        CredentialStore& credentialStore;
+        BrowserOpener& browser;
+        BackgroundTasks& backgroundTasks;
+        MainQueue& mainQueue;
+        ErrorReporter& errorReporter;
+        /// Consulted for "BACKEND_URL" as each sign-in starts and each code is exchanged.
+        Environment environment;
+        /// The backend address when the environment names none.
+        std::string configuredBackendURL;
+        /// The URL scheme of callbacks, compared exactly.
+        std::string callbackScheme;
+        std::shared_ptr<HttpTransport> transport;
+        /// The secure random source; throws when it fails.
+        RandomBytes randomBytes = SecureRandom::bytes;
+    };
+
+    /// The credential store's account of the token.
+    static constexpr std::string_view tokenAccount = "access-token";
+    static constexpr std::string_view signInPagePath = "desktop-auth";
+    static constexpr std::string_view exchangePath = "api/exchange_desktop_auth_code/";
+    static constexpr std::string_view callbackMismatchMessage =
+        "Sign-in callback did not match the pending request";
+
+    /// Loads the token: the former token file's (then moved into the store), else the
+    /// store's.
+    LarkvaleConnection(std::filesystem::path tokenURL, Services services);
+    ~LarkvaleConnection();
+
+    LarkvaleConnection(const LarkvaleConnection&) = delete;
+    LarkvaleConnection& operator=(const LarkvaleConnection&) = delete;
+
+    /// True while a token is held. Published on every assignment, sign-out included.
+    const Published<bool>& isSignedIn() const { return isSignedIn_; }
+    /// The last sign-in problem to show the user.
+    const Published<std::optional<std::string>>& lastError() const { return lastError_; }
+    /// The token, for the backend client's "Authorization" header only.
+    const std::optional<std::string>& token() const { return cachedToken_; }
+    const std::optional<PendingSignIn>& pendingSignIn() const { return pendingSignIn_; }
+    const std::filesystem::path& tokenURL() const { return tokenURL_; }
+
+    /// Starts a browser sign-in; a browser that cannot be opened sets lastError.
+    void signIn();
+    /// Prepares a sign-in (replacing a pending one) and returns the page to open, or
+    /// nothing after setting lastError.
+    std::optional<std::string> beginSignIn();
+    /// Takes an address the desktop opened the application with. Addresses that are not
+    /// sign-in callbacks are ignored silently.
+    void handleCallback(std::string_view url);
+    /// Forgets the token here (store item and former file); the backend is not told.
+    void signOut();
+
+    /// `byteCount` bytes of `randomBytes` as lowercase hexadecimal digits. Throws when the
+    /// source fails or gives fewer bytes.
+    static std::string randomHex(std::size_t byteCount, const RandomBytes& randomBytes);
+    /// The SHA-256 of the text's bytes as 64 lowercase hexadecimal digits (the form the
+    /// backend expects as the challenge; not base64url).
+    static std::string sha256Hex(std::string_view text);
+    /// A token the system can keep and send: non-empty valid UTF-8 without control
+    /// characters (which could end the "Authorization" header early).
+    static bool isUsableToken(std::string_view token);
+
+private:
+    std::optional<std::string> loadToken();
+    void saveToken(const std::string& token);
+    void exchange(std::string code, std::string codeVerifier);
+    void finishExchange(std::exception_ptr failure, std::optional<std::string> token);
+    void report(std::string_view message, const std::exception& error, std::string_view context);
+
+    const std::filesystem::path tokenURL_;
+    Services services_;
+    Published<bool> isSignedIn_{false};
+    Published<std::optional<std::string>> lastError_;
+    std::optional<PendingSignIn> pendingSignIn_;
+    std::optional<std::string> cachedToken_;
+    // Exchanges in flight hold a weak reference: a connection gone meanwhile ignores them.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace larkvale

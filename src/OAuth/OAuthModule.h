@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace larkvale::OAuthModule {
+
+inline constexpr std::string_view name = "OAuth";
+
+inline constexpr std::array<std::string_view, 3> publicSurface = {
+    "LarkvaleConnection(tokenURL, services) loads the access token from the credential store, "
+    "first moving a former token file there and removing the file once the store holds it.",
+    "LarkvaleConnection publishes isSignedIn and lastError and gives the read-only token "
+    "that backend requests carry.",
+    "LarkvaleConnection.signIn() opens the backend's sign-in page with a random state and the "
+    "SHA-256 challenge of a random verifier, handleCallback(url) exchanges the code of the "
+    "one callback matching the pending sign-in for the token, and signOut() forgets it.",
+};
+
+} // namespace larkvale::OAuthModule

@@ -1,0 +1,354 @@
+#include "ConnectionFixture.h"
+#include "OAuth/SignInCallback.h"
+#include "Platform/ConnectionBag.h"
+
+namespace larkvale {
+namespace {
+
+// From the fixture's random bytes: 0x00..0x0f, then 0x10..0x2f.
+constexpr const char* firstState = "000102030405060708090a0b0c0d0e0f";
+constexpr const char* firstVerifier =
+    "101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f";
+constexpr const char* firstChallenge =
+    "baf45c7a347cc1bbc98688c263f9281a76b2fee02b011e1959dee4aaa68efcc0";
+
+std::string callback(const std::string& query) {
+    return std::string("larkvale-test://auth/callback?") + query;
+}
+
+using LarkvaleConnectionTest = ConnectionFixture;
+
+TEST_F(LarkvaleConnectionTest, SignInOpensTheBackendPageWithStateAndHexChallenge) {
+    environment.clear();
+    configuredBackendURL = "https://larkvale.example/root";
+    auto connection = makeConnection();
+
+    connection->signIn();
+    ASSERT_EQ(browser.openedURLs.size(), 1u);
+    EXPECT_EQ(browser.openedURLs[0],
+              std::string("https://larkvale.example/root/desktop-auth?state=") + firstState +
+                  "&challenge=" + firstChallenge);
+    EXPECT_EQ(connection->pendingSignIn(), (PendingSignIn{firstState, firstVerifier}));
+    EXPECT_EQ(LarkvaleConnection::sha256Hex(firstVerifier), firstChallenge);
+    EXPECT_EQ(LarkvaleConnection::sha256Hex("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    // A second sign-in replaces the pending one with fresh bytes.
+    connection->signIn();
+    EXPECT_EQ(connection->pendingSignIn()->state, "303132333435363738393a3b3c3d3e3f");
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+}
+
+TEST_F(LarkvaleConnectionTest, CallbacksAreCheckedOnTheRawTextAgainstThePendingState) {
+    enum class Outcome { ignored, rejected, accepted };
+    struct Case {
+        std::string url;
+        Outcome outcome;
+        const char* exchangedCode = nullptr;
+    };
+    const std::string state = firstState;
+    const std::string good = "code=abc&state=" + state;
+    const Case cases[] = {
+        {callback(good), Outcome::accepted, "abc"},
+        {callback("state=" + state + "&code=a%2Bb+c&extra=1"), Outcome::accepted, "a+b+c"},
+        {callback("code=first&code=second&state=" + state), Outcome::accepted, "first"},
+        {callback("state=" + state + "&state=other&code=abc"), Outcome::accepted, "abc"},
+        {callback(good) + "#fragment", Outcome::accepted, "abc"},
+        // Not a callback at all: silently ignored.
+        {"LARKVALE-TEST://auth/callback?" + good, Outcome::ignored},
+        {"Larkvale-test://auth/callback?" + good, Outcome::ignored},
+        {"larkvale-other://auth/callback?" + good, Outcome::ignored},
+        {"https://auth/callback?" + good, Outcome::ignored},
+        {"larkvale-test://Auth/callback?" + good, Outcome::ignored},
+        {"larkvale-test://auth:1/callback?" + good, Outcome::ignored},
+        {"larkvale-test://x@auth/callback?" + good, Outcome::ignored},
+        {"larkvale-test://auth.example/callback?" + good, Outcome::ignored},
+        {"larkvale-test://%61uth/callback?" + good, Outcome::ignored},
+        {"larkvale-test://auth/callback/?" + good, Outcome::ignored},
+        {"larkvale-test://auth/Callback?" + good, Outcome::ignored},
+        {"larkvale-test://auth/callbacks?" + good, Outcome::ignored},
+        {"larkvale-test://auth/%63allback?" + good, Outcome::ignored},
+        {"larkvale-test://auth?" + good, Outcome::ignored},
+        {"larkvale-test:auth/callback?" + good, Outcome::ignored},
+        {"larkvale-test:///auth/callback?" + good, Outcome::ignored},
+        {"", Outcome::ignored},
+        // A callback that does not complete the pending sign-in.
+        {callback("state=" + state), Outcome::rejected},
+        {callback("code=abc"), Outcome::rejected},
+        {callback("code=&state=" + state), Outcome::rejected},
+        {callback("code&state=" + state), Outcome::rejected},
+        {callback("code&code=abc&state=" + state), Outcome::rejected},
+        {callback("code=abc&state=0" + state.substr(1, 30) + "0"), Outcome::rejected},
+        {callback("code=abc&state=000102030405060708090A0B0C0D0E0F"), Outcome::rejected},
+        {callback("code=abc&state=" + state + "0"), Outcome::rejected},
+        {callback("code=abc&state=other&state=" + state), Outcome::rejected},
+        {"larkvale-test://auth/callback#code=abc&state=" + state, Outcome::rejected},
+        {"larkvale-test://auth/callback", Outcome::rejected},
+        {"larkvale-test://auth/callback?code=abc&state=" + state + " x", Outcome::rejected},
+    };
+    exchangeReplies({200, R"({"token":"t"})", {}, {}, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        nextRandomByte = 0;
+        store.remove("access-token");
+        auto connection = makeConnection();
+        ASSERT_TRUE(connection->beginSignIn());
+        const auto exchangesBefore = exchanges().size();
+
+        connection->handleCallback(c.url);
+        mainQueue.runPending();
+
+        switch (c.outcome) {
+        case Outcome::ignored:
+        case Outcome::rejected:
+            EXPECT_EQ(exchanges().size(), exchangesBefore);
+            EXPECT_EQ(connection->pendingSignIn(), (PendingSignIn{firstState, firstVerifier}));
+            EXPECT_FALSE(connection->isSignedIn().value());
+            EXPECT_EQ(
+                connection->lastError().value(),
+                c.outcome == Outcome::ignored
+                    ? std::nullopt
+                    : std::optional<std::string>(LarkvaleConnection::callbackMismatchMessage));
+            break;
+        case Outcome::accepted:
+            ASSERT_EQ(exchanges().size(), exchangesBefore + 1);
+            EXPECT_EQ(exchanges().back().body, std::string(R"({"code":")") + c.exchangedCode +
+                                                   R"(","code_verifier":")" + firstVerifier +
+                                                   "\"}");
+            EXPECT_EQ(connection->pendingSignIn(), std::nullopt);
+            EXPECT_TRUE(connection->isSignedIn().value());
+            break;
+        }
+    }
+}
+
+TEST_F(LarkvaleConnectionTest, AMatchingCallbackSignsInOnceAndItsReplayIsRejected) {
+    exchangeReplies({200, R"({"token":"tok-1","user":"ignored"})", {}, {}, false});
+    auto connection = makeConnection();
+    std::vector<bool> published;
+    ConnectionBag connections;
+    connections.add(connection->isSignedIn().changed.connect(
+        [&](bool signedIn) { published.push_back(signedIn); }));
+
+    connection->signIn();
+    const std::string url = callback(std::string("code=c1&state=") + firstState);
+    connection->handleCallback(url);
+    // The outcome is applied on the main queue, not inside the callback.
+    EXPECT_FALSE(connection->isSignedIn().value());
+    mainQueue.runPending();
+    EXPECT_TRUE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->token(), "tok-1");
+    EXPECT_EQ(store.secrets().at("access-token"), "tok-1");
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+    const auto sent = exchanges();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Authorization"), std::nullopt);
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
+
+    connection->handleCallback(url);
+    mainQueue.runPending();
+    EXPECT_EQ(exchanges().size(), 1u);
+    EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::callbackMismatchMessage);
+    EXPECT_EQ(connection->token(), "tok-1"); // the replay costs nothing already held
+    EXPECT_EQ(published, (std::vector<bool>{true}));
+    EXPECT_EQ(reportNames(),
+              std::vector<std::string>{"sign in: callback did not match the pending request"});
+    EXPECT_FALSE(std::filesystem::exists(tokenFile()));
+}
+
+TEST_F(LarkvaleConnectionTest, OnlyTheLatestOfTwoSignInsCompletes) {
+    exchangeReplies({200, R"({"token":"tok-2"})", {}, {}, false});
+    auto connection = makeConnection();
+    connection->signIn();
+    const auto first = *connection->pendingSignIn();
+    connection->signIn();
+    const auto second = *connection->pendingSignIn();
+
+    connection->handleCallback(callback("code=c&state=" + first.state));
+    EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::callbackMismatchMessage);
+    connection->handleCallback(callback("code=c&state=" + second.state));
+    mainQueue.runPending();
+    EXPECT_TRUE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+    ASSERT_EQ(exchanges().size(), 1u);
+    EXPECT_NE(exchanges()[0].body.find(second.codeVerifier), std::string::npos);
+}
+
+TEST_F(LarkvaleConnectionTest, AFailedExchangeChangesNothingButTheErrorAndEndsThePendingSignIn) {
+    struct Case {
+        TestBackend::Reply reply;
+        std::string lastError;
+    };
+    const std::string secret = "se\ncret";
+    const Case cases[] = {
+        {{200, R"({"user":"u"})", {}, {}, false}, "key \"token\": required key is missing"},
+        {{400, "bad code", {{"Content-Type", "text/plain"}}, {}, false}, "HTTP 400: bad code"},
+        {{200, R"({"token":"se\ncret"})", {}, {}, false},
+         "The backend's sign-in reply held an unusable token (empty or with control "
+         "characters)"},
+        {{200, R"({"token":""})", {}, {}, false},
+         "The backend's sign-in reply held an unusable token (empty or with control "
+         "characters)"},
+    };
+    store.save("access-token", "earlier");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastError);
+        exchangeReplies(c.reply);
+        auto connection = makeConnection();
+        connection->signIn();
+        const std::string url = callback("code=c&state=" + connection->pendingSignIn()->state);
+        connection->handleCallback(url);
+        mainQueue.runPending();
+
+        EXPECT_EQ(connection->lastError().value(), c.lastError);
+        EXPECT_EQ(connection->token(), "earlier");
+        EXPECT_EQ(store.secrets().at("access-token"), "earlier");
+        EXPECT_EQ(connection->pendingSignIn(), std::nullopt);
+        connection->handleCallback(url); // the user starts again instead
+        EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::callbackMismatchMessage);
+    }
+    const auto names = reportNames();
+    EXPECT_EQ(names.size(), 4u); // three distinct exchange failures and one mismatch
+    EXPECT_EQ(std::count(names.begin(), names.end(), "sign-in code exchange: HTTP 400: bad code"),
+              1);
+    EXPECT_EQ(allReports().find("cret"), std::string::npos);
+}
+
+TEST_F(LarkvaleConnectionTest, NoSignInStartsWithoutABackendOrRandomBytesOrABrowser) {
+    environment = {{"BACKEND_URL", "not a url"}};
+    auto connection = makeConnection();
+    connection->signIn();
+    EXPECT_EQ(connection->lastError().value(), "Invalid backend URL: not a url");
+    EXPECT_EQ(connection->pendingSignIn(), std::nullopt);
+
+    environment = {{"BACKEND_URL", backend.baseURL()}};
+    randomFails = true;
+    connection = makeConnection();
+    connection->signIn();
+    EXPECT_EQ(connection->lastError().value(),
+              "Could not start the sign-in: the secure random source failed");
+    EXPECT_EQ(connection->pendingSignIn(), std::nullopt);
+    EXPECT_TRUE(browser.openedURLs.empty());
+
+    randomFails = false;
+    browser.succeeds = false;
+    connection->signIn();
+    EXPECT_EQ(connection->lastError().value(), "Could not open the web browser for the sign-in");
+    EXPECT_EQ(browser.openedURLs.size(), 1u);
+    EXPECT_NE(connection->pendingSignIn(), std::nullopt);
+
+    EXPECT_EQ(reportNames(), (std::vector<std::string>{"sign in: Invalid backend URL: not a url",
+                                                       "sign in: no entropy"}));
+}
+
+TEST_F(LarkvaleConnectionTest, AFormerTokenFileMovesIntoTheStoreAndIsRemovedOnlyOnceItIsThere) {
+    Support::TemporaryDirectory::put(tokenFile(), "  tok-file\n");
+    store.failsSaves = true;
+    auto connection = makeConnection();
+    // The store refused: signed in for this run, and the file still holds the sign-in.
+    EXPECT_TRUE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->token(), "tok-file");
+    EXPECT_TRUE(store.secrets().empty());
+    EXPECT_TRUE(std::filesystem::exists(tokenFile()));
+
+    store.failsSaves = false;
+    connection = makeConnection();
+    EXPECT_EQ(connection->token(), "tok-file");
+    EXPECT_EQ(store.secrets().at("access-token"), "tok-file");
+    EXPECT_FALSE(std::filesystem::exists(tokenFile()));
+
+    // From then on the store alone signs the user in.
+    connection = makeConnection();
+    EXPECT_TRUE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->token(), "tok-file");
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+    EXPECT_EQ(reportNames(),
+              std::vector<std::string>{"credential store: the credential store refused to save"});
+}
+
+TEST_F(LarkvaleConnectionTest, AFileWithoutATokenLeavesTheStoresTokenInCharge) {
+    store.save("access-token", "stored");
+    for (const std::string& contents :
+         {std::string(" \n\t"), std::string("\xFF\xFE"), std::string("a\x01z")}) {
+        Support::TemporaryDirectory::put(tokenFile(), contents);
+        auto connection = makeConnection();
+        EXPECT_EQ(connection->token(), "stored");
+        EXPECT_EQ(store.secrets().at("access-token"), "stored");
+    }
+
+    store.failsReads = true;
+    auto unreadable = makeConnection();
+    EXPECT_FALSE(unreadable->isSignedIn().value());
+    EXPECT_EQ(unreadable->token(), std::nullopt);
+
+    store.failsReads = false;
+    store.remove("access-token");
+    EXPECT_FALSE(makeConnection()->isSignedIn().value());
+}
+
+TEST_F(LarkvaleConnectionTest, AStoreThatRefusesTheNewTokenKeepsItInMemoryOnly) {
+    exchangeReplies({200, R"({"token":"tok-3"})", {}, {}, false});
+    store.failsSaves = true;
+    auto connection = makeConnection();
+    connection->signIn();
+    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    mainQueue.runPending();
+
+    EXPECT_TRUE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->token(), "tok-3");
+    EXPECT_EQ(connection->lastError().value(),
+              "Signed in for this session only: the system keyring could not save the sign-in");
+    EXPECT_FALSE(std::filesystem::exists(tokenFile()));
+    EXPECT_EQ(allReports().find("tok-3"), std::string::npos);
+}
+
+TEST_F(LarkvaleConnectionTest, SignOutForgetsTheTokenEverywhereAndAlwaysPublishes) {
+    store.save("access-token", "tok");
+    Support::TemporaryDirectory::put(tokenFile(), "\n");
+    auto connection = makeConnection();
+    int publications = 0;
+    ConnectionBag connections;
+    connections.add(connection->isSignedIn().changed.connect([&](bool) { ++publications; }));
+
+    connection->signOut();
+    EXPECT_FALSE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->token(), std::nullopt);
+    EXPECT_TRUE(store.secrets().empty());
+    EXPECT_FALSE(std::filesystem::exists(tokenFile()));
+    connection->signOut();
+    EXPECT_EQ(publications, 2);
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+
+    // A store that cannot forget says so, since the next launch would sign in again.
+    store.save("access-token", "tok");
+    store.failsRemovals = true;
+    connection = makeConnection();
+    connection->signOut();
+    EXPECT_FALSE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->token(), std::nullopt);
+    EXPECT_EQ(connection->lastError().value(),
+              "The system keyring could not forget the sign-in; it may come back at the next "
+              "launch");
+}
+
+TEST_F(LarkvaleConnectionTest, AnExchangeFinishingAfterTheConnectionIsGoneIsDropped) {
+    exchangeReplies({200, R"({"token":"late"})", {}, {}, false});
+    auto connection = makeConnection();
+    connection->signIn();
+    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    connection.reset();
+    mainQueue.runPending();
+    EXPECT_TRUE(store.secrets().empty());
+}
+
+TEST(SignInCallback, ReadsOnlyTheFirstItemOfEachNameAndNeverAPlusAsASpace) {
+    EXPECT_EQ(SignInCallback::parse("s://auth/callback?state=a+b&code=%20x&code=y", "s"),
+              (SignInCallback{" x", "a+b"}));
+    EXPECT_EQ(SignInCallback::parse("s://auth/callback?%63ode=x", "s"),
+              (SignInCallback{"x", std::nullopt}));
+    EXPECT_EQ(SignInCallback::parse("s://auth/callback?code=x", ""), std::nullopt);
+    EXPECT_EQ(SignInCallback::parse("s://auth/callback?code=%zz", "s"), SignInCallback{});
+}
+
+} // namespace
+} // namespace larkvale
