@@ -167,7 +167,8 @@ TYPED_TEST(LogFileTest, FailuresThatLoseRowsAreReportedOthersAreNot) {
         std::string(TypeParam::name) == "EventStore" ? "EventLogFile" : "SessionMinuteLogFile";
     std::vector<Report> expected;
 
-    if (const auto unencodable = TypeParam::unencodable()) {
+    const auto unencodable = TypeParam::unencodable();
+    if (unencodable) {
         store->append(*unencodable);
         EXPECT_FALSE(fs::exists(this->file));
         expected.push_back({"A row could not be encoded and was not stored", context});
@@ -175,6 +176,14 @@ TYPED_TEST(LogFileTest, FailuresThatLoseRowsAreReportedOthersAreNot) {
 
     store->append(TypeParam::row(1, 0));
     const std::string written = this->contents();
+    if (unencodable) {
+        // A row a rewrite cannot store stays as it was rather than vanish.
+        store->rewrite([&](const auto&) { return unencodable; });
+        EXPECT_EQ(this->contents(), written);
+        expected.push_back(
+            {"A rewritten row could not be encoded; the row was kept as it was", context});
+    }
+    const auto generation = this->half().generation;
     {
         // The disk is full: neither the next row nor a rewritten log fits.
         const Support::FileSizeLimit full(written.size());
@@ -184,13 +193,13 @@ TYPED_TEST(LogFileTest, FailuresThatLoseRowsAreReportedOthersAreNot) {
     expected.push_back({"A row could not be appended", context});
     expected.push_back({"The log could not be rewritten", context});
     EXPECT_EQ(this->contents(), written);
-    EXPECT_EQ(this->half().generation, 0);
+    EXPECT_EQ(this->half().generation, generation);
 
     // Nothing to read and nothing to rewrite is no failure.
     fs::remove(this->file);
     EXPECT_EQ(this->stored(*store), std::vector<int>{});
     store->purge([](const auto&) { return true; });
-    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 0}));
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", generation}));
     EXPECT_EQ(this->factory.reports, expected);
 }
 
