@@ -8,13 +8,14 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 23> publicSurface = {
+inline constexpr std::array<std::string_view, 24> publicSurface = {
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
     "JSONLines: encodeLine, appendLine (a torn last line gets its line feed first),",
     "    repairTrailingNewline, linesBefore(offset, file, chunkSize), rows<R>(interval, file,",
-    "    chunkSize, date), rewrite(log, cursor, transformLine) carrying the upload cursor",
+    "    chunkSize, date) found by bisection, rewrite(log, cursor, transformLine) carrying",
+    "    the upload cursor, removeRewriteLeftovers(log)",
     "EventLogFile(directory, readChunkSize, syncStateFile): events.jsonl as the EventStore:",
     "    append, events(before, limit) newest first through a read cache that follows",
     "    appends, events(in) by bisection, purge, rewrite; and as a SyncCursorLog:",
