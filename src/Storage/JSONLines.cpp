@@ -3,7 +3,9 @@
 #include "Platform/Uuid.h"
 
 #include <fcntl.h>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace larkvale::JSONLines {
 
@@ -12,32 +14,80 @@ namespace {
 constexpr char lineFeed = '\n';
 // Fixed for rewrites, whatever chunk the backward readers use.
 constexpr std::size_t rewriteBlockSize = 65536;
+constexpr const char* rewriteInfix = ".rewrite-";
+constexpr std::size_t uuidTextLength = 36;
+// Bisection stops once the rest is this small: scanning it costs less than more probes.
+constexpr std::uint64_t bisectionEnough = 16384;
+// The first window a probe reads; longer lines are read again at twice the size.
+constexpr std::size_t probeWindow = 4096;
 
 // Writes `line` after making sure the file's last line is complete.
-void appendAfterLastLine(const FileDescriptor& file, std::string_view line) {
+bool appendAfterLastLine(const FileDescriptor& file, std::string_view line) {
     const auto status = file.status();
     if (status && !isLineStart(file, status->size)) {
         std::string repaired;
         repaired.reserve(line.size() + 1);
         repaired += lineFeed;
         repaired += line;
-        file.writeAll(repaired);
-    } else if (!line.empty()) {
-        file.writeAll(line);
+        return file.writeAll(repaired);
+    }
+    return line.empty() || file.writeAll(line);
+}
+
+struct ProbedRow {
+    std::uint64_t start = 0;
+    // Just after the row's line feed.
+    std::uint64_t end = 0;
+    Date date;
+};
+
+// The first line that starts at or after `offset` and before `limit`, whole, with its start;
+// absent when none does (or a read fails).
+std::optional<std::pair<std::uint64_t, std::string>>
+firstLineFrom(const FileDescriptor& file, std::uint64_t offset, std::uint64_t limit) {
+    // Reading from the byte before the offset tells whether a line starts right at it.
+    const std::uint64_t windowStart = offset == 0 ? 0 : offset - 1;
+    for (std::size_t window = probeWindow;; window *= 2) {
+        const auto bytes = file.readAt(windowStart, window);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        const std::size_t start = offset == 0 ? 0 : bytes->find(lineFeed);
+        if (start == std::string::npos) {
+            if (bytes->size() < window || windowStart + bytes->size() >= limit) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const std::size_t lineStart = offset == 0 ? 0 : start + 1;
+        if (windowStart + lineStart >= limit) {
+            return std::nullopt;
+        }
+        const std::size_t end = bytes->find(lineFeed, lineStart);
+        if (end != std::string::npos) {
+            return std::pair{windowStart + lineStart, bytes->substr(lineStart, end - lineStart)};
+        }
+        if (bytes->size() < window) {
+            return std::nullopt; // the file's last line, still without its line feed
+        }
     }
 }
 
-// Splits on line feeds, dropping empty pieces.
-std::vector<std::string> splitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find(lineFeed), bytes.size());
-        if (end > 0) {
-            lines.emplace_back(bytes.substr(0, end));
+// The first line holding a dated row that starts at or after `offset` and before `limit`.
+std::optional<ProbedRow> firstRowFrom(const FileDescriptor& file, std::uint64_t offset,
+                                      std::uint64_t limit, const LineDate& dateOf) {
+    while (offset < limit) {
+        const auto line = firstLineFrom(file, offset, limit);
+        if (!line) {
+            return std::nullopt;
         }
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        const std::uint64_t end = line->first + line->second.size() + 1;
+        if (const auto date = dateOf(line->second)) {
+            return ProbedRow{line->first, end, *date};
+        }
+        offset = end;
     }
-    return lines;
+    return std::nullopt;
 }
 
 // The temporary file of a rewrite, removed on every way out unless it was renamed into place.
@@ -79,7 +129,7 @@ private:
 std::optional<std::filesystem::path> temporaryPathFor(const std::filesystem::path& log) {
     try {
         return log.parent_path() /
-               (log.filename().string() + ".rewrite-" + Uuid::random().string());
+               (log.filename().string() + rewriteInfix + Uuid::random().string());
     } catch (const std::runtime_error&) {
         return std::nullopt; // no randomness for a name that cannot be guessed
     }
@@ -87,12 +137,10 @@ std::optional<std::filesystem::path> temporaryPathFor(const std::filesystem::pat
 
 } // namespace
 
-void appendLine(std::string_view line, const std::filesystem::path& file) {
+bool appendLine(std::string_view line, const std::filesystem::path& file) {
     // Read access too, to look at the last byte; the lock of the caller keeps it current.
     const auto descriptor = FileDescriptor::open(file, O_RDWR | O_APPEND | O_CREAT, 0644);
-    if (descriptor) {
-        appendAfterLastLine(descriptor, line);
-    }
+    return descriptor && appendAfterLastLine(descriptor, line);
 }
 
 void repairTrailingNewline(const std::filesystem::path& file) {
@@ -100,6 +148,18 @@ void repairTrailingNewline(const std::filesystem::path& file) {
     if (descriptor) {
         appendAfterLastLine(descriptor, {});
     }
+}
+
+std::vector<std::string> splitLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find(lineFeed), bytes.size());
+        if (end > 0) {
+            lines.emplace_back(bytes.substr(0, end));
+        }
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    return lines;
 }
 
 bool isLineStart(const FileDescriptor& file, std::uint64_t offset) {
@@ -141,21 +201,94 @@ std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& fil
     }
 }
 
-void eachLineBackwards(const std::filesystem::path& file, std::int64_t chunkSize,
-                       const std::function<bool(std::string_view line)>& visit) {
-    const auto reader = FileDescriptor::open(file, O_RDONLY);
-    const auto status = reader ? reader.status() : std::nullopt;
-    if (!status) {
-        return;
+std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t size, Date date,
+                              const LineDate& dateOf) {
+    // Invariant: every row starting before `low` is dated before `date`; every row starting
+    // at or after `high` is dated at or after it.
+    std::uint64_t low = 0;
+    std::uint64_t high = size;
+    while (low < high && high - low > bisectionEnough) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        const auto probe = firstRowFrom(file, middle, high, dateOf);
+        if (!probe) {
+            high = middle; // nothing readable starts between the middle and `high`
+        } else if (probe->date < date) {
+            low = probe->end;
+        } else {
+            high = probe->start;
+        }
     }
-    std::uint64_t offset = status->size;
-    while (const auto chunk = linesBefore(offset, reader, chunkSize)) {
-        for (auto line = chunk->lines.rbegin(); line != chunk->lines.rend(); ++line) {
-            if (!visit(*line)) {
+    return low;
+}
+
+void eachLineFrom(const FileDescriptor& file, std::uint64_t offset, std::int64_t chunkSize,
+                  const std::function<bool(std::string_view line)>& visit) {
+    const auto block = static_cast<std::size_t>(std::max<std::int64_t>(chunkSize, 1));
+    std::string pending;
+    for (;;) {
+        const std::size_t kept = pending.size();
+        const auto read = file.readAt(offset, block);
+        if (!read) {
+            return;
+        }
+        if (read->empty()) {
+            // The end: a last line without its line feed is a line too.
+            if (!pending.empty()) {
+                visit(pending);
+            }
+            return;
+        }
+        offset += read->size();
+        pending += *read;
+        std::size_t position = 0;
+        // Line feeds of the bytes kept from the last block were looked for already.
+        for (std::size_t end = pending.find(lineFeed, kept); end != std::string::npos;
+             end = pending.find(lineFeed, position)) {
+            if (end > position &&
+                !visit(std::string_view(pending).substr(position, end - position))) {
                 return;
             }
+            position = end + 1;
         }
-        offset = chunk->start;
+        pending.erase(0, position);
+    }
+}
+
+std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint64_t size,
+                                           std::int64_t chunkSize) {
+    const auto chunk = static_cast<std::uint64_t>(std::max<std::int64_t>(chunkSize, 1));
+    for (std::uint64_t end = size; end > 0;) {
+        const std::uint64_t start = end > chunk ? end - chunk : 0;
+        const auto window = file.readAt(start, static_cast<std::size_t>(end - start));
+        if (!window || window->size() != end - start) {
+            return std::nullopt;
+        }
+        if (const auto lineFeedAt = window->rfind(lineFeed); lineFeedAt != std::string::npos) {
+            return start + lineFeedAt + 1;
+        }
+        end = start;
+    }
+    return 0;
+}
+
+Date shifted(Date date, std::chrono::hours by) {
+    const auto step = std::chrono::duration_cast<Date::duration>(by);
+    if (step.count() < 0) {
+        return date < Date::min() - step ? Date::min() : date + step;
+    }
+    return date > Date::max() - step ? Date::max() : date + step;
+}
+
+void removeRewriteLeftovers(const std::filesystem::path& log) {
+    const std::string prefix = log.filename().string() + rewriteInfix;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(log.parent_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() == prefix.size() + uuidTextLength && name.starts_with(prefix)) {
+            // unlink never follows a symlink; a name like this is ours alone.
+            ::unlink(entry->path().c_str());
+        }
     }
 }
 

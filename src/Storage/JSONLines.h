@@ -5,8 +5,10 @@
 #include "Platform/FileDescriptor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -44,12 +46,15 @@ template <JSONCoding::Codable R> std::optional<R> decodeLine(std::string_view li
 /// Appends `line` (which ends in a line feed) to `file`, creating it with mode 0644. When
 /// the file ends in a torn line (an append that was cut short) a line feed goes first, so
 /// the torn bytes become a line of their own that readers skip instead of swallowing this
-/// row. Failures lose the line silently.
-void appendLine(std::string_view line, const std::filesystem::path& file);
+/// row. False when the line could not be written (errno tells why).
+bool appendLine(std::string_view line, const std::filesystem::path& file);
 
 /// Ends a non-empty file that does not end in a line feed with one. A missing file stays
 /// missing.
 void repairTrailingNewline(const std::filesystem::path& file);
+
+/// The lines of `bytes`, split at line feeds; empty lines are left out.
+std::vector<std::string> splitLines(std::string_view bytes);
 
 /// Whether a line starts at `offset` of the open file: the offset is 0, or it lies within the
 /// file just after a line feed. False when the file cannot be read.
@@ -68,36 +73,71 @@ struct Lines {
 std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& file,
                                  std::int64_t chunkSize);
 
-/// Calls `visit` with every line of `file` from the last to the first until it returns
-/// false, reading backwards in chunks. A missing or unreadable file has no lines.
-void eachLineBackwards(const std::filesystem::path& file, std::int64_t chunkSize,
-                       const std::function<bool(std::string_view line)>& visit);
+/// How far out of time order a row may stand (a clock set back, a row dated when it began
+/// but appended when it ended) and still be found by the date searches below.
+inline constexpr std::chrono::hours maximumDisorder{1};
+
+/// The date of the row a line holds, or absent when it holds none.
+using LineDate = std::function<std::optional<Date>(std::string_view line)>;
+
+/// A line start of the open file before which every row is dated before `date`, found by
+/// bisection over the file's `size` bytes: the file is in time order, so this costs a few
+/// small reads however large it is. Lines that hold no row are passed over. The first line
+/// dated at or after `date` lies at most a few kilobytes after the result.
+std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t size, Date date,
+                              const LineDate& dateOf);
+
+/// Calls `visit` with every line from `offset` (a line start) to the end of the file, in file
+/// order, reading forwards in blocks of `chunkSize` bytes, until it returns false. A last
+/// line without a line feed is visited too; empty lines are not. Stops at a failed read.
+void eachLineFrom(const FileDescriptor& file, std::uint64_t offset, std::int64_t chunkSize,
+                  const std::function<bool(std::string_view line)>& visit);
+
+/// The offset just after the last line feed before `size` (0 when there is none): where the
+/// last complete line ends, even while another line is still being written after it.
+std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint64_t size,
+                                           std::int64_t chunkSize);
+
+/// `date` moved by `by`, held within the range of dates.
+Date shifted(Date date, std::chrono::hours by);
 
 /// The decodable rows dated inside `interval` (start included, end excluded), in file order.
-/// The scan runs backwards from the end and stops at the first decodable row dated before
-/// the interval, so it is exact for a file in time order and costs only what lies after the
-/// interval.
+/// The file is in time order, so the rows are looked for where the interval lies: from a
+/// line found by bisection an hour (`maximumDisorder`) before its start, up to the first row
+/// an hour past its end. A year of rows costs little more than the interval's own.
 template <JSONCoding::Codable R, std::invocable<const R&> DateOf>
 std::vector<R> rows(const DateInterval& interval, const std::filesystem::path& file,
                     std::int64_t chunkSize, DateOf date) {
+    const auto reader = FileDescriptor::open(file, O_RDONLY);
+    const auto status = reader ? reader.status() : std::nullopt;
+    if (!status) {
+        return {};
+    }
+    const auto dateOfLine = [&](std::string_view line) -> std::optional<Date> {
+        const auto row = decodeLine<R>(line);
+        return row ? std::optional<Date>(date(*row)) : std::nullopt;
+    };
+    const std::uint64_t from = lineStartBefore(
+        reader, status->size, shifted(interval.start, -maximumDisorder), dateOfLine);
+    const Date stop = shifted(interval.end, maximumDisorder);
     std::vector<R> kept;
-    eachLineBackwards(file, chunkSize, [&](std::string_view line) {
+    eachLineFrom(reader, from, chunkSize, [&](std::string_view line) {
         auto row = decodeLine<R>(line);
         if (!row) {
             return true;
         }
         const Date rowDate = date(*row);
-        if (rowDate < interval.start) {
-            return false;
-        }
-        if (rowDate < interval.end) {
+        if (interval.contains(rowDate)) {
             kept.push_back(std::move(*row));
         }
-        return true;
+        return rowDate < stop;
     });
-    std::reverse(kept.begin(), kept.end());
     return kept;
 }
+
+/// Removes the temporary files that rewrites of `log` left behind when the process was
+/// killed in the middle of one; each can be as large as the log.
+void removeRewriteLeftovers(const std::filesystem::path& log);
 
 /// Takes one line without its line feed; gives its replacement without a line feed, or
 /// absent to drop it.

@@ -8,13 +8,21 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 38> publicSurface = {
+inline constexpr std::array<std::string_view, 46> publicSurface = {
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
     "JSONLines: encodeLine, appendLine (a torn last line gets its line feed first),",
     "    repairTrailingNewline, linesBefore(offset, file, chunkSize), rows<R>(interval, file,",
-    "    chunkSize, date), rewrite(log, cursor, transformLine) carrying the upload cursor",
+    "    chunkSize, date) found by bisection, rewrite(log, cursor, transformLine) carrying",
+    "    the upload cursor, removeRewriteLeftovers(log)",
+    "EventLogFile(directory, readChunkSize, syncStateFile): events.jsonl as the EventStore:",
+    "    append, events(before, limit) newest first through a read cache that follows",
+    "    appends, events(in) by bisection, purge, rewrite; and as a SyncCursorLog:",
+    "    unsyncedTail(), advanceSyncCursor(byteCount, generation)",
+    "SessionMinuteLogFile(directory, readChunkSize, syncStateFile): minutes.jsonl as the",
+    "    SessionMinuteStore (append, minutes(in), purge, rewrite) and as a SyncCursorLog;",
+    "    both logs: one lock per instance, failures that lose rows go to the error reporter",
     "LogSyncCursor(logFile, syncStateFile, log): unsyncedTail(), advance(byteCount,",
     "    generation), rewrite(transformLine); a cursor that cannot be trusted restarts the",
     "    upload at the beginning of the log",

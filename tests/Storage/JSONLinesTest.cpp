@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace larkvale {
 namespace {
@@ -132,6 +133,20 @@ TEST(JSONLines, LinesBeforeReadsBackwardsAndDoublesAWindowWithoutALineStart) {
     EXPECT_EQ(JSONLines::linesBefore(40, file, 4), std::nullopt);
 }
 
+TEST(JSONLines, EndOfLastLineLeavesOutALineStillBeingWritten) {
+    const TemporaryDirectory directory;
+    const struct {
+        const char* contents;
+        std::uint64_t end;
+    } cases[] = {{"", 0}, {"ab", 0}, {"a\nbc", 2}, {"a\nb\n", 4}, {"abc\n\n", 5}};
+    for (const auto& c : cases) {
+        TemporaryDirectory::put(directory / "log", c.contents);
+        const auto file = FileDescriptor::open(directory / "log", O_RDONLY);
+        // A chunk of one byte steps back through every window.
+        EXPECT_EQ(JSONLines::endOfLastLine(file, file.status()->size, 1), c.end) << c.contents;
+    }
+}
+
 class JSONLinesRows : public ::testing::Test {
 protected:
     // Rows 0 to 9, one a minute, then rows nobody can read: an undecodable line, a line with
@@ -169,13 +184,89 @@ TEST_F(JSONLinesRows, KeepTheRowsOfTheIntervalInFileOrder) {
     EXPECT_EQ(rowsIn({minute(-5), minute(100)}).size(), 10u);
 }
 
-TEST_F(JSONLinesRows, StopAtTheFirstRowBeforeTheInterval) {
+TEST_F(JSONLinesRows, OfAnIntervalBeforeOrAfterEveryRowAreNone) {
     EXPECT_EQ(rowsIn({minute(20), minute(30)}), std::vector<std::int64_t>{});
-    EXPECT_EQ(datesAsked, 1);
-
-    datesAsked = 0;
     EXPECT_EQ(rowsIn({minute(-20), minute(-10)}), std::vector<std::int64_t>{});
-    EXPECT_EQ(datesAsked, 10);
+}
+
+// A log large enough to be searched by bisection: rows five seconds apart with gaps of hours,
+// lines that hold no row, long lines, rows appended up to an hour late and runs of rows
+// written while the clock was half an hour ahead (so they stand hundreds of rows out of
+// time order).
+class JSONLinesLargeLog : public ::testing::Test {
+protected:
+    static Date step(int n) { return dateFromUnixSeconds(1'700'000'000 + 5.0 * n); }
+
+    void SetUp() override {
+        std::mt19937 random(7);
+        std::string contents;
+        int n = 0;
+        for (int i = 0; i < 20'000; ++i) {
+            n += random() % 500 == 0 ? 5'000 : 1;
+            Row row{i, step(n), 0.5};
+            if (random() % 200 == 0) {
+                row.date = step(n - 600 - static_cast<int>(random() % 110));
+            }
+            if (i % 4'000 >= 2'000 && i % 4'000 < 2'050) {
+                row.date = step(n + 360);
+                if (i % 4'000 == 2'000) {
+                    aheadRuns.push_back({row.date, step(n + 360 + 50)});
+                }
+            }
+            rows.push_back(row);
+            contents += lineOf(row);
+            if (random() % 100 == 0) {
+                contents += "{\"broken\"\n\n";
+            }
+            if (random() % 1000 == 0) {
+                contents += "{\"padding\":\"" + std::string(20'000, 'p') + "\"}\n";
+            }
+        }
+        lastStep = n;
+        TemporaryDirectory::put(log, contents);
+    }
+
+    std::vector<std::int64_t> expected(const DateInterval& interval) const {
+        std::vector<std::int64_t> numbers;
+        for (const Row& row : rows) {
+            if (interval.contains(row.date)) {
+                numbers.push_back(row.number);
+            }
+        }
+        return numbers;
+    }
+
+    TemporaryDirectory directory;
+    fs::path log = directory / "log.jsonl";
+    std::vector<Row> rows;
+    int lastStep = 0;
+    std::vector<DateInterval> aheadRuns;
+};
+
+TEST_F(JSONLinesLargeLog, RowsOfAnyIntervalAreExactlyThoseDatedInIt) {
+    std::mt19937 random(11);
+    std::vector<DateInterval> intervals = aheadRuns;
+    for (int i = 0; i < 30; ++i) {
+        const int start = static_cast<int>(random() % (lastStep + 2'000)) - 1'000;
+        intervals.push_back({step(start), step(start + static_cast<int>(random() % 2'000))});
+    }
+    for (const DateInterval& interval : intervals) {
+        const auto inside = expected(interval);
+        std::size_t decoded = 0;
+        const auto found = numbersOf(JSONLines::rows<Row>(interval, log, 4096, [&](const Row& row) {
+            ++decoded;
+            return row.date;
+        }));
+        ASSERT_EQ(found, inside) << "from " << unixSeconds(interval.start);
+        // The interval is looked for, not reached by reading everything after it.
+        EXPECT_LT(decoded, inside.size() + 2'500) << "from " << unixSeconds(interval.start);
+    }
+}
+
+TEST_F(JSONLinesRows, IncludeALastRowWithoutItsLineFeedWhenItDecodes) {
+    TemporaryDirectory::put(log,
+                            lineOf(rowAt(1)) + R"({"number":2,"date":"2023-11-14T22:15:20Z"})");
+    EXPECT_EQ(rowsIn({minute(0), minute(10)}), (std::vector<std::int64_t>{1, 2}));
 }
 
 TEST_F(JSONLinesRows, OfAMissingFileAreNone) {

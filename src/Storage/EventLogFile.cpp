@@ -1,0 +1,207 @@
+#include "Storage/EventLogFile.h"
+
+#include "Storage/StorageLayout.h"
+
+#include <algorithm>
+#include <fcntl.h>
+
+namespace larkvale {
+
+namespace {
+
+// Enough of the last line to tell one file from another: it holds the row's id.
+constexpr std::uint64_t endMarkLength = 256;
+
+void appendDecoded(const std::vector<std::string>& lines, std::vector<Event>& events) {
+    for (const auto& line : lines) {
+        if (auto event = JSONLines::decodeLine<Event>(line)) {
+            events.push_back(std::move(*event));
+        }
+    }
+}
+
+} // namespace
+
+EventLogFile::EventLogFile(const std::filesystem::path& directory, std::int64_t readChunkSize,
+                           SyncStateFile& syncStateFile, LogFailureReport report)
+    : LogFile(StorageLayout(directory).eventsURL(), readChunkSize, syncStateFile, SyncedLog::events,
+              "EventLogFile", std::move(report)) {}
+
+std::vector<Event> EventLogFile::events(const DateInterval& interval) noexcept {
+    return rowsIn(interval);
+}
+
+std::vector<Event> EventLogFile::events(const std::optional<Event>& before,
+                                        std::int64_t limit) noexcept {
+    return guarded("paging", [&]() -> std::vector<Event> {
+        const std::scoped_lock lock(mutex_);
+        if (limit <= 0) {
+            return {};
+        }
+        const auto reader = FileDescriptor::open(fileURL(), O_RDONLY);
+        if (!reader) {
+            return {};
+        }
+        refreshFromEnd(reader);
+        if (!loadedByteRange_) {
+            return {};
+        }
+        const auto count = static_cast<std::size_t>(limit);
+        if (before) {
+            return page(reader, *before, count);
+        }
+        while (loadedFileEvents_.size() < count && extendBackwards(reader)) {
+        }
+        const std::size_t size = loadedFileEvents_.size();
+        return newestFirst(size - std::min(size, count), size);
+    });
+}
+
+std::vector<Event> EventLogFile::page(const FileDescriptor& reader, const Event& before,
+                                      std::size_t limit) {
+    // The log is in time order and the anchor's row keeps its date, so once the cache reaches
+    // back to well before that date the anchor is gone (purged, pruned): the rest of the log
+    // is not read for it.
+    const Date anchorGone = JSONLines::shifted(before.date, -2 * JSONLines::maximumDisorder);
+    const auto reachesBeforeAnchor = [&] {
+        return !loadedFileEvents_.empty() && loadedFileEvents_.front().date < anchorGone;
+    };
+    std::optional<std::size_t> found = lastWithId(loadedFileEvents_.size(), before.id);
+    while (!found && !reachesBeforeAnchor()) {
+        const std::size_t cached = loadedFileEvents_.size();
+        if (!extendBackwards(reader)) {
+            break;
+        }
+        found = lastWithId(loadedFileEvents_.size() - cached, before.id);
+    }
+
+    if (found) {
+        std::size_t position = *found;
+        while (position < limit) {
+            const std::size_t cached = loadedFileEvents_.size();
+            if (!extendBackwards(reader)) {
+                break;
+            }
+            position += loadedFileEvents_.size() - cached;
+        }
+        return newestFirst(position - std::min(position, limit), position);
+    }
+
+    // An anchor not in the log: the newest rows dated strictly before it.
+    const auto earlierAmong = [&](std::size_t count) {
+        return static_cast<std::size_t>(
+            std::count_if(loadedFileEvents_.begin(),
+                          loadedFileEvents_.begin() + static_cast<std::ptrdiff_t>(count),
+                          [&](const Event& event) { return event.date < before.date; }));
+    };
+    for (std::size_t earlier = earlierAmong(loadedFileEvents_.size()); earlier < limit;) {
+        const std::size_t cached = loadedFileEvents_.size();
+        if (!extendBackwards(reader)) {
+            break;
+        }
+        earlier += earlierAmong(loadedFileEvents_.size() - cached);
+    }
+    std::vector<Event> result;
+    for (auto event = loadedFileEvents_.rbegin();
+         event != loadedFileEvents_.rend() && result.size() < limit; ++event) {
+        if (event->date < before.date) {
+            result.push_back(*event);
+        }
+    }
+    return result;
+}
+
+std::optional<std::size_t> EventLogFile::lastWithId(std::size_t end, const Uuid& id) const {
+    for (std::size_t position = end; position > 0; --position) {
+        if (loadedFileEvents_[position - 1].id == id) {
+            return position - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Event> EventLogFile::newestFirst(std::size_t from, std::size_t to) const {
+    return std::vector<Event>(loadedFileEvents_.rend() - static_cast<std::ptrdiff_t>(to),
+                              loadedFileEvents_.rend() - static_cast<std::ptrdiff_t>(from));
+}
+
+void EventLogFile::refreshFromEnd(const FileDescriptor& reader) {
+    const auto status = reader.status();
+    if (!status) {
+        return;
+    }
+    const std::uint64_t size = status->size;
+    if (!loadedByteRange_ || loadedFileIdentifier_ != status->identifier ||
+        size < loadedByteRange_->upper) {
+        resetCache(reader, size, status->identifier);
+        return;
+    }
+    const std::uint64_t markStart = loadedByteRange_->upper - loadedEndMark_.size();
+    const auto bytes = reader.readAt(markStart, static_cast<std::size_t>(size - markStart));
+    if (!bytes || bytes->size() != size - markStart) {
+        return;
+    }
+    if (!bytes->starts_with(loadedEndMark_)) {
+        resetCache(reader, size, status->identifier);
+        return;
+    }
+    const std::size_t lastLineFeed = bytes->rfind('\n');
+    if (lastLineFeed == std::string::npos || lastLineFeed < loadedEndMark_.size()) {
+        return; // nothing new, or a line still being written
+    }
+    const std::string_view appended = std::string_view(*bytes).substr(
+        loadedEndMark_.size(), lastLineFeed + 1 - loadedEndMark_.size());
+    std::vector<Event> events;
+    appendDecoded(JSONLines::splitLines(appended), events);
+    loadedFileEvents_.insert(loadedFileEvents_.end(), std::make_move_iterator(events.begin()),
+                             std::make_move_iterator(events.end()));
+    loadedByteRange_->upper += appended.size();
+    const std::size_t markLength =
+        static_cast<std::size_t>(std::min<std::uint64_t>(endMarkLength, loadedByteRange_->upper));
+    loadedEndMark_ = bytes->substr(lastLineFeed + 1 - markLength, markLength);
+}
+
+void EventLogFile::resetCache(const FileDescriptor& reader, std::uint64_t size,
+                              std::optional<std::uint64_t> identifier) {
+    loadedFileEvents_.clear();
+    loadedByteRange_.reset();
+    loadedFileIdentifier_ = identifier;
+    loadedEndMark_.clear();
+    // A line still being written at the end is left for a later refresh to pick up whole.
+    const auto end = JSONLines::endOfLastLine(reader, size, readChunkSize());
+    if (!end) {
+        return;
+    }
+    const std::uint64_t markLength = std::min(endMarkLength, *end);
+    auto mark = reader.readAt(*end - markLength, static_cast<std::size_t>(markLength));
+    if (!mark || mark->size() != markLength) {
+        return;
+    }
+    loadedEndMark_ = std::move(*mark);
+    loadedByteRange_ = ByteRange{*end, *end};
+}
+
+bool EventLogFile::extendBackwards(const FileDescriptor& reader) {
+    if (!loadedByteRange_) {
+        return false;
+    }
+    const auto chunk = JSONLines::linesBefore(loadedByteRange_->lower, reader, readChunkSize());
+    if (!chunk) {
+        return false;
+    }
+    std::vector<Event> events;
+    appendDecoded(chunk->lines, events);
+    loadedFileEvents_.insert(loadedFileEvents_.begin(), std::make_move_iterator(events.begin()),
+                             std::make_move_iterator(events.end()));
+    loadedByteRange_->lower = chunk->start;
+    return true;
+}
+
+void EventLogFile::logReplaced() {
+    loadedFileEvents_.clear();
+    loadedByteRange_.reset();
+    loadedFileIdentifier_.reset();
+    loadedEndMark_.clear();
+}
+
+} // namespace larkvale

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Core/EventStore.h"
+#include "Storage/LogFile.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace larkvale {
+
+/// "events.jsonl": the event log, one event a line in the order they happened. One instance
+/// is shared by everyone (recorder, derivation, the activity page, pruning, the uploader).
+///
+/// Paging keeps a read cache: the decoded events of one stretch of bytes at the end of the
+/// file. New appends cost only their own bytes, older pages only the chunks not read before;
+/// a rewrite, or another file found in the log's place (its identity or its last bytes
+/// differ, or it got shorter), starts the cache again.
+class EventLogFile final : public LogFile<EventStore, Event, &Event::date> {
+public:
+    /// Creates `directory` (the storage directory) when missing and ends a torn last line.
+    /// `report` receives failures that could lose rows; by default the error reporter.
+    EventLogFile(const std::filesystem::path& directory, std::int64_t readChunkSize,
+                 SyncStateFile& syncStateFile, LogFailureReport report = {});
+
+    std::vector<Event> events(const std::optional<Event>& before,
+                              std::int64_t limit) noexcept override;
+    std::vector<Event> events(const DateInterval& interval) noexcept override;
+
+private:
+    struct ByteRange {
+        std::uint64_t lower = 0;
+        std::uint64_t upper = 0;
+    };
+
+    void logReplaced() override;
+
+    // The cache, under the lock.
+    void refreshFromEnd(const FileDescriptor& reader);
+    void resetCache(const FileDescriptor& reader, std::uint64_t size,
+                    std::optional<std::uint64_t> identifier);
+    // False once the file's start is reached (or a read failed).
+    bool extendBackwards(const FileDescriptor& reader);
+    std::vector<Event> page(const FileDescriptor& reader, const Event& before, std::size_t limit);
+    std::optional<std::size_t> lastWithId(std::size_t end, const Uuid& id) const;
+    std::vector<Event> newestFirst(std::size_t from, std::size_t to) const;
+
+    // Decoded events of the bytes in `loadedByteRange_`, in file order.
+    std::deque<Event> loadedFileEvents_;
+    // Both bounds are line starts: the lower where the next backward step ends, the upper
+    // where the next refresh starts reading.
+    std::optional<ByteRange> loadedByteRange_;
+    std::optional<std::uint64_t> loadedFileIdentifier_;
+    // The bytes just before the upper bound: a file that lost or changed them is another
+    // file, even at the same inode (deleted and created again, truncated and grown back).
+    std::string loadedEndMark_;
+};
+
+} // namespace larkvale

@@ -1,0 +1,146 @@
+#include "LogFiles.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace larkvale {
+namespace {
+
+namespace fs = std::filesystem;
+using LogFileTesting::EventLogRows;
+using Support::TemporaryDirectory;
+
+class EventLogFileTest : public ::testing::Test {
+protected:
+    Event append(int label, std::int64_t second) {
+        auto event = EventLogRows::row(label, second);
+        store->append(event);
+        return event;
+    }
+
+    static std::string lineOf(const Event& event) { return *JSONLines::encodeLine(event); }
+
+    static std::vector<int> labels(const std::vector<Event>& events) {
+        return LogFileTesting::labels<EventLogRows>(events);
+    }
+
+    std::vector<int> page(EventLogFile& log, const std::optional<Event>& before, int limit) {
+        return labels(log.events(before, limit));
+    }
+
+    // Appends raw bytes, as another writer would.
+    void write(std::string_view bytes) { std::ofstream(file, std::ios::app) << bytes; }
+
+    LogFileTesting::EventLogFileFactory factory;
+    fs::path file = StorageLayout(factory.directory.path()).eventsURL();
+    // A chunk shorter than a line: every backward step has to widen its window.
+    std::shared_ptr<EventLogFile> store = factory.open(100);
+};
+
+TEST_F(EventLogFileTest, PagesWalkBackAcrossChunksWhileRowsArrive) {
+    for (int label = 1; label <= 20; ++label) {
+        append(label, label);
+    }
+    std::vector<int> walked;
+    std::optional<Event> oldest;
+    for (int newer = 100; walked.size() < 20; ++newer) {
+        const auto events = store->events(oldest, 3);
+        ASSERT_FALSE(events.empty());
+        for (const int label : labels(events)) {
+            walked.push_back(label);
+        }
+        oldest = events.back();
+        append(newer, newer);
+    }
+    std::vector<int> expected;
+    for (int label = 20; label >= 1; --label) {
+        expected.push_back(label);
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(page(*store, std::nullopt, 2), (std::vector{106, 105}));
+    EXPECT_EQ(page(*factory.open(100), std::nullopt, 2), (std::vector{106, 105}));
+}
+
+TEST_F(EventLogFileTest, ALineStillBeingWrittenIsPagedOnlyOnceComplete) {
+    append(1, 0);
+    const std::string line = lineOf(EventLogRows::row(2, 60));
+    EXPECT_EQ(page(*store, std::nullopt, 5), std::vector{1});
+    // Both the instance that paged before and one that first pages with the half line there.
+    const auto fresh = factory.open(100);
+    write(line.substr(0, 40));
+    EXPECT_EQ(page(*store, std::nullopt, 5), std::vector{1});
+    EXPECT_EQ(page(*fresh, std::nullopt, 5), std::vector{1});
+    write(line.substr(40));
+    EXPECT_EQ(page(*store, std::nullopt, 5), (std::vector{2, 1}));
+    EXPECT_EQ(page(*fresh, std::nullopt, 5), (std::vector{2, 1}));
+}
+
+TEST_F(EventLogFileTest, AnotherFileInTheLogsPlaceStartsTheCacheAgain) {
+    const auto rowsOf = [](std::initializer_list<int> labels) {
+        std::string contents;
+        for (const int label : labels) {
+            contents += lineOf(EventLogRows::row(label, label));
+        }
+        return contents;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int> expected;
+    } cases[] = {
+        {"replaced by another file",
+         [&] {
+             TemporaryDirectory::put(factory.directory / "other", rowsOf({7, 8}));
+             fs::rename(factory.directory / "other", file);
+         },
+         {8, 7}},
+        {"truncated", [&] { fs::resize_file(file, lineOf(EventLogRows::row(1, 1)).size()); }, {1}},
+        // Same inode, and longer than before: only its bytes tell it is another file.
+        {"truncated and grown back past its old size",
+         [&] {
+             TemporaryDirectory::put(file, rowsOf({5, 6, 7, 8, 9}));
+         },
+         {9, 8, 7, 6, 5}},
+        {"removed and written again",
+         [&] {
+             fs::remove(file);
+             TemporaryDirectory::put(file, rowsOf({5}));
+         },
+         {5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory::put(file, rowsOf({1, 2, 3, 4}));
+        ASSERT_EQ(page(*store, std::nullopt, 10), (std::vector{4, 3, 2, 1}));
+        c.change();
+        EXPECT_EQ(page(*store, std::nullopt, 10), c.expected);
+    }
+}
+
+TEST_F(EventLogFileTest, PagingGoesOnBelowAnAnchorThatWasPurged) {
+    for (int label = 1; label <= 6; ++label) {
+        append(label, label * 60);
+    }
+    const auto shown = store->events(std::nullopt, 2);
+    ASSERT_EQ(labels(shown), (std::vector{6, 5}));
+    store->purge([](const Event& event) { return EventLogRows::label(event) == 5; });
+    EXPECT_EQ(page(*store, shown.back(), 2), (std::vector{4, 3}));
+}
+
+// A row keeps its date, so the anchor is looked for only back to a little before its date:
+// paging on past a purged anchor never reads the whole log into memory.
+TEST_F(EventLogFileTest, AnAnchorIsLookedForOnlyNearItsDate) {
+    const auto old = append(1, 0);
+    for (int hour = 1; hour <= 5; ++hour) {
+        append(hour + 1, hour * 3600);
+    }
+    auto elsewhere = old;
+    elsewhere.date = contract::at(4 * 3600 + 1800);
+    EXPECT_EQ(page(*store, elsewhere, 2), (std::vector{5, 4}));
+    elsewhere.date = contract::at(3600);
+    EXPECT_EQ(page(*store, elsewhere, 2), std::vector<int>{}) << "found by its id";
+}
+
+} // namespace
+} // namespace larkvale

@@ -1,0 +1,286 @@
+#include "LogFiles.h"
+#include "StoragePrinters.h"
+#include "Support/FileMode.h"
+#include "Support/FileSizeLimit.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+
+namespace larkvale {
+namespace {
+
+namespace fs = std::filesystem;
+using LogFileTesting::Report;
+using Support::TemporaryDirectory;
+
+// What both log files do with real files, as a typed suite over their rows.
+template <class Log> class LogFileTest : public ::testing::Test {
+protected:
+    using Row = typename Log::Row;
+    using File = typename Log::Factory::File;
+
+    static std::string lineOf(const Row& row) { return *JSONLines::encodeLine(row); }
+
+    static std::vector<int> labels(const std::vector<Row>& rows) {
+        return LogFileTesting::labels<Log>(rows);
+    }
+
+    // The labels of the rows among `bytes`' lines.
+    static std::vector<int> labelsIn(std::string_view bytes) {
+        std::vector<int> result;
+        for (const auto& line : JSONLines::splitLines(bytes)) {
+            if (const auto row = JSONLines::decodeLine<Row>(line)) {
+                result.push_back(Log::label(*row));
+            }
+        }
+        return result;
+    }
+
+    std::vector<int> stored(File& store) { return labels(Log::rows(store, contract::everything)); }
+    std::string contents() const { return TemporaryDirectory::contentsOf(file); }
+    LogSyncState half() const { return factory.syncState.load().of(Log::log); }
+
+    typename Log::Factory factory;
+    fs::path file = Log::file(StorageLayout(factory.directory.path()));
+};
+
+using Logs = ::testing::Types<LogFileTesting::EventLogRows, LogFileTesting::SessionMinuteLogRows>;
+TYPED_TEST_SUITE(LogFileTest, Logs, contract::LogNames);
+
+TYPED_TEST(LogFileTest, OpeningPreparesAPrivateDirectoryAndEndsATornLastLine) {
+    const fs::path directory = this->factory.directory / "store";
+    const fs::path log = TypeParam::file(StorageLayout(directory));
+    {
+        const typename TestFixture::File store(directory, 0, this->factory.syncState);
+        EXPECT_EQ(Support::modeOf(directory), 0700u);
+        EXPECT_EQ(store.fileURL(), log);
+        EXPECT_EQ(store.readChunkSize(), TestFixture::File::defaultReadChunkSize);
+        EXPECT_FALSE(fs::exists(log)) << "the first append creates the log";
+    }
+
+    const auto first = TypeParam::row(1, 0);
+    const auto second = TypeParam::row(2, 60);
+    TemporaryDirectory::put(log, this->lineOf(first) + "{\"torn");
+    // A rewrite killed midway left its temporary file; a file merely named alike stays.
+    const fs::path leftover = log.string() + ".rewrite-" + Uuid::random().string();
+    TemporaryDirectory::put(leftover, this->lineOf(first));
+    TemporaryDirectory::put(log.string() + ".rewrite-notes", "mine");
+
+    typename TestFixture::File store(directory, 256, this->factory.syncState);
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log), this->lineOf(first) + "{\"torn\n");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(log.string() + ".rewrite-notes"));
+
+    // The next row is a line of its own; the torn bytes are skipped, then rewritten away.
+    store.append(second);
+    EXPECT_EQ(this->stored(store), (std::vector{1, 2}));
+    store.purge([](const auto&) { return false; });
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log), this->lineOf(first) + this->lineOf(second));
+}
+
+TYPED_TEST(LogFileTest, UnreadableLinesAreSkippedByReadsAndDroppedByRewrites) {
+    const auto first = TypeParam::row(1, 0);
+    const auto second = TypeParam::row(2, 60);
+    const std::string unreadable = "not json\n\n{}\n[1]\n{\"date\":17}\n";
+    TemporaryDirectory::put(this->file, this->lineOf(first) + unreadable + this->lineOf(second));
+    auto store = this->factory.open();
+    EXPECT_EQ(this->stored(*store), (std::vector{1, 2}));
+
+    // Everything up to the second row was uploaded, the unreadable lines included.
+    const auto tail = store->unsyncedTail();
+    EXPECT_EQ(tail.data, this->contents());
+    const std::uint64_t uploaded = this->lineOf(first).size() + unreadable.size();
+    ASSERT_TRUE(store->advanceSyncCursor(uploaded, tail.generation));
+
+    store->rewrite([](const auto& row) { return std::optional(row); });
+    EXPECT_EQ(this->contents(), this->lineOf(first) + this->lineOf(second));
+    EXPECT_EQ(this->half().cursor, this->lineOf(first).size()) << "moved back by their bytes";
+    EXPECT_EQ(this->half().generation, tail.generation + 1);
+    EXPECT_EQ(store->unsyncedTail().data, this->lineOf(second));
+}
+
+TYPED_TEST(LogFileTest, EmptyLogReadsNothingAndARewriteStillCountsAsOne) {
+    TemporaryDirectory::put(this->file, "");
+    auto store = this->factory.open();
+    EXPECT_EQ(this->stored(*store), std::vector<int>{});
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 0}));
+
+    store->purge([](const auto&) { return true; });
+    EXPECT_EQ(this->contents(), "");
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 1}));
+    EXPECT_TRUE(this->factory.reports.empty());
+}
+
+TYPED_TEST(LogFileTest, RewriteMovesTheCursorByWhatLinesBeforeItLost) {
+    auto store = this->factory.open();
+    std::vector<typename TestFixture::Row> rows;
+    for (const int label : {100, 101, 102, 103}) {
+        rows.push_back(TypeParam::row(label, label));
+        store->append(rows.back());
+    }
+    const auto before = store->unsyncedTail();
+    const std::uint64_t firstTwo = this->lineOf(rows[0]).size() + this->lineOf(rows[1]).size();
+    ASSERT_TRUE(store->advanceSyncCursor(firstTwo, before.generation));
+    const auto read = store->unsyncedTail();
+
+    // Row 100 loses two digits of its label, row 101 goes: both were uploaded.
+    store->rewrite([](const auto& row) -> std::optional<typename TestFixture::Row> {
+        const int label = TypeParam::label(row);
+        if (label == 101) {
+            return std::nullopt;
+        }
+        return label == 100 ? TypeParam::relabeled(row, 1) : row;
+    });
+    const auto shortened = TypeParam::relabeled(rows[0], 1);
+    EXPECT_EQ(this->contents(),
+              this->lineOf(shortened) + this->lineOf(rows[2]) + this->lineOf(rows[3]));
+    EXPECT_EQ(this->half().cursor, this->lineOf(shortened).size());
+    EXPECT_EQ(this->half().generation, before.generation + 1);
+
+    // A batch cut from the tail read before the rewrite no longer fits the file.
+    EXPECT_FALSE(store->advanceSyncCursor(read.data.size(), read.generation));
+    const auto after = store->unsyncedTail();
+    EXPECT_EQ(after.data, this->lineOf(rows[2]) + this->lineOf(rows[3]));
+    EXPECT_TRUE(store->advanceSyncCursor(after.data.size(), after.generation));
+    EXPECT_EQ(store->unsyncedTail().data, "");
+}
+
+TYPED_TEST(LogFileTest, LogReplacedByAShorterOneIsUploadedAgainFromItsStart) {
+    auto store = this->factory.open();
+    store->append(TypeParam::row(1, 0));
+    store->append(TypeParam::row(2, 60));
+    const auto tail = store->unsyncedTail();
+    ASSERT_TRUE(store->advanceSyncCursor(tail.data.size(), tail.generation));
+
+    const std::string replacement = this->lineOf(TypeParam::row(3, 120));
+    TemporaryDirectory::put(this->factory.directory / "other", replacement);
+    fs::rename(this->factory.directory / "other", this->file);
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{replacement, tail.generation}));
+    EXPECT_EQ(this->half().cursor, 0u);
+}
+
+TYPED_TEST(LogFileTest, FailuresThatLoseRowsAreReportedOthersAreNot) {
+    auto store = this->factory.open();
+    const std::string context =
+        std::string(TypeParam::name) == "EventStore" ? "EventLogFile" : "SessionMinuteLogFile";
+    std::vector<Report> expected;
+
+    const auto unencodable = TypeParam::unencodable();
+    if (unencodable) {
+        store->append(*unencodable);
+        EXPECT_FALSE(fs::exists(this->file));
+        expected.push_back({"A row could not be encoded and was not stored", context});
+    }
+
+    store->append(TypeParam::row(1, 0));
+    const std::string written = this->contents();
+    if (unencodable) {
+        // A row a rewrite cannot store stays as it was rather than vanish.
+        store->rewrite([&](const auto&) { return unencodable; });
+        EXPECT_EQ(this->contents(), written);
+        expected.push_back(
+            {"A rewritten row could not be encoded; the row was kept as it was", context});
+    }
+    const auto generation = this->half().generation;
+    {
+        // The disk is full: neither the next row nor a rewritten log fits.
+        const Support::FileSizeLimit full(written.size());
+        store->append(TypeParam::row(2, 60));
+        store->rewrite([](const auto& row) { return TypeParam::relabeled(row, 30); });
+    }
+    expected.push_back({"A row could not be appended", context});
+    expected.push_back({"The log could not be rewritten", context});
+    EXPECT_EQ(this->contents(), written);
+    EXPECT_EQ(this->half().generation, generation);
+
+    // Nothing to read and nothing to rewrite is no failure.
+    fs::remove(this->file);
+    EXPECT_EQ(this->stored(*store), std::vector<int>{});
+    store->purge([](const auto&) { return true; });
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", generation}));
+    EXPECT_EQ(this->factory.reports, expected);
+}
+
+// Writers append, a purge runs again and again, and an uploader cuts batches at line ends
+// and advances the cursor by them, all at once: no row may be lost, reordered, or skipped by
+// the upload.
+TYPED_TEST(LogFileTest, AppendsRacingRewritesAndUploadsLoseNothing) {
+    constexpr int writers = 3;
+    constexpr int perWriter = 40;
+    auto store = this->factory.open(512);
+    std::atomic<bool> writing = true;
+    std::multiset<int> uploaded;
+
+    const auto upload = [&] {
+        const auto tail = store->unsyncedTail();
+        const std::size_t complete = tail.data.rfind('\n') + 1; // 0 when there is none
+        if (complete > 0 && store->advanceSyncCursor(complete, tail.generation)) {
+            for (const int label : this->labelsIn(tail.data.substr(0, complete))) {
+                uploaded.insert(label);
+            }
+        }
+    };
+    std::jthread uploader([&] {
+        while (writing) {
+            upload();
+        }
+    });
+    std::jthread rewriter([&] {
+        while (writing) {
+            // Lines change length, so every rewrite moves the cursor.
+            store->rewrite(
+                [](const auto& row) { return TypeParam::relabeled(row, -TypeParam::label(row)); });
+        }
+    });
+    contract::readWhileWriting(
+        writers, perWriter,
+        [&](int writer, int index) { store->append(TypeParam::row(writer * 1000 + index, index)); },
+        [] {});
+    writing = false;
+    uploader.join();
+    rewriter.join();
+    upload();
+
+    // Labels are stored positive or negative, as the last rewrite left them.
+    std::vector<int> labels;
+    for (const int label : this->stored(*store)) {
+        labels.push_back(label < 0 ? -label : label);
+    }
+    EXPECT_EQ(labels.size(), std::size_t{writers * perWriter});
+    EXPECT_TRUE(contract::inWriterOrder(labels, writers, perWriter));
+    std::set<int> missing(labels.begin(), labels.end());
+    for (const int label : uploaded) {
+        missing.erase(label < 0 ? -label : label);
+    }
+    EXPECT_EQ(missing, std::set<int>{}) << "rows the upload skipped";
+    EXPECT_EQ(store->unsyncedTail().data, "");
+}
+
+TEST(LogFiles, EachLogKeepsToItsOwnHalfOfTheSyncState) {
+    const TemporaryDirectory directory;
+    SyncStateFile syncState(directory.path());
+    EventLogFile events(directory.path(), 256, syncState);
+    SessionMinuteLogFile minutes(directory.path(), 256, syncState);
+    events.append(LogFileTesting::EventLogRows::row(1, 0));
+    minutes.append(LogFileTesting::SessionMinuteLogRows::row(1, 0));
+    minutes.append(LogFileTesting::SessionMinuteLogRows::row(2, 60));
+
+    const auto minutesTail = minutes.unsyncedTail();
+    const auto eventsTail = events.unsyncedTail();
+    ASSERT_TRUE(events.advanceSyncCursor(eventsTail.data.size(), eventsTail.generation));
+    events.purge([](const Event&) { return true; });
+
+    // A rewrite of the event log leaves the minutes' upload alone.
+    const std::size_t firstMinute = minutesTail.data.find('\n') + 1;
+    EXPECT_TRUE(minutes.advanceSyncCursor(firstMinute, minutesTail.generation));
+    const SyncState state = syncState.load();
+    EXPECT_EQ(state.eventsCursor, 0u);
+    EXPECT_EQ(state.rewriteGeneration, 1);
+    EXPECT_EQ(state.minutesCursor, firstMinute);
+    EXPECT_EQ(state.minutesRewriteGeneration, 0);
+}
+
+} // namespace
+} // namespace larkvale

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Storage/EventLogFile.h"
+#include "Storage/SessionMinuteLogFile.h"
+#include "Storage/StorageLayout.h"
+#include "Support/LogStoreContract.h"
+#include "Support/TemporaryDirectory.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The two log files as the tests open them: over a temp directory and one sync-state file,
+// with failure reports kept for the test to look at.
+namespace larkvale::LogFileTesting {
+
+struct Report {
+    std::string message;
+    std::string context;
+
+    bool operator==(const Report&) const = default;
+};
+
+/// Each open() is a new instance over the same directory, as after a restart.
+template <class LogFileType> struct LogFileFactory {
+    using File = LogFileType;
+
+    std::shared_ptr<LogFileType> open(std::int64_t readChunkSize = 256) {
+        return std::make_shared<LogFileType>(
+            directory.path(), readChunkSize, syncState,
+            [this](std::string_view message, std::optional<std::string_view>,
+                   std::string_view context) {
+                reports.push_back({std::string(message), std::string(context)});
+            });
+    }
+
+    Support::TemporaryDirectory directory;
+    SyncStateFile syncState{directory.path()};
+    std::vector<Report> reports;
+};
+
+using EventLogFileFactory = LogFileFactory<EventLogFile>;
+using SessionMinuteLogFileFactory = LogFileFactory<SessionMinuteLogFile>;
+
+/// The contract's rows of each log, with what the file tests need besides.
+struct EventLogRows : contract::EventLog<EventLogFileFactory> {
+    static constexpr SyncedLog log = SyncedLog::events;
+    static std::filesystem::path file(const StorageLayout& layout) { return layout.eventsURL(); }
+    /// Events always encode.
+    static std::optional<Event> unencodable() { return std::nullopt; }
+};
+
+struct SessionMinuteLogRows : contract::SessionMinuteLog<SessionMinuteLogFileFactory> {
+    static constexpr SyncedLog log = SyncedLog::minutes;
+    static std::filesystem::path file(const StorageLayout& layout) { return layout.minutesURL(); }
+    static std::optional<SessionMinute> unencodable() {
+        auto minute = row(1, 0);
+        minute.mouseDistance = std::numeric_limits<double>::infinity();
+        return minute;
+    }
+};
+
+/// The labels the rows carry, in the order given.
+template <class Log> std::vector<int> labels(const std::vector<typename Log::Row>& rows) {
+    std::vector<int> result;
+    for (const auto& row : rows) {
+        result.push_back(Log::label(row));
+    }
+    return result;
+}
+
+} // namespace larkvale::LogFileTesting
