@@ -1,12 +1,13 @@
 #include "Core/JSONCoding.h"
-#include "Core/Testing/InMemoryEventStore.h"
-#include "Core/Testing/InMemorySessionMinuteStore.h"
 #include "LogRows.h"
 #include "ReportLog.h"
 #include "Storage/BlocklistPurge.h"
 #include "Storage/DayFileName.h"
 #include "Storage/DerivedDayStore.h"
+#include "Storage/JSONLines.h"
 #include "Storage/Pruner.h"
+#include "StorageLogs.h"
+#include "StoragePrinters.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,6 @@ using Support::TemporaryDirectory;
 
 const Calendar berlin("Europe/Berlin");
 const DateInterval allTime{utc(0), utc(4102444800)};
-
-// The logs the maintenance runs over, in memory; read back through the store protocols.
-struct InMemoryLogs {
-    explicit InMemoryLogs(const fs::path& /*directory*/) {}
-    EventStore& events() { return eventStore; }
-    SessionMinuteStore& minutes() { return minuteStore; }
-
-    InMemoryEventStore eventStore;
-    InMemorySessionMinuteStore minuteStore;
-};
 
 template <class Logs> class MaintenanceTest : public ::testing::Test {
 protected:
@@ -60,7 +51,7 @@ protected:
     };
 };
 
-using LogKinds = ::testing::Types<InMemoryLogs>;
+using LogKinds = ::testing::Types<FileLogs, InMemoryLogs>;
 TYPED_TEST_SUITE(MaintenanceTest, LogKinds);
 
 DerivedMinute derivedMinute(Date start, std::optional<std::string> app) {
@@ -197,6 +188,82 @@ TYPED_TEST(MaintenanceTest, PurgingABlankTermChangesNothing) {
     }
     EXPECT_EQ(storage.events(), events);
     EXPECT_EQ(storage.directory.snapshot(), before);
+}
+
+// On the real log files every rewrite carries the upload cursor and raises the generation,
+// so an upload that read its tail before the rewrite cannot advance past rows it never sent.
+class LogRewriteTest : public ::testing::Test {
+protected:
+    template <class Row> static std::string lines(std::initializer_list<Row> rows) {
+        std::string text;
+        for (const Row& row : rows) {
+            text += *JSONLines::encodeLine(row);
+        }
+        return text;
+    }
+
+    TemporaryDirectory directory;
+    FileLogs logs{directory.path()};
+    ReportLog reports;
+    DerivedDayStore days{directory.path(), berlin, reports.reporter()};
+    const Date start = utc(1704063599); // 2023-12-31 23:59:59 in Berlin
+    const std::vector<Event> events = {
+        event(1, start, EventKind::sessionStart, "MyBank"),
+        event(2, start + std::chrono::seconds(1), EventKind::audioOutputStart, "Spotify", {}, 2),
+        event(3, start + std::chrono::seconds(2), EventKind::sessionStart, "Mail"),
+        event(4, start + std::chrono::seconds(3), EventKind::screenLocked),
+    };
+    const std::vector<SessionMinute> minutes = {minute(1, start), minute(3, start)};
+
+    void SetUp() override {
+        for (const auto& row : events) {
+            logs.eventLog.append(row);
+        }
+        for (const auto& row : minutes) {
+            logs.minuteLog.append(row);
+        }
+    }
+};
+
+TEST_F(LogRewriteTest, PruningCarriesTheCursorsAndRaisesBothGenerationsEveryTime) {
+    const auto before = logs.eventLog.unsyncedTail();
+    const auto uploaded = lines({events[0], events[1], events[2]}).size();
+    ASSERT_TRUE(logs.eventLog.advanceSyncCursor(uploaded, before.generation));
+
+    const Date cutoff = start + std::chrono::seconds(2);
+    Pruner::prune(logs.eventLog, logs.minuteLog, StorageLayout(directory.path()), cutoff, berlin);
+    EXPECT_EQ(logs.eventLog.unsyncedTail(), (SyncCursorLog::Tail{lines({events[3]}), 1}));
+    EXPECT_EQ(logs.minuteLog.unsyncedTail(), (SyncCursorLog::Tail{"", 1}));
+    EXPECT_FALSE(logs.eventLog.advanceSyncCursor(1, before.generation))
+        << "an upload that read before the rewrite";
+
+    Pruner::prune(logs.eventLog, logs.minuteLog, StorageLayout(directory.path()), cutoff, berlin);
+    EXPECT_EQ(logs.eventLog.unsyncedTail(), (SyncCursorLog::Tail{lines({events[3]}), 2}))
+        << "nothing old enough, and still one rewrite of each log";
+    EXPECT_EQ(logs.minuteLog.unsyncedTail().generation, 2);
+    EXPECT_TRUE(logs.reports.empty());
+}
+
+TEST_F(LogRewriteTest, APurgeRewritesOnlyTheLogsItHasToAndCarriesTheirCursors) {
+    const auto tail = logs.eventLog.unsyncedTail();
+    ASSERT_TRUE(logs.eventLog.advanceSyncCursor(tail.data.size(), tail.generation));
+
+    BlocklistPurge::purge(" ", logs.eventLog, logs.minuteLog, days);
+    EXPECT_EQ(logs.syncState.load().rewriteGeneration, 0);
+
+    BlocklistPurge::purge("spotify", logs.eventLog, logs.minuteLog, days);
+    EXPECT_EQ(logs.eventLog.unsyncedTail(), (SyncCursorLog::Tail{"", 1}))
+        << "everything had been uploaded, and still is";
+    EXPECT_EQ(logs.minuteLog.unsyncedTail(),
+              (SyncCursorLog::Tail{lines({minutes[0], minutes[1]}), 0}))
+        << "no session matched: the minute log is not rewritten";
+
+    BlocklistPurge::purge("BANK", logs.eventLog, logs.minuteLog, days);
+    EXPECT_EQ(logs.eventLog.unsyncedTail().generation, 2);
+    EXPECT_EQ(logs.minuteLog.unsyncedTail(),
+              (SyncCursorLog::Tail{lines({minutes[0].countsOnly(), minutes[1]}), 1}));
+    EXPECT_FALSE(logs.eventLog.advanceSyncCursor(1, tail.generation));
+    EXPECT_TRUE(logs.reports.empty());
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "Storage/TodayExport.h"
 
-#include "Core/Testing/InMemoryEventStore.h"
-#include "Core/Testing/InMemorySessionMinuteStore.h"
 #include "LogRows.h"
 #include "Platform/Json.h"
+#include "StorageLogs.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -33,15 +32,33 @@ std::string dateIn(const std::string& line, std::string_view key) {
     return Json::requiredString(object, key);
 }
 
+// The rows, stored in the real log files of a fresh directory.
+struct StoredLogs {
+    StoredLogs(const std::vector<Event>& events, const std::vector<SessionMinute>& minutes) {
+        for (const auto& row : events) {
+            logs.events().append(row);
+        }
+        for (const auto& row : minutes) {
+            logs.minutes().append(row);
+        }
+    }
+
+    std::string exportOf(Date day, const Calendar& calendar) {
+        return TodayExport::data(logs.events(), logs.minutes(), day, calendar);
+    }
+
+    TemporaryDirectory directory;
+    FileLogs logs{directory.path()};
+};
+
 TEST(TodayExport, WritesEachRowsStoredFormWithItsLocalDate) {
-    InMemoryEventStore events({event(1, utc(1717228800), EventKind::sessionStart, "Mail")});
     SessionMinute row(uuid(1), utc(1717228800), "Europe/Berlin", "DEVICE");
     row.keyPresses = 3;
     row.mouseDistance = 0.5;
-    InMemorySessionMinuteStore minutes({row});
+    StoredLogs stored({event(1, utc(1717228800), EventKind::sessionStart, "Mail")}, {row});
 
     // 8:00 UTC on 1 June 2024: 10:00 in Berlin.
-    EXPECT_EQ(TodayExport::data(events, minutes, utc(1717236000), berlin),
+    EXPECT_EQ(stored.exportOf(utc(1717236000), berlin),
               R"({"id":"00000000-0000-4000-8000-000000000001","date":"2024-06-01T10:00:00+02:00",)"
               R"("timezone":"Europe\/Berlin","kind":"session_start","app":"Mail",)"
               R"("startReason":"app_switch"})"
@@ -56,34 +73,30 @@ TEST(TodayExport, WritesEachRowsStoredFormWithItsLocalDate) {
               R"("samplesWithControlFocus":0,"charactersAdded":0,"mediaSampleCount":0,)"
               R"("samplesWithForegroundAudio":0,"samplesWithForegroundVideo":0})"
               "\n");
-    EXPECT_EQ(
-        dateIn(linesOf(TodayExport::data(events, minutes, utc(1717236000), Calendar::utc()))[0],
-               "date"),
-        "2024-06-01T08:00:00Z");
+    EXPECT_EQ(dateIn(linesOf(stored.exportOf(utc(1717236000), Calendar::utc()))[0], "date"),
+              "2024-06-01T08:00:00Z");
 }
 
 TEST(TodayExport, TakesExactlyTheCalendarDayEventsFirst) {
     const Date midnight = utc(1717192800); // 1 June 2024, 00:00 in Berlin
     const Date nextMidnight = midnight + std::chrono::days(1);
-    InMemoryEventStore events({
-        event(1, midnight - std::chrono::seconds(1), EventKind::started),
-        event(2, midnight, EventKind::started),
-        event(3, nextMidnight - std::chrono::seconds(1), EventKind::stopped),
-        event(4, nextMidnight, EventKind::started),
-    });
-    InMemorySessionMinuteStore minutes({minute(9, midnight + std::chrono::minutes(5))});
+    StoredLogs stored(
+        {
+            event(1, midnight - std::chrono::seconds(1), EventKind::started),
+            event(2, midnight, EventKind::started),
+            event(3, nextMidnight - std::chrono::seconds(1), EventKind::stopped),
+            event(4, nextMidnight, EventKind::started),
+        },
+        {minute(9, midnight + std::chrono::minutes(5))});
 
-    const auto lines =
-        linesOf(TodayExport::data(events, minutes, midnight + std::chrono::hours(15), berlin));
+    const auto lines = linesOf(stored.exportOf(midnight + std::chrono::hours(15), berlin));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(dateIn(lines[0], "date"), "2024-06-01T00:00:00+02:00");
     EXPECT_EQ(dateIn(lines[1], "date"), "2024-06-01T23:59:59+02:00");
     EXPECT_EQ(dateIn(lines[2], "minuteStart"), "2024-06-01T00:05:00+02:00")
         << "a minute earlier than an event still follows every event";
 
-    InMemoryEventStore none;
-    InMemorySessionMinuteStore noMinutes;
-    EXPECT_EQ(TodayExport::data(none, noMinutes, midnight, berlin), "");
+    EXPECT_EQ(StoredLogs({}, {}).exportOf(midnight, berlin), "");
 }
 
 TEST(TodayExport, ADaylightSavingDayShowsTheOffsetOfEachRow) {
@@ -102,18 +115,20 @@ TEST(TodayExport, ADaylightSavingDayShowsTheOffsetOfEachRow) {
          {"2024-10-27T02:30:00+02:00", "2024-10-27T02:30:00+01:00", "2024-10-27T23:59:59+01:00"}},
     };
     for (const auto& day : days) {
-        InMemoryEventStore events;
-        InMemorySessionMinuteStore minutes;
+        std::vector<Event> events;
+        std::vector<SessionMinute> minutes;
         for (int i = 0; i < 3; ++i) {
-            events.append(event(i, utc(day.instants[i]), EventKind::started));
+            events.push_back(event(i, utc(day.instants[i]), EventKind::started));
+            minutes.push_back(minute(i, utc(day.instants[i])));
         }
         // One second past the day's last: the next day already.
-        events.append(event(3, utc(day.instants[2] + 1), EventKind::started));
+        events.push_back(event(3, utc(day.instants[2] + 1), EventKind::started));
         const auto lines =
-            linesOf(TodayExport::data(events, minutes, utc(day.instants[1]), berlin));
-        ASSERT_EQ(lines.size(), 3u) << day.day;
+            linesOf(StoredLogs(events, minutes).exportOf(utc(day.instants[1]), berlin));
+        ASSERT_EQ(lines.size(), 6u) << day.day;
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(dateIn(lines[i], "date"), day.dates[i]) << day.day;
+            EXPECT_EQ(dateIn(lines[3 + i], "minuteStart"), day.dates[i]) << day.day;
         }
     }
 }
