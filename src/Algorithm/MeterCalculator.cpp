@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace larkvale::MeterCalculator {
@@ -93,6 +95,94 @@ double appSpread(std::span<double> weights) {
            Weights::appSpreadWeightInChaos;
 }
 
+constexpr auto chaosWindow = static_cast<std::size_t>(Weights::chaosWindowMinutes);
+constexpr std::int32_t noApp = -1;
+
+std::size_t chaosWindowStart(std::size_t at) {
+    return at + 1 >= chaosWindow ? at + 1 - chaosWindow : 0;
+}
+
+// Each minute's application as a number, the same number for the same name, so the chaos
+// window compares numbers instead of names.
+std::vector<std::int32_t> appNumbers(std::span<const DerivedMinute> minutes) {
+    std::unordered_map<std::string_view, std::int32_t> numbers;
+    std::vector<std::int32_t> result;
+    result.reserve(minutes.size());
+    for (const auto& minute : minutes) {
+        if (!minute.focusedApp) {
+            result.push_back(noApp);
+            continue;
+        }
+        const auto next = static_cast<std::int32_t>(numbers.size());
+        result.push_back(numbers.emplace(*minute.focusedApp, next).first->second);
+    }
+    return result;
+}
+
+// `apps` holds the application numbers of the window's minutes, oldest first.
+std::optional<double> chaosScore(std::size_t at, std::span<const DerivedMinute> minutes,
+                                 std::span<const std::int32_t> apps) {
+    if (minutes[at].mode == Mode::absent) {
+        return std::nullopt;
+    }
+    const std::size_t first = chaosWindowStart(at);
+    const auto window = minutes.subspan(first, at + 1 - first);
+    if (std::ranges::count_if(window, [](const DerivedMinute& m) {
+            return m.mode != Mode::absent;
+        }) < Weights::chaosMinimumPresentMinutes) {
+        return std::nullopt;
+    }
+
+    // A change weighs by how recent it is: 1 at `at`, 1/20 at the window's oldest minute.
+    const auto recency = [&](std::size_t j) {
+        return 1 -
+               asDouble(static_cast<std::int64_t>(at - j)) / asDouble(Weights::chaosWindowMinutes);
+    };
+    double switches = 0;
+    std::optional<Purpose> previousPurpose;
+    std::array<std::int32_t, chaosWindow> appOf{};
+    std::array<double, chaosWindow> weights{};
+    std::size_t appCount = 0;
+    for (std::size_t j = first; j <= at; ++j) {
+        const DerivedMinute& minute = minutes[j];
+        if (minute.mode == Mode::absent) {
+            continue;
+        }
+        if (minute.purpose != Purpose::unknown) {
+            if (previousPurpose && *previousPurpose != minute.purpose) {
+                switches += recency(j);
+            }
+            previousPurpose = minute.purpose;
+        }
+        if (const std::int32_t app = apps[j - first]; app != noApp) {
+            const auto known = std::span(appOf.data(), appCount);
+            const auto slot =
+                static_cast<std::size_t>(std::ranges::find(known, app) - known.begin());
+            if (slot == appCount) {
+                appOf[appCount++] = app;
+            }
+            weights[slot] += recency(j);
+        }
+    }
+    const double spread = appSpread(std::span(weights.data(), appCount));
+    return std::tanh(switches / Weights::referencePurposeSwitches *
+                         Weights::purposeSwitchWeightInChaos +
+                     spread);
+}
+
+// 0.25 to the power of each step back: the same bits as calling pow every minute.
+const std::array<double, Weights::meterSmoothingWindowMinutes>& smoothingFactors() {
+    static const auto factors = [] {
+        std::array<double, Weights::meterSmoothingWindowMinutes> built{};
+        for (std::size_t back = 0; back < built.size(); ++back) {
+            built[back] =
+                std::pow(Weights::meterSmoothingDecay, asDouble(static_cast<std::int64_t>(back)));
+        }
+        return built;
+    }();
+    return factors;
+}
+
 } // namespace
 
 std::vector<DerivedMinute> applyMeters(std::vector<DerivedMinute> minutes,
@@ -119,11 +209,14 @@ std::vector<DerivedMinute> applyMeters(std::vector<DerivedMinute> minutes,
         idleRun = minutes[i].mode == Mode::idle ? idleRun + 1 : 0;
         deep[i] = deepInThoughtScore(i, minutes, sample, decay(idleRun));
     }
+    const auto apps = appNumbers(minutes);
     // Neither smoothing nor chaos reads meters, so each minute can take its own in place.
     for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t first = chaosWindowStart(i);
         minutes[i].meters =
             MinuteMeters{smoothed(lockedIn, i, minutes), smoothed(productivity, i, minutes),
-                         smoothed(deep, i, minutes), chaos(i, minutes)};
+                         smoothed(deep, i, minutes),
+                         chaosScore(i, minutes, std::span(apps).subspan(first, i + 1 - first))};
     }
     return minutes;
 }
@@ -141,7 +234,7 @@ double smoothed(std::span<const double> values, std::size_t at,
         if (isAway(minutes[j].mode)) {
             break;
         }
-        const double factor = std::pow(Weights::meterSmoothingDecay, asDouble(back));
+        const double factor = smoothingFactors()[back];
         sum += values[j] * factor;
         weight += factor;
     }
@@ -149,55 +242,8 @@ double smoothed(std::span<const double> values, std::size_t at,
 }
 
 std::optional<double> chaos(std::size_t at, std::span<const DerivedMinute> minutes) {
-    if (minutes[at].mode == Mode::absent) {
-        return std::nullopt;
-    }
-    constexpr auto window = static_cast<std::size_t>(Weights::chaosWindowMinutes);
-    const std::size_t first = at + 1 >= window ? at + 1 - window : 0;
-    const auto present = minutes.subspan(first, at + 1 - first);
-    if (std::ranges::count_if(present, [](const DerivedMinute& m) {
-            return m.mode != Mode::absent;
-        }) < Weights::chaosMinimumPresentMinutes) {
-        return std::nullopt;
-    }
-
-    // A change weighs by how recent it is: 1 at `at`, 1/20 at the window's oldest minute.
-    const auto recency = [&](std::size_t j) { return 1 - asDouble(at - j) / asDouble(window); };
-    double switches = 0;
-    std::optional<Purpose> previousPurpose;
-    std::array<std::pair<const std::string*, double>, window> apps{};
-    std::size_t appCount = 0;
-    for (std::size_t j = first; j <= at; ++j) {
-        const DerivedMinute& minute = minutes[j];
-        if (minute.mode == Mode::absent) {
-            continue;
-        }
-        if (minute.purpose != Purpose::unknown) {
-            if (previousPurpose && *previousPurpose != minute.purpose) {
-                switches += recency(j);
-            }
-            previousPurpose = minute.purpose;
-        }
-        if (minute.focusedApp) {
-            auto* const end = apps.begin() + appCount;
-            auto* found = std::find_if(apps.begin(), end, [&](const auto& entry) {
-                return *entry.first == *minute.focusedApp;
-            });
-            if (found == end) {
-                *found = {&*minute.focusedApp, 0.0};
-                ++appCount;
-            }
-            found->second += recency(j);
-        }
-    }
-    std::array<double, window> weights{};
-    for (std::size_t a = 0; a < appCount; ++a) {
-        weights[a] = apps[a].second;
-    }
-    const double spread = appSpread(std::span(weights.data(), appCount));
-    return std::tanh(switches / Weights::referencePurposeSwitches *
-                         Weights::purposeSwitchWeightInChaos +
-                     spread);
+    const std::size_t first = chaosWindowStart(at);
+    return chaosScore(at, minutes, appNumbers(minutes.subspan(first, at + 1 - first)));
 }
 
 double deepInThought(std::size_t at, std::span<const DerivedMinute> minutes,
