@@ -8,6 +8,7 @@
 #include "Algorithm/TrendsCalculator.h"
 #include "Core/RawValue.h"
 #include "Platform/Calendar.h"
+#include "Sequence.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -25,18 +26,7 @@ const Calendar& berlin() {
     return calendar;
 }
 
-// A fixed pseudo-random sequence, so every run measures the same days.
-class Sequence {
-public:
-    std::uint64_t next(std::uint64_t bound) {
-        state_ = state_ * 6'364'136'223'846'793'005ULL + 1'442'695'040'888'963'407ULL;
-        return (state_ >> 33) % bound;
-    }
-    double unit() { return static_cast<double>(next(1'000'000)) / 1'000'000; }
-
-private:
-    std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
-};
+using bench::Sequence;
 
 const std::array<std::string, 12> appNames = {"Code",  "Terminal", "Firefox", "Slack",
                                               "Mail",  "Figma",    "Notion",  "Zoom",

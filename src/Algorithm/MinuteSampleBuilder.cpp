@@ -21,31 +21,21 @@ std::int64_t capped(std::int64_t seconds) {
     return std::min(secondsPerMinute, seconds);
 }
 
+Date sessionStart(const SessionRow& row) {
+    return row.session ? row.session->start : Date::max();
+}
+
 // By session start (a session not among the day's sorts after all of them), then by
 // identifier: the byte order of a Uuid is the order of its upper-case text.
-Rows ordered(std::span<const SessionMinute> buckets,
-             const std::map<Uuid, FocusSession>& sessionsByIdentifier) {
-    struct Keyed {
-        Date sessionStart;
-        const SessionMinute* row;
-    };
-    std::vector<Keyed> keyed;
-    for (const auto& row : buckets) {
-        const auto session = sessionsByIdentifier.find(row.sessionIdentifier);
-        keyed.push_back(
-            {session != sessionsByIdentifier.end() ? session->second.start : Date::max(), &row});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.sessionStart != b.sessionStart) {
-            return a.sessionStart < b.sessionStart;
+std::vector<SessionRow> ordered(std::span<const SessionRow> rows) {
+    std::vector<SessionRow> sorted(rows.begin(), rows.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const SessionRow& a, const SessionRow& b) {
+        if (sessionStart(a) != sessionStart(b)) {
+            return sessionStart(a) < sessionStart(b);
         }
         return a.row->sessionIdentifier < b.row->sessionIdentifier;
     });
-    Rows rows;
-    for (const auto& entry : keyed) {
-        rows.push_back(entry.row);
-    }
-    return rows;
+    return sorted;
 }
 
 template <class Project> std::int64_t sum(const Rows& rows, Project project) {
@@ -109,20 +99,37 @@ std::optional<MinuteSample> build(const DateInterval& minute,
                                   const std::map<Uuid, FocusSession>& sessionsByIdentifier,
                                   std::int64_t focusSwitches, std::int64_t switchSeconds,
                                   std::span<const MediaSession> mediaSessions, Date now) {
+    std::vector<SessionRow> rows;
+    rows.reserve(buckets.size());
+    for (const auto& row : buckets) {
+        const auto session = sessionsByIdentifier.find(row.sessionIdentifier);
+        rows.push_back({&row, session != sessionsByIdentifier.end() ? &session->second : nullptr});
+    }
+    return build(minute, rows, focusSwitches, switchSeconds, mediaSessions, now);
+}
+
+std::optional<MinuteSample> build(const DateInterval& minute, std::span<const SessionRow> buckets,
+                                  std::int64_t focusSwitches, std::int64_t switchSeconds,
+                                  std::span<const MediaSession> mediaSessions, Date now) {
     if (buckets.empty()) {
         return std::nullopt;
     }
-    const auto rows = ordered(buckets, sessionsByIdentifier);
-    const SessionMinute* leading = rows.front();
-    for (const auto* row : rows) {
-        if (row->interactionSampleCount > leading->interactionSampleCount) {
-            leading = row;
+    const auto sorted = ordered(buckets);
+    const SessionRow* leadingRow = &sorted.front();
+    for (const auto& row : sorted) {
+        if (row.row->interactionSampleCount > leadingRow->row->interactionSampleCount) {
+            leadingRow = &row;
         }
     }
+    const SessionMinute* leading = leadingRow->row;
     std::optional<FocusSession> dominantSession;
-    if (const auto found = sessionsByIdentifier.find(leading->sessionIdentifier);
-        found != sessionsByIdentifier.end()) {
-        dominantSession = found->second;
+    if (leadingRow->session) {
+        dominantSession = *leadingRow->session;
+    }
+    Rows rows;
+    rows.reserve(sorted.size());
+    for (const auto& row : sorted) {
+        rows.push_back(row.row);
     }
     const double microphone =
         MediaCoverage::seconds(MediaStream::audioInput, minute, mediaSessions, now);

@@ -16,6 +16,13 @@
 /// Sums the session-minute rows of one minute into one sample.
 namespace larkvale::MinuteSampleBuilder {
 
+/// A session-minute row with its focus session looked up; none when the session is not
+/// among the day's.
+struct SessionRow {
+    const SessionMinute* row;
+    const FocusSession* session;
+};
+
 /// None without rows. Rows are taken in order of their session's start (unknown sessions
 /// last), then of their session identifier; the leading row has the most interaction
 /// samples, the earlier row winning ties. Counters are summed (saturating), seconds summed
@@ -24,6 +31,12 @@ namespace larkvale::MinuteSampleBuilder {
 std::optional<MinuteSample> build(const DateInterval& minute,
                                   std::span<const SessionMinute> buckets,
                                   const std::map<Uuid, FocusSession>& sessionsByIdentifier,
+                                  std::int64_t focusSwitches, std::int64_t switchSeconds,
+                                  std::span<const MediaSession> mediaSessions, Date now);
+
+/// The same with each row's session already looked up, so a caller deriving a whole day
+/// looks each row up once.
+std::optional<MinuteSample> build(const DateInterval& minute, std::span<const SessionRow> rows,
                                   std::int64_t focusSwitches, std::int64_t switchSeconds,
                                   std::span<const MediaSession> mediaSessions, Date now);
 

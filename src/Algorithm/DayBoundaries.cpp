@@ -1,0 +1,15 @@
+#include "Algorithm/DayBoundaries.h"
+
+#include <chrono>
+
+namespace larkvale::DayBoundaries {
+
+DateInterval day(Date containing, const Calendar& calendar) {
+    if (const auto interval = calendar.dayInterval(containing)) {
+        return *interval;
+    }
+    const Date start = calendar.startOfDay(containing);
+    return {start, start + std::chrono::seconds(86'400)};
+}
+
+} // namespace larkvale::DayBoundaries

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Core/ContextMetric.h"
+#include "Core/Event.h"
+#include "Core/FocusSession.h"
+#include "Core/MediaSession.h"
+#include "Core/PurposeTable.h"
+#include "Core/SessionMinute.h"
+#include "Platform/DateInterval.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace larkvale {
+
+/// Everything the derivation reads of one day. Which rows belong to the day is the caller's
+/// choice; the derivation ignores what falls outside the day's complete minutes.
+struct DerivationInput {
+    /// From DayBoundaries::day.
+    DateInterval day;
+    std::vector<FocusSession> sessions;
+    std::vector<SessionMinute> minutes;
+    /// Audio-output, audio-input and video sessions.
+    std::vector<MediaSession> mediaSessions;
+    /// In the order they were recorded: events of the same instant keep it.
+    std::vector<Event> events;
+    /// The shipped table overlaid with the user's overrides.
+    PurposeTable purposeTable;
+    /// The idle threshold in minutes (AppSettings::validIdleMinutes).
+    std::int64_t idleMinutes;
+    std::set<ContextMetric> disabledMetrics{};
+
+    bool operator==(const DerivationInput&) const = default;
+};
+
+} // namespace larkvale
