@@ -36,7 +36,7 @@ inline void PrintTo(const PersonalBest& best, std::ostream* out) {
 namespace larkvale::fixtures {
 
 /// What a fixture minute differs in; everything else is a plain typing minute for "build".
-struct MinuteSpec {
+struct MinutePlan {
     Mode mode = Mode::typing;
     Purpose purpose = Purpose::build;
     double intensity = 0.5;
@@ -48,43 +48,43 @@ struct MinuteSpec {
     std::int64_t charactersAdded = 0;
 };
 
-inline DerivedMinute derivedMinute(Date start, const MinuteSpec& spec = {}) {
+inline DerivedMinute derivedMinute(Date start, const MinutePlan& plan = {}) {
     return DerivedMinute(
-        start, spec.mode, spec.intensity, spec.purpose, spec.app, spec.charactersAdded,
+        start, plan.mode, plan.intensity, plan.purpose, plan.app, plan.charactersAdded,
         MinuteSignals::none,
-        MinuteMeters{spec.lockedIn, spec.productivity, spec.deepInThought, spec.chaos},
+        MinuteMeters{plan.lockedIn, plan.productivity, plan.deepInThought, plan.chaos},
         AlgorithmVersion::current);
 }
 
-/// Consecutive minutes from `start`, one per spec.
-inline std::vector<DerivedMinute> minutesFrom(Date start, const std::vector<MinuteSpec>& specs) {
+/// Consecutive minutes from `start`, one per plan.
+inline std::vector<DerivedMinute> minutesFrom(Date start, const std::vector<MinutePlan>& plans) {
     std::vector<DerivedMinute> minutes;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        minutes.push_back(derivedMinute(start + std::chrono::minutes(i), specs[i]));
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        minutes.push_back(derivedMinute(start + std::chrono::minutes(i), plans[i]));
     }
     return minutes;
 }
 
-/// `count` consecutive minutes from `start`, all like `spec`.
+/// `count` consecutive minutes from `start`, all like `plan`.
 inline std::vector<DerivedMinute> repeatedMinutes(Date start, std::size_t count,
-                                                  const MinuteSpec& spec = {}) {
-    return minutesFrom(start, std::vector<MinuteSpec>(count, spec));
+                                                  const MinutePlan& plan = {}) {
+    return minutesFrom(start, std::vector<MinutePlan>(count, plan));
 }
 
-/// `count` times the same spec.
-inline std::vector<MinuteSpec> times(std::size_t count, const MinuteSpec& spec = {}) {
-    return std::vector<MinuteSpec>(count, spec);
+/// `count` times the same plan.
+inline std::vector<MinutePlan> times(std::size_t count, const MinutePlan& plan = {}) {
+    return std::vector<MinutePlan>(count, plan);
 }
 
-inline std::vector<MinuteSpec> operator+(std::vector<MinuteSpec> first,
-                                         const std::vector<MinuteSpec>& second) {
+inline std::vector<MinutePlan> operator+(std::vector<MinutePlan> first,
+                                         const std::vector<MinutePlan>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
 
-/// A day of consecutive minutes from `start`, one per spec.
-inline DayMinutes dayFrom(Date start, const std::vector<MinuteSpec>& specs) {
-    return {start, minutesFrom(start, specs)};
+/// A day of consecutive minutes from `start`, one per plan.
+inline DayMinutes dayFrom(Date start, const std::vector<MinutePlan>& plans) {
+    return {start, minutesFrom(start, plans)};
 }
 
 /// Appends `more` to `minutes`.

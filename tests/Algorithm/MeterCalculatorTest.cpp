@@ -10,14 +10,14 @@
 namespace larkvale {
 namespace {
 
-using fixtures::MinuteSpec;
+using fixtures::MinutePlan;
 using fixtures::times;
 using std::nullopt;
 
 const Date nine = dateFromUnixSeconds(1717405200); // 2024-06-03 09:00 UTC
 
-std::vector<DerivedMinute> day(const std::vector<MinuteSpec>& specs) {
-    return fixtures::minutesFrom(nine, specs);
+std::vector<DerivedMinute> day(const std::vector<MinutePlan>& plans) {
+    return fixtures::minutesFrom(nine, plans);
 }
 
 Sample sampleWith(std::int64_t keyPresses, std::int64_t inputActiveSeconds) {
@@ -80,9 +80,9 @@ TEST(MeterCalculator, SmoothingLooksBackUntilAnAwayMinute) {
 }
 
 TEST(MeterCalculator, ChaosCountsRecentPurposeSwitchesAndApplicationSpread) {
-    const MinuteSpec code{.purpose = Purpose::build, .app = "Code"};
-    const MinuteSpec absent{.mode = Mode::absent, .purpose = Purpose::unknown};
-    const MinuteSpec xcode{.purpose = Purpose::build, .app = "Xcode"};
+    const MinutePlan code{.purpose = Purpose::build, .app = "Code"};
+    const MinutePlan absent{.mode = Mode::absent, .purpose = Purpose::unknown};
+    const MinutePlan xcode{.purpose = Purpose::build, .app = "Xcode"};
 
     EXPECT_EQ(MeterCalculator::chaos(9, day(times(10, code))), 0.0);
     EXPECT_EQ(MeterCalculator::chaos(8, day(times(9, code))), nullopt);
@@ -95,7 +95,7 @@ TEST(MeterCalculator, ChaosCountsRecentPurposeSwitchesAndApplicationSpread) {
               0.0);
 
     // Two applications in turns: each weighs the recency of its minutes.
-    std::vector<MinuteSpec> alternating;
+    std::vector<MinutePlan> alternating;
     for (int i = 0; i < 20; ++i) {
         alternating.push_back(i % 2 == 0 ? code : xcode);
     }
@@ -119,7 +119,7 @@ TEST(MeterCalculator, ChaosCountsRecentPurposeSwitchesAndApplicationSpread) {
     EXPECT_DOUBLE_EQ(*MeterCalculator::chaos(19, twoApps),
                      std::tanh((sum * sum / squares - 1) * 0.4));
     // Equal weights (backs 3 and 0 against 2 and 1): exactly one extra application.
-    const MinuteSpec noApp{.purpose = Purpose::build, .app = nullopt};
+    const MinutePlan noApp{.purpose = Purpose::build, .app = nullopt};
     const auto equal = day(times(10, noApp) + times(1, code) + times(2, xcode) + times(1, code));
     EXPECT_NEAR(*MeterCalculator::chaos(13, equal), std::tanh(0.4), 1e-12);
     EXPECT_NEAR(*MeterCalculator::chaos(13, equal), 0.3799, 1e-4);
@@ -132,15 +132,15 @@ TEST(MeterCalculator, ChaosCountsRecentPurposeSwitchesAndApplicationSpread) {
 }
 
 TEST(MeterCalculator, DeepInThoughtIsAQuietMinuteAmidIntenseWork) {
-    const MinuteSpec intense{.mode = Mode::typing, .intensity = 0.6};
-    const MinuteSpec pause{.mode = Mode::pausing, .intensity = 0};
+    const MinutePlan intense{.mode = Mode::typing, .intensity = 0.6};
+    const MinutePlan pause{.mode = Mode::pausing, .intensity = 0};
     const auto around = day(times(10, intense) + times(1, pause) + times(10, intense));
     const double expected = (1 - std::tanh(0.25)) * std::tanh(2.0);
     EXPECT_NEAR(MeterCalculator::deepInThought(10, around, sampleWith(0, 15)), 0.7279, 1e-4);
     EXPECT_DOUBLE_EQ(MeterCalculator::deepInThought(10, around, sampleWith(0, 15)), expected);
 
     // The third idle minute in a row fades by 0.8^3.
-    const MinuteSpec idle{.mode = Mode::idle, .intensity = 0};
+    const MinutePlan idle{.mode = Mode::idle, .intensity = 0};
     const auto idling = day(times(8, intense) + times(3, idle) + times(10, intense));
     EXPECT_DOUBLE_EQ(MeterCalculator::idleDecay(10, idling), std::pow(0.8, 3));
     EXPECT_DOUBLE_EQ(MeterCalculator::deepInThought(10, idling, sampleWith(0, 15)),

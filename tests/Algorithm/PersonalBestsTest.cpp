@@ -13,9 +13,9 @@ using namespace fixtures;
 // 2024-03-04 is a Monday.
 const Calendar berlin("Europe/Berlin", 2, 4);
 
-// A day of `count` minutes like `spec` from the hour on.
-DayMinutes dayOf(int dayOfMarch, int hour, std::size_t count, const MinuteSpec& spec = {}) {
-    return dayFrom(at(berlin, 2024, 3, dayOfMarch, hour), times(count, spec));
+// A day of `count` minutes like `plan` from the hour on.
+DayMinutes dayOf(int dayOfMarch, int hour, std::size_t count, const MinutePlan& plan = {}) {
+    return dayFrom(at(berlin, 2024, 3, dayOfMarch, hour), times(count, plan));
 }
 
 TEST(TrendsCalculator, PersonalBestsOfOneDay) {

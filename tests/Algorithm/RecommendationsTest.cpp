@@ -13,8 +13,8 @@ using namespace fixtures;
 // 2024-03-04 is a Monday.
 const Calendar berlin("Europe/Berlin", 2, 4);
 
-DayMinutes dayOf(int dayOfMarch, int hour, const std::vector<MinuteSpec>& specs) {
-    return dayFrom(at(berlin, 2024, 3, dayOfMarch, hour), specs);
+DayMinutes dayOf(int dayOfMarch, int hour, const std::vector<MinutePlan>& plans) {
+    return dayFrom(at(berlin, 2024, 3, dayOfMarch, hour), plans);
 }
 
 // `count` active days from Monday, March 4: an hour of typing at 09:00, nothing to
@@ -33,28 +33,28 @@ std::vector<DayMinutes> operator+(std::vector<DayMinutes> days, const DayMinutes
 }
 
 // Switches between apps with the given names, one minute each.
-std::vector<MinuteSpec> apps(std::initializer_list<const char*> names, const MinuteSpec& spec) {
-    std::vector<MinuteSpec> specs;
+std::vector<MinutePlan> apps(std::initializer_list<const char*> names, const MinutePlan& plan) {
+    std::vector<MinutePlan> plans;
     for (const char* name : names) {
-        specs.push_back(spec);
-        specs.back().app = name;
+        plans.push_back(plan);
+        plans.back().app = name;
     }
-    return specs;
+    return plans;
 }
 
 const Recommendation takeBreaks = {"take-breaks", "Take breaks",
                                    "Your longest stretch without a break was 3.0 hours."};
 
 TEST(TrendsCalculator, RecommendationRulesAndTheirThresholds) {
-    const MinuteSpec call = {.mode = Mode::talking, .purpose = Purpose::meet};
-    const MinuteSpec admin = {.mode = Mode::clicking, .purpose = Purpose::admin};
-    const MinuteSpec mail = {.mode = Mode::clicking, .purpose = Purpose::communicate};
-    const MinuteSpec chaotic = {.chaos = 0.75};
-    const MinuteSpec borderline = {.chaos = 0.5};
-    const std::vector<MinuteSpec> fiveAdminRuns =
+    const MinutePlan call = {.mode = Mode::talking, .purpose = Purpose::meet};
+    const MinutePlan admin = {.mode = Mode::clicking, .purpose = Purpose::admin};
+    const MinutePlan mail = {.mode = Mode::clicking, .purpose = Purpose::communicate};
+    const MinutePlan chaotic = {.chaos = 0.75};
+    const MinutePlan borderline = {.chaos = 0.5};
+    const std::vector<MinutePlan> fiveAdminRuns =
         times(5, admin) + times(1, mail) + times(1, admin) + times(1, mail) + times(1, admin) +
         times(1, mail) + times(1, admin) + times(1, mail) + times(1, admin);
-    const std::vector<MinuteSpec> fourAdminRuns =
+    const std::vector<MinutePlan> fourAdminRuns =
         times(1, admin) + times(1, mail) + times(1, admin) + times(1, mail) + times(1, admin) +
         times(1, mail) + times(1, admin);
     const struct {
@@ -116,9 +116,9 @@ TEST(TrendsCalculator, RecommendationRulesAndTheirThresholds) {
 }
 
 TEST_F(GermanLocaleTest, RecommendationsComeInTheirFixedOrderWithDecimalPoints) {
-    const MinuteSpec call = {.mode = Mode::talking, .purpose = Purpose::meet};
-    const MinuteSpec admin = {.purpose = Purpose::admin, .chaos = 0.75};
-    const MinuteSpec work = {.chaos = 0.75};
+    const MinutePlan call = {.mode = Mode::talking, .purpose = Purpose::meet};
+    const MinutePlan admin = {.purpose = Purpose::admin, .chaos = 0.75};
+    const MinutePlan work = {.chaos = 0.75};
     const auto days = activeDays(5) + dayOf(11, 9, times(200, call)) +
                       dayOf(12, 12,
                             times(1, admin) + times(1, work) + times(1, admin) + times(1, work) +

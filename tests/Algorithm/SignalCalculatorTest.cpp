@@ -9,7 +9,7 @@
 namespace larkvale {
 namespace {
 
-using fixtures::MinuteSpec;
+using fixtures::MinutePlan;
 using fixtures::times;
 using std::nullopt;
 
@@ -111,11 +111,11 @@ TEST(SignalCalculator, EfficiencyWeighsFeaturesByPurpose) {
     }
 }
 
-std::vector<DerivedMinute> history(const std::vector<MinuteSpec>& specs) {
-    return fixtures::minutesFrom(nine, specs);
+std::vector<DerivedMinute> history(const std::vector<MinutePlan>& plans) {
+    return fixtures::minutesFrom(nine, plans);
 }
 
-const MinuteSpec build{.purpose = Purpose::build, .app = "Code"};
+const MinutePlan build{.purpose = Purpose::build, .app = "Code"};
 
 TEST(SignalCalculator, ThemeIsTheLastTwentyMinutesWhenNoneIsAway) {
     const auto full = history(times(5, {.purpose = Purpose::plan}) + times(20, build));
@@ -164,7 +164,7 @@ TEST(SignalCalculator, OutlierScoreComparesWithTheTheme) {
 }
 
 TEST(SignalCalculator, DistractednessDecaysEarlierOutliers) {
-    const MinuteSpec browse{.mode = Mode::scrolling, .purpose = Purpose::browse, .app = "Safari"};
+    const MinutePlan browse{.mode = Mode::scrolling, .purpose = Purpose::browse, .app = "Safari"};
     const auto stray = minute(Mode::scrolling, Purpose::browse, "Safari");
 
     // Nine earlier minutes scoring 0: only the minute's own 1.0 counts.
@@ -182,13 +182,13 @@ TEST(SignalCalculator, DistractednessDecaysEarlierOutliers) {
 
 TEST(SignalCalculator, DistractednessFromKnownScoresMatchesScoringAgain) {
     // A day that wanders off in short runs, with an idle minute between two stretches.
-    const MinuteSpec browse{.mode = Mode::scrolling, .purpose = Purpose::browse, .app = "Safari"};
-    const MinuteSpec terminal{.purpose = Purpose::build, .app = "Terminal"};
-    const MinuteSpec chat{.mode = Mode::clicking, .purpose = Purpose::communicate, .app = "Slack"};
-    const auto specs = times(25, build) + times(3, browse) + times(2, terminal) + times(12, build) +
+    const MinutePlan browse{.mode = Mode::scrolling, .purpose = Purpose::browse, .app = "Safari"};
+    const MinutePlan terminal{.purpose = Purpose::build, .app = "Terminal"};
+    const MinutePlan chat{.mode = Mode::clicking, .purpose = Purpose::communicate, .app = "Slack"};
+    const auto plans = times(25, build) + times(3, browse) + times(2, terminal) + times(12, build) +
                        times(1, {.mode = Mode::idle}) + times(22, build) + times(2, chat) +
                        times(5, browse) + times(21, build);
-    const auto minutes = history(specs);
+    const auto minutes = history(plans);
     std::vector<std::optional<double>> scores;
     for (std::size_t n = 0; n < minutes.size(); ++n) {
         SCOPED_TRACE(n);

@@ -30,10 +30,10 @@ TEST(StatsCalculator, StatsOfTwoDays) {
                                           .chaos = 0.25,
                                           .charactersAdded = 10});
     const auto append = [&](std::vector<DerivedMinute>& minutes, std::size_t count,
-                            const MinuteSpec& spec) {
+                            const MinutePlan& plan) {
         fixtures::append(
             minutes,
-            repeatedMinutes(minutes.back().minuteStart + std::chrono::minutes(1), count, spec));
+            repeatedMinutes(minutes.back().minuteStart + std::chrono::minutes(1), count, plan));
     };
     append(mondayMinutes, 2, {.mode = Mode::idle, .purpose = Purpose::unknown, .intensity = 0});
     append(mondayMinutes, 10,
@@ -218,8 +218,8 @@ TEST(StatsCalculator, CharactersAddedSaturateOnDamagedRows) {
 TEST(TrendsCalculator, PeakWorkHoursAreTheMostIntenseHoursOfActiveWork) {
     const Date day = at(berlin, 2024, 3, 4);
     std::vector<DerivedMinute> minutes;
-    const auto add = [&](int hour, const MinuteSpec& spec) {
-        append(minutes, repeatedMinutes(day + std::chrono::hours(hour), 3, spec));
+    const auto add = [&](int hour, const MinutePlan& plan) {
+        append(minutes, repeatedMinutes(day + std::chrono::hours(hour), 3, plan));
     };
     // Only active minutes with a work purpose count.
     for (Purpose purpose : {Purpose::learn, Purpose::admin, Purpose::browse, Purpose::unknown}) {

@@ -132,8 +132,8 @@ TEST(TrendsCalculator, MeterBucketsScoreMeansOnATenPointScaleLeavingAbsentMinute
     const Date start = at(berlin, 2024, 3, 29);
     const DateInterval period = TrendsCalculator::period(TrendRange::day, start, berlin);
     std::vector<DerivedMinute> minutes;
-    const auto add = [&](int hour, const MinuteSpec& spec) {
-        minutes.push_back(derivedMinute(start + std::chrono::hours(hour), spec));
+    const auto add = [&](int hour, const MinutePlan& plan) {
+        minutes.push_back(derivedMinute(start + std::chrono::hours(hour), plan));
     };
     add(0, {.lockedIn = 0.42, .productivity = 0.1, .chaos = 0.2});
     add(0, {.lockedIn = 0.58, .productivity = 0.3, .chaos = 0.4});
