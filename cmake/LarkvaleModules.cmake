@@ -4,7 +4,7 @@
 # module's own include root, so a module can include exactly what it links.
 
 set(LARKVALE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
 if(LARKVALE_WERROR)
     list(APPEND LARKVALE_WARNINGS -Werror)
 endif()
