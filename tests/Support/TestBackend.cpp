@@ -1,6 +1,7 @@
 #include "Support/TestBackend.h"
 
 #include "Platform/HttpTransport.h"
+#include "Platform/Json.h"
 #include "Platform/Text.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ std::optional<std::string> TestBackend::Request::header(std::string_view name) c
 
 TestBackend::TestBackend() : server_(std::make_unique<httplib::Server>()) {
     reply("/api/report_error/", Reply{201, "{}", {}, {}, false});
+    reply("/api/report_desktop_problem/", Reply{201, "{}", {}, {}, false});
 
     const auto route = [this](const httplib::Request& in, httplib::Response& out) {
         Request request;
@@ -121,6 +123,14 @@ std::vector<TestBackend::Request> TestBackend::requests(std::string_view path) c
     std::copy_if(requests_.begin(), requests_.end(), std::back_inserter(matching),
                  [&](const Request& request) { return request.path == path; });
     return matching;
+}
+
+std::vector<std::string> TestBackend::errorReportNames() const {
+    std::vector<std::string> names;
+    for (const auto& request : requests("/api/report_error/")) {
+        names.push_back(Json::requiredString(Json::object(Json::parse(request.body)), "name"));
+    }
+    return names;
 }
 
 TestBackend::Reply TestBackend::answer(const Request& request) {

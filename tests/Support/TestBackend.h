@@ -53,7 +53,7 @@ public:
     using Handler = std::function<Reply(const Request&)>;
 
     /// Listening when the constructor returns. Known paths answer at once:
-    /// "/api/report_error/" with 201.
+    /// "/api/report_error/" and "/api/report_desktop_problem/" with 201.
     TestBackend();
     ~TestBackend();
 
@@ -76,6 +76,8 @@ public:
     std::vector<Request> requests() const;
     /// The requests for one path.
     std::vector<Request> requests(std::string_view path) const;
+    /// The "name" of each error report received at "/api/report_error/", in arrival order.
+    std::vector<std::string> errorReportNames() const;
 
 private:
     Reply answer(const Request& request);
