@@ -8,7 +8,7 @@ namespace larkvale::SyncModule {
 inline constexpr std::string_view name = "Sync";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 6> publicSurface = {
+inline constexpr std::array<std::string_view, 11> publicSurface = {
     "SyncManager(events: SyncCursorLog&, minutes: SyncCursorLog&,",
     "    connection: LarkvaleConnection&, updateControl: UpdateControl&, services) publishes "
     "observable state",
@@ -16,6 +16,11 @@ inline constexpr std::array<std::string_view, 6> publicSurface = {
     "    (published)",
     "SyncManager.start(); .syncNow()",
     "SyncManager.batchSize (500); .syncInterval (60 s); .maximumRetryDelay (900 s)",
+    "ProblemReporter(connection: LarkvaleConnection&, sync: SyncManager&,",
+    "    updateControl: UpdateControl&, services) publishes observable state; main thread",
+    "ProblemReporter.state (published: idle, sending, sent, failed(message)); .diagnostics()",
+    "ProblemReporter.send(message, email, includeDiagnostics) in the background; .reset()",
+    "ProblemReporter.maximumMessageLength (10000); .isValidEmail(text)",
 };
 
 } // namespace larkvale::SyncModule
