@@ -112,6 +112,11 @@ void TestBackend::replyToOtherPaths(Reply reply) {
     otherPaths_ = std::move(reply);
 }
 
+void TestBackend::stopRecording() {
+    const std::lock_guard lock(mutex_);
+    isRecording_ = false;
+}
+
 std::vector<TestBackend::Request> TestBackend::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
@@ -137,7 +142,9 @@ TestBackend::Reply TestBackend::answer(const Request& request) {
     Handler handler;
     {
         const std::lock_guard lock(mutex_);
-        requests_.push_back(request);
+        if (isRecording_) {
+            requests_.push_back(request);
+        }
         if (const auto found = handlers_.find(request.path); found != handlers_.end()) {
             handler = found->second;
         } else if (otherPaths_) {

@@ -72,6 +72,10 @@ public:
     /// Answers requests for every path without a handler of its own with `reply`.
     void replyToOtherPaths(Reply reply);
 
+    /// Stops recording requests (requests() then stays as it is), for a benchmark that
+    /// would otherwise keep every body it sends.
+    void stopRecording();
+
     /// Every request so far, in arrival order.
     std::vector<Request> requests() const;
     /// The requests for one path.
@@ -92,6 +96,7 @@ private:
     std::map<std::string, Handler, std::less<>> handlers_;
     std::optional<Reply> otherPaths_;
     std::vector<Request> requests_;
+    bool isRecording_ = true;
 };
 
 } // namespace larkvale
