@@ -3,6 +3,7 @@
 #include "SyncFixture.h"
 
 #include <filesystem>
+#include <future>
 
 namespace larkvale {
 namespace {
@@ -148,6 +149,31 @@ TEST_F(SyncEndToEnd, APurgeWhileAnUploadAwaitsItsReplyLosesNothingThatRemains) {
     EXPECT_EQ(syncBackend.uploadSizes(SyncBackend::eventsPath),
               (std::vector<std::size_t>{500, 500, 500, 200}));
     expectAllUploaded();
+}
+
+// Quitting while a long backlog uploads waits for one request, not for the backlog.
+TEST_F(SyncEndToEnd, AManagerGoneMidCycleStopsAfterTheRequestInFlight) {
+    appendEvents(1500);
+    std::promise<void> inFlight;
+    std::promise<void> goesOn;
+    auto release = goesOn.get_future().share();
+    syncBackend.intercept([&, release](const SyncBackend::Upload& upload) {
+        if (upload.number == 1) {
+            inFlight.set_value();
+            release.wait();
+        }
+        return std::optional<SyncBackend::Fault>();
+    });
+    sync->syncNow();
+    inFlight.get_future().wait();
+    sync.reset();
+    goesOn.set_value();
+    settle();
+
+    EXPECT_EQ(syncBackend.uploadSizes(SyncBackend::eventsPath), (std::vector<std::size_t>{500}));
+    // The batch that was answered keeps its advance; the rest waits for the next launch.
+    const std::string rest = events.unsyncedTail().data;
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 1000);
 }
 
 TEST_F(SyncEndToEnd, AVersionRefusalClosesTheGateAndStopsSyncing) {
