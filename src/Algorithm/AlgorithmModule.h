@@ -8,7 +8,7 @@ namespace larkvale::AlgorithmModule {
 inline constexpr std::string_view name = "Algorithm";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 39> publicSurface = {
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "AlgorithmVersion::current: 14, stamped into every derived minute; a stored day with",
     "    another version is derived again",
     "Weights: every tuning constant and table: gate thresholds, reference rates, score",
@@ -48,6 +48,6 @@ inline constexpr std::array<std::string_view, 39> publicSurface = {
     "InputActivity::keyboardLevel(sample), mouseLevel(sample) -> ActivityLevel;",
     "    isActive(row), activeMinuteCount(rows)",
     "PastDaySummarizer::summarize(history, purposeTable) -> PastDaySummary",
-};
+});
 
 } // namespace larkvale::AlgorithmModule

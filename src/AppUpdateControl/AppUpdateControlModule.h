@@ -7,7 +7,7 @@ namespace larkvale::AppUpdateControlModule {
 
 inline constexpr std::string_view name = "AppUpdateControl";
 
-inline constexpr std::array<std::string_view, 5> publicSurface = {
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "UpdateControl(currentVersion) is made with the running version, the application's "
     "version when none is given.",
     "UpdateControl publishes updateRequired, minimumAppVersion and message, each assignment "
@@ -19,6 +19,6 @@ inline constexpr std::array<std::string_view, 5> publicSurface = {
     "position by position, a prefix before the longer list, an unreadable text as 0.",
     "UpdateControl::defaultMessage is the text shown while an outdated application is kept "
     "from syncing.",
-};
+});
 
 } // namespace larkvale::AppUpdateControlModule

@@ -6,17 +6,6 @@
 
 namespace larkvale {
 
-namespace {
-
-void writeOptionalText(JsonWriter& writer, std::string_view key,
-                       const std::optional<std::string>& text) {
-    if (text) {
-        writer.field(key, *text);
-    }
-}
-
-} // namespace
-
 Event::Event(Uuid givenId, Date givenDate, const std::optional<std::string>& givenTimezone,
              EventKind givenKind, const std::optional<std::string>& givenApp,
              const std::optional<std::string>& givenTitle,
@@ -47,12 +36,12 @@ void Event::encode(JsonWriter& writer) const {
     writer.beginObject();
     JSONCoding::writeUuid(writer, "id", id);
     JSONCoding::writeDate(writer, "date", date);
-    writeOptionalText(writer, "timezone", timezone);
+    JSONCoding::writeOptional(writer, "timezone", timezone);
     JSONCoding::writeEnum(writer, "kind", kind);
-    writeOptionalText(writer, "app", app);
-    writeOptionalText(writer, "title", title);
-    writeOptionalText(writer, "urlHost", urlHost);
-    writeOptionalText(writer, "documentPath", documentPath);
+    JSONCoding::writeOptional(writer, "app", app);
+    JSONCoding::writeOptional(writer, "title", title);
+    JSONCoding::writeOptional(writer, "urlHost", urlHost);
+    JSONCoding::writeOptional(writer, "documentPath", documentPath);
     if (sessionIdentifier) {
         JSONCoding::writeUuid(writer, "sessionIdentifier", *sessionIdentifier);
     }

@@ -33,6 +33,13 @@ concept Codable = requires(const R& record, JsonWriter& writer, const boost::jso
 
 // Writing fields.
 void writeDate(JsonWriter& writer, std::string_view key, Date date);
+/// The field only when `value` holds one: an absent one is left out, never written as null.
+template <class T>
+void writeOptional(JsonWriter& writer, std::string_view key, const std::optional<T>& value) {
+    if (value) {
+        writer.field(key, *value);
+    }
+}
 void writeUuid(JsonWriter& writer, std::string_view key, const Uuid& uuid);
 template <RawRepresentable E> void writeEnum(JsonWriter& writer, std::string_view key, E value) {
     writer.field(key, rawValue(value));

@@ -7,7 +7,7 @@ namespace larkvale::OAuthModule {
 
 inline constexpr std::string_view name = "OAuth";
 
-inline constexpr std::array<std::string_view, 3> publicSurface = {
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "LarkvaleConnection(tokenURL, services) loads the access token from the credential store, "
     "first moving a former token file there and removing the file once the store holds it.",
     "LarkvaleConnection publishes isSignedIn and lastError and gives the read-only token "
@@ -15,6 +15,6 @@ inline constexpr std::array<std::string_view, 3> publicSurface = {
     "LarkvaleConnection.signIn() opens the backend's sign-in page with a random state and the "
     "SHA-256 challenge of a random verifier, handleCallback(url) exchanges the code of the "
     "one callback matching the pending sign-in for the token, and signOut() forgets it.",
-};
+});
 
 } // namespace larkvale::OAuthModule

@@ -7,7 +7,7 @@ namespace larkvale::PlatformModule {
 
 inline constexpr std::string_view name = "Platform";
 
-inline constexpr std::array<std::string_view, 18> publicSurface = {
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "Date, Seconds: a point in time; durations in seconds as the rules compute them",
     "Calendar: a time zone plus first weekday and minimum days in the first week; start of "
     "day, day/week/month/year/hour intervals (23- or 25-hour days), weekday (1 = Sunday), "
@@ -45,6 +45,8 @@ inline constexpr std::array<std::string_view, 18> publicSurface = {
     "CredentialStore: read, save and remove one secret per account in the user's protected "
     "store; CredentialStoreError when the store cannot",
     "BrowserOpener: hand a web address to the user's default browser",
-};
+    "NetworkAvailability: whether the system reports a usable network path (published; "
+    "available when it cannot tell)",
+});
 
 } // namespace larkvale::PlatformModule

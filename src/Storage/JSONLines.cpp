@@ -20,6 +20,8 @@ constexpr std::size_t uuidTextLength = 36;
 constexpr std::uint64_t bisectionEnough = 16384;
 // The first window a probe reads; longer lines are read again at twice the size.
 constexpr std::size_t probeWindow = 4096;
+// How much more a bounded read takes at a time while it looks for the end of a long line.
+constexpr std::size_t longLineWindow = 65536;
 
 // Writes `line` after making sure the file's last line is complete.
 bool appendAfterLastLine(const FileDescriptor& file, std::string_view line) {
@@ -269,6 +271,42 @@ std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint
         end = start;
     }
     return 0;
+}
+
+std::optional<std::string> wholeLinesFrom(const FileDescriptor& file, std::uint64_t offset,
+                                          std::uint64_t size, std::size_t maxBytes) {
+    if (offset >= size) {
+        return std::string();
+    }
+    const std::uint64_t remaining = size - offset;
+    if (remaining <= maxBytes) {
+        return file.readAt(offset, static_cast<std::size_t>(remaining));
+    }
+    auto bytes = file.readAt(offset, maxBytes);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    if (const auto lastFeed = bytes->rfind(lineFeed); lastFeed != std::string::npos) {
+        bytes->resize(lastFeed + 1);
+        return bytes;
+    }
+    // One line longer than the cap: read on to its end, so that the caller still moves on.
+    const std::size_t window = std::max(maxBytes, longLineWindow);
+    while (offset + bytes->size() < size) {
+        const std::size_t searched = bytes->size();
+        const auto more = file.readAt(
+            offset + searched,
+            static_cast<std::size_t>(std::min<std::uint64_t>(window, size - offset - searched)));
+        if (!more || more->empty()) {
+            return more ? bytes : std::nullopt;
+        }
+        *bytes += *more;
+        if (const auto feed = bytes->find(lineFeed, searched); feed != std::string::npos) {
+            bytes->resize(feed + 1);
+            return bytes;
+        }
+    }
+    return bytes;
 }
 
 Date shifted(Date date, std::chrono::hours by) {

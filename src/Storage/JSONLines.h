@@ -98,6 +98,13 @@ void eachLineFrom(const FileDescriptor& file, std::uint64_t offset, std::int64_t
 std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint64_t size,
                                            std::int64_t chunkSize);
 
+/// The bytes from `offset` (a line start) to `size`: all of them when they are at most
+/// `maxBytes` (a torn last line included), otherwise at most `maxBytes` cut just after their
+/// last line feed, and at least one whole line even when it alone is longer. Absent when a
+/// read fails.
+std::optional<std::string> wholeLinesFrom(const FileDescriptor& file, std::uint64_t offset,
+                                          std::uint64_t size, std::size_t maxBytes);
+
 /// `date` moved by `by`, held within the range of dates.
 Date shifted(Date date, std::chrono::hours by);
 

@@ -78,10 +78,12 @@ public:
         });
     }
 
-    Tail unsyncedTail() noexcept final {
+    using SyncCursorLog::unsyncedTail;
+
+    Tail unsyncedTail(std::size_t maxBytes) noexcept final {
         return guarded("unsyncedTail", [&] {
             const std::scoped_lock lock(mutex_);
-            return cursor_.unsyncedTail();
+            return cursor_.unsyncedTail(maxBytes);
         });
     }
 

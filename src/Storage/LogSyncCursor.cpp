@@ -42,7 +42,7 @@ LogSyncCursor::LogSyncCursor(std::filesystem::path logFile, SyncStateFile& syncS
                              SyncedLog log)
     : logFile_(std::move(logFile)), syncStateFile_(syncStateFile), log_(log) {}
 
-SyncCursorLog::Tail LogSyncCursor::unsyncedTail() const {
+SyncCursorLog::Tail LogSyncCursor::unsyncedTail(std::size_t maxBytes) const {
     const LogSyncState stored = syncStateFile_.load().of(log_);
     const auto reader = FileDescriptor::open(logFile_, O_RDONLY);
     const auto status = reader ? reader.status() : std::nullopt;
@@ -59,8 +59,7 @@ SyncCursorLog::Tail LogSyncCursor::unsyncedTail() const {
             return true;
         });
     }
-    auto data =
-        reader.readAt(checked.cursor, static_cast<std::size_t>(status->size - checked.cursor));
+    auto data = JSONLines::wholeLinesFrom(reader, checked.cursor, status->size, maxBytes);
     return {data ? std::move(*data) : std::string(), stored.generation};
 }
 

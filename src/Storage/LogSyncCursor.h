@@ -5,7 +5,9 @@
 #include "Storage/SyncState.h"
 #include "Storage/SyncStateFile.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 
 namespace larkvale {
 
@@ -21,9 +23,11 @@ class LogSyncCursor {
 public:
     LogSyncCursor(std::filesystem::path logFile, SyncStateFile& syncStateFile, SyncedLog log);
 
-    /// The bytes from the cursor to the end of the log, and the rewrite generation. A
-    /// cursor that cannot be trusted is stored as 0 (with the file's identity) first.
-    SyncCursorLog::Tail unsyncedTail() const;
+    /// The bytes from the cursor towards the end of the log, at most `maxBytes` of them cut
+    /// at a line end (at least one whole line), and the rewrite generation. A cursor that
+    /// cannot be trusted is stored as 0 (with the file's identity) first.
+    SyncCursorLog::Tail
+    unsyncedTail(std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) const;
 
     /// Adds `byteCount` to the cursor when the generation is still `generation`, the cursor
     /// was measured on this very file, and the new cursor lands on a line start within it.

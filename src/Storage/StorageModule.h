@@ -8,12 +8,13 @@ namespace larkvale::StorageModule {
 inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr std::array<std::string_view, 46> publicSurface = {
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "StorageLayout(directory): the storage directory and its files: eventsURL, minutesURL,",
     "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
     "    syncStateURL, tokenURL",
     "JSONLines: encodeLine, appendLine (a torn last line gets its line feed first),",
-    "    repairTrailingNewline, linesBefore(offset, file, chunkSize), rows<R>(interval, file,",
+    "    repairTrailingNewline, linesBefore(offset, file, chunkSize), wholeLinesFrom(file,",
+    "    offset, size, maxBytes), rows<R>(interval, file,",
     "    chunkSize, date) found by bisection, rewrite(log, cursor, transformLine) carrying",
     "    the upload cursor, removeRewriteLeftovers(log)",
     "EventLogFile(directory, readChunkSize, syncStateFile): events.jsonl as the EventStore:",
@@ -23,7 +24,7 @@ inline constexpr std::array<std::string_view, 46> publicSurface = {
     "SessionMinuteLogFile(directory, readChunkSize, syncStateFile): minutes.jsonl as the",
     "    SessionMinuteStore (append, minutes(in), purge, rewrite) and as a SyncCursorLog;",
     "    both logs: one lock per instance, failures that lose rows go to the error reporter",
-    "LogSyncCursor(logFile, syncStateFile, log): unsyncedTail(), advance(byteCount,",
+    "LogSyncCursor(logFile, syncStateFile, log): unsyncedTail(maxBytes), advance(byteCount,",
     "    generation), rewrite(transformLine); a cursor that cannot be trusted restarts the",
     "    upload at the beginning of the log",
     "DeviceIdentity::identifier(layout): the device identifier, made once per storage",
@@ -31,8 +32,8 @@ inline constexpr std::array<std::string_view, 46> publicSurface = {
     "SyncState, SyncStateFile(directory): load(), save(state), update(change): both logs'",
     "    cursors and rewrite generations in one file under one lock; update tells whether",
     "    a change was stored",
-    "SyncCursorLog: unsyncedTail(), advanceSyncCursor(byteCount, generation), as the",
-    "    uploader reaches each log",
+    "SyncCursorLog: unsyncedTail(maxBytes) in pieces cut at line ends, unsyncedTail(),",
+    "    advanceSyncCursor(byteCount, generation), as the uploader reaches each log",
     "DerivedDayStore(directory, calendar, reporter): minutes(day), save(minutes, day) as",
     "    one atomic \"derived/YYYY-MM-DD.json\" per day (an unencodable minute keeps the old",
     "    file and is reported), removeDays(matches), fileURL(day)",
@@ -55,12 +56,12 @@ inline constexpr std::array<std::string_view, 46> publicSurface = {
     "BlocklistPurge::purge(term, events, minutes, days): blocked session starts, other",
     "    matching events removed, their minutes reduced to counts, and the day files naming",
     "    the term deleted to be derived again",
-};
+});
 
-inline constexpr std::array<std::string_view, 3> compositionRootRequirements = {
+inline constexpr auto compositionRootRequirements = std::to_array<std::string_view>({
     "Call SettingsController.flush() on termination so a debounced settings save is written",
     "Share one EventLogFile and one SessionMinuteLogFile instance; rewrites lock per",
     "    instance",
-};
+});
 
 } // namespace larkvale::StorageModule

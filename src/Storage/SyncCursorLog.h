@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace larkvale {
@@ -22,10 +24,16 @@ public:
 
     virtual ~SyncCursorLog() = default;
 
-    /// The bytes not uploaded yet. A cursor that cannot be trusted (not at a line start,
-    /// beyond the end, or measured on a file that has since been replaced) restarts the
-    /// upload at the beginning of the log: rows sent twice are harmless, skipped ones are not.
-    virtual Tail unsyncedTail() = 0;
+    /// The bytes not uploaded yet, at most `maxBytes` of them: all when they fit, otherwise
+    /// cut just after a line feed, and at least one whole line even when it alone is longer.
+    /// The uploader reads a long backlog this way, a piece at a time, so that a log never has
+    /// to fit in memory. A cursor that cannot be trusted (not at a line start, beyond the
+    /// end, or measured on a file that has since been replaced) restarts the upload at the
+    /// beginning of the log: rows sent twice are harmless, skipped ones are not.
+    virtual Tail unsyncedTail(std::size_t maxBytes) = 0;
+
+    /// Every byte not uploaded yet.
+    Tail unsyncedTail() { return unsyncedTail(std::numeric_limits<std::size_t>::max()); }
 
     /// Moves the cursor `byteCount` bytes further when the log's rewrite generation is still
     /// `generation` and the cursor still stands where the tail began. True only when the new

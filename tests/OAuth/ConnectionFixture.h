@@ -3,7 +3,6 @@
 #include "Core/ErrorReporter.h"
 #include "OAuth/LarkvaleConnection.h"
 #include "Platform/CurlHttpTransport.h"
-#include "Platform/Json.h"
 #include "Platform/Testing/InMemoryCredentialStore.h"
 #include "Platform/Testing/InlineBackgroundTasks.h"
 #include "Platform/Testing/ManualMainQueue.h"
@@ -86,11 +85,7 @@ protected:
     /// The names of the error reports sent so far.
     std::vector<std::string> reportNames() {
         reporter.waitUntilIdle();
-        std::vector<std::string> names;
-        for (const auto& request : backend.requests("/api/report_error/")) {
-            names.push_back(Json::requiredString(Json::object(Json::parse(request.body)), "name"));
-        }
-        return names;
+        return backend.errorReportNames();
     }
 
     /// Every report's whole body, to search for what must never be in one.

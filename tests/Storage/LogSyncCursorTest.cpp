@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace larkvale {
 namespace {
@@ -51,6 +52,38 @@ TEST_F(LogSyncCursorTest, AdvancedCursorLeavesOnlyWhatCameAfterTheUploadedLines)
     std::ofstream(eventsLog, std::ios::app) << "ee";
     EXPECT_EQ(events.unsyncedTail(), (Tail{"ee", 0}));
     EXPECT_EQ(syncState.load().eventsCursor, 14u);
+}
+
+TEST_F(LogSyncCursorTest, BoundedTailEndsAtALineEndAndHoldsAtLeastOneWholeLine) {
+    const std::string longLine = std::string(200'000, 'x') + "\n";
+    append(longLine);
+    const struct {
+        std::size_t maxBytes;
+        std::string expected;
+    } cases[] = {
+        {0, "a\n"},
+        {1, "a\n"},
+        {4, "a\n"},
+        {6, "a\nbb\n"},
+        {9, "a\nbb\nccc\n"},
+        {10, "a\nbb\nccc\n"},
+        {std::numeric_limits<std::size_t>::max(), "a\nbb\nccc\n" + longLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxBytes);
+        EXPECT_EQ(events.unsyncedTail(c.maxBytes), (Tail{c.expected, 0}));
+    }
+
+    // A line longer than the bound comes whole, however many reads that takes.
+    ASSERT_TRUE(events.advance(9, 0));
+    EXPECT_EQ(events.unsyncedTail(10), (Tail{longLine, 0}));
+    // Bytes after the last line feed come only with everything before them.
+    ASSERT_TRUE(events.advance(longLine.size(), 0));
+    std::ofstream(eventsLog, std::ios::app) << "dd\nee";
+    EXPECT_EQ(events.unsyncedTail(4), (Tail{"dd\n", 0}));
+    EXPECT_EQ(events.unsyncedTail(5), (Tail{"dd\nee", 0}));
+    ASSERT_TRUE(events.advance(3, 0));
+    EXPECT_EQ(events.unsyncedTail(1), (Tail{"ee", 0}));
 }
 
 TEST_F(LogSyncCursorTest, AdvanceRefusesBytesThatDoNotEndOnALineInThisFile) {

@@ -1,6 +1,7 @@
 #include "Support/TestBackend.h"
 
 #include "Platform/HttpTransport.h"
+#include "Platform/Json.h"
 #include "Platform/Text.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ std::optional<std::string> TestBackend::Request::header(std::string_view name) c
 
 TestBackend::TestBackend() : server_(std::make_unique<httplib::Server>()) {
     reply("/api/report_error/", Reply{201, "{}", {}, {}, false});
+    reply("/api/report_desktop_problem/", Reply{201, "{}", {}, {}, false});
 
     const auto route = [this](const httplib::Request& in, httplib::Response& out) {
         Request request;
@@ -110,6 +112,11 @@ void TestBackend::replyToOtherPaths(Reply reply) {
     otherPaths_ = std::move(reply);
 }
 
+void TestBackend::stopRecording() {
+    const std::lock_guard lock(mutex_);
+    isRecording_ = false;
+}
+
 std::vector<TestBackend::Request> TestBackend::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
@@ -123,11 +130,21 @@ std::vector<TestBackend::Request> TestBackend::requests(std::string_view path) c
     return matching;
 }
 
+std::vector<std::string> TestBackend::errorReportNames() const {
+    std::vector<std::string> names;
+    for (const auto& request : requests("/api/report_error/")) {
+        names.push_back(Json::requiredString(Json::object(Json::parse(request.body)), "name"));
+    }
+    return names;
+}
+
 TestBackend::Reply TestBackend::answer(const Request& request) {
     Handler handler;
     {
         const std::lock_guard lock(mutex_);
-        requests_.push_back(request);
+        if (isRecording_) {
+            requests_.push_back(request);
+        }
         if (const auto found = handlers_.find(request.path); found != handlers_.end()) {
             handler = found->second;
         } else if (otherPaths_) {

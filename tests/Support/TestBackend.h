@@ -53,7 +53,7 @@ public:
     using Handler = std::function<Reply(const Request&)>;
 
     /// Listening when the constructor returns. Known paths answer at once:
-    /// "/api/report_error/" with 201.
+    /// "/api/report_error/" and "/api/report_desktop_problem/" with 201.
     TestBackend();
     ~TestBackend();
 
@@ -72,10 +72,16 @@ public:
     /// Answers requests for every path without a handler of its own with `reply`.
     void replyToOtherPaths(Reply reply);
 
+    /// Stops recording requests (requests() then stays as it is), for a benchmark that
+    /// would otherwise keep every body it sends.
+    void stopRecording();
+
     /// Every request so far, in arrival order.
     std::vector<Request> requests() const;
     /// The requests for one path.
     std::vector<Request> requests(std::string_view path) const;
+    /// The "name" of each error report received at "/api/report_error/", in arrival order.
+    std::vector<std::string> errorReportNames() const;
 
 private:
     Reply answer(const Request& request);
@@ -90,6 +96,7 @@ private:
     std::map<std::string, Handler, std::less<>> handlers_;
     std::optional<Reply> otherPaths_;
     std::vector<Request> requests_;
+    bool isRecording_ = true;
 };
 
 } // namespace larkvale

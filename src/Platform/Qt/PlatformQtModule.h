@@ -7,9 +7,11 @@ namespace larkvale::PlatformQtModule {
 
 inline constexpr std::string_view name = "PlatformQt";
 
-inline constexpr std::array<std::string_view, 2> publicSurface = {
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "QtMainQueue: the main queue on Qt's event loop (posts from any thread, timers)",
     "QtBackgroundTasks: background work on a thread pool of its own",
-};
+    "QtNetworkAvailability: availability from QNetworkInformation; available where no "
+    "backend loads",
+});
 
 } // namespace larkvale::PlatformQtModule

@@ -7,7 +7,7 @@ namespace larkvale::PlatformTestingModule {
 
 inline constexpr std::string_view name = "PlatformTesting";
 
-inline constexpr std::array<std::string_view, 6> publicSurface = {
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "ManualClock: a clock tests set and advance",
     "ManualMainQueue: a main queue on virtual time; advance(seconds) fires due timers in "
     "time order and runs posted work",
@@ -18,6 +18,7 @@ inline constexpr std::array<std::string_view, 6> publicSurface = {
     "can be made to fail",
     "RecordingBrowserOpener: records the addresses it is asked to open; can play a desktop "
     "without a browser",
-};
+    "ManualNetworkAvailability: a network the test takes offline and back",
+});
 
 } // namespace larkvale::PlatformTestingModule

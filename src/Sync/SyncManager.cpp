@@ -1,0 +1,296 @@
+#include "Sync/SyncManager.h"
+
+#include "AppUpdateControl/UpdateControl.h"
+#include "Core/APIClient.h"
+#include "Core/APIClientError.h"
+#include "Core/ErrorReporter.h"
+#include "Core/Saturating.h"
+#include "OAuth/LarkvaleConnection.h"
+#include "Platform/Json.h"
+#include "Storage/SyncCursorLog.h"
+#include "Sync/RowBatching.h"
+
+#include <algorithm>
+#include <span>
+
+namespace larkvale {
+
+namespace {
+
+template <class Row>
+std::string requestBody(const std::string& appVersion, std::string_view key,
+                        std::span<const Row> rows) {
+    JsonWriter writer;
+    writer.beginObject().field("app_version", appVersion).key(key).beginArray();
+    for (const Row& row : rows) {
+        row.encode(writer);
+    }
+    writer.endArray().endObject();
+    return writer.take();
+}
+
+// What one cycle needs, copied out of the manager so that the cycle never touches it.
+struct CycleSetup {
+    SyncCursorLog& events;
+    SyncCursorLog& minutes;
+    SyncManager::Transport transport;
+    std::string token;
+    std::string appVersion;
+    std::size_t tailPieceBytes = 0;
+    // Hands each reply's minimum version to the main thread, in reply order.
+    std::function<void(std::string)> noteMinimumAppVersion;
+    std::shared_ptr<const std::atomic<bool>> stopping;
+
+    bool isStopping() const { return stopping->load(); }
+};
+
+struct LogUpload {
+    bool foundBatches = false;
+    std::int64_t accepted = 0;
+};
+
+// Uploads one log a piece at a time until a read finds no complete line, a cursor advance
+// is refused (the log was rewritten: the rest is read afresh by the next cycle) or the
+// manager goes away. Throws the error of a failed request; advances made before it stay.
+template <JSONCoding::Codable Source, class Transform, class Post>
+LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup, Transform transform, Post post) {
+    LogUpload upload;
+    while (!setup.isStopping()) {
+        const SyncCursorLog::Tail piece = log.unsyncedTail(setup.tailPieceBytes);
+        auto batches =
+            RowBatching::batches<Source>(piece.data, 0, SyncManager::batchSize, transform);
+        if (batches.empty()) {
+            break;
+        }
+        upload.foundBatches = true;
+        // A short last batch of a piece that stopped before the log's end is read again with
+        // the lines after it, so that only the log's very last batch runs short.
+        if (batches.size() > 1 &&
+            batches.back().rows.size() < static_cast<std::size_t>(SyncManager::batchSize)) {
+            batches.pop_back();
+        }
+        for (auto& batch : batches) {
+            if (setup.isStopping()) {
+                return upload;
+            }
+            if (!batch.rows.empty()) {
+                const auto reply = post(std::move(batch.rows));
+                upload.accepted = saturatingAdd(upload.accepted, reply.accepted);
+                setup.noteMinimumAppVersion(reply.minimumAppVersion);
+            }
+            // A batch without rows still moves the cursor past the lines it covers.
+            if (!log.advanceSyncCursor(batch.byteCount, piece.generation)) {
+                return upload;
+            }
+        }
+    }
+    return upload;
+}
+
+struct CycleTotals {
+    std::int64_t acceptedEvents = 0;
+    std::int64_t acceptedMinutes = 0;
+};
+
+// The events first: a failure there leaves the minutes for the next cycle. None when
+// neither log held a complete line.
+std::optional<CycleTotals> runCycle(const CycleSetup& setup) {
+    const LogUpload events = uploadLog<Event>(
+        setup.events, setup, [](Event&& event) { return WireEvent(std::move(event)); },
+        [&](std::vector<WireEvent>&& rows) {
+            return setup.transport.postEvents({setup.token, setup.appVersion, std::move(rows)});
+        });
+    const LogUpload minutes = uploadLog<SessionMinute>(
+        setup.minutes, setup, [](SessionMinute&& minute) { return WireMinute(std::move(minute)); },
+        [&](std::vector<WireMinute>&& rows) {
+            return setup.transport.postMinutes({setup.token, setup.appVersion, std::move(rows)});
+        });
+    if (!events.foundBatches && !minutes.foundBatches) {
+        return std::nullopt;
+    }
+    return CycleTotals{events.accepted, minutes.accepted};
+}
+
+bool isVersionRejection(const APIClientError& error) {
+    return error.kind() == APIClientError::Kind::httpError && error.statusCode() == 400 &&
+           error.body().find("app_version") != std::string::npos;
+}
+
+} // namespace
+
+struct SyncManager::CycleResult {
+    std::optional<CycleTotals> totals;
+};
+
+std::string SyncManager::EventSyncRequest::body() const {
+    return requestBody<WireEvent>(appVersion, "events", events);
+}
+
+std::string SyncManager::MinuteSyncRequest::body() const {
+    return requestBody<WireMinute>(appVersion, "minutes", minutes);
+}
+
+SyncManager::SyncResponse SyncManager::SyncResponse::decode(std::string_view reply) {
+    const auto parsed = Json::parse(reply);
+    const auto& object = Json::object(parsed);
+    return {Json::requiredInt64(object, "accepted"),
+            Json::requiredString(object, "minimum_app_version")};
+}
+
+SyncManager::Transport SyncManager::Transport::backend(Environment environment,
+                                                       std::string configuredBackendURL,
+                                                       std::shared_ptr<HttpTransport> http) {
+    auto post = [environment = std::move(environment),
+                 configuredBackendURL = std::move(configuredBackendURL), http = std::move(http)](
+                    std::string_view path, const std::string& token, std::string body) {
+        // Made anew each time, so that a changed "BACKEND_URL" counts from the next request.
+        APIClient client = APIClient::fromEnvironment(environment, configuredBackendURL, http);
+        client.setToken(token);
+        return SyncResponse::decode(client.post(path, std::move(body)));
+    };
+    return {[post](const EventSyncRequest& request) {
+                return post(eventsPath, request.token, request.body());
+            },
+            [post](const MinuteSyncRequest& request) {
+                return post(minutesPath, request.token, request.body());
+            }};
+}
+
+SyncManager::SyncManager(SyncCursorLog& events, SyncCursorLog& minutes,
+                         LarkvaleConnection& connection, UpdateControl& updateControl,
+                         Services services)
+    : SyncManager(
+          events, minutes, connection, updateControl, services,
+          Transport::backend(services.environment, services.configuredBackendURL, services.http)) {}
+
+SyncManager::SyncManager(SyncCursorLog& events, SyncCursorLog& minutes,
+                         LarkvaleConnection& connection, UpdateControl& updateControl,
+                         Services services, Transport transport)
+    : events_(events), minutes_(minutes), connection_(connection), updateControl_(updateControl),
+      services_(std::move(services)), transport_(std::move(transport)) {}
+
+SyncManager::~SyncManager() {
+    stopping_->store(true);
+}
+
+void SyncManager::start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    const auto& network = services_.network.isAvailable();
+    isNetworkAvailable_ = network.value();
+    // A network that comes back starts no cycle by itself; the next tick does.
+    subscriptions_.add(network.changed.connect(
+        [this](const bool& available) { isNetworkAvailable_ = available; }));
+
+    const auto& signedIn = connection_.isSignedIn();
+    const auto onSignedIn = [this](bool isSignedIn) {
+        // Repeats of the same value are not a new sign-in.
+        if (lastSignedIn_ == isSignedIn) {
+            return;
+        }
+        lastSignedIn_ = isSignedIn;
+        if (isSignedIn) {
+            syncNow();
+        }
+    };
+    subscriptions_.add(signedIn.changed.connect(onSignedIn));
+    onSignedIn(signedIn.value());
+
+    timer_ = services_.mainQueue.scheduleRepeating(syncInterval, Seconds(0), [this] { syncNow(); });
+}
+
+void SyncManager::syncNow() {
+    if (isSyncing_ || updateControl_.updateRequired().value() || !isNetworkAvailable_ ||
+        services_.clock.now() < retryNotBefore_) {
+        return;
+    }
+    const auto& token = connection_.token();
+    if (!token) {
+        return;
+    }
+    isSyncing_ = true;
+
+    const std::weak_ptr<bool> alive = alive_;
+    auto noteMinimumAppVersion = [this, alive,
+                                  &mainQueue = services_.mainQueue](std::string version) {
+        mainQueue.post([this, alive, version = std::move(version)] {
+            if (!alive.expired()) {
+                updateControl_.noteMinimumAppVersion(version);
+            }
+        });
+    };
+    runInBackground(
+        services_.backgroundTasks, services_.mainQueue,
+        [setup = CycleSetup{events_, minutes_, transport_, *token, services_.appVersion,
+                            services_.tailPieceBytes, std::move(noteMinimumAppVersion),
+                            stopping_}] { return CycleResult{runCycle(setup)}; },
+        [this, alive](BackgroundResult<CycleResult> result) {
+            if (!alive.expired()) {
+                finishCycle(result);
+            }
+        });
+}
+
+Seconds SyncManager::retryDelay(std::int64_t failuresBefore) {
+    // Past the fourth doubling the cap holds; no shift is ever wider than that.
+    constexpr std::int64_t lastDoubling = 4;
+    const std::int64_t doublings = std::clamp<std::int64_t>(failuresBefore, 0, lastDoubling);
+    return std::min(syncInterval * static_cast<double>(std::int64_t{1} << doublings),
+                    maximumRetryDelay);
+}
+
+void SyncManager::finishCycle(BackgroundResult<CycleResult>& result) {
+    if (!result.hasValue()) {
+        handleFailure(result.error());
+        isSyncing_ = false;
+        return;
+    }
+    const auto& totals = result.value().totals;
+    if (!totals) {
+        // Nothing was there to upload: not a cycle anyone needs to hear about.
+        isSyncing_ = false;
+        return;
+    }
+    consecutiveFailures_ = 0;
+    lastSyncDate_.set(services_.clock.now());
+    lastSyncedCount_.set(totals->acceptedEvents);
+    lastSyncedMinuteCount_.set(totals->acceptedMinutes);
+    lastError_.set(std::nullopt);
+    isSyncing_ = false;
+}
+
+void SyncManager::handleFailure(std::exception_ptr failure) {
+    std::string description = "The upload failed";
+    const auto backOff = [&] {
+        const std::int64_t failuresBefore = consecutiveFailures_;
+        consecutiveFailures_ = saturatingAdd(failuresBefore, 1);
+        retryNotBefore_ =
+            services_.clock.now() + std::chrono::round<Date::duration>(retryDelay(failuresBefore));
+        lastError_.set(description);
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIClientError& error) {
+        if (isVersionRejection(error)) {
+            // The gate stops every later cycle; backing off or reporting would add nothing.
+            const std::string message(UpdateControl::defaultMessage);
+            updateControl_.noteUpdateRequired(message);
+            lastError_.set(message);
+            return;
+        }
+        description = error.what();
+        backOff();
+        services_.errorReporter.report(error, reportContext);
+    } catch (const std::exception& error) {
+        description = error.what();
+        backOff();
+        services_.errorReporter.report(error, reportContext);
+    } catch (...) {
+        backOff();
+        services_.errorReporter.report(description, std::nullopt, reportContext);
+    }
+}
+
+} // namespace larkvale
