@@ -73,9 +73,16 @@ DateInterval DayDerivation::eventWindow(const DateInterval& interval) const {
 
 std::vector<DerivedMinute> DayDerivation::derive(const DateInterval& day, DayRows rows,
                                                  Date now) const {
-    const AppSettings settings = settingsProvider_();
     auto sessions = SessionLedger::focusSessions(rows.events, rows.minutes, now);
     auto mediaSessions = SessionLedger::mediaSessions(rows.events, now);
+    return derive(day, std::move(rows), std::move(sessions), std::move(mediaSessions), now);
+}
+
+std::vector<DerivedMinute> DayDerivation::derive(const DateInterval& day, DayRows rows,
+                                                 std::vector<FocusSession> sessions,
+                                                 std::vector<MediaSession> mediaSessions,
+                                                 Date now) const {
+    const AppSettings settings = settingsProvider_();
     const DerivationInput input{day,
                                 std::move(sessions),
                                 std::move(rows.minutes),

@@ -3,6 +3,8 @@
 #include "Core/DerivedMinute.h"
 #include "Core/DerivedMinuteStore.h"
 #include "Core/EventStore.h"
+#include "Core/FocusSession.h"
+#include "Core/MediaSession.h"
 #include "Core/PurposeOverrideStore.h"
 #include "Core/SessionMinuteStore.h"
 #include "Pages/Support/DayRows.h"
@@ -44,6 +46,10 @@ public:
     /// The day's minutes from `rows`, with the current settings and the shipped purpose
     /// table overlaid with the overrides (read afresh each time). Writes nothing.
     std::vector<DerivedMinute> derive(const DateInterval& day, DayRows rows, Date now) const;
+    /// The same with the sessions the caller has already rebuilt from `rows` at `now`.
+    std::vector<DerivedMinute> derive(const DateInterval& day, DayRows rows,
+                                      std::vector<FocusSession> sessions,
+                                      std::vector<MediaSession> mediaSessions, Date now) const;
 
     /// The stored minutes of the day while they are current: not empty, and every one of
     /// the current algorithm version. An empty day never counts, so it is derived again.

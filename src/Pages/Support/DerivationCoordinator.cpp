@@ -109,7 +109,8 @@ void DerivationCoordinator::deriveToday() {
     }
     const Date now = clock_.now();
     foldToday(now);
-    auto minutes = history_->derive(today_, DayRows{todayEvents_, todayBuckets_.value()}, now);
+    auto minutes = history_->derive(today_, DayRows{todayEvents_, todayBuckets_.value()},
+                                    todaySessions_.value(), todayMediaSessions_.value(), now);
     history_->derivedStore().save(minutes, today_.start);
     const Meters current = MeterCalculator::meters(minutes, now);
     todayMinutes_.set(std::move(minutes));
