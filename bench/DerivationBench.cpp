@@ -1,146 +1,19 @@
-// Deriving one heavy day, as the coordinator does on the main thread after every finished
-// minute: 1,440 minutes at the computer, about 3,000 session-minute rows from 1,500 focus
-// sessions, 2,000 events and 300 media sessions, looked up in the shipped purpose table.
+// Deriving one heavy day (HeavyDay.h), as the coordinator does on the main thread after
+// every finished minute.
 
-#include "Algorithm/DayBoundaries.h"
 #include "Algorithm/DerivationPipeline.h"
-#include "Algorithm/ShippedPurposeTable.h"
-#include "Platform/Calendar.h"
-#include "Sequence.h"
+#include "HeavyDay.h"
 
-#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace {
 
 using namespace larkvale;
 using std::chrono::minutes;
-using std::chrono::seconds;
-
-// Draws below `bound` as the signed counts the rows hold.
-class Counts {
-public:
-    std::int64_t next(std::int64_t bound) {
-        return static_cast<std::int64_t>(sequence_.next(static_cast<std::uint64_t>(bound)));
-    }
-
-private:
-    bench::Sequence sequence_{0x9E3779B97F4A7C15ULL};
-};
-
-struct Focus {
-    std::string app;
-    std::optional<std::string> host;
-};
-
-const std::array<Focus, 14> focuses = {{
-    {"Xcode", std::nullopt},
-    {"Terminal", std::nullopt},
-    {"Safari", "github.com"},
-    {"Safari", "www.youtube.com"},
-    {"Safari", "docs.google.com"},
-    {"Safari", "stackoverflow.com"},
-    {"Google Chrome", "mail.google.com"},
-    {"Slack", std::nullopt},
-    {"Mail", std::nullopt},
-    {"Figma", std::nullopt},
-    {"zoom.us", std::nullopt},
-    {"Music", std::nullopt},
-    {"Notes", std::nullopt},
-    {"Finder", std::nullopt},
-}};
-
-Uuid numbered(std::uint32_t number) {
-    Uuid::Bytes bytes{};
-    for (int i = 0; i < 4; ++i) {
-        bytes[static_cast<std::size_t>(12 + i)] = static_cast<std::uint8_t>(number >> (24 - 8 * i));
-    }
-    bytes[0] = 0x42;
-    return Uuid(bytes);
-}
-
-Event event(std::uint32_t id, Date date, EventKind kind) {
-    return Event(numbered(id), date, "Europe/Berlin", kind, std::nullopt, std::nullopt,
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
-}
-
-DerivationInput heavyDay() {
-    const Calendar berlin("Europe/Berlin", 2, 4);
-    const DateInterval day =
-        DayBoundaries::day(*berlin.date({.year = 2024, .month = 6, .day = 4, .hour = 12}), berlin);
-    Counts random;
-    std::uint32_t ids = 0;
-    DerivationInput input{day, {}, {}, {}, {}, shippedPurposeTable(), 3};
-
-    // Focus sessions back to back all day, each a few seconds to a few minutes long.
-    Date start = day.start;
-    while (start < day.end) {
-        const Date end = start + seconds(5 + random.next(110));
-        const auto& focus = focuses[static_cast<std::size_t>(random.next(focuses.size()))];
-        const Uuid id = numbered(++ids);
-        input.sessions.push_back(FocusSession{
-            id, start, end, FocusFields(focus.app, "A window", focus.host, std::nullopt),
-            random.next(50) == 0, SessionStartReason::appSwitch, std::nullopt});
-        input.events.push_back(event(++ids, start, EventKind::sessionStart));
-        for (Date minute = day.start + std::chrono::floor<minutes>(start - day.start); minute < end;
-             minute += minutes(1)) {
-            SessionMinute row(id, minute, "Europe/Berlin", "DEVICE-0001");
-            row.interactionSampleCount = 1 + random.next(60);
-            row.samplesWithInput = random.next(row.interactionSampleCount + 1);
-            row.samplesWithKeyPresses = random.next(row.samplesWithInput + 1);
-            row.samplesWithPointerActions = random.next(row.samplesWithInput + 1);
-            row.samplesWithScrollTicks = random.next(row.samplesWithInput + 1);
-            row.keyPresses = random.next(250);
-            row.modifierPresses = random.next(40);
-            row.clicks = random.next(30);
-            row.drags = random.next(4);
-            row.scrollTicks = random.next(500);
-            row.mouseDistance = static_cast<double>(random.next(9000));
-            row.pasteboardChanges = random.next(3);
-            row.focusSampleCount = random.next(13);
-            row.samplesWithTextFocus = random.next(row.focusSampleCount + 1);
-            row.charactersAdded = random.next(300);
-            row.mediaSampleCount = random.next(5);
-            row.samplesWithForegroundAudio = random.next(row.mediaSampleCount + 1);
-            row.samplesWithForegroundVideo = random.next(row.mediaSampleCount + 1);
-            input.minutes.push_back(row);
-        }
-        start = end;
-    }
-
-    // Media sessions of every stream, a few minutes each, with their start and stop events.
-    const MediaStream streams[] = {MediaStream::audioOutput, MediaStream::audioInput,
-                                   MediaStream::video};
-    for (int i = 0; i < 300; ++i) {
-        const Date from = day.start + seconds(random.next(86'000));
-        const Date to = from + seconds(30 + random.next(900));
-        const auto stream = streams[i % 3];
-        input.mediaSessions.push_back(MediaSession{numbered(++ids), stream, "zoom.us", from, to});
-        if (input.events.size() < 1'950) {
-            input.events.push_back(event(++ids, from, EventKind::audioOutputStart));
-        }
-    }
-    // Locks, display sleeps and a restart, up to 2,000 events in all.
-    const EventKind opening[] = {EventKind::screenLocked, EventKind::displaySlept,
-                                 EventKind::stopped};
-    const EventKind closing[] = {EventKind::screenUnlocked, EventKind::displayWoke,
-                                 EventKind::started};
-    while (input.events.size() < 2'000) {
-        const auto pair = static_cast<std::size_t>(random.next(3));
-        const Date from = day.start + seconds(random.next(86'000));
-        input.events.push_back(event(++ids, from, opening[pair]));
-        input.events.push_back(event(++ids, from + seconds(random.next(300)), closing[pair]));
-    }
-    return input;
-}
 
 const DerivationInput& day() {
-    static const DerivationInput input = heavyDay();
+    static const DerivationInput input = bench::heavyDay();
     return input;
 }
 

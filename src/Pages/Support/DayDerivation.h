@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Core/DerivedMinute.h"
+#include "Core/DerivedMinuteStore.h"
+#include "Core/EventStore.h"
+#include "Core/FocusSession.h"
+#include "Core/MediaSession.h"
+#include "Core/PurposeOverrideStore.h"
+#include "Core/SessionMinuteStore.h"
+#include "Pages/Support/DayRows.h"
+#include "Platform/Calendar.h"
+#include "Platform/Date.h"
+#include "Platform/DateInterval.h"
+#include "Storage/SettingsController.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace larkvale {
+
+/// Any calendar day's derived minutes: derived from the stored rows with the user's idle
+/// threshold and purpose overrides, and for past days taken from the day file while it is
+/// current, else derived and stored.
+///
+/// A day argument is a day as DayBoundaries::day gives it. Holds no state of its own, so the
+/// main thread and background tasks use one instance at once; the stores and the settings
+/// provider serialize their own operations. Everything runs on the calling thread.
+class DayDerivation {
+public:
+    /// Reads nothing. The stores must outlive the derivation.
+    DayDerivation(EventStore& eventStore, SessionMinuteStore& minuteStore,
+                  DerivedMinuteStore& derivedStore, PurposeOverrideStore& purposeOverrides,
+                  SettingsController::SettingsProvider settingsProvider, Calendar calendar);
+
+    const Calendar& calendar() const { return calendar_; }
+    EventStore& eventStore() const { return eventStore_; }
+    SessionMinuteStore& minuteStore() const { return minuteStore_; }
+    DerivedMinuteStore& derivedStore() const { return derivedStore_; }
+
+    /// From the same clock time one day before `interval`'s start (its start when the
+    /// calendar has no such day) to its end: the events that rebuild the sessions and
+    /// absences a day inherits from the evening before.
+    DateInterval eventWindow(const DateInterval& interval) const;
+
+    /// The day's minutes from `rows`, with the current settings and the shipped purpose
+    /// table overlaid with the overrides (read afresh each time). Writes nothing.
+    std::vector<DerivedMinute> derive(const DateInterval& day, DayRows rows, Date now) const;
+    /// The same with the sessions the caller has already rebuilt from `rows` at `now`.
+    std::vector<DerivedMinute> derive(const DateInterval& day, DayRows rows,
+                                      std::vector<FocusSession> sessions,
+                                      std::vector<MediaSession> mediaSessions, Date now) const;
+
+    /// The stored minutes of the day while they are current: not empty, and every one of
+    /// the current algorithm version. An empty day never counts, so it is derived again.
+    std::optional<std::vector<DerivedMinute>> currentStoredMinutes(const DateInterval& day) const;
+
+    /// The stored minutes when current, else the day derived from the logs and stored (also
+    /// when empty).
+    std::vector<DerivedMinute> minutes(const DateInterval& day, Date now) const;
+
+    /// One list per day, in the order given (a day given twice is answered twice, derived
+    /// once). Current days cost one day-file read each; all missing days share one read of
+    /// each log over the smallest window covering them.
+    std::vector<std::vector<DerivedMinute>> minutesForDays(std::span<const DateInterval> days,
+                                                           Date now) const;
+
+private:
+    EventStore& eventStore_;
+    SessionMinuteStore& minuteStore_;
+    DerivedMinuteStore& derivedStore_;
+    PurposeOverrideStore& purposeOverrides_;
+    const SettingsController::SettingsProvider settingsProvider_;
+    const Calendar calendar_;
+};
+
+} // namespace larkvale

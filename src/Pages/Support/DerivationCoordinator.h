@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Core/AppSettings.h"
+#include "Core/DerivedMinute.h"
+#include "Core/DerivedMinuteStore.h"
+#include "Core/Event.h"
+#include "Core/EventStore.h"
+#include "Core/FocusSession.h"
+#include "Core/MediaSession.h"
+#include "Core/Meters.h"
+#include "Core/PurposeOverrideStore.h"
+#include "Core/SessionMinute.h"
+#include "Core/SessionMinuteSink.h"
+#include "Core/SessionMinuteStore.h"
+#include "Pages/Support/DayDerivation.h"
+#include "Pages/Support/DayRows.h"
+#include "Platform/BackgroundTasks.h"
+#include "Platform/Calendar.h"
+#include "Platform/Clock.h"
+#include "Platform/ConnectionBag.h"
+#include "Platform/DateInterval.h"
+#include "Platform/MainQueue.h"
+#include "Platform/Published.h"
+#include "Platform/Signal.h"
+#include "Platform/Timer.h"
+#include "Storage/SettingsController.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace larkvale {
+
+/// Keeps today derived, written and published. Every finished session minute passes through
+/// here: it is appended to the session-minute log first, then today is derived again, today's
+/// day file rewritten and the results published. Accepted events keep today's sessions
+/// current; a settings change derives today again; at midnight the ended day is derived and
+/// stored one last time and a new, empty day begins.
+///
+/// Lives on the main thread; only record() may be called from any thread. Today's rows come
+/// from the logs once, through loadToday() in the background; rows that arrive meanwhile are
+/// parked and added to what the load brings.
+class DerivationCoordinator final : public SessionMinuteSink {
+public:
+    static constexpr Seconds settingsRederiveDelay{1.0};
+    static constexpr Seconds dayChangeCheckInterval{60.0};
+
+    /// Where the coordinator's work runs, and its clock.
+    struct Services {
+        MainQueue& mainQueue;
+        BackgroundTasks& backgroundTasks;
+        const Clock& clock;
+    };
+
+    /// Reads and derives nothing. Follows `eventPublisher` (the event recorder's accepted
+    /// events), the settings, a check every `dayChangeCheckInterval` and a timer at the next
+    /// midnight. Everything passed in must outlive the coordinator.
+    DerivationCoordinator(EventStore& eventStore, SessionMinuteStore& minuteStore,
+                          DerivedMinuteStore& derivedStore, SettingsController& settings,
+                          PurposeOverrideStore& purposeOverrides,
+                          const Signal<const Event&>& eventPublisher, Calendar calendar,
+                          Services services);
+    ~DerivationCoordinator() override;
+
+    DerivationCoordinator(const DerivationCoordinator&) = delete;
+    DerivationCoordinator& operator=(const DerivationCoordinator&) = delete;
+
+    /// Stores the minute and takes it into today: before returning on the main thread,
+    /// through the main queue from any other.
+    void record(const SessionMinute& minute) noexcept override;
+
+    /// Starts reading today's rows from the logs in the background and returns. Until they
+    /// are in, today's rows are parked and nothing is derived. Called at launch, and again
+    /// after the logs were rewritten (a blocklist purge).
+    void loadToday();
+
+    /// The derived minutes of the calendar day containing `date`: today's as published,
+    /// another day's from its file or derived on this thread.
+    std::vector<DerivedMinute> minutes(Date date);
+
+    /// The day may have changed without the timers noticing: the system resumed from sleep,
+    /// or its clock or zone was set. Rolls over when it did and re-arms the midnight timer.
+    void dayMayHaveChanged();
+
+    const Published<std::vector<DerivedMinute>>& todayMinutes() const { return todayMinutes_; }
+    /// Rebuilt from today's events (and after a load or a midnight, the day before's) and
+    /// today's session minutes.
+    const Published<std::vector<FocusSession>>& todaySessions() const { return todaySessions_; }
+    const Published<std::vector<MediaSession>>& todayMediaSessions() const {
+        return todayMediaSessions_;
+    }
+    /// Today's session minutes in the order they were taken in.
+    const Published<std::vector<SessionMinute>>& todayBuckets() const { return todayBuckets_; }
+    const Published<Meters>& meters() const { return meters_; }
+    /// The calendar day being kept: start of day up to the next day's start.
+    const DateInterval& today() const { return today_; }
+    /// Past days for the page models; shared, so a background task can hold it.
+    const std::shared_ptr<const DayDerivation>& history() const { return history_; }
+
+private:
+    // The day that ended at the last midnight, with its rows, so that a row of it arriving
+    // after midnight (the day's last minute always finishes then) still reaches its file.
+    struct EndedDay {
+        DateInterval day;
+        DayRows rows;
+    };
+
+    void recordOnMainThread(const SessionMinute& minute);
+    void noteEvent(const Event& event);
+    void foldToday(Date now);
+    void deriveToday();
+    void rolloverIfNeeded();
+    void startLoading();
+    void finishLoadingToday(DayRows rows, const DateInterval& interval);
+    void settingsChanged(const AppSettings& settings);
+    void armMidnightTimer();
+    // After a rollover check: whether a row dated `date` goes into today now. A row of the
+    // ended day goes there instead (that day is stored again); during a load it is parked.
+    template <class Row> bool takesIn(const Row& row, Date date, std::vector<Row> DayRows::*list);
+    void deriveAndStore(const DateInterval& day, DayRows rows, Date now);
+
+    Published<std::vector<DerivedMinute>> todayMinutes_;
+    Published<std::vector<FocusSession>> todaySessions_;
+    Published<std::vector<MediaSession>> todayMediaSessions_;
+    Published<std::vector<SessionMinute>> todayBuckets_;
+    Published<Meters> meters_{Meters::floor};
+    DateInterval today_;
+    const std::shared_ptr<const DayDerivation> history_;
+    MainQueue& mainQueue_;
+    BackgroundTasks& backgroundTasks_;
+    const Clock& clock_;
+
+    std::vector<Event> todayEvents_;
+    bool isLoadingToday_ = false;
+    DayRows rowsSinceLoadStarted_;
+    std::optional<EndedDay> endedDay_;
+    std::optional<AppSettings> lastSettings_;
+
+    // Work posted to the main queue holds this weakly: a coordinator gone meanwhile ignores it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last, so they stop before anything they call into is destroyed.
+    ConnectionBag subscriptions_;
+    Timer settingsRederive_;
+    Timer dayChangeCheck_;
+    Timer midnight_;
+};
+
+} // namespace larkvale

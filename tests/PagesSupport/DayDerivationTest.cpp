@@ -1,0 +1,241 @@
+#include "Pages/Support/DayDerivation.h"
+
+#include "Algorithm/AlgorithmVersion.h"
+#include "Algorithm/DerivationPipeline.h"
+#include "Algorithm/ShippedPurposeTable.h"
+#include "Core/SessionLedger.h"
+#include "Core/Testing/InMemoryDerivedMinuteStore.h"
+#include "Core/Testing/InMemoryEventStore.h"
+#include "Core/Testing/InMemoryPurposeOverrideStore.h"
+#include "Core/Testing/InMemorySessionMinuteStore.h"
+#include "RecordingStores.h"
+#include "TestRows.h"
+
+#include <gtest/gtest.h>
+
+namespace larkvale {
+namespace {
+
+using namespace testing_rows;
+
+// The derivation over in-memory stores that tell what they were asked.
+class DayDerivationTest : public ::testing::Test, protected RecordedMemoryStores {
+protected:
+    DayDerivationTest() : RecordedMemoryStores(berlin()) { overrides.save(editorBuilds()); }
+
+    // One session of the editor from 09:00: `typed` minutes of typing, then `quietAfter`
+    // minutes without input.
+    DayRows workday(const DateInterval& day, int typed = 30, int quietAfter = 0) {
+        DayRows rows;
+        const Event start = rows_.sessionStart(plus(day.start, 9));
+        rows.events.push_back(start);
+        for (int i = 0; i < typed + quietAfter; ++i) {
+            const Date at = plus(day.start, 9, i);
+            rows.minutes.push_back(i < typed ? Rows::typing(start, at) : Rows::quiet(start, at));
+        }
+        return rows;
+    }
+
+    void store(const DayRows& rows) {
+        for (const auto& event : rows.events) {
+            eventLog.append(event);
+        }
+        for (const auto& minute : rows.minutes) {
+            minuteLog.append(minute);
+        }
+    }
+
+    InMemoryPurposeOverrideStore overrides;
+    AppSettings settings;
+    DayDerivation derivation{eventLog, minuteLog, days, overrides, [this] { return settings; },
+                             berlin()};
+    Rows rows_;
+    const Date friday = plus(midnight(2024, 6, 7), 12);
+};
+
+TEST_F(DayDerivationTest, DerivesWithAValidIdleThresholdTheMetricsAndTheOverlaidTable) {
+    const DateInterval day = monday();
+    const DayRows rows = workday(day, 5, 20);
+    const struct {
+        std::int64_t stored;
+        std::int64_t used;
+    } cases[] = {{0, 3}, {121, 3}, {-4, 3}, {1, 1}, {3, 3}, {120, 120}};
+    for (const auto& c : cases) {
+        settings.idleMinutes = c.stored;
+        settings.disabledContextMetrics = {ContextMetric::charactersAdded};
+        const DerivationInput expected{
+            day,          SessionLedger::focusSessions(rows.events, rows.minutes, friday),
+            rows.minutes, SessionLedger::mediaSessions(rows.events, friday),
+            rows.events,  shippedPurposeTable().overlaid(editorBuilds()),
+            c.used,       settings.disabledContextMetrics};
+        EXPECT_EQ(derivation.derive(day, rows, friday),
+                  DerivationPipeline::derive(expected, friday))
+            << "idle minutes " << c.stored;
+    }
+    // The thresholds above lead to different days, so the comparison means something.
+    settings.idleMinutes = 1;
+    const auto short_ = derivation.derive(day, rows, friday);
+    settings.idleMinutes = 120;
+    EXPECT_NE(derivation.derive(day, rows, friday), short_);
+    EXPECT_TRUE(days.saves().empty());
+}
+
+TEST_F(DayDerivationTest, ReadsTheOverridesAgainForEveryDerivation) {
+    const DateInterval day = monday();
+    const DayRows rows = workday(day);
+    const auto purposeAtNine = [&] {
+        const auto minutes = derivation.derive(day, rows, friday);
+        return minutes.at(9 * 60).purpose;
+    };
+    EXPECT_EQ(purposeAtNine(), Purpose::build);
+    overrides.save(PurposeTable({{editor, PurposeEntry::only(Purpose::write, false)}}, {}));
+    EXPECT_EQ(purposeAtNine(), Purpose::write);
+}
+
+TEST_F(DayDerivationTest, AStoredDayCountsOnlyWhenNotEmptyAndAllOfTheCurrentVersion) {
+    const DateInterval day = monday();
+    store(workday(day));
+    const auto derived = derivation.derive(day, workday(day), friday);
+    ASSERT_EQ(derived.size(), 1440U);
+    auto oneOld = derived;
+    oneOld[700] = DerivedMinute(oneOld[700].minuteStart, oneOld[700].mode, oneOld[700].intensity,
+                                oneOld[700].purpose, oneOld[700].focusedApp, 0, {}, {},
+                                AlgorithmVersion::current - 1);
+    auto marked = derived;
+    marked[3] = DerivedMinute(marked[3].minuteStart, Mode::absent, 0, Purpose::unknown,
+                              std::nullopt, 0, {}, {}, AlgorithmVersion::current);
+
+    const struct {
+        const char* name;
+        std::vector<DerivedMinute> stored;
+        bool isCurrent;
+    } cases[] = {
+        {"current", marked, true},
+        {"one minute of an older version", oneOld, false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dayMemory.save(c.stored, day.start);
+        days.forget();
+        EXPECT_EQ(derivation.currentStoredMinutes(day).has_value(), c.isCurrent);
+        const auto result = derivation.minutes(day, friday);
+        EXPECT_EQ(result, c.isCurrent ? marked : derived);
+        EXPECT_EQ(days.saveCount(day.start), c.isCurrent ? 0U : 1U);
+        EXPECT_EQ(dayMemory.minutes(day.start), result);
+    }
+}
+
+TEST_F(DayDerivationTest, AnEmptyDayIsStoredEmptyAndDerivedAgainOnEveryRequest) {
+    const DateInterval day = monday();
+    EXPECT_TRUE(derivation.minutes(day, day.start).empty());
+    EXPECT_TRUE(derivation.minutesForDays(std::span(&day, 1), day.start).front().empty());
+    EXPECT_EQ(days.saveCount(day.start), 2U);
+    EXPECT_EQ(minuteLog.reads().size(), 2U);
+}
+
+TEST_F(DayDerivationTest, CurrentStoredDaysReadNeitherLog) {
+    const DateInterval first = monday();
+    const DateInterval second = dayOf(plus(first.end, 12));
+    store(workday(first));
+    store(workday(second));
+    const DateInterval both[] = {first, second};
+    const auto derived = derivation.minutesForDays(both, friday);
+    const auto eventReads = eventLog.reads().size();
+    const auto minuteReads = minuteLog.reads().size();
+    days.forget();
+
+    EXPECT_EQ(derivation.minutesForDays(both, friday), derived);
+    EXPECT_EQ(derivation.minutes(second, friday), derived[1]);
+    EXPECT_EQ(eventLog.reads().size(), eventReads);
+    EXPECT_EQ(minuteLog.reads().size(), minuteReads);
+    EXPECT_TRUE(days.saves().empty());
+}
+
+TEST_F(DayDerivationTest, MissingDaysShareOneReadOfEachLogAndStoredDaysComeFromTheirFiles) {
+    // Monday and Thursday are missing; Tuesday and Wednesday are stored.
+    std::vector<DateInterval> week{monday()};
+    for (int i = 1; i < 4; ++i) {
+        week.push_back(dayOf(plus(week.back().end, 12)));
+    }
+    for (const auto& day : week) {
+        store(workday(day));
+    }
+    for (const DateInterval& stored : {week[1], week[2]}) {
+        dayMemory.save(derivation.derive(stored, workday(stored), friday), stored.start);
+    }
+    days.forget();
+
+    const std::vector<DateInterval> asked = {week[3], week[1], week[0], week[2]};
+    const auto result = derivation.minutesForDays(asked, friday);
+
+    const Date sunday = midnight(2024, 6, 2);
+    EXPECT_EQ(eventLog.reads(), (std::vector<DateInterval>{{sunday, week[3].end}}));
+    EXPECT_EQ(minuteLog.reads(), (std::vector<DateInterval>{{week[0].start, week[3].end}}));
+    ASSERT_EQ(result.size(), 4U);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(result[i], dayMemory.minutes(asked[i].start)) << i;
+        EXPECT_EQ(result[i].front().minuteStart, asked[i].start) << i;
+    }
+    EXPECT_EQ(days.saveCount(week[0].start), 1U);
+    EXPECT_EQ(days.saveCount(week[3].start), 1U);
+    EXPECT_EQ(days.saves().size(), 2U);
+    // Each missing day is exactly what a derivation of its own rows gives.
+    EXPECT_EQ(result[0], derivation.derive(week[3], workday(week[3]), friday));
+}
+
+TEST_F(DayDerivationTest, ASessionFromTheEveningBeforeIsRebuiltForTheDay) {
+    const DateInterval day = monday();
+    const Event start = rows_.sessionStart(plus(day.start, -1, 30)); // Sunday 23:30
+    eventLog.append(start);
+    for (int i = -30; i < 10; ++i) {
+        minuteLog.append(Rows::typing(start, plus(day.start, 0, i)));
+    }
+    const DateInterval tuesday = dayOf(plus(day.end, 12));
+    const DateInterval both[] = {tuesday, day};
+
+    const auto batched = derivation.minutesForDays(both, friday);
+    dayMemory.save({}, day.start);
+    const auto single = derivation.minutes(day, friday);
+
+    EXPECT_EQ(batched[1], single);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(single.at(static_cast<std::size_t>(i)).focusedApp, editor) << i;
+        EXPECT_EQ(single.at(static_cast<std::size_t>(i)).purpose, Purpose::build) << i;
+    }
+}
+
+TEST_F(DayDerivationTest, AnswersEveryDayInTheOrderAskedDerivingARepeatedDayOnce) {
+    const DateInterval first = monday();
+    const DateInterval second = dayOf(plus(first.end, 12));
+    store(workday(first));
+    store(workday(second));
+    const std::vector<DateInterval> asked = {second, first, second, second};
+
+    const auto result = derivation.minutesForDays(asked, friday);
+
+    ASSERT_EQ(result.size(), 4U);
+    EXPECT_EQ(result[0], result[2]);
+    EXPECT_EQ(result[0], result[3]);
+    EXPECT_EQ(result[0].front().minuteStart, second.start);
+    EXPECT_EQ(result[1].front().minuteStart, first.start);
+    EXPECT_EQ(days.saveCount(second.start), 1U);
+    EXPECT_EQ(days.saveCount(first.start), 1U);
+    EXPECT_TRUE(derivation.minutesForDays({}, friday).empty());
+}
+
+TEST(DayDerivationWindow, ReachesBackOneCalendarDayAcrossAClockChange) {
+    InMemoryEventStore events;
+    InMemorySessionMinuteStore minutes;
+    InMemoryDerivedMinuteStore stored{berlin()};
+    InMemoryPurposeOverrideStore overrides;
+    const DayDerivation derivation(
+        events, minutes, stored, overrides, [] { return AppSettings(); }, berlin());
+    // Monday 1 April 2024 follows the 23-hour Sunday of the spring clock change.
+    const DateInterval day = dayOf(midnight(2024, 4, 1));
+    EXPECT_EQ(derivation.eventWindow(day), (DateInterval{midnight(2024, 3, 31), day.end}));
+    EXPECT_EQ(day.start - midnight(2024, 3, 31), std::chrono::hours(23));
+}
+
+} // namespace
+} // namespace larkvale

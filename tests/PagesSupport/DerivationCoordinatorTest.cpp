@@ -1,0 +1,395 @@
+#include "Pages/Support/DerivationCoordinator.h"
+
+#include "Core/Testing/InMemoryDerivedMinuteStore.h"
+#include "Core/Testing/InMemoryEventStore.h"
+#include "Core/Testing/InMemoryPurposeOverrideStore.h"
+#include "Core/Testing/InMemorySessionMinuteStore.h"
+#include "Core/Testing/InMemorySettingsStore.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/ManualMainQueue.h"
+#include "QueuedBackgroundTasks.h"
+#include "RecordingStores.h"
+#include "TestRows.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace larkvale {
+namespace {
+
+using namespace testing_rows;
+
+// The coordinator over in-memory stores, on virtual time, with background work run by hand.
+class DerivationCoordinatorTest : public ::testing::Test, protected RecordedMemoryStores {
+protected:
+    DerivationCoordinatorTest() : RecordedMemoryStores(berlin()) { overrides.save(editorBuilds()); }
+
+    // Builds the coordinator with the clock at `now`.
+    DerivationCoordinator& launch(Date now) {
+        clock.set(now);
+        launched = std::make_unique<DerivationCoordinator>(
+            eventLog, minuteLog, days, settings, overrides, recorderEvents, berlin(),
+            DerivationCoordinator::Services{mainQueue, background, clock});
+        derivationCount =
+            launched->todayMinutes().changed.connect([this](const auto&) { ++derivations; });
+        return *launched;
+    }
+
+    // What the event recorder does with an accepted event.
+    void recordEvent(const Event& event) {
+        eventMemory.append(event);
+        recorderEvents.emit(event);
+    }
+
+    std::vector<SessionMinute> storedMinutes() const { return minuteMemory.rows(); }
+
+    ManualClock clock;
+    ManualMainQueue mainQueue{clock};
+    QueuedBackgroundTasks background;
+    InMemoryPurposeOverrideStore overrides;
+    InMemorySettingsStore settingsStore;
+    SettingsController settings{settingsStore, mainQueue};
+    Signal<const Event&> recorderEvents;
+    std::unique_ptr<DerivationCoordinator> launched;
+    Connection derivationCount;
+    int derivations = 0;
+    Rows rows_;
+    const DateInterval day = monday();
+    const Event session = rows_.sessionStart(plus(day.start, 9));
+};
+
+TEST_F(DerivationCoordinatorTest, TakesInAMinuteOfTodayBeforeRecordReturns) {
+    auto& coordinator = launch(plus(day.start, 10));
+    EXPECT_EQ(coordinator.today(), day);
+    EXPECT_TRUE(days.saves().empty()); // construction derives nothing
+
+    const auto minute = Rows::typing(session, plus(day.start, 9, 59));
+    coordinator.record(minute);
+
+    EXPECT_EQ(storedMinutes(), std::vector{minute});
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
+    ASSERT_EQ(coordinator.todayMinutes().value().size(), 600U); // complete minutes up to 10:00
+    EXPECT_EQ(coordinator.todayMinutes().value().back().mode, Mode::typing);
+    EXPECT_EQ(dayMemory.minutes(day.start), coordinator.todayMinutes().value());
+    EXPECT_GT(coordinator.meters().value().productivity, 0);
+    EXPECT_EQ(derivations, 1);
+}
+
+TEST_F(DerivationCoordinatorTest, StoresEveryMinuteButTakesInOnlyTodays) {
+    auto& coordinator = launch(plus(day.start, 10));
+    const struct {
+        Date minuteStart;
+        bool isToday;
+    } cases[] = {
+        {day.start, true},
+        {day.end, false},
+        {day.start - std::chrono::minutes(1), false},
+        {plus(day.start, 9, 30), true},
+    };
+    std::vector<SessionMinute> taken;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto minute = Rows::typing(session, cases[i].minuteStart);
+        coordinator.record(minute);
+        EXPECT_EQ(storedMinutes().size(), i + 1);
+        EXPECT_EQ(storedMinutes().back(), minute);
+        if (cases[i].isToday) {
+            taken.push_back(minute);
+        }
+        EXPECT_EQ(coordinator.todayBuckets().value(), taken) << i;
+    }
+    EXPECT_EQ(derivations, 2);
+    EXPECT_EQ(days.saves().size(), 2U);
+}
+
+TEST_F(DerivationCoordinatorTest, AMinuteFromAnotherThreadArrivesThroughTheMainQueue) {
+    auto& coordinator = launch(plus(day.start, 10));
+    const auto minute = Rows::typing(session, plus(day.start, 9, 59));
+    std::thread collector([&] { coordinator.record(minute); });
+    collector.join();
+    EXPECT_TRUE(coordinator.todayBuckets().value().empty());
+    EXPECT_TRUE(storedMinutes().empty());
+
+    mainQueue.runPending();
+    EXPECT_EQ(storedMinutes(), std::vector{minute});
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
+    EXPECT_EQ(derivations, 1);
+}
+
+TEST_F(DerivationCoordinatorTest, EventsReachTodaysSessionsOnALaterTurnWithoutDeriving) {
+    auto& coordinator = launch(plus(day.start, 10));
+    recordEvent(session);
+    recordEvent(rows_.event(EventKind::audioOutputStart, plus(day.start, 9, 10), "Music"));
+    EXPECT_TRUE(coordinator.todaySessions().value().empty());
+
+    mainQueue.runPending();
+    ASSERT_EQ(coordinator.todaySessions().value().size(), 1U);
+    EXPECT_EQ(coordinator.todaySessions().value().front().id, session.id);
+    EXPECT_EQ(coordinator.todayMediaSessions().value().size(), 1U);
+    EXPECT_EQ(eventMemory.rows().size(), 2U); // the recorder's, never stored again
+    EXPECT_EQ(derivations, 0);
+    EXPECT_TRUE(days.saves().empty());
+
+    // An event of another day is ignored.
+    recordEvent(rows_.sessionStart(day.end));
+    mainQueue.runPending();
+    EXPECT_EQ(coordinator.todaySessions().value().size(), 1U);
+}
+
+TEST_F(DerivationCoordinatorTest, RowsArrivingDuringALoadAreParkedThenMergedOnceAndDerivedOnce) {
+    // An earlier run stored the morning, and yesterday evening's session start.
+    const Event evening = rows_.sessionStart(plus(day.start, -2));
+    eventMemory.append(evening);
+    eventMemory.append(session);
+    for (int i = 0; i < 30; ++i) {
+        minuteMemory.append(Rows::typing(session, plus(day.start, 9, i)));
+    }
+    auto& coordinator = launch(plus(day.start, 10));
+    coordinator.loadToday();
+    EXPECT_EQ(background.queuedCount(), 1U);
+
+    // Before the read: these reach the logs, so the load brings them too.
+    const auto early = Rows::typing(session, plus(day.start, 9, 58));
+    coordinator.record(early);
+    const Event switched = rows_.sessionStart(plus(day.start, 9, 59));
+    recordEvent(switched);
+    mainQueue.runPending();
+    settings.setIdleMinutes(10);
+    mainQueue.advance(Seconds(1.5)); // the settings change derives nothing while loading
+    background.runAll();
+    // After the read: only parked.
+    const auto late = Rows::typing(switched, plus(day.start, 9, 59));
+    coordinator.record(late);
+    const Event audio = rows_.event(EventKind::audioOutputStart, plus(day.start, 9, 59), "Music");
+    recordEvent(audio);
+    EXPECT_TRUE(coordinator.todayBuckets().value().empty());
+    EXPECT_EQ(derivations, 0);
+    EXPECT_TRUE(days.saves().empty());
+
+    mainQueue.runPending();
+
+    EXPECT_EQ(eventLog.reads(), (std::vector<DateInterval>{{plus(day.start, -24), day.end}}));
+    EXPECT_EQ(minuteLog.reads(), std::vector{day});
+    std::vector<SessionMinute> expected = minuteMemory.rows();
+    expected.pop_back(); // `late`, stored after the read
+    expected.push_back(late);
+    EXPECT_EQ(coordinator.todayBuckets().value(), expected);
+    EXPECT_EQ(coordinator.todayBuckets().value().size(), 32U);
+    const auto& sessions = coordinator.todaySessions().value();
+    ASSERT_EQ(sessions.size(), 3U);
+    EXPECT_EQ(sessions[0].id, evening.id);
+    EXPECT_EQ(sessions[2].id, switched.id);
+    EXPECT_EQ(coordinator.todayMediaSessions().value().size(), 1U);
+    EXPECT_EQ(derivations, 1);
+    EXPECT_EQ(days.saveCount(day.start), 1U);
+    EXPECT_EQ(coordinator.todayMinutes().value().at(9 * 60 + 59).mode, Mode::typing);
+}
+
+TEST_F(DerivationCoordinatorTest, ALoadThatLostToAnEarlierOneIsDropped) {
+    auto& coordinator = launch(plus(day.start, 10));
+    coordinator.loadToday();
+    coordinator.loadToday();
+    const auto parked = Rows::typing(session, plus(day.start, 9, 58));
+    coordinator.record(parked);
+    background.runAll();
+    mainQueue.runPending();
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{parked});
+    EXPECT_EQ(derivations, 1);
+}
+
+TEST_F(DerivationCoordinatorTest, SettingsChangesDeriveOnceAfterTheLastAndRepeatsNotAtAll) {
+    auto& coordinator = launch(plus(day.start, 10));
+    coordinator.record(Rows::typing(session, plus(day.start, 9, 30)));
+    ASSERT_EQ(derivations, 1);
+
+    for (const int idle : {5, 6, 7}) {
+        settings.setIdleMinutes(idle);
+        mainQueue.advance(Seconds(0.5));
+    }
+    mainQueue.advance(Seconds(0.49));
+    EXPECT_EQ(derivations, 1);
+    mainQueue.advance(Seconds(0.01));
+    EXPECT_EQ(derivations, 2);
+
+    settings.setSettings(settings.settings().value());
+    mainQueue.advance(Seconds(5));
+    EXPECT_EQ(derivations, 2);
+}
+
+TEST_F(DerivationCoordinatorTest, TheFirstMinuteAfterMidnightEndsTheDayOnceWithItsOwnRows) {
+    auto& coordinator = launch(plus(day.end, 0, -3));
+    recordEvent(session);
+    mainQueue.runPending();
+    std::vector<SessionMinute> evening;
+    for (const int minute : {-3, -2}) {
+        evening.push_back(Rows::typing(session, plus(day.end, 0, minute)));
+        coordinator.record(evening.back());
+    }
+    days.forget();
+
+    // A clock change the timers do not see: the minute itself finds the new day.
+    clock.set(plus(day.end, 0, 1));
+    const auto first = Rows::typing(session, day.end);
+    coordinator.record(first);
+
+    const DateInterval tuesday = dayOf(day.end);
+    EXPECT_EQ(coordinator.today(), tuesday);
+    // The ended day once, then the new day: empty at the change, then with its minute.
+    const auto saves = days.saves();
+    ASSERT_EQ(saves.size(), 3U);
+    EXPECT_EQ(saves[0].day, day.start);
+    EXPECT_EQ(saves[0].minutes,
+              coordinator.history()->derive(day, DayRows{{session}, evening}, plus(day.end, 0, 1)));
+    EXPECT_EQ(saves[0].minutes.size(), 1440U);
+    EXPECT_EQ(saves[1].day, tuesday.start);
+    EXPECT_EQ(saves[2].day, tuesday.start);
+    EXPECT_EQ(saves[2].minutes, coordinator.todayMinutes().value());
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
+    ASSERT_EQ(coordinator.todayMinutes().value().size(), 1U);
+    // The session began the evening before and still has its application.
+    EXPECT_EQ(coordinator.todayMinutes().value()[0].focusedApp, editor);
+    EXPECT_EQ(coordinator.todayMinutes().value()[0].purpose, Purpose::build);
+    EXPECT_EQ(coordinator.todaySessions().value().size(), 1U);
+}
+
+TEST_F(DerivationCoordinatorTest, TheDaysLastMinuteRecordedAfterMidnightReachesTheEndedDay) {
+    auto& coordinator = launch(plus(day.end, 0, -2));
+    recordEvent(session);
+    mainQueue.runPending();
+    coordinator.record(Rows::typing(session, plus(day.end, 0, -2)));
+
+    mainQueue.advance(Seconds(120)); // the midnight timer ends the day
+    EXPECT_EQ(coordinator.today(), dayOf(day.end));
+    EXPECT_NE(dayMemory.minutes(day.start).back().mode, Mode::typing);
+
+    mainQueue.advance(Seconds(1));
+    const auto last = Rows::typing(session, plus(day.end, 0, -1));
+    coordinator.record(last);
+    EXPECT_EQ(storedMinutes().back(), last);
+    EXPECT_TRUE(coordinator.todayBuckets().value().empty());
+    const auto ended = dayMemory.minutes(day.start);
+    ASSERT_EQ(ended.size(), 1440U);
+    EXPECT_EQ(ended[1438].mode, Mode::typing);
+    EXPECT_EQ(ended[1439].mode, Mode::typing);
+    EXPECT_EQ(days.saveCount(day.start), 3U); // the first minute, midnight, the late minute
+}
+
+TEST_F(DerivationCoordinatorTest, AMidnightDuringALoadDropsItAndLeavesTheEndedDayToTheLogs) {
+    // An earlier run's file of the day, written at 22:00.
+    eventMemory.append(session);
+    const auto morning = Rows::typing(session, plus(day.start, 9));
+    minuteMemory.append(morning);
+    auto& coordinator = launch(plus(day.end, 0, 0, -30));
+    dayMemory.save(
+        coordinator.history()->derive(day, DayRows{{session}, {morning}}, plus(day.start, 22)),
+        day.start);
+    coordinator.loadToday();
+    const auto parked = Rows::typing(session, plus(day.end, 0, -1));
+    coordinator.record(parked);
+
+    mainQueue.advance(Seconds(30)); // midnight
+    const DateInterval tuesday = dayOf(day.end);
+    EXPECT_EQ(coordinator.today(), tuesday);
+    // Not derived from the parked rows, and no longer current: the logs decide.
+    EXPECT_EQ(days.saves().size(), 1U);
+    EXPECT_TRUE(dayMemory.minutes(day.start).empty());
+    EXPECT_EQ(background.queuedCount(), 2U); // a new load for the new day
+
+    const auto first = Rows::typing(session, day.end);
+    coordinator.record(first);
+    background.runAll();
+    mainQueue.runPending();
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
+    EXPECT_EQ(coordinator.todaySessions().value().size(), 1U); // from the day before
+    EXPECT_EQ(derivations, 1);
+
+    const auto ended = coordinator.minutes(plus(day.start, 12));
+    ASSERT_EQ(ended.size(), 1440U);
+    EXPECT_EQ(ended[9 * 60].mode, Mode::typing);
+    EXPECT_EQ(ended[1439].mode, Mode::typing); // the parked minute, from the log
+    EXPECT_EQ(dayMemory.minutes(day.start), ended);
+}
+
+TEST_F(DerivationCoordinatorTest, MinutesOfTodayAreThePublishedOnesOtherDaysComeFromHistory) {
+    auto& coordinator = launch(plus(day.start, 10));
+    coordinator.record(Rows::typing(session, plus(day.start, 9, 30)));
+    const auto reads = days.readCount();
+    EXPECT_EQ(coordinator.minutes(plus(day.start, 23)), coordinator.todayMinutes().value());
+    EXPECT_EQ(days.readCount(), reads);
+    EXPECT_TRUE(eventLog.reads().empty());
+
+    const DateInterval sunday = dayOf(day.start - std::chrono::hours(12));
+    EXPECT_EQ(coordinator.minutes(sunday.start).size(), 1440U);
+    EXPECT_EQ(days.saveCount(sunday.start), 1U);
+}
+
+TEST_F(DerivationCoordinatorTest, RollsOverAtEachMidnightWithoutWaitingForTheCheck) {
+    const struct {
+        const char* name;
+        Date midnight;
+    } cases[] = {
+        {"an ordinary day", midnight(2024, 6, 4)},
+        {"the 23-hour day", midnight(2024, 4, 1)},
+        {"the 25-hour day", midnight(2024, 10, 28)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Half a minute off the checks, so only the midnight timer can be on time.
+        const Date launchedAt = plus(c.midnight, -20, 0, -30);
+        auto& coordinator = launch(launchedAt);
+        const Date start = coordinator.today().start;
+        mainQueue.advance(c.midnight - launchedAt - std::chrono::seconds(1));
+        EXPECT_EQ(coordinator.today().start, start);
+        mainQueue.advance(Seconds(1));
+        EXPECT_EQ(coordinator.today(), dayOf(c.midnight));
+        // Armed again for the next midnight.
+        mainQueue.advance(coordinator.today().duration());
+        EXPECT_EQ(coordinator.today(), dayOf(plus(c.midnight, 36)));
+        launched.reset();
+    }
+}
+
+TEST_F(DerivationCoordinatorTest, ResumingFindsADayChangeTheTimersMissedAndRearmsMidnight) {
+    // Timers count elapsed time, which stops while the system sleeps.
+    auto& coordinator = launch(plus(day.start, 22, 0, 30));
+    clock.set(plus(day.start, 23, 0, 30)); // an hour asleep
+    coordinator.dayMayHaveChanged();
+    EXPECT_EQ(coordinator.today(), day);
+    mainQueue.advance(Seconds(59 * 60 + 29));
+    EXPECT_EQ(coordinator.today(), day);
+    mainQueue.advance(Seconds(1)); // midnight on the wall clock, not an hour later
+    const DateInterval tuesday = dayOf(day.end);
+    EXPECT_EQ(coordinator.today(), tuesday);
+
+    clock.set(plus(tuesday.end, 24 + 7)); // asleep until Thursday morning
+    mainQueue.runPending();
+    EXPECT_EQ(coordinator.today(), tuesday);
+    coordinator.dayMayHaveChanged();
+    const DateInterval thursday = dayOf(plus(tuesday.end, 24 + 7));
+    EXPECT_EQ(coordinator.today(), thursday);
+    EXPECT_EQ(days.saveCount(tuesday.start), 2U); // begun at its midnight, ended on resume
+    mainQueue.advance(Seconds(17 * 3600));
+    EXPECT_EQ(coordinator.today(), dayOf(thursday.end));
+}
+
+TEST_F(DerivationCoordinatorTest, WorkLeftBehindByAGoneCoordinatorDoesNothing) {
+    auto& coordinator = launch(plus(day.start, 10));
+    coordinator.loadToday();
+    recordEvent(session);
+    std::thread collector(
+        [&] { coordinator.record(Rows::typing(session, plus(day.start, 9, 59))); });
+    collector.join();
+    launched.reset();
+
+    background.runAll();
+    mainQueue.advance(Seconds(3600 * 24));
+    EXPECT_TRUE(days.saves().empty());
+    EXPECT_TRUE(storedMinutes().empty());
+    recordEvent(session); // no subscriber left
+    settings.setIdleMinutes(9);
+    mainQueue.advance(Seconds(2));
+    EXPECT_TRUE(days.saves().empty());
+}
+
+} // namespace
+} // namespace larkvale
