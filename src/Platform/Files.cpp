@@ -101,13 +101,14 @@ FileError::FileError(const std::filesystem::path& path, std::string_view action,
                          std::generic_category().message(errorNumber)),
       path_(path), errorNumber_(errorNumber) {}
 
-void writeAtomically(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
-    writeAtomicallyThrough(path, temporaryPathFor(path), contents, mode);
+void writeAtomically(const std::filesystem::path& path, std::string_view contents, mode_t mode,
+                     Durability durability) {
+    writeAtomicallyThrough(path, temporaryPathFor(path), contents, mode, durability);
 }
 
 void writeAtomicallyThrough(const std::filesystem::path& path,
                             const std::filesystem::path& temporaryPath, std::string_view contents,
-                            mode_t mode) {
+                            mode_t mode, Durability durability) {
     // O_EXCL and O_NOFOLLOW: never write through a file or symlink planted at that name.
     auto file = FileDescriptor::open(temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (!file) {
@@ -117,14 +118,17 @@ void writeAtomicallyThrough(const std::filesystem::path& path,
     if (!file.writeAll(contents)) {
         throw FileError(path, "write", errno);
     }
-    if (::fsync(file.get()) != 0 || file.close() != 0) {
+    const bool synced = durability == Durability::unsynced || ::fsync(file.get()) == 0;
+    if (!synced || file.close() != 0) {
         throw FileError(path, "flush", errno);
     }
     if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
         throw FileError(path, "replace", errno);
     }
     temporary.keep();
-    syncDirectoryOf(path);
+    if (durability == Durability::synced) {
+        syncDirectoryOf(path);
+    }
 }
 
 bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t mode) {

@@ -24,20 +24,24 @@ private:
     int errorNumber_;
 };
 
+/// Whether a replaced file is forced to stable storage before writeAtomically returns.
+/// Files that can be made again from others (derived day files) skip the wait.
+enum class Durability { synced, unsynced };
+
 /// Replaces the file at `path` with `contents` so that a crash or failure leaves either the
 /// old file or the new one, never a mix. The new file gets `mode` (less the umask).
 /// Throws FileError: a failed write leaves the old file untouched and no temporary behind;
 /// a failure to sync the directory after the rename means the new contents are in place
 /// but may not yet survive a power loss.
 void writeAtomically(const std::filesystem::path& path, std::string_view contents,
-                     mode_t mode = 0644);
+                     mode_t mode = 0644, Durability durability = Durability::synced);
 
 /// writeAtomically through a caller-chosen temporary path, which must not exist yet
 /// (nothing already there, a symlink included, is ever opened or removed).
 /// writeAtomically picks an unguessable one; tests pick their own.
 void writeAtomicallyThrough(const std::filesystem::path& path,
                             const std::filesystem::path& temporaryPath, std::string_view contents,
-                            mode_t mode = 0644);
+                            mode_t mode = 0644, Durability durability = Durability::synced);
 
 /// Appends `line` and a newline, creating the file with `mode` if needed. Lines appended
 /// at the same time by several threads or processes do not interleave. Best effort:

@@ -56,7 +56,9 @@ void DerivedDayStore::save(const std::vector<DerivedMinute>& minutes, Date day) 
         return;
     }
     try {
-        Files::writeAtomically(file, contents);
+        // A day file can always be derived again from the logs, so it does not wait for the
+        // disk: the coordinator writes today's file on the main thread after every minute.
+        Files::writeAtomically(file, contents, 0644, Files::Durability::unsynced);
     } catch (const std::runtime_error&) {
         // The previous file stays; the day is derived and saved again when next needed.
     }

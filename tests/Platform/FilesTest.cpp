@@ -56,6 +56,11 @@ TEST(Files, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporary) {
 
     Files::writeAtomically(target, "");
     EXPECT_EQ(Files::readAll(target), "");
+
+    // Without waiting for the disk the replacement is the same whole-file swap.
+    Files::writeAtomically(target, "unsynced", 0644, Files::Durability::unsynced);
+    EXPECT_EQ(Files::readAll(target), "unsynced");
+    EXPECT_EQ(directory.snapshot().size(), 1u);
 }
 
 TEST(Files, WriteAtomicallyGivesTheNewFileItsMode) {
