@@ -2,11 +2,28 @@
 
 #include "Core/Blocklist.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <set>
 #include <string>
 
 namespace larkvale::BlocklistPurge {
+
+namespace {
+
+// Whether the event log now holds `blocked`. A store's rewrite replaces the whole log or,
+// when it fails, leaves it as it was, but does not say which: finding the newest blocked
+// start tells.
+bool isStored(EventStore& events, const Event& blocked) {
+    const Date date = blocked.date;
+    const Date after =
+        date < Date::max() - std::chrono::seconds(1) ? date + std::chrono::seconds(1) : Date::max();
+    const auto there = events.events(DateInterval{date, after});
+    return std::ranges::find(there, blocked) != there.end();
+}
+
+} // namespace
 
 Event blockedStart(const Event& start) {
     return Event(start.id, start.date, start.timezone, EventKind::sessionStart, std::nullopt,
@@ -22,6 +39,7 @@ void purge(std::string_view term, EventStore& events, SessionMinuteStore& minute
     }
 
     std::set<Uuid> blockedSessions;
+    std::optional<Event> newestBlocked;
     events.rewrite([&](const Event& event) -> std::optional<Event> {
         if (!blocklist.matches(event)) {
             return event;
@@ -30,8 +48,14 @@ void purge(std::string_view term, EventStore& events, SessionMinuteStore& minute
             return std::nullopt;
         }
         blockedSessions.insert(event.id);
-        return blockedStart(event);
+        newestBlocked = blockedStart(event);
+        return newestBlocked;
     });
+    // A failed rewrite left the starts with their texts; their minutes then keep their
+    // counts too.
+    if (newestBlocked && !isStored(events, *newestBlocked)) {
+        blockedSessions.clear();
+    }
 
     if (!blockedSessions.empty()) {
         minutes.rewrite([&](const SessionMinute& minute) -> std::optional<SessionMinute> {

@@ -14,7 +14,8 @@ namespace larkvale::BlocklistPurge {
 /// - the events are rewritten: a session start whose app, title, web host or document path
 ///   holds the term (ignoring case) becomes a blocked start (id, date, zone, kind and start
 ///   reason only), and every other matching event is removed;
-/// - when sessions were blocked, their minutes are reduced to their sample counts;
+/// - the minutes of each session whose blocked start is now stored are reduced to their
+///   sample counts (none when the event rewrite failed);
 /// - every day file whose minutes name a matching application is deleted (and so is every
 ///   day file that cannot be read), so those days are derived again from the purged logs.
 /// Each log rewrite carries its upload cursor and raises its rewrite generation.

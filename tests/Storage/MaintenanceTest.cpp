@@ -175,6 +175,46 @@ TYPED_TEST(MaintenanceTest, PurgingATermOfOnlyMediaEventsLeavesTheMinutesAlone) 
     EXPECT_EQ(storage.minutes(), minutes);
 }
 
+// An event log whose rewrites fail at their very end, as on a full disk: the transform sees
+// every row, and the log keeps them all as they were.
+class EventLogThatCannotBeRewritten final : public EventStore {
+public:
+    explicit EventLogThatCannotBeRewritten(std::vector<Event> rows) : rows_(std::move(rows)) {}
+
+    void append(const Event& event) noexcept override { rows_.append(event); }
+    std::vector<Event> events(const std::optional<Event>& before,
+                              std::int64_t limit) noexcept override {
+        return rows_.events(before, limit);
+    }
+    std::vector<Event> events(const DateInterval& interval) noexcept override {
+        return rows_.events(interval);
+    }
+    void purge(const Predicate&) noexcept override {}
+    void rewrite(const Transform& transform) noexcept override {
+        for (const Event& event : rows_.events(allTime)) {
+            transform(event);
+        }
+    }
+
+private:
+    InMemoryEventStore rows_;
+};
+
+TEST(BlocklistPurge, MinutesKeepTheirCountsWhenTheEventRewriteFailed) {
+    const TemporaryDirectory directory;
+    ReportLog reports;
+    DerivedDayStore days(directory.path(), berlin, reports.reporter());
+    const Date start = utc(1717228800);
+    const std::vector<Event> events = {event(1, start, EventKind::sessionStart, "MyBank")};
+    EventLogThatCannotBeRewritten eventLog(events);
+    InMemorySessionMinuteStore minuteLog({minute(1, start)});
+
+    BlocklistPurge::purge("bank", eventLog, minuteLog, days);
+    EXPECT_EQ(eventLog.events(allTime), events);
+    EXPECT_EQ(minuteLog.minutes(allTime), std::vector{minute(1, start)})
+        << "the session still shows its app, so its minutes stay whole";
+}
+
 TYPED_TEST(MaintenanceTest, PurgingABlankTermChangesNothing) {
     typename TestFixture::Storage storage;
     const Date start = utc(1717228800);

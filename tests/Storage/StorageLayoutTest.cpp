@@ -94,8 +94,13 @@ TEST(DeviceIdentity, FirstResolutionOfTheProcessWinsWhateverTheLayout) {
     EXPECT_FALSE(fs::exists(other.directory));
 }
 
-TEST(StorageModule, TellsTheCompositionRootWhatItMustHonour) {
+TEST(StorageModule, DescribesItselfAndTellsTheCompositionRootWhatItMustHonour) {
     EXPECT_EQ(StorageModule::name, "Storage");
+    EXPECT_EQ(StorageModule::publicSurface.size(), 30u);
+    EXPECT_TRUE(StorageModule::publicSurface.front().starts_with("StorageLayout"));
+    for (const auto line : StorageModule::publicSurface) {
+        EXPECT_TRUE(!line.empty() && (line.front() != ' ' || line.starts_with("    "))) << line;
+    }
     EXPECT_EQ(StorageModule::compositionRootRequirements,
               (std::array<std::string_view, 3>{
                   "Call SettingsController.flush() on termination so a debounced settings save "
