@@ -1,5 +1,7 @@
 #include "OAuth/SignInCallback.h"
 
+#include "Platform/Text.h"
+
 #include <boost/url/parse.hpp>
 #include <utility>
 
@@ -38,7 +40,9 @@ std::optional<SignInCallback> SignInCallback::parse(std::string_view url, std::s
         if (std::exchange(isCode ? seenCode : seenState, true)) {
             continue;
         }
-        if (param.has_value && !param.value.empty()) {
+        // A value that decodes to bytes other than UTF-8 text ("%FF") is no value: the code
+        // would otherwise go into the exchange's JSON body as invalid text.
+        if (param.has_value && !param.value.empty() && Text::isValidUtf8(param.value)) {
             (isCode ? callback.code : callback.state) = param.value;
         }
     }

@@ -9,7 +9,8 @@ namespace larkvale {
 /// The query items of a sign-in callback: an address in the application's scheme with host
 /// "auth" and path "/callback".
 struct SignInCallback {
-    /// The first "code" item's value; nothing when missing, valueless or empty.
+    /// The first "code" item's value; nothing when missing, valueless, empty or not UTF-8
+    /// once decoded.
     std::optional<std::string> code;
     /// The first "state" item's value, read the same way.
     std::optional<std::string> state;

@@ -54,6 +54,7 @@ TEST_F(LarkvaleConnectionTest, CallbacksAreCheckedOnTheRawTextAgainstThePendingS
         {callback("code=first&code=second&state=" + state), Outcome::accepted, "first"},
         {callback("state=" + state + "&state=other&code=abc"), Outcome::accepted, "abc"},
         {callback(good) + "#fragment", Outcome::accepted, "abc"},
+        {callback("code=%C3%A9&state=" + state), Outcome::accepted, "\xC3\xA9"},
         // Not a callback at all: silently ignored.
         {"LARKVALE-TEST://auth/callback?" + good, Outcome::ignored},
         {"Larkvale-test://auth/callback?" + good, Outcome::ignored},
@@ -78,6 +79,8 @@ TEST_F(LarkvaleConnectionTest, CallbacksAreCheckedOnTheRawTextAgainstThePendingS
         {callback("code=&state=" + state), Outcome::rejected},
         {callback("code&state=" + state), Outcome::rejected},
         {callback("code&code=abc&state=" + state), Outcome::rejected},
+        {callback("code=%FF&state=" + state), Outcome::rejected},
+        {callback("code=a%C3&state=" + state), Outcome::rejected},
         {callback("code=abc&state=0" + state.substr(1, 30) + "0"), Outcome::rejected},
         {callback("code=abc&state=000102030405060708090A0B0C0D0E0F"), Outcome::rejected},
         {callback("code=abc&state=" + state + "0"), Outcome::rejected},

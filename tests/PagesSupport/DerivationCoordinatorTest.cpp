@@ -274,6 +274,25 @@ TEST_F(DerivationCoordinatorTest, TheDaysLastMinuteRecordedAfterMidnightReachesT
     EXPECT_EQ(days.saveCount(day.start), 3U); // the first minute, midnight, the late minute
 }
 
+TEST_F(DerivationCoordinatorTest, AnEndedDaysEventArrivingAfterMidnightStillStartsTodaysSession) {
+    auto& coordinator = launch(plus(day.end, 0, -2));
+    mainQueue.advance(Seconds(120)); // the midnight timer ends the day
+    const DateInterval tuesday = dayOf(day.end);
+    ASSERT_EQ(coordinator.today(), tuesday);
+
+    // Switched to the browser just before midnight; the event reaches us after it.
+    const Event late = rows_.sessionStart(plus(day.end, 0, 0, -5), "Browser");
+    recordEvent(late);
+    mainQueue.runPending();
+    ASSERT_EQ(coordinator.todaySessions().value().size(), 1U);
+    EXPECT_EQ(coordinator.todaySessions().value().front().id, late.id);
+
+    mainQueue.advance(Seconds(61));
+    coordinator.record(Rows::typing(late, day.end));
+    ASSERT_EQ(coordinator.todayMinutes().value().size(), 1U);
+    EXPECT_EQ(coordinator.todayMinutes().value()[0].focusedApp, "Browser");
+}
+
 TEST_F(DerivationCoordinatorTest, AMidnightDuringALoadDropsItAndLeavesTheEndedDayToTheLogs) {
     // An earlier run's file of the day, written at 22:00.
     eventMemory.append(session);

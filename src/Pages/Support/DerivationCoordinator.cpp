@@ -75,7 +75,12 @@ void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
 
 void DerivationCoordinator::noteEvent(const Event& event) {
     // The recorder has stored it already; minutes follow at the next minute.
-    if (takesIn(event, event.date, &DayRows::events)) {
+    const bool taken = takesIn(event, event.date, &DayRows::events);
+    // An event of the ended day that arrives after midnight joins the events today
+    // inherited from it, as one that arrived in time did: a session it starts runs on.
+    const bool inherited = !taken && endedDay_ && endedDay_->day.contains(event.date) &&
+                           history_->eventWindow(today_).contains(event.date);
+    if (taken || inherited) {
         todayEvents_.push_back(event);
         foldToday(clock_.now());
     }
