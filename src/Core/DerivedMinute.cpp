@@ -1,31 +1,17 @@
 #include "Core/DerivedMinute.h"
 
 #include "Core/JSONCoding.h"
-#include "Core/NonEmpty.h"
+#include "Core/SanitizedText.h"
 #include "Platform/Json.h"
-#include "Platform/Text.h"
-
-#include <utility>
 
 namespace larkvale {
-
-namespace {
-
-std::optional<std::string> validText(std::optional<std::string> text) {
-    if (text) {
-        text = Text::sanitizedUtf8(*text);
-    }
-    return nonEmpty(std::move(text));
-}
-
-} // namespace
 
 DerivedMinute::DerivedMinute(Date start, Mode minuteMode, double minuteIntensity,
                              Purpose minutePurpose, std::optional<std::string> app,
                              std::int64_t characters, MinuteSignals minuteSignals,
                              MinuteMeters minuteMeters, std::int64_t version)
     : minuteStart(start), mode(minuteMode), intensity(minuteIntensity), purpose(minutePurpose),
-      focusedApp(validText(std::move(app))), charactersAdded(characters), signals(minuteSignals),
+      focusedApp(sanitizedNonEmpty(app)), charactersAdded(characters), signals(minuteSignals),
       meters(minuteMeters), algorithmVersion(version) {}
 
 DerivedMinute DerivedMinute::with(std::optional<MinuteSignals> newSignals,

@@ -25,14 +25,6 @@ void writeUuid(JsonWriter& writer, std::string_view key, const Uuid& uuid) {
     writer.field(key, uuid.string());
 }
 
-Date date(const boost::json::value& value) {
-    const auto text = Json::string(value);
-    if (auto parsed = Iso8601::parse(text)) {
-        return *parsed;
-    }
-    throw Json::DecodingError("malformed date \"" + text + "\"");
-}
-
 Date requiredDate(const boost::json::object& record, std::string_view key) {
     const auto text = Json::requiredString(record, key);
     if (auto parsed = Iso8601::parse(text)) {

@@ -47,19 +47,10 @@ template <RawRepresentable E> void writeEnum(JsonWriter& writer, std::string_vie
 
 // Reading fields: a missing or null optional key gives no value; a required key that is
 // missing, or any present value that is malformed, throws Json::DecodingError.
-Date date(const boost::json::value& value);
 Date requiredDate(const boost::json::object& record, std::string_view key);
 std::optional<Date> optionalDate(const boost::json::object& record, std::string_view key);
 Uuid requiredUuid(const boost::json::object& record, std::string_view key);
 std::optional<Uuid> optionalUuid(const boost::json::object& record, std::string_view key);
-
-template <RawRepresentable E> E enumValue(const boost::json::value& value) {
-    const auto raw = Json::string(value);
-    if (auto parsed = fromRawValue<E>(raw)) {
-        return *parsed;
-    }
-    throw Json::DecodingError("unknown value \"" + raw + "\"");
-}
 
 template <RawRepresentable E>
 E requiredEnum(const boost::json::object& record, std::string_view key) {

@@ -1,7 +1,7 @@
 #include "Core/DerivedMinute.h"
 
 #include "Core/JSONCoding.h"
-#include "Platform/Files.h"
+#include "FixtureLines.h"
 #include "Platform/Iso8601.h"
 
 #include <boost/json/serialize.hpp>
@@ -12,11 +12,7 @@
 namespace larkvale {
 namespace {
 
-std::string fixture(const char* name) {
-    const auto text = Files::readAll(std::string(LARKVALE_TEST_FIXTURES) + "/" + name);
-    EXPECT_TRUE(text) << name;
-    return text.value_or("");
-}
+using testing::fixture;
 
 Date at(const char* isoMinute) {
     return Iso8601::parse(isoMinute).value();
