@@ -118,6 +118,13 @@ TEST(PastDaySummarizer, DayStartFollowsTheLongestPauseOfThreeHours) {
     }
 }
 
+TEST(PastDaySummarizer, TheLongestStretchIsTheEarliestOfEquallyLongOnes) {
+    EXPECT_EQ(PastDaySummarizer::longest(std::vector<DateInterval>{
+                  span(hm(1), hm(2)), span(hm(6), hm(7)), span(hm(9, 30), hm(10))}),
+              span(hm(1), hm(2)));
+    EXPECT_EQ(PastDaySummarizer::longest(std::vector<DateInterval>{}), std::nullopt);
+}
+
 TEST(PastDaySummarizer, IntervalsAreClippedToTheWindowAndMerged) {
     const std::vector<DateInterval> intervals = {
         span(hm(8), hm(9)),      span(hm(23), hm(25)), // partly outside
