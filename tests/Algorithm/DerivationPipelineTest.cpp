@@ -115,6 +115,26 @@ TEST(DerivationPipeline, MinutesWithoutRowsOrWithBlockedRowsOnlyHaveNoSample) {
     EXPECT_EQ(inputs[0].sample, nullopt);
 }
 
+TEST(DerivationPipeline, OfTwoSessionsWithOneIdentifierTheFirstStands) {
+    DayBuilder builder(fixtures::utcDay());
+    const auto code = builder.session("Code", builder.at(9));
+    builder.rows(code, builder.at(9), 1, [](SessionMinute& row) { typing(row, 50, 20); });
+    auto input = builder.input();
+    auto blockedTwin = input.sessions.front();
+    blockedTwin.fields = FocusFields();
+    blockedTwin.isBlocked = true;
+
+    input.sessions.push_back(blockedTwin);
+    const auto kept = DerivationPipeline::minuteInputs(input, builder.at(10));
+    ASSERT_TRUE(kept[540].sample.has_value());
+    EXPECT_EQ(kept[540].sample->focusedApp, "Code");
+
+    input.sessions = {blockedTwin, input.sessions.front()};
+    const auto dropped = DerivationPipeline::minuteInputs(input, builder.at(10));
+    EXPECT_EQ(dropped[540].sample, nullopt);
+    EXPECT_TRUE(dropped[540].isAbsent);
+}
+
 struct Marked {
     EventKind kind;
     Date date;
