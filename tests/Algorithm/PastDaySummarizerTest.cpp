@@ -184,6 +184,11 @@ TEST(PastDaySummarizer, PurposeOfAnApplicationAndHowItsTimeSplits) {
               (std::map<Purpose, Seconds>{{Purpose::build, Seconds(1440 + 1080)},
                                           {Purpose::design, Seconds(1440)},
                                           {Purpose::unknown, Seconds(3600 + 720 + 2520)}}));
+
+    // A row that claims all of its time leaves no "unknown" entry behind.
+    const std::vector<PastDayAppUsage> building = {{code, std::chrono::hours(1)}};
+    EXPECT_EQ(PastDaySummarizer::purposeDurations(building, table),
+              (std::map<Purpose, Seconds>{{Purpose::build, Seconds(3600)}}));
 }
 
 TEST(PastDaySummarizer, HugeOverridePercentagesStillSplitTheTime) {
