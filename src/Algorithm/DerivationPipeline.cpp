@@ -39,11 +39,12 @@ public:
 
     /// The minute containing `date`, none outside the derived minutes.
     std::optional<std::int64_t> index(Date date) const {
-        const auto index = std::chrono::floor<minutes>(date - start_).count();
-        if (index < 0 || index >= count_) {
+        // Compared before subtracting: a damaged row centuries away from the day is further
+        // from it than the clock's nanoseconds can count.
+        if (date < start_ || date >= minuteStart(count_)) {
             return std::nullopt;
         }
-        return index;
+        return std::chrono::floor<minutes>(date - start_).count();
     }
 
     /// The minutes whose midpoints lie in `interval`, as [first, last).

@@ -5,7 +5,6 @@
 namespace larkvale {
 namespace {
 
-// The array's size is written by hand: a short list would leave empty lines at its end.
 TEST(AlgorithmModule, EveryLineNamesAnOperationOrContinuesOne) {
     EXPECT_EQ(AlgorithmModule::name, "Algorithm");
     EXPECT_TRUE(AlgorithmModule::publicSurface.front().starts_with("AlgorithmVersion"));

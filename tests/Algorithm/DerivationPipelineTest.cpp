@@ -92,6 +92,11 @@ TEST(DerivationPipeline, MinutesWithoutRowsOrWithBlockedRowsOnlyHaveNoSample) {
     // Rows outside the derived minutes are dropped.
     builder.rows(code, builder.at(-1), 1, [](SessionMinute& row) { typing(row, 50, 20); });
     builder.rows(code, builder.at(9, 10), 1, [](SessionMinute& row) { typing(row, 50, 20); });
+    // So are a damaged row and session from 1684: more nanoseconds before the day than the
+    // clock's integer holds.
+    const Date longAgo = dateFromUnixSeconds(-9e9);
+    builder.session("Code", longAgo);
+    builder.rows(code, longAgo, 1, [](SessionMinute& row) { typing(row, 50, 20); });
 
     const auto inputs = DerivationPipeline::minuteInputs(builder.input(), builder.at(9, 5));
     ASSERT_EQ(inputs.size(), 545u);
@@ -108,6 +113,26 @@ TEST(DerivationPipeline, MinutesWithoutRowsOrWithBlockedRowsOnlyHaveNoSample) {
     EXPECT_EQ(inputs[543].sample, nullopt);
     EXPECT_TRUE(inputs[543].isAbsent);
     EXPECT_EQ(inputs[0].sample, nullopt);
+}
+
+TEST(DerivationPipeline, OfTwoSessionsWithOneIdentifierTheFirstStands) {
+    DayBuilder builder(fixtures::utcDay());
+    const auto code = builder.session("Code", builder.at(9));
+    builder.rows(code, builder.at(9), 1, [](SessionMinute& row) { typing(row, 50, 20); });
+    auto input = builder.input();
+    auto blockedTwin = input.sessions.front();
+    blockedTwin.fields = FocusFields();
+    blockedTwin.isBlocked = true;
+
+    input.sessions.push_back(blockedTwin);
+    const auto kept = DerivationPipeline::minuteInputs(input, builder.at(10));
+    ASSERT_TRUE(kept[540].sample.has_value());
+    EXPECT_EQ(kept[540].sample->focusedApp, "Code");
+
+    input.sessions = {blockedTwin, input.sessions.front()};
+    const auto dropped = DerivationPipeline::minuteInputs(input, builder.at(10));
+    EXPECT_EQ(dropped[540].sample, nullopt);
+    EXPECT_TRUE(dropped[540].isAbsent);
 }
 
 struct Marked {

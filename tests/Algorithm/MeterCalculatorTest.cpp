@@ -139,6 +139,18 @@ TEST(MeterCalculator, DeepInThoughtIsAQuietMinuteAmidIntenseWork) {
     EXPECT_NEAR(MeterCalculator::deepInThought(10, around, sampleWith(0, 15)), 0.7279, 1e-4);
     EXPECT_DOUBLE_EQ(MeterCalculator::deepInThought(10, around, sampleWith(0, 15)), expected);
 
+    // A producing minute is not its own neighbour.
+    const auto lightAmidIntense =
+        day(times(10, intense) + times(1, {.mode = Mode::typing, .intensity = 0.2}) +
+            times(10, intense));
+    EXPECT_DOUBLE_EQ(MeterCalculator::deepInThought(10, lightAmidIntense, sampleWith(0, 15)),
+                     expected);
+
+    // Neighbours reach ten minutes either side, no further.
+    const MinutePlan mild{.mode = Mode::clicking, .intensity = 0.3};
+    const auto lonely = day(times(1, intense) + times(20, pause) + times(1, mild));
+    EXPECT_DOUBLE_EQ(MeterCalculator::deepInThought(10, lonely, sampleWith(0, 15)), expected);
+
     // The third idle minute in a row fades by 0.8^3.
     const MinutePlan idle{.mode = Mode::idle, .intensity = 0};
     const auto idling = day(times(8, intense) + times(3, idle) + times(10, intense));

@@ -174,6 +174,7 @@ TEST(MinuteSampleBuilder, SecondsOfAKindFallBackOnCountersWithoutPerKindSamples)
         {"clicks and drags together", 9, 0, 0, 0, 0, 3, 2, 50, 0, 5, 9},
         // Any per-kind count makes all three kinds trust their own counts.
         {"per-kind counts win", 9, 0, 3, 0, 12, 3, 0, 0, 0, 3, 0},
+        {"a single per-kind sample is enough", 9, 0, 0, 1, 12, 0, 0, 5, 0, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -118,6 +118,13 @@ TEST(PastDaySummarizer, DayStartFollowsTheLongestPauseOfThreeHours) {
     }
 }
 
+TEST(PastDaySummarizer, TheLongestStretchIsTheEarliestOfEquallyLongOnes) {
+    EXPECT_EQ(PastDaySummarizer::longest(std::vector<DateInterval>{
+                  span(hm(1), hm(2)), span(hm(6), hm(7)), span(hm(9, 30), hm(10))}),
+              span(hm(1), hm(2)));
+    EXPECT_EQ(PastDaySummarizer::longest(std::vector<DateInterval>{}), std::nullopt);
+}
+
 TEST(PastDaySummarizer, IntervalsAreClippedToTheWindowAndMerged) {
     const std::vector<DateInterval> intervals = {
         span(hm(8), hm(9)),      span(hm(23), hm(25)), // partly outside
@@ -177,6 +184,11 @@ TEST(PastDaySummarizer, PurposeOfAnApplicationAndHowItsTimeSplits) {
               (std::map<Purpose, Seconds>{{Purpose::build, Seconds(1440 + 1080)},
                                           {Purpose::design, Seconds(1440)},
                                           {Purpose::unknown, Seconds(3600 + 720 + 2520)}}));
+
+    // A row that claims all of its time leaves no "unknown" entry behind.
+    const std::vector<PastDayAppUsage> building = {{code, std::chrono::hours(1)}};
+    EXPECT_EQ(PastDaySummarizer::purposeDurations(building, table),
+              (std::map<Purpose, Seconds>{{Purpose::build, Seconds(3600)}}));
 }
 
 TEST(PastDaySummarizer, HugeOverridePercentagesStillSplitTheTime) {

@@ -60,6 +60,13 @@ TEST(TrendsCalculator, PersonalBestsGoToTheEarliestOfEqualDaysWhateverTheListOrd
     EXPECT_EQ(TrendsCalculator::personalBests(tied, berlin)[4].date, tied[1].day);
     EXPECT_EQ(TrendsCalculator::personalBests(tied, berlin)[5],
               (PersonalBest{"longest-active-day-streak", "Longest active-day streak", "0 days"}));
+
+    // Two streaks of two days, split by an inactive Wednesday: the earlier one is the best.
+    const std::vector<DayMinutes> twoStreaks = {dayOf(8, 9, 60), dayOf(7, 9, 60), dayOf(5, 9, 60),
+                                                dayOf(4, 9, 60)};
+    EXPECT_EQ(TrendsCalculator::personalBests(twoStreaks, berlin)[5],
+              (PersonalBest{"longest-active-day-streak", "Longest active-day streak", "2 days",
+                            at(berlin, 2024, 3, 5)}));
 }
 
 TEST(TrendsCalculator, DurationLabels) {

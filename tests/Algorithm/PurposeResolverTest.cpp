@@ -86,6 +86,10 @@ TEST(PurposeResolver, CombinedWeighsHostAgainstApplication) {
          weightsOf({{Purpose::unknown, 50 * 30 + 50 * 20},
                     {Purpose::write, 50 * 50},
                     {Purpose::plan, 50 * 50}})},
+        // unknown 40*50; build 50*40; write 60*(0 + 50).
+        {"the app's unknown share meets the host's any share",
+         entryWeights({{Purpose::build, 50}}, 50), entryWeights({{Purpose::write, 60}}),
+         weightsOf({{Purpose::unknown, 2000}, {Purpose::build, 2000}, {Purpose::write, 3000}})},
         {"different purposes cancel and fall back to the app",
          entryWeights({{Purpose::build, 100}}), entryWeights({{Purpose::write, 100}}),
          weightsOf({{Purpose::write, 100}})},

@@ -2,6 +2,7 @@
 
 #include "AnalyticsFixtures.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -173,6 +174,13 @@ TEST(SignalCalculator, DistractednessDecaysEarlierOutliers) {
     EXPECT_NEAR(
         *SignalCalculator::distractedness(stray, history(times(20, build) + times(1, browse))), 0.9,
         1e-12);
+    // The look-back reaches nine minutes back, no further.
+    EXPECT_DOUBLE_EQ(*SignalCalculator::distractedness(
+                         stray, history(times(20, build) + times(1, browse) + times(8, build))),
+                     (1 + std::pow(0.8, 9)) * 0.5);
+    EXPECT_EQ(SignalCalculator::distractedness(
+                  stray, history(times(20, build) + times(1, browse) + times(9, build))),
+              0.5);
     EXPECT_EQ(SignalCalculator::distractedness(stray, history(times(19, build))), nullopt);
     EXPECT_EQ(
         SignalCalculator::distractedness(
