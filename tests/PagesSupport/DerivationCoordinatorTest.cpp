@@ -310,8 +310,10 @@ TEST_F(DerivationCoordinatorTest, AMidnightDuringALoadDropsItAndLeavesTheEndedDa
     const DateInterval tuesday = dayOf(day.end);
     EXPECT_EQ(coordinator.today(), tuesday);
     // Not derived from the parked rows, and no longer current: the logs decide.
-    EXPECT_EQ(days.saves().size(), 1U);
+    EXPECT_EQ(days.saveCount(day.start), 1U);
     EXPECT_TRUE(dayMemory.minutes(day.start).empty());
+    // The new day shows at once, then again with the previous day's events once loaded.
+    EXPECT_EQ(derivations, 1);
     EXPECT_EQ(background.queuedCount(), 2U); // a new load for the new day
 
     const auto first = Rows::typing(session, day.end);
@@ -320,7 +322,7 @@ TEST_F(DerivationCoordinatorTest, AMidnightDuringALoadDropsItAndLeavesTheEndedDa
     mainQueue.runPending();
     EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
     EXPECT_EQ(coordinator.todaySessions().value().size(), 1U); // from the day before
-    EXPECT_EQ(derivations, 1);
+    EXPECT_EQ(derivations, 2);
 
     const auto ended = coordinator.minutes(plus(day.start, 12));
     ASSERT_EQ(ended.size(), 1440U);

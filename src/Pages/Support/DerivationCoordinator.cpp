@@ -155,11 +155,11 @@ void DerivationCoordinator::rolloverIfNeeded() {
     todayEvents_ = std::move(inherited);
     todayBuckets_.set({});
     armMidnightTimer();
+    deriveToday();
     if (wasLoading) {
         // Its rows were the ended day's; the new day's sessions need that day's events.
         startLoading();
     }
-    deriveToday();
 }
 
 void DerivationCoordinator::loadToday() {
