@@ -263,6 +263,27 @@ TEST_F(JSONLinesLargeLog, RowsOfAnyIntervalAreExactlyThoseDatedInIt) {
     }
 }
 
+TEST(JSONLines, RowsFindARowFollowedByRowsExactlyTheToleratedHourLate) {
+    // Large enough to be searched by bisection, and ending in rows appended exactly an hour
+    // after their date (the most disorder tolerated): they must not hide the row before them.
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "log.jsonl";
+    const Date t = minute(120);
+    std::string contents;
+    for (int n = 0; n < 60; ++n) {
+        contents += lineOf(rowAt(n));
+    }
+    contents += lineOf(Row{1'000, t, 0.5});
+    for (int n = 0; n < 1'000; ++n) {
+        contents += lineOf(Row{2'000 + n, t - std::chrono::hours(1), 0.5});
+    }
+    TemporaryDirectory::put(log, contents);
+
+    const auto found = JSONLines::rows<Row>({t, t + std::chrono::seconds(1)}, log, 4096,
+                                            [](const Row& row) { return row.date; });
+    EXPECT_EQ(numbersOf(found), std::vector<std::int64_t>{1'000});
+}
+
 TEST_F(JSONLinesRows, IncludeALastRowWithoutItsLineFeedWhenItDecodes) {
     TemporaryDirectory::put(log,
                             lineOf(rowAt(1)) + R"({"number":2,"date":"2023-11-14T22:15:20Z"})");
