@@ -263,25 +263,31 @@ TEST_F(JSONLinesLargeLog, RowsOfAnyIntervalAreExactlyThoseDatedInIt) {
     }
 }
 
-TEST(JSONLines, RowsFindARowFollowedByRowsExactlyTheToleratedHourLate) {
-    // Large enough to be searched by bisection, and ending in rows appended exactly an hour
-    // after their date (the most disorder tolerated): they must not hide the row before them.
-    const TemporaryDirectory directory;
-    const fs::path log = directory / "log.jsonl";
+TEST(JSONLines, RowsFoundByBisectionAreNotHiddenByTheLinesAfterThem) {
+    // Each log is large enough to be searched by bisection, and its probes land in the lines
+    // after the row of the interval.
     const Date t = minute(120);
-    std::string contents;
-    for (int n = 0; n < 60; ++n) {
-        contents += lineOf(rowAt(n));
-    }
-    contents += lineOf(Row{1'000, t, 0.5});
+    std::string hourLate;
+    std::string noRows;
     for (int n = 0; n < 1'000; ++n) {
-        contents += lineOf(Row{2'000 + n, t - std::chrono::hours(1), 0.5});
+        // The most disorder tolerated: rows appended exactly an hour after their date.
+        hourLate += lineOf(Row{2'000 + n, t - std::chrono::hours(1), 0.5});
+        // Lines of a kind this version cannot read.
+        noRows += "{\"kind\":\"newer\",\"n\":" + std::to_string(n) + "}\n";
     }
-    TemporaryDirectory::put(log, contents);
+    for (const auto& after : {hourLate, noRows}) {
+        const TemporaryDirectory directory;
+        const fs::path log = directory / "log.jsonl";
+        std::string contents;
+        for (int n = 0; n < 60; ++n) {
+            contents += lineOf(rowAt(n));
+        }
+        TemporaryDirectory::put(log, contents + lineOf(Row{1'000, t, 0.5}) + after);
 
-    const auto found = JSONLines::rows<Row>({t, t + std::chrono::seconds(1)}, log, 4096,
-                                            [](const Row& row) { return row.date; });
-    EXPECT_EQ(numbersOf(found), std::vector<std::int64_t>{1'000});
+        const auto found = JSONLines::rows<Row>({t, t + std::chrono::seconds(1)}, log, 4096,
+                                                [](const Row& row) { return row.date; });
+        EXPECT_EQ(numbersOf(found), std::vector<std::int64_t>{1'000}) << after.substr(0, 40);
+    }
 }
 
 TEST_F(JSONLinesRows, IncludeALastRowWithoutItsLineFeedWhenItDecodes) {
