@@ -102,6 +102,14 @@ TEST_F(EventLogFileTest, AnotherFileInTheLogsPlaceStartsTheCacheAgain) {
              TemporaryDirectory::put(file, rowsOf({5, 6, 7, 8, 9}));
          },
          {9, 8, 7, 6, 5}},
+        // The refresh after an append keeps as much of the end as a reset does.
+        {"grown, then written over in place",
+         [&] {
+             write(rowsOf({5}));
+             page(*store, std::nullopt, 10);
+             TemporaryDirectory::put(file, rowsOf({4, 5, 6, 7, 8, 9}));
+         },
+         {9, 8, 7, 6, 5, 4}},
         {"removed and written again",
          [&] {
              fs::remove(file);
@@ -126,6 +134,18 @@ TEST_F(EventLogFileTest, PagingGoesOnBelowAnAnchorThatWasPurged) {
     ASSERT_EQ(labels(shown), (std::vector{6, 5}));
     store->purge([](const Event& event) { return EventLogRows::label(event) == 5; });
     EXPECT_EQ(page(*store, shown.back(), 2), (std::vector{4, 3}));
+}
+
+TEST_F(EventLogFileTest, PageBelowAnAnchorNotInTheLogTakesOnlyRowsStrictlyBeforeIt) {
+    for (int hour = 1; hour <= 3; ++hour) {
+        append(hour, hour * 3600);
+    }
+    for (int label = 10; label <= 15; ++label) {
+        append(label, 6 * 3600);
+    }
+    // The search for the anchor stops at the row of 03:00; rows of the anchor's own date do
+    // not count towards the page, so it reads on for the row of 02:00.
+    EXPECT_EQ(page(*store, EventLogRows::row(99, 6 * 3600), 2), (std::vector{3, 2}));
 }
 
 // A row keeps its date, so the anchor is looked for only back to a little before its date:

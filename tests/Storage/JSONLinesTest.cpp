@@ -263,6 +263,33 @@ TEST_F(JSONLinesLargeLog, RowsOfAnyIntervalAreExactlyThoseDatedInIt) {
     }
 }
 
+TEST(JSONLines, RowsFoundByBisectionAreNotHiddenByTheLinesAfterThem) {
+    // Each log is large enough to be searched by bisection, and its probes land in the lines
+    // after the row of the interval.
+    const Date t = minute(120);
+    std::string hourLate;
+    std::string noRows;
+    for (int n = 0; n < 1'000; ++n) {
+        // The most disorder tolerated: rows appended exactly an hour after their date.
+        hourLate += lineOf(Row{2'000 + n, t - std::chrono::hours(1), 0.5});
+        // Lines of a kind this version cannot read.
+        noRows += "{\"kind\":\"newer\",\"n\":" + std::to_string(n) + "}\n";
+    }
+    for (const auto& after : {hourLate, noRows}) {
+        const TemporaryDirectory directory;
+        const fs::path log = directory / "log.jsonl";
+        std::string contents;
+        for (int n = 0; n < 60; ++n) {
+            contents += lineOf(rowAt(n));
+        }
+        TemporaryDirectory::put(log, contents + lineOf(Row{1'000, t, 0.5}) + after);
+
+        const auto found = JSONLines::rows<Row>({t, t + std::chrono::seconds(1)}, log, 4096,
+                                                [](const Row& row) { return row.date; });
+        EXPECT_EQ(numbersOf(found), std::vector<std::int64_t>{1'000}) << after.substr(0, 40);
+    }
+}
+
 TEST_F(JSONLinesRows, IncludeALastRowWithoutItsLineFeedWhenItDecodes) {
     TemporaryDirectory::put(log,
                             lineOf(rowAt(1)) + R"({"number":2,"date":"2023-11-14T22:15:20Z"})");

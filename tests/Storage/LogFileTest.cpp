@@ -84,19 +84,21 @@ TYPED_TEST(LogFileTest, UnreadableLinesAreSkippedByReadsAndDroppedByRewrites) {
     const auto first = TypeParam::row(1, 0);
     const auto second = TypeParam::row(2, 60);
     const std::string unreadable = "not json\n\n{}\n[1]\n{\"date\":17}\n";
-    TemporaryDirectory::put(this->file, this->lineOf(first) + unreadable + this->lineOf(second));
+    // Spaced out as a hand edit may leave it: a row the rewrite keeps must keep its bytes.
+    const std::string firstLine = "{ " + this->lineOf(first).substr(1);
+    TemporaryDirectory::put(this->file, firstLine + unreadable + this->lineOf(second));
     auto store = this->factory.open();
     EXPECT_EQ(this->stored(*store), (std::vector{1, 2}));
 
     // Everything up to the second row was uploaded, the unreadable lines included.
     const auto tail = store->unsyncedTail();
     EXPECT_EQ(tail.data, this->contents());
-    const std::uint64_t uploaded = this->lineOf(first).size() + unreadable.size();
+    const std::uint64_t uploaded = firstLine.size() + unreadable.size();
     ASSERT_TRUE(store->advanceSyncCursor(uploaded, tail.generation));
 
     store->rewrite([](const auto& row) { return std::optional(row); });
-    EXPECT_EQ(this->contents(), this->lineOf(first) + this->lineOf(second));
-    EXPECT_EQ(this->half().cursor, this->lineOf(first).size()) << "moved back by their bytes";
+    EXPECT_EQ(this->contents(), firstLine + this->lineOf(second));
+    EXPECT_EQ(this->half().cursor, firstLine.size()) << "moved back by their bytes";
     EXPECT_EQ(this->half().generation, tail.generation + 1);
     EXPECT_EQ(store->unsyncedTail().data, this->lineOf(second));
 }

@@ -126,19 +126,25 @@ TEST_F(LogSyncCursorTest, UntrustedCursorRestartsTheUploadAtTheBeginning) {
         {"log replaced without its cursor",
          [&] { JSONLines::rewrite(eventsLog, 5, [](auto line) { return std::string(line); }); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        syncState.save(SyncState{});
-        TemporaryDirectory::put(eventsLog, "a\nbb\nccc\n");
-        const auto generation = events.unsyncedTail().generation;
-        ASSERT_TRUE(events.advance(5, generation));
+    // The damage is met by the next upload, or by a rewrite that must not carry the cursor.
+    for (const bool rewrittenFirst : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(rewrittenFirst ? "rewritten first" : "read first");
+            syncState.save(SyncState{});
+            TemporaryDirectory::put(eventsLog, "a\nbb\nccc\n");
+            ASSERT_TRUE(events.advance(5, events.unsyncedTail().generation));
 
-        c.damage();
-        const Tail tail = events.unsyncedTail();
-        EXPECT_EQ(tail.data, TemporaryDirectory::contentsOf(eventsLog));
-        EXPECT_EQ(tail.generation, generation);
-        EXPECT_EQ(syncState.load().eventsCursor, 0u);
-        EXPECT_TRUE(events.advance(tail.data.size(), generation));
+            c.damage();
+            if (rewrittenFirst) {
+                ASSERT_TRUE(events.rewrite(keep));
+            }
+            const Tail tail = events.unsyncedTail();
+            EXPECT_EQ(tail.data, TemporaryDirectory::contentsOf(eventsLog));
+            EXPECT_EQ(tail.generation, rewrittenFirst ? 1 : 0);
+            EXPECT_EQ(syncState.load().eventsCursor, 0u);
+            EXPECT_TRUE(events.advance(tail.data.size(), tail.generation));
+        }
     }
 }
 
