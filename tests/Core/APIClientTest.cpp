@@ -57,6 +57,7 @@ TEST_F(APIClientTest, PathsJoinTheBaseAddressWithOneSlashAtMost) {
         {"", "api/x/", "/api/x/"},
         {"Base", "/api//X", "/Base/api/X"},
         {"base", "api/a b?c", "/base/api/a%20b%3Fc"},
+        {"base", "api/50%25", "/base/api/50%2525"},
     };
     for (const Case& c : cases) {
         client(c.base).get(c.path);
@@ -69,9 +70,9 @@ TEST_F(APIClientTest, PathsJoinTheBaseAddressWithOneSlashAtMost) {
 }
 
 TEST_F(APIClientTest, QueryItemsGoSortedByNameAndFullyEncoded) {
-    client().get("api/x/", {{"b", "2"}, {"a", "1"}, {"c d", "1+1=2&3"}});
+    client().get("api/x/", {{"b", "2"}, {"a", "1"}, {"c d", "1+1=2&3"}, {"e+f", "x"}});
     ASSERT_EQ(backend.requests().size(), 1u);
-    EXPECT_EQ(backend.requests()[0].query, "a=1&b=2&c%20d=1%2B1%3D2%263");
+    EXPECT_EQ(backend.requests()[0].query, "a=1&b=2&c%20d=1%2B1%3D2%263&e%2Bf=x");
 }
 
 TEST_F(APIClientTest, HeadersAreTheJsonOnesAndTheTokenWhenSet) {
@@ -119,6 +120,24 @@ TEST_F(APIClientTest, OnlyA2xxStatusIsSuccess) {
 
     EXPECT_EQ(client().post("api/empty/", "{}"), "");
     EXPECT_EQ(clientError([&] { client().get("api/moved/"); }).statusCode(), 304);
+
+    // The edges of the ranges; statuses the loopback server will not send.
+    auto recording = std::make_shared<RecordingTransport>();
+    const APIClient edges("https://api.example.com/", recording);
+    for (const int status : {200, 299}) {
+        recording->reply = {status, "ok"};
+        EXPECT_EQ(edges.get("x"), "ok") << status;
+    }
+    using enum APIClientError::Kind;
+    const std::pair<int, APIClientError::Kind> failures[] = {{199, httpError},
+                                                             {300, httpError},
+                                                             {999, httpError},
+                                                             {99, notAnHTTPResponse},
+                                                             {1000, notAnHTTPResponse}};
+    for (const auto& [status, kind] : failures) {
+        recording->reply = {status, ""};
+        EXPECT_EQ(clientError([&] { edges.get("x"); }).kind(), kind) << status;
+    }
 }
 
 TEST_F(APIClientTest, NoReplyIsATransportErrorAndNoStatusIsNotAnHTTPResponse) {
@@ -130,7 +149,10 @@ TEST_F(APIClientTest, NoReplyIsATransportErrorAndNoStatusIsNotAnHTTPResponse) {
     const APIClient client("https://api.example.com/", recording);
     EXPECT_EQ(clientError([&] { client.get("x"); }).kind(),
               APIClientError::Kind::notAnHTTPResponse);
-    EXPECT_EQ(recording->sent.at(0).timeout, APIClient::requestTimeout);
+    EXPECT_EQ(recording->sent.at(0).timeout, Seconds(60));
+    // Without query items the base address's own query stays as it is.
+    const APIClient withQuery("https://api.example.com/base?k=v", recording);
+    EXPECT_EQ(withQuery.url("x"), "https://api.example.com/base/x?k=v");
 }
 
 TEST_F(APIClientTest, EnvironmentNamesTheBackendUnlessEmpty) {

@@ -44,6 +44,7 @@ TEST(AppConfig, KeysCountOnlyAsNonEmptyStrings) {
         {R"({"LarkvaleStorageDirectoryName":"../elsewhere"})"},
         {R"({"LarkvaleStorageDirectoryName":"/etc"})"},
         {R"({"LarkvaleStorageDirectoryName":".."})"},
+        {R"({"LarkvaleStorageDirectoryName":"."})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.info);
@@ -94,6 +95,8 @@ TEST(AppConfig, StorageDirectoryIsCreatedPrivateUnderTheUserDataDirectory) {
     const Environment relative{{"HOME", home.path()}, {"XDG_DATA_HOME", "data"}};
     EXPECT_EQ(config.applicationSupportDirectory(relative), home / ".local" / "share" / "Larkvale");
     EXPECT_TRUE(std::filesystem::is_directory(home / ".local" / "share" / "Larkvale"));
+    // So is a relative HOME: the account's own home stands in.
+    EXPECT_TRUE(AppConfig::userDataDirectory({{"HOME", "home"}}).is_absolute());
 
     // Something else in the way is left for the first file operation to report.
     std::ofstream(home / "blocked");

@@ -75,6 +75,7 @@ TEST(Blocklist, OnlyTheFourFocusFieldsOfAnEventTakePart) {
               nullopt, nullopt, nullopt, Uuid(), nullopt, SessionEndReason::focusChange, false);
     EXPECT_FALSE(blocklist.matches(sessionEnd));
 
+    EXPECT_TRUE(blocklist.matches(FocusFields(nullopt, "Trip to Berlin", nullopt, nullopt)));
     EXPECT_TRUE(blocklist.matches(FocusFields(nullopt, nullopt, "notes.example.com", nullopt)));
     EXPECT_FALSE(blocklist.matches(FocusFields::empty));
 }

@@ -194,7 +194,8 @@ TEST(ErrorReporter, OperatingSystemVersionNamesTheDistributionAndTheKernel) {
               "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0-18-amd64)");
     EXPECT_EQ(ErrorReporter::operatingSystemVersion("PRETTY_NAME='Say \\\"hi\\\"'\n", "6.1"),
               "Say \"hi\" (Linux 6.1)");
-    EXPECT_EQ(ErrorReporter::operatingSystemVersion("NAME=Arch\n", "6.9"), "Arch (Linux 6.9)");
+    EXPECT_EQ(ErrorReporter::operatingSystemVersion("NAMESPACE=x\nNAME=Arch\n", "6.9"),
+              "Arch (Linux 6.9)");
     EXPECT_EQ(ErrorReporter::operatingSystemVersion("", "6.9"), "Linux 6.9");
     EXPECT_EQ(ErrorReporter::operatingSystemVersion("", ""), "Linux");
 }
@@ -236,6 +237,7 @@ TEST(ErrorReporterDeathTest, UncaughtExceptionsArePendingAndSentAtTheNextStart) 
         const auto report = Json::object(Json::parse(lines[0]));
         EXPECT_EQ(Json::requiredString(report, "name"), c.name);
         EXPECT_EQ(Json::requiredString(report, "app_version"), "1.2.3");
+        EXPECT_EQ(Json::requiredString(report, "source"), "desktop");
         EXPECT_FALSE(Json::requiredString(report, "stack_trace").empty());
 
         const TestBackend backend;

@@ -155,12 +155,12 @@ TEST(PurposeTable, OverridesReplaceRowsWholeUnderTheNormalizedKey) {
         {{"example.com", only(Purpose::research)}});
     const PurposeTable overrides(
         {{"  Mail \n", PurposeEntry({{Purpose::plan, 80}}, 20, true, false)}},
-        {{"docs.example.com", only(Purpose::learn)}});
+        {{"docs.example.com", only(Purpose::learn)}, {"Example.COM", only(Purpose::plan)}});
     const auto combined = builtIn.overlaid(overrides);
     EXPECT_EQ(combined,
               PurposeTable({{"mail", PurposeEntry({{Purpose::plan, 80}}, 20, true, false)},
                             {"xcode", only(Purpose::build)}},
-                           {{"example.com", only(Purpose::research)},
+                           {{"example.com", only(Purpose::plan)},
                             {"docs.example.com", only(Purpose::learn)}}));
     EXPECT_FALSE(combined.isKeepAwake("Mail")) << "flags are not merged";
     EXPECT_EQ(PurposeTable::empty().overlaid(overrides), overrides);

@@ -61,6 +61,12 @@ Event mediaStop(MediaStream stream, Uuid session, Date date) {
     return event(Uuid::random(), date, stopKind(stream), "Music", session);
 }
 
+// The constructor drops an empty name, but a row read back from the log may still carry one.
+Event readBackWithEmptyApp(Event event) {
+    event.app = "";
+    return event;
+}
+
 SessionMinute minute(Uuid session, Date start, std::int64_t interactionSamples) {
     SessionMinute row(session, start, "UTC", "device");
     row.interactionSampleCount = interactionSamples;
@@ -107,14 +113,19 @@ TEST(SessionLedger, FocusSessionsEndByTheFirstSessionEndElseByBoundariesAndMinut
          {sessionStart(a, at(0)), logging(EventKind::stopped, at(5))},
          {},
          {{a, at(0), nullopt}}},
-        {"a later stop closes it at its last observed second",
+        {"a later stop closes it at its last observed second, whatever the minutes' order",
          {sessionStart(a, at(0)), logging(EventKind::stopped, at(5))},
-         {minute(a, at(0), 90), minute(a, at(1), 12)},
+         {minute(a, at(1), 12), minute(a, at(0), 90)},
          {{a, at(1, 12), nullopt}}},
         {"a whole minute counts at most 60 observed seconds",
          {sessionStart(a, at(0)), logging(EventKind::started, at(9))},
          {minute(a, at(5), 90)},
          {{a, at(6), nullopt}}},
+        {"a boundary before the start does not hide a later one",
+         {logging(EventKind::stopped, at(0)), sessionStart(a, at(1)),
+          logging(EventKind::started, at(5))},
+         {minute(a, at(1), 30)},
+         {{a, at(1, 30), nullopt}}},
         {"a boundary at the start's own date leaves it open",
          {logging(EventKind::started, at(0)), sessionStart(a, at(0))},
          {minute(a, at(0), 30)},
@@ -275,7 +286,7 @@ TEST(SessionLedger, MediaSessionsCloseOnlyAtTheirOwnStopOrTheNextLoggingStart) {
          {{a, audioOutput, nullopt}}},
         {"starts without an application give no session",
          {mediaStart(audioOutput, a, at(0), nullopt), mediaStart(video, b, at(1)),
-          mediaStart(audioInput, c, at(2), "")},
+          readBackWithEmptyApp(mediaStart(audioInput, c, at(2)))},
          {{b, video, nullopt}}},
         {"focus events are not media sessions", {sessionStart(a, at(0)), sessionEnd(a, at(1))}, {}},
     };

@@ -150,14 +150,41 @@ TEST(SessionMinute, DominantRoleBreaksTiesTowardsTheEarlierRole) {
 }
 
 TEST(SessionMinute, ClearingZeroesExactlyTheMetricsCounters) {
-    const auto row = busyMinute();
+    auto row = busyMinute();
+    row.samplesWithForegroundVideo = 1; // every counter nonzero
 
-    const auto withoutClicks = row.clearing({ContextMetric::clicks});
-    auto expected = row;
-    expected.clicks = 0;
-    expected.samplesWithPointerActions = 0;
-    EXPECT_EQ(withoutClicks, expected);
-    EXPECT_EQ(withoutClicks.drags, 2);
+    using enum ContextMetric;
+    using M = SessionMinute;
+    const struct {
+        ContextMetric metric;
+        std::vector<std::int64_t SessionMinute::*> zeroed;
+        bool zeroesDistance;
+    } cases[] = {
+        {keyPresses, {&M::keyPresses, &M::samplesWithKeyPresses}, false},
+        {modifierPresses, {&M::modifierPresses}, false},
+        {clicks, {&M::clicks, &M::samplesWithPointerActions}, false},
+        {drags, {&M::drags, &M::samplesWithPointerActions}, false},
+        {scrollTicks, {&M::scrollTicks, &M::samplesWithScrollTicks}, false},
+        {mouseDistance, {}, true},
+        {pasteboardChanges, {&M::pasteboardChanges}, false},
+        {inputActivity, {}, false},
+        {focusedRole,
+         {&M::samplesWithTextFocus, &M::samplesWithContentFocus, &M::samplesWithControlFocus},
+         false},
+        {charactersAdded, {&M::charactersAdded}, false},
+        {foregroundAudio, {&M::samplesWithForegroundAudio}, false},
+        {foregroundVideo, {&M::samplesWithForegroundVideo}, false},
+    };
+    for (const auto& c : cases) {
+        auto expected = row;
+        for (const auto counter : c.zeroed) {
+            expected.*counter = 0;
+        }
+        if (c.zeroesDistance) {
+            expected.mouseDistance = 0;
+        }
+        EXPECT_EQ(row.clearing({c.metric}), expected) << rawValue(c.metric);
+    }
 
     const auto withoutRoles = row.clearing(std::set{ContextMetric::focusedRole});
     EXPECT_EQ(withoutRoles.focusSampleCount, 12);
@@ -166,8 +193,6 @@ TEST(SessionMinute, ClearingZeroesExactlyTheMetricsCounters) {
               0);
     EXPECT_EQ(row.dominantRole(), FocusedRole::text);
     EXPECT_EQ(withoutRoles.dominantRole(), FocusedRole::none);
-
-    EXPECT_EQ(row.clearing({ContextMetric::inputActivity}), row);
 
     // Everything that can be switched off: only the sample counts and the seconds with
     // input are left.

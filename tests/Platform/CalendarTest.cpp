@@ -317,8 +317,12 @@ TEST(Calendar, WeekendAndSameDayUseTheLocalDate) {
     EXPECT_TRUE(berlin.isDateInWeekend(friday));
     EXPECT_FALSE(utc0.isDateInWeekend(friday));
     EXPECT_FALSE(berlin.isDateInWeekend(utc("2024-04-01 00:30")));
+    EXPECT_TRUE(berlin.isDateInWeekend(utc("2024-03-31 21:59"))) << "Sunday";
     EXPECT_TRUE(berlin.isDate(friday, utc("2024-03-30 20:00")));
     EXPECT_FALSE(utc0.isDate(friday, utc("2024-03-30 20:00")));
+    // Before 1970 a midnight still opens its own day.
+    EXPECT_TRUE(utc0.isDate(utc("1969-12-31 00:00"), utc("1969-12-31 23:59")));
+    EXPECT_FALSE(utc0.isDate(utc("1969-12-31 00:00"), utc("1969-12-30 23:59")));
 }
 
 TEST(Calendar, WeekOfYearFollowsFirstWeekdayAndMinimumDays) {
@@ -376,6 +380,7 @@ TEST(Calendar, CurrentTakesTheZoneFromTZ) {
         {"Asia/Tokyo", "Asia/Tokyo"},
         {":Pacific/Auckland", "Pacific/Auckland"},
         {":/usr/share/zoneinfo/America/Sao_Paulo", "America/Sao_Paulo"},
+        {":/usr/share/zoneinfo/posix/Europe/Berlin", "Europe/Berlin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tz);

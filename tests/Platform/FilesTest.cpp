@@ -139,11 +139,13 @@ TEST(Files, AppendLineFailsQuietly) {
     const TemporaryDirectory directory;
     TemporaryDirectory::put(directory / "victim", "not yours");
     fs::create_symlink(directory / "victim", directory / "link");
+    // Opening through a dangling link would create the file it points to.
+    fs::create_symlink(directory / "nowhere", directory / "dangling");
     fs::create_directory(directory / "a directory");
     const auto before = directory.snapshot();
 
-    for (const fs::path& path :
-         {directory / "missing" / "log", directory / "link", directory / "a directory"}) {
+    for (const fs::path& path : {directory / "missing" / "log", directory / "link",
+                                 directory / "dangling", directory / "a directory"}) {
         EXPECT_FALSE(Files::appendLine(path, "line")) << path;
     }
     EXPECT_EQ(directory.snapshot(), before);

@@ -1,6 +1,7 @@
 #include "Platform/Iso8601.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,11 @@ TEST(Iso8601, FormatWithOffsetWritesLocalTimeThatNamesTheSameInstant) {
         {-0.5, 3600, "1970-01-01T00:59:59+01:00"},
         // Old local mean times have second offsets; the minute is what the text can carry.
         {0, 561, "1970-01-01T00:09:00+00:09"},
+        {0, 3570, "1970-01-01T01:00:00+01:00"},
+        {0, -3570, "1969-12-31T23:00:00-01:00"},
+        // No zone is a day or more ahead; the largest offset the text can carry stands in.
+        {0, 90000, "1970-01-01T23:59:00+23:59"},
+        {0, std::numeric_limits<double>::quiet_NaN(), "1970-01-01T00:00:00Z"},
     };
     for (const auto& c : cases) {
         const Date date = dateFromUnixSeconds(c.unixSeconds);
@@ -64,6 +70,9 @@ TEST(Iso8601, ParseReadsTheInstantTheZoneNames) {
     for (const auto& c : cases) {
         EXPECT_EQ(Iso8601::parse(c.text), dateFromUnixSeconds(c.unixSeconds)) << c.text;
     }
+    // The first and last whole seconds a Date can hold.
+    EXPECT_EQ(Iso8601::parse("1677-09-21T00:12:44Z"), Date(std::chrono::seconds(-9223372036)));
+    EXPECT_EQ(Iso8601::parse("2262-04-11T23:47:16Z"), Date(std::chrono::seconds(9223372036)));
 }
 
 TEST(Iso8601, ParseRejectsAnythingElse) {
@@ -92,9 +101,13 @@ TEST(Iso8601, ParseRejectsAnythingElse) {
              "2024-1-01T10:00:00Z",
              "+024-01-01T10:00:00Z",
              "2024-01-01T10:00:0aZ",
+             "2024-01-01T1::00:00Z",
+             "2024-01-01T10:00:00+01x00",
              // Beyond what a Date can hold.
              "1000-01-01T00:00:00Z",
              "9999-12-31T23:59:59Z",
+             "1677-09-21T00:12:43Z",
+             "2262-04-11T23:47:17Z",
          }) {
         EXPECT_EQ(Iso8601::parse(text), std::nullopt) << text;
     }

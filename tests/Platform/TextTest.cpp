@@ -134,6 +134,7 @@ TEST(Text, ProtocolWordsCompareIgnoringAsciiCaseOnly) {
     EXPECT_TRUE(Text::equalsIgnoringAsciiCase("HTTPS", "https"));
     EXPECT_TRUE(Text::equalsIgnoringAsciiCase("Content-Type", "content-type"));
     EXPECT_TRUE(Text::equalsIgnoringAsciiCase("", ""));
+    EXPECT_TRUE(Text::equalsIgnoringAsciiCase("AZaz", "azAZ")); // both ends of the range
     EXPECT_FALSE(Text::equalsIgnoringAsciiCase("http", "https"));
     EXPECT_FALSE(Text::equalsIgnoringAsciiCase("\xC3\x89", "\xC3\xA9")); // É, é
     EXPECT_FALSE(Text::equalsIgnoringAsciiCase("[", "{"));
