@@ -254,7 +254,14 @@ TEST_F(LarkvaleConnectionTest, AFormerTokenFileMovesIntoTheStoreAndIsRemovedOnly
     EXPECT_TRUE(store.secrets().empty());
     EXPECT_TRUE(std::filesystem::exists(tokenFile()));
 
+    // Saved but not read back: the file stays until the store has shown it holds the token.
     store.failsSaves = false;
+    store.failsReads = true;
+    connection = makeConnection();
+    EXPECT_EQ(connection->token(), "tok-file");
+    EXPECT_TRUE(std::filesystem::exists(tokenFile()));
+
+    store.failsReads = false;
     connection = makeConnection();
     EXPECT_EQ(connection->token(), "tok-file");
     EXPECT_EQ(store.secrets().at("access-token"), "tok-file");
@@ -266,7 +273,8 @@ TEST_F(LarkvaleConnectionTest, AFormerTokenFileMovesIntoTheStoreAndIsRemovedOnly
     EXPECT_EQ(connection->token(), "tok-file");
     EXPECT_EQ(connection->lastError().value(), std::nullopt);
     EXPECT_EQ(reportNames(),
-              std::vector<std::string>{"credential store: the credential store refused to save"});
+              (std::vector<std::string>{"credential store: the credential store refused to save",
+                                        "credential store: the credential store refused to read"}));
 }
 
 TEST_F(LarkvaleConnectionTest, AFileWithoutATokenLeavesTheStoresTokenInCharge) {
@@ -287,6 +295,12 @@ TEST_F(LarkvaleConnectionTest, AFileWithoutATokenLeavesTheStoresTokenInCharge) {
     store.failsReads = false;
     store.remove("access-token");
     EXPECT_FALSE(makeConnection()->isSignedIn().value());
+
+    // A stored token that could not go into a header signs no one in.
+    for (const std::string& unusable : {std::string(), std::string("tok\nen")}) {
+        store.save("access-token", unusable);
+        EXPECT_FALSE(makeConnection()->isSignedIn().value());
+    }
 }
 
 TEST_F(LarkvaleConnectionTest, AStoreThatRefusesTheNewTokenKeepsItInMemoryOnly) {
@@ -350,6 +364,7 @@ TEST(SignInCallback, ReadsOnlyTheFirstItemOfEachNameAndNeverAPlusAsASpace) {
     EXPECT_EQ(SignInCallback::parse("s://auth/callback?%63ode=x", "s"),
               (SignInCallback{"x", std::nullopt}));
     EXPECT_EQ(SignInCallback::parse("s://auth/callback?code=x", ""), std::nullopt);
+    EXPECT_EQ(SignInCallback::parse("://auth/callback?code=x", ""), std::nullopt);
     EXPECT_EQ(SignInCallback::parse("s://auth/callback?code=%zz", "s"), SignInCallback{});
 }
 

@@ -62,7 +62,7 @@ TEST_F(DayDerivationTest, DerivesWithAValidIdleThresholdTheMetricsAndTheOverlaid
     } cases[] = {{0, 3}, {121, 3}, {-4, 3}, {1, 1}, {3, 3}, {120, 120}};
     for (const auto& c : cases) {
         settings.idleMinutes = c.stored;
-        settings.disabledContextMetrics = {ContextMetric::charactersAdded};
+        settings.disabledContextMetrics = {ContextMetric::keyPresses};
         const DerivationInput expected{
             day,          SessionLedger::focusSessions(rows.events, rows.minutes, friday),
             rows.minutes, SessionLedger::mediaSessions(rows.events, friday),
@@ -77,6 +77,10 @@ TEST_F(DayDerivationTest, DerivesWithAValidIdleThresholdTheMetricsAndTheOverlaid
     const auto short_ = derivation.derive(day, rows, friday);
     settings.idleMinutes = 120;
     EXPECT_NE(derivation.derive(day, rows, friday), short_);
+    // So does the disabled metric.
+    const auto withoutKeys = derivation.derive(day, rows, friday);
+    settings.disabledContextMetrics = {};
+    EXPECT_NE(derivation.derive(day, rows, friday), withoutKeys);
     EXPECT_TRUE(days.saves().empty());
 }
 

@@ -156,12 +156,15 @@ TEST_F(DerivationCoordinatorTest, RowsArrivingDuringALoadAreParkedThenMergedOnce
     mainQueue.runPending();
     settings.setIdleMinutes(10);
     mainQueue.advance(Seconds(1.5)); // the settings change derives nothing while loading
+    // Published while the load runs but stored too late for its read: only parked.
+    const Event audio = rows_.event(EventKind::audioOutputStart, plus(day.start, 9, 59), "Music");
+    recorderEvents.emit(audio);
+    mainQueue.runPending();
     background.runAll();
+    eventMemory.append(audio);
     // After the read: only parked.
     const auto late = Rows::typing(switched, plus(day.start, 9, 59));
     coordinator.record(late);
-    const Event audio = rows_.event(EventKind::audioOutputStart, plus(day.start, 9, 59), "Music");
-    recordEvent(audio);
     EXPECT_TRUE(coordinator.todayBuckets().value().empty());
     EXPECT_EQ(derivations, 0);
     EXPECT_TRUE(days.saves().empty());

@@ -235,12 +235,17 @@ TEST_F(SyncManagerTest, AMinimumAboveTheRunningVersionClosesTheGateAfterTheCycle
 }
 
 TEST_F(SyncManagerTest, StartingTwiceMakesOneTimerAndOneCyclePerTick) {
-    makeSync(false);
+    makeSync();
     const std::size_t timersBefore = mainQueue.activeTimerCount();
     sync->start();
+    appendEvents(1);
+    advance(30);
     sync->start();
     EXPECT_EQ(mainQueue.activeTimerCount(), timersBefore + 1);
     EXPECT_FALSE(sync->isSyncing());
+    // The first start's timer keeps its pace.
+    advance(30);
+    EXPECT_EQ(eventUploads(), 1u);
 }
 
 TEST_F(SyncManagerTest, SigningInStartsACycleAtOnceEachTime) {
@@ -251,6 +256,9 @@ TEST_F(SyncManagerTest, SigningInStartsACycleAtOnceEachTime) {
     EXPECT_EQ(eventUploads(), 1u);
 
     appendEvents(1, 2);
+    // Signing in again while signed in publishes true once more: no new sign-in.
+    signIn();
+    EXPECT_EQ(eventUploads(), 1u);
     connection->signOut();
     settle();
     EXPECT_EQ(eventUploads(), 1u);
@@ -260,11 +268,13 @@ TEST_F(SyncManagerTest, SigningInStartsACycleAtOnceEachTime) {
 
 TEST_F(SyncManagerTest, OfflineTicksDoNothingAndTheNextTickAfterTheReturnUploads) {
     makeSync();
-    sync->start();
+    // Offline at launch: the start tries nothing, so nothing fails and nothing backs off.
     network.set(false);
     appendEvents(1);
+    sync->start();
     advance(180);
     EXPECT_EQ(eventUploads(), 0u);
+    EXPECT_EQ(sync->consecutiveFailures(), 0);
     network.set(true);
     settle();
     EXPECT_EQ(eventUploads(), 0u);
@@ -316,6 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"VersionRefused", {400, R"({"app_version":["too old"]})", {}, {}, false}, true},
         ReplyCase{"OtherRefusal", {400, R"({"events":["bad"]})", {}, {}, false}, false},
         ReplyCase{"NameInAnotherCase", {400, R"({"APP_VERSION":"x"})", {}, {}, false}, false},
+        ReplyCase{"NameInAServerError",
+                  {500, R"({"detail":"app_version lookup failed"})", {}, {}, false},
+                  false},
         ReplyCase{"NoMinimumVersion", {200, R"({"accepted":1})", {}, {}, false}, false},
         ReplyCase{"AcceptedAsText",
                   {200, R"({"accepted":"1","minimum_app_version":"0.1"})", {}, {}, false},
