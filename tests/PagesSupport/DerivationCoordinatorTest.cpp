@@ -277,6 +277,22 @@ TEST_F(DerivationCoordinatorTest, TheDaysLastMinuteRecordedAfterMidnightReachesT
     EXPECT_EQ(days.saveCount(day.start), 3U); // the first minute, midnight, the late minute
 }
 
+TEST_F(DerivationCoordinatorTest, AReloadForgetsTheEndedDaysRowsSoALateMinuteSavesNothing) {
+    // A reload follows a purge: rows kept in memory may still name what was purged.
+    auto& coordinator = launch(plus(day.end, 0, -2));
+    recordEvent(session);
+    mainQueue.runPending();
+    coordinator.record(Rows::typing(session, plus(day.end, 0, -2)));
+    mainQueue.advance(Seconds(121)); // past midnight
+    const auto saves = days.saveCount(day.start);
+
+    coordinator.loadToday();
+    const auto late = Rows::typing(session, plus(day.end, 0, -1));
+    coordinator.record(late);
+    EXPECT_EQ(storedMinutes().back(), late);
+    EXPECT_EQ(days.saveCount(day.start), saves);
+}
+
 TEST_F(DerivationCoordinatorTest, AnEndedDaysEventArrivingAfterMidnightStillStartsTodaysSession) {
     auto& coordinator = launch(plus(day.end, 0, -2));
     mainQueue.advance(Seconds(120)); // the midnight timer ends the day
