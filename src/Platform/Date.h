@@ -20,4 +20,12 @@ inline double unixSeconds(Date date) {
     return std::chrono::duration_cast<Seconds>(date.time_since_epoch()).count();
 }
 
+/// `date` moved by `by`, held within the range of dates.
+inline Date shifted(Date date, Date::duration by) {
+    if (by.count() < 0) {
+        return date < Date::min() - by ? Date::min() : date + by;
+    }
+    return date > Date::max() - by ? Date::max() : date + by;
+}
+
 } // namespace larkvale

@@ -1,6 +1,7 @@
 #include "Storage/BlocklistPurge.h"
 
 #include "Core/Blocklist.h"
+#include "Platform/Date.h"
 
 #include <algorithm>
 #include <array>
@@ -16,10 +17,8 @@ namespace {
 // when it fails, leaves it as it was, but does not say which: finding the newest blocked
 // start tells.
 bool isStored(EventStore& events, const Event& blocked) {
-    const Date date = blocked.date;
-    const Date after =
-        date < Date::max() - std::chrono::seconds(1) ? date + std::chrono::seconds(1) : Date::max();
-    const auto there = events.events(DateInterval{date, after});
+    const auto there =
+        events.events(DateInterval{blocked.date, shifted(blocked.date, std::chrono::seconds(1))});
     return std::ranges::find(there, blocked) != there.end();
 }
 

@@ -62,7 +62,7 @@ std::vector<Event> EventLogFile::page(const FileDescriptor& reader, const Event&
     // The log is in time order and the anchor's row keeps its date, so once the cache reaches
     // back to well before that date the anchor is gone (purged, pruned): the rest of the log
     // is not read for it.
-    const Date anchorGone = JSONLines::shifted(before.date, -2 * JSONLines::maximumDisorder);
+    const Date anchorGone = shifted(before.date, -2 * JSONLines::maximumDisorder);
     const auto reachesBeforeAnchor = [&] {
         return !loadedFileEvents_.empty() && loadedFileEvents_.front().date < anchorGone;
     };

@@ -309,14 +309,6 @@ std::optional<std::string> wholeLinesFrom(const FileDescriptor& file, std::uint6
     return bytes;
 }
 
-Date shifted(Date date, std::chrono::hours by) {
-    const auto step = std::chrono::duration_cast<Date::duration>(by);
-    if (step.count() < 0) {
-        return date < Date::min() - step ? Date::min() : date + step;
-    }
-    return date > Date::max() - step ? Date::max() : date + step;
-}
-
 void removeRewriteLeftovers(const std::filesystem::path& log) {
     const std::string prefix = log.filename().string() + rewriteInfix;
     std::error_code error;

@@ -105,9 +105,6 @@ std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint
 std::optional<std::string> wholeLinesFrom(const FileDescriptor& file, std::uint64_t offset,
                                           std::uint64_t size, std::size_t maxBytes);
 
-/// `date` moved by `by`, held within the range of dates.
-Date shifted(Date date, std::chrono::hours by);
-
 /// The decodable rows dated inside `interval` (start included, end excluded), in file order.
 /// The file is in time order, so the rows are looked for where the interval lies: from a
 /// line found by bisection an hour (`maximumDisorder`) before its start, up to the first row

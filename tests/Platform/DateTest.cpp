@@ -10,4 +10,23 @@ TEST(Date, UnixSecondsRoundTripKeepsFractions) {
     }
 }
 
+TEST(Date, ShiftedStopsAtTheEndsOfTheRange) {
+    using std::chrono::hours;
+    const Date someday = dateFromUnixSeconds(1'700'000'000);
+    const struct {
+        Date date;
+        Date::duration by;
+        Date expected;
+    } cases[] = {
+        {someday, hours(2), someday + hours(2)},
+        {someday, -hours(2), someday - hours(2)},
+        {Date::max() - hours(1), hours(2), Date::max()},
+        {Date::min() + hours(1), -hours(2), Date::min()},
+        {Date::max(), Date::duration::zero(), Date::max()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shifted(c.date, c.by), c.expected);
+    }
+}
+
 } // namespace larkvale
