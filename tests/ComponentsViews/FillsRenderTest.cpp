@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -33,26 +34,51 @@ std::string scaleName(const ::testing::TestParamInfo<double>& scale) {
 INSTANTIATE_TEST_SUITE_P(Scale, Scaled, ::testing::Values(1.0, 2.0), scaleName);
 
 using HatchRender = Scaled;
-INSTANTIATE_TEST_SUITE_P(Scale, HatchRender, ::testing::Values(1.0, 2.0), scaleName);
+// 1.07 gives no whole number of pixels per few lines: the lines are stroked one by one.
+INSTANTIATE_TEST_SUITE_P(Scale, HatchRender, ::testing::Values(1.0, 1.07, 1.5, 2.0),
+                         [](const ::testing::TestParamInfo<double>& scale) {
+                             return "At" + std::to_string(static_cast<int>(scale.param * 100));
+                         });
 
 TEST_P(HatchRender, TintShowsBetweenTheLinesAndLinesOnTheirGrid) {
-    HatchPattern hatch(environment);
-    hatch.resize(100, 20);
-    const QImage image = render(hatch, scale(), background);
+    // Placed off the window's origin, so the grid must follow the painter's offset.
+    QWidget window;
+    window.resize(120, 40);
+    auto* hatch = new HatchPattern(environment, &window);
+    hatch->setGeometry(3, 7, 100, 20);
+    const QImage image = render(window, scale(), background);
     const QColor gray = resolve(Palette::unclear);
     const QColor tint = over(withOpacity(gray, 0.14), background);
     const QColor line = over(withOpacity(gray, 0.5), tint);
 
-    // Lines run where x + y is a multiple of 5 (the bottom edge, y = 20, is one); half-way
-    // between two lines only the tint shows.
-    const QPointF between = scale() == 2 ? QPointF(41.25, 11.25) : QPointF(41.5, 10.5);
-    EXPECT_COLOR_NEAR(pixelAt(image, between), tint, 2);
-    EXPECT_COLOR_NEAR(pixelAt(image, between + QPointF(-20, 5)), tint, 2);
-    if (scale() == 2) {
-        // A device pixel wholly inside a 1.25-point line.
-        EXPECT_COLOR_NEAR(pixelAt(image, {40.25, 9.75}), line, 3);
-        EXPECT_COLOR_NEAR(pixelAt(image, {12.75, 2.25}), line, 3);
+    // In the hatch's points, lines run where x + y is 20 (its bottom edge) plus a multiple
+    // of 5. `distance` is how far a device pixel's centre lies from the nearest line.
+    auto distance = [&](int i, int j) {
+        const double x = (i + 0.5) / scale() - 3;
+        const double y = (j + 0.5) / scale() - 7;
+        const double along = std::fmod(std::fmod(x + y - 20, 5) + 5, 5);
+        return std::min(along, 5 - along) / std::sqrt(2.0);
+    };
+    const double halfPixel = std::sqrt(0.5) / scale();
+    int between = 0;
+    int inside = 0;
+    for (int j = static_cast<int>(9 * scale()); j < static_cast<int>(25 * scale()); ++j) {
+        for (int i = static_cast<int>(5 * scale()); i < static_cast<int>(100 * scale()); ++i) {
+            const double d = distance(i, j);
+            if (d - halfPixel > 0.625 + 0.05) {
+                ++between;
+                ASSERT_COLOR_NEAR(image.pixelColor(i, j), tint, 2) << i << "," << j;
+            } else if (d + halfPixel < 0.625 - 0.05) {
+                ++inside;
+                ASSERT_COLOR_NEAR(image.pixelColor(i, j), line, 3) << i << "," << j;
+            }
+        }
     }
+    EXPECT_GT(between, 100);
+    EXPECT_EQ(inside > 0, scale() >= 1.5);
+    // Outside the hatch: the window's own colour.
+    EXPECT_COLOR_NEAR(pixelAt(image, {1.5, 1.5}), background, 0);
+    EXPECT_COLOR_NEAR(pixelAt(image, {110.5, 20.5}), background, 0);
 }
 
 TEST_P(HatchRender, RectanglesSideBySideContinueTheLinesAndEmptyOnesDrawNothing) {
@@ -67,10 +93,11 @@ TEST_P(HatchRender, RectanglesSideBySideContinueTheLinesAndEmptyOnesDrawNothing)
         }
         return image;
     };
-    // Off by at most one step of rounding where the rasterizer meets the seam.
+    // Tiles give the very same pixels; stroked lines (at odd scales) differ by a rounding
+    // step or two where their paths differ.
     EXPECT_LE(maxDifference(draw({QRectF(0, 0, 37, 20), QRectF(37, 0, 63, 20)}),
                             draw({QRectF(0, 0, 100, 20)})),
-              1);
+              scale() == 1.07 ? 2 : 0);
     const QImage untouched = draw({});
     EXPECT_EQ(draw({QRectF(10, 0, 0, 20), QRectF(10, 5, 30, -4)}), untouched);
 }

@@ -28,6 +28,11 @@ std::string describe(const QColor& color);
 /// The largest difference of any channel of any pixel; images of equal size.
 int maxDifference(const QImage& a, const QImage& b);
 
+#define ASSERT_COLOR_NEAR(actual, expected, tolerance)                                             \
+    ASSERT_TRUE(::larkvale::near((actual), (expected), (tolerance)))                               \
+        << "actual " << ::larkvale::describe(actual) << ", expected "                              \
+        << ::larkvale::describe(expected)
+
 #define EXPECT_COLOR_NEAR(actual, expected, tolerance)                                             \
     EXPECT_TRUE(::larkvale::near((actual), (expected), (tolerance)))                               \
         << "actual " << ::larkvale::describe(actual) << ", expected "                              \

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace larkvale {
 
@@ -51,23 +52,34 @@ DesktopEnvironmentParts::DesktopEnvironmentParts(MainQueue& queue)
 
 } // namespace detail
 
+namespace detail {
+
 /// Receives the portal's replies and change signals and the application's palette changes.
-class DesktopViewEnvironment::Watcher final : public QObject {
+/// (Not a nested class: moc gives nested classes no slots.)
+class DesktopSettingsWatcher final : public QObject {
     Q_OBJECT
 
 public:
-    Watcher(DesktopViewEnvironment& owner, const Environment& process, const QString& service)
-        : owner_(owner), service_(service), bus_(QDBusConnection::sessionBus()) {
+    DesktopSettingsWatcher(std::function<void()> refresh, const Environment& process,
+                           const QString& service)
+        : refresh_(std::move(refresh)), service_(service), bus_(QDBusConnection::sessionBus()) {
         motion_.override = variable(process, DesktopPreferences::reduceMotionVariable);
         gtkThemeVariable_ = variable(process, "GTK_THEME");
         readPalette();
+        // Palette changes reach the application object; a filter there sees every event,
+        // and lets all of them pass after one comparison.
         qApp->installEventFilter(this);
         if (!bus_.isConnected()) {
             return;
         }
+        // Only the portal's own signals: QtDBus checks the sender against the name's owner.
+        // The slot takes the whole message (a QDBusVariant argument is refused until QtDBus
+        // has met that type once) and is named by its normalized signature.
+        const QByteArray slot = QByteArrayLiteral("1") +
+                                QMetaObject::normalizedSignature("settingChanged(QDBusMessage)");
         bus_.connect(service_, QString::fromLatin1(portalPath),
                      QString::fromLatin1(settingsInterface), QStringLiteral("SettingChanged"), this,
-                     SLOT(settingChanged(QString, QString, QDBusVariant)));
+                     slot.constData());
         read(DesktopPreferences::appearanceNamespace, DesktopPreferences::colorSchemeKey);
         read(DesktopPreferences::gnomeInterfaceNamespace, DesktopPreferences::gtkThemeKey);
         read(DesktopPreferences::gnomeInterfaceNamespace, DesktopPreferences::enableAnimationsKey);
@@ -92,15 +104,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
             readPalette();
-            owner_.refresh();
+            refresh_();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private Q_SLOTS:
-    void settingChanged(const QString& space, const QString& key, const QDBusVariant& value) {
-        apply(space, key, unwrapped(value.variant()));
-        owner_.refresh();
+    void settingChanged(const QDBusMessage& message) {
+        const QVariantList arguments = message.arguments();
+        if (arguments.size() != 3) {
+            return;
+        }
+        apply(arguments[0].toString(), arguments[1].toString(), unwrapped(arguments[2]));
+        refresh_();
     }
 
 private:
@@ -123,7 +139,7 @@ private:
                         return;
                     }
                     apply(space, key, unwrapped(reply.arguments().constFirst()));
-                    owner_.refresh();
+                    refresh_();
                 });
     }
 
@@ -154,7 +170,7 @@ private:
         accent_ = Color{highlight.redF(), highlight.greenF(), highlight.blueF(), 1};
     }
 
-    DesktopViewEnvironment& owner_;
+    std::function<void()> refresh_;
     QString service_;
     QDBusConnection bus_;
     DesktopPreferences::AppearanceSources appearance_;
@@ -163,10 +179,13 @@ private:
     Color accent_;
 };
 
+} // namespace detail
+
 DesktopViewEnvironment::DesktopViewEnvironment(MainQueue& queue, const Clock& clock,
                                                const Environment& process, const QString& service)
     : detail::DesktopEnvironmentParts(queue), ViewEnvironment(clock, ticker_, {}),
-      watcher_(std::make_unique<Watcher>(*this, process, service)) {
+      watcher_(std::make_unique<detail::DesktopSettingsWatcher>([this] { refresh(); }, process,
+                                                                service)) {
     refresh();
 }
 

@@ -11,6 +11,8 @@ namespace larkvale {
 
 namespace detail {
 
+class DesktopSettingsWatcher;
+
 struct DesktopEnvironmentParts {
     explicit DesktopEnvironmentParts(MainQueue& queue);
     FrameTicker ticker_;
@@ -41,11 +43,9 @@ public:
     int pendingReads() const;
 
 private:
-    class Watcher;
-    friend class Watcher;
     void refresh();
 
-    std::unique_ptr<Watcher> watcher_;
+    std::unique_ptr<detail::DesktopSettingsWatcher> watcher_;
 };
 
 } // namespace larkvale
