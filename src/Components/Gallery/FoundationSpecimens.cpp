@@ -75,6 +75,8 @@ private:
 
 QWidget* chip(const ViewEnvironment& environment, ColorToken color, const QString& name) {
     auto* widget = new QWidget;
+    // Cells of one width, so the swatches line up in columns.
+    widget->setFixedWidth(100);
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -322,7 +324,7 @@ QWidget* symbols(FakeViewEnvironment& environment) {
     int index = 0;
     for (const auto name : names) {
         auto* cell = new QWidget;
-        cell->setFixedWidth(96);
+        cell->setFixedWidth(112);
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->setSpacing(4);
@@ -331,7 +333,12 @@ QWidget* symbols(FakeViewEnvironment& environment) {
             symbol->setColor(ColorToken::named(SystemColor::accent));
         }
         cellLayout->addWidget(symbol, 0, Qt::AlignHCenter);
-        auto* label = caption(environment, text(name));
+        // Long names break after their dots rather than anywhere.
+        QString breakable = text(name);
+        breakable.replace(QLatin1Char('.'), QStringLiteral(".\u200B"));
+        auto* label = new TextLabel(
+            environment, TextStyle::font(FontRole::caption2).colored(TextStyles::secondary),
+            breakable);
         label->setAlignment(Qt::AlignHCenter);
         label->setWordWrap(true);
         cellLayout->addWidget(label);
