@@ -132,7 +132,7 @@ TEST_P(ShimmerRender, TheEffectLightsOnlyOpaquePixelsOfAnyWidget) {
     auto* bar = new Bar;
     bar->setParent(&window);
     bar->resize(100, 20);
-    bar->setGraphicsEffect(new ShimmerEffect(environment, bar));
+    new ShimmerEffect(environment, *bar);
     // Band 60 wide from 50 to 110.
     environment.setWallClock(atPhase(0.5));
     const QImage image = render(window, scale(), background);

@@ -272,7 +272,7 @@ QWidget* shimmer(FakeViewEnvironment& environment) {
     narrow->setCornerRadius(4);
     layout->addWidget(narrow);
     auto* label = new TextLabel(environment, TextStyles::headlineNumber, QStringLiteral("0h 00m"));
-    label->setGraphicsEffect(new ShimmerEffect(environment, label));
+    new ShimmerEffect(environment, *label);
     layout->addWidget(label);
     auto* still = new ShimmerPlaceholder(environment);
     still->setFixedSize(300, 16);

@@ -112,8 +112,12 @@ void paintPlaceholder(QPainter& painter, const QPainterPath& shape, const QRectF
 
 } // namespace Shimmer
 
-ShimmerEffect::ShimmerEffect(const ViewEnvironment& environment, QObject* parent)
-    : LayerEffect(parent), environment_(environment), driver_(environment, [this] { update(); }) {}
+ShimmerEffect::ShimmerEffect(const ViewEnvironment& environment, QWidget& target, bool active)
+    : LayerEffect(&target), environment_(environment),
+      driver_(
+          environment, [this] { update(); }, active) {
+    target.setGraphicsEffect(this);
+}
 
 LayerEffect::Look ShimmerEffect::look() const {
     return driver_.isShowing() ? Look::changed : Look::unchanged;

@@ -45,7 +45,8 @@ class ShimmerEffect : public LayerEffect {
     Q_OBJECT
 
 public:
-    ShimmerEffect(const ViewEnvironment& environment, QObject* parent = nullptr);
+    /// Installs itself on `target`.
+    ShimmerEffect(const ViewEnvironment& environment, QWidget& target, bool active = true);
 
     void setActive(bool active) { driver_.setActive(active); }
     bool isActive() const { return driver_.isActive(); }
