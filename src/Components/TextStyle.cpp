@@ -7,7 +7,7 @@ namespace larkvale {
 
 namespace {
 
-struct RoleSpec {
+struct RoleFont {
     double points;
     FontWeight weight;
 };
@@ -15,7 +15,7 @@ struct RoleSpec {
 // Body at 13 is the desktop's default size. The small roles are a little larger than a
 // 13-point body would ask for on paper: below 11 points the desktop's sans faces lose
 // their counters at 1x.
-constexpr std::array<RoleSpec, 11> roles = {{
+constexpr std::array<RoleFont, 11> roles = {{
     {26, FontWeight::regular},   // largeTitle
     {22, FontWeight::regular},   // title
     {17, FontWeight::regular},   // title2
