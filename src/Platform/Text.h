@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ std::string trimmed(std::string_view text);
 /// Full Unicode lower-casing by the root locale's rules, whatever the user's locale.
 /// On an ICU failure the text comes back as it was.
 std::string lowercased(std::string_view text);
+
+/// Order for lists the user reads: the user's locale's collation, ignoring case (accents
+/// still count). Ill-formed bytes compare as U+FFFD.
+std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 
 /// Canonical composition (NFC). On an ICU failure the text comes back as it was.
 std::string nfc(std::string_view text);
