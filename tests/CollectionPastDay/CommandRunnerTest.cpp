@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -69,6 +70,35 @@ TEST(CommandRunner, OutputLargerThanThePipeArrivesWhole) {
     const auto output = shell("head -c 1048576 /dev/zero | tr '\\0' x; printf end");
     ASSERT_TRUE(output.has_value());
     EXPECT_EQ(*output, std::string(1'048'576, 'x') + "end");
+}
+
+TEST(CommandRunner, CommandsStartWithNoSignalBlockedOrIgnored) {
+    // The application blocks and ignores signals for its own handling; a command that
+    // inherited that would not hear the termination request.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ::sigaction(SIGTERM, &ignore, &previous);
+    std::optional<std::string> status;
+    std::thread([&] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigaddset(&blocked, SIGINT);
+        ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+        status = shell("grep -E 'SigBlk|SigIgn' /proc/self/status");
+    }).join();
+    ::sigaction(SIGTERM, &previous, nullptr);
+    // "SigBlk:\t<hex mask>\nSigIgn:\t<hex mask>\n"; bit n - 1 stands for signal n.
+    ASSERT_TRUE(status.has_value());
+    std::istringstream lines(*status);
+    std::string name;
+    std::string blocked;
+    std::string ignored;
+    lines >> name >> blocked >> name >> ignored;
+    EXPECT_EQ(std::stoull(blocked, nullptr, 16), 0u);
+    const unsigned long long mask = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1));
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & mask, 0u);
 }
 
 // Whether the process has ended (gone, or only waiting to be reaped). A process killed a
