@@ -158,6 +158,22 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     });
 }
 
+std::vector<std::string_view> nonEmptyLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const auto line = text.substr(0, end);
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
 std::string trimmed(std::string_view text) {
     std::optional<std::size_t> first;
     std::size_t end = 0;

@@ -3,6 +3,7 @@
 #include <compare>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Text as the system handles it: valid UTF-8, the platform's whitespace set, Unicode
 /// lower-casing and composition, and numbers printed the same way in every locale.
@@ -22,6 +23,10 @@ bool isWhitespaceOrNewline(char32_t codePoint);
 /// Equality that ignores the case of ASCII letters only, for protocol words such as URL
 /// schemes, host names and HTTP header names.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+/// The lines of a text split at every "\n", empty ones left out. The views point into
+/// `text`, which must outlive them.
+std::vector<std::string_view> nonEmptyLines(std::string_view text);
 
 /// The text without leading and trailing whitespace and newlines.
 std::string trimmed(std::string_view text);

@@ -105,6 +105,14 @@ TEST(Text, TrimmingRemovesExactlyThePlatformWhitespace) {
     EXPECT_EQ(Text::trimmed(" \xFF x \x80 "), "\xFF x \x80");
 }
 
+TEST(Text, NonEmptyLinesSplitAtLineFeedsOnly) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(Text::nonEmptyLines("a\n\nb\r\n c \n"), (Lines{"a", "b\r", " c "}));
+    EXPECT_EQ(Text::nonEmptyLines("\n\n"), Lines{});
+    EXPECT_EQ(Text::nonEmptyLines(""), Lines{});
+    EXPECT_EQ(Text::nonEmptyLines("last"), Lines{"last"});
+}
+
 TEST(Text, LowercasingFollowsUnicodeRootRules) {
     expectConversions(
         Text::lowercased,

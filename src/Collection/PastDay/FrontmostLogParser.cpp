@@ -1,7 +1,8 @@
 #include "Collection/PastDay/FrontmostLogParser.h"
 
-#include "Collection/PastDay/LogLines.h"
+#include "Collection/PastDay/JsonLine.h"
 #include "Collection/PastDay/LogTimestamp.h"
+#include "Platform/Text.h"
 
 #include <cstdint>
 #include <unicode/uchar.h>
@@ -60,7 +61,7 @@ std::optional<FrontmostRow> row(std::string_view line) {
 
 std::vector<FrontmostRow> rows(std::string_view newlineDelimitedJSON) {
     std::vector<FrontmostRow> found;
-    for (const std::string_view line : nonEmptyLines(newlineDelimitedJSON)) {
+    for (const std::string_view line : Text::nonEmptyLines(newlineDelimitedJSON)) {
         if (auto parsed = row(line)) {
             found.push_back(std::move(*parsed));
         }

@@ -1,10 +1,10 @@
 #include "Collection/PastDay/PastDayCommandSources.h"
 
 #include "Collection/PastDay/FrontmostLogParser.h"
-#include "Collection/PastDay/LogLines.h"
 #include "Collection/PastDay/LogTimestamp.h"
 #include "Collection/PastDay/PowerLogParser.h"
 #include "Platform/Iso8601.h"
+#include "Platform/Text.h"
 
 #include <system_error>
 #include <unistd.h>
@@ -38,8 +38,10 @@ std::vector<std::filesystem::path>
 PastDayCommandSources::recentlyUsedApplications(const DateInterval& window) const {
     const auto found = runner_.standardOutput(
         std::string(spotlightCommand), recentlyUsedApplicationsArguments(window), spotlightTimeout);
+    // The lines point into this text, which must outlive the loop.
+    const std::string paths = found.value_or("");
     std::vector<std::filesystem::path> locations;
-    for (const std::string_view line : nonEmptyLines(found.value_or(""))) {
+    for (const std::string_view line : Text::nonEmptyLines(paths)) {
         locations.emplace_back(line);
     }
     return locations;

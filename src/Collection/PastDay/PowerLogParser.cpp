@@ -1,6 +1,5 @@
 #include "Collection/PastDay/PowerLogParser.h"
 
-#include "Collection/PastDay/LogLines.h"
 #include "Collection/PastDay/LogTimestamp.h"
 #include "Platform/Text.h"
 
@@ -57,7 +56,7 @@ std::vector<PowerLogEvent> events(std::string_view input) {
     // Text from the system is made valid UTF-8 first, as every text in the system is.
     const std::string text = Text::sanitizedUtf8(input);
     std::vector<PowerLogEvent> found;
-    for (const std::string_view line : nonEmptyLines(text)) {
+    for (const std::string_view line : Text::nonEmptyLines(text)) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
             continue;

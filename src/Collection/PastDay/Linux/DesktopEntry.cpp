@@ -57,11 +57,8 @@ DesktopEntry DesktopEntry::parse(std::string_view text, std::string id,
     DesktopEntry entry{std::move(id), std::move(location)};
     std::optional<std::size_t> nameRank; // position of the best localized name so far
     bool inEntryGroup = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = Text::trimmed(text.substr(start, end - start));
-        start = end + 1;
+    for (const std::string_view rawLine : Text::nonEmptyLines(text)) {
+        const std::string line = Text::trimmed(rawLine);
         if (line.empty() || line.starts_with('#')) {
             continue;
         }

@@ -1,6 +1,7 @@
 #include "Collection/PastDay/Linux/SystemJournal.h"
 
-#include "Collection/PastDay/LogLines.h"
+#include "Collection/PastDay/JsonLine.h"
+#include "Platform/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,7 +102,7 @@ std::vector<std::string> arguments(const DateInterval& window) {
 
 std::vector<PowerLogEvent> powerEvents(std::string_view output, const DateInterval& window) {
     std::vector<PowerLogEvent> events;
-    for (const std::string_view line : nonEmptyLines(output)) {
+    for (const std::string_view line : Text::nonEmptyLines(output)) {
         if (auto found = event(line)) {
             events.push_back(std::move(*found));
         }
