@@ -9,8 +9,10 @@
 #include "Components/Views/QtColor.h"
 #include "Components/Views/Shimmer.h"
 #include "Rendering.h"
+#include "Support/EventLoop.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,31 @@ TEST_P(ShimmerRender, TheBandLiesWhereTheClockPutsIt) {
     environment.setWallClock(atPhase(0.9));
     EXPECT_COLOR_NEAR(pixelAt(render(placeholder, scale(), background), {145.25, 20.25}),
                       over(fill, background), 1);
+}
+
+TEST(ShimmerOnScreen, FramesMoveTheBandAcrossAShownPlaceholder) {
+    FakeViewEnvironment environment;
+    ShimmerPlaceholder placeholder(environment);
+    placeholder.resize(200, 40);
+    QPalette window;
+    window.setColor(QPalette::Window, background);
+    placeholder.setPalette(window);
+    placeholder.setAutoFillBackground(true);
+    environment.setWallClock(atPhase(0.5));
+    placeholder.show();
+    auto onScreen = [&] {
+        const QImage shown = placeholder.screen()->grabWindow(placeholder.winId()).toImage();
+        return shown.valid(145, 20) ? shown.pixelColor(145, 20) : QColor();
+    };
+    const QColor fill = toQColor(Palette::placeholder, environment.theme());
+    const QColor brightest =
+        over(lit(fill, toQColor(Palette::shimmerHighlight, environment.theme()), 1), background);
+    ASSERT_TRUE(processEventsUntil([&] { return near(onScreen(), brightest, 2); }))
+        << describe(onScreen());
+    // Half a second of frames later the band has left: the block shows plain again.
+    environment.advance(Seconds(0.5));
+    EXPECT_TRUE(processEventsUntil([&] { return near(onScreen(), over(fill, background), 1); }))
+        << describe(onScreen());
 }
 
 TEST_P(ShimmerRender, InactiveOrUnderReduceMotionTheContentShowsAlone) {

@@ -129,8 +129,20 @@ void ShimmerEffect::changeLayer(QPainter& layer, const QRectF& content) {
 }
 
 ShimmerPlaceholder::ShimmerPlaceholder(const ViewEnvironment& environment, QWidget* parent)
-    : ComponentWidget(environment, parent), driver_(environment, [this] { update(); }) {
+    : ComponentWidget(environment, parent), driver_(environment, [this] { frame(); }) {
     Accessibility::hide(*this);
+}
+
+void ShimmerPlaceholder::frame() {
+    const QRect band = driver_.isShowing() ? Shimmer::bandRect(QRectF(rect()), driver_.phase())
+                                                 .toAlignedRect()
+                                                 .adjusted(-1, 0, 1, 0)
+                                           : QRect();
+    const QRect dirty = band.united(lastBand_);
+    lastBand_ = band;
+    if (!dirty.isEmpty()) {
+        update(dirty);
+    }
 }
 
 void ShimmerPlaceholder::setCornerRadius(double radius) {

@@ -81,7 +81,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void frame();
+
     double cornerRadius_ = 6;
+    // Where the band was last painted: a frame repaints only what the band leaves and
+    // enters, not the whole block.
+    QRect lastBand_;
     ShimmerDriver driver_;
 };
 
