@@ -4,6 +4,7 @@
 #include "Platform/Environment.h"
 #include "Platform/HttpTransport.h"
 #include "Platform/JsonWriter.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
 
@@ -127,8 +128,8 @@ private:
     Services services_;
     Transport transport_;
     Published<State> state_{State::idle()};
-    // Sends in flight hold a weak reference: a reporter gone meanwhile ignores them.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Guards the completions of sends in flight: a reporter gone meanwhile ignores them.
+    Lifetime lifetime_;
 };
 
 } // namespace larkvale

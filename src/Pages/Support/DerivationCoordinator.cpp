@@ -35,14 +35,9 @@ DerivationCoordinator::DerivationCoordinator(
 
     // Always a later turn of the main queue, in publication order: the recorder publishes
     // in the middle of its own work.
-    subscriptions_.add(
-        eventPublisher.connect([this, alive = std::weak_ptr<bool>(alive_)](const Event& event) {
-            mainQueue_.post([this, alive, event] {
-                if (!alive.expired()) {
-                    noteEvent(event);
-                }
-            });
-        }));
+    subscriptions_.add(eventPublisher.connect([this](const Event& event) {
+        mainQueue_.post(lifetime_.guard([this, event] { noteEvent(event); }));
+    }));
     subscriptions_.add(settings.settings().changed.connect(
         [this](const AppSettings& value) { settingsChanged(value); }));
     dayChangeCheck_ = mainQueue_.scheduleRepeating(dayChangeCheckInterval, Seconds{0},
@@ -57,14 +52,11 @@ void DerivationCoordinator::record(const SessionMinute& minute) noexcept {
         recordOnMainThread(minute);
         return;
     }
-    mainQueue_.post([this, alive = std::weak_ptr<bool>(alive_), minute] {
-        if (!alive.expired()) {
-            recordOnMainThread(minute);
-        }
-    });
+    mainQueue_.post(lifetime_.guard([this, minute] { recordOnMainThread(minute); }));
 }
 
 void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
+    assertMainThread(mainQueue_);
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
@@ -163,6 +155,7 @@ void DerivationCoordinator::rolloverIfNeeded() {
 }
 
 void DerivationCoordinator::loadToday() {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     // The logs may have been rewritten: the ended day's rows are no longer the truth.
     endedDay_.reset();
@@ -179,14 +172,11 @@ void DerivationCoordinator::startLoading() {
             auto events = history->eventStore().events(history->eventWindow(interval));
             return DayRows{std::move(events), history->minuteStore().minutes(interval)};
         },
-        [this, alive = std::weak_ptr<bool>(alive_), interval](BackgroundResult<DayRows> result) {
-            if (alive.expired()) {
-                return;
-            }
+        lifetime_.guard([this, interval](BackgroundResult<DayRows> result) {
             // The stores never throw; a failed allocation still ends the load, keeping the
             // parked rows rather than parking every later row for good.
             finishLoadingToday(result.hasValue() ? std::move(result.value()) : DayRows{}, interval);
-        });
+        }));
 }
 
 void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval& interval) {
@@ -217,6 +207,7 @@ void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval&
 }
 
 std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     const DateInterval day = DayBoundaries::day(date, history_->calendar());
     if (day == today_) {
@@ -226,6 +217,7 @@ std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
 }
 
 void DerivationCoordinator::dayMayHaveChanged() {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     armMidnightTimer();
 }

@@ -19,6 +19,7 @@
 #include "Platform/Clock.h"
 #include "Platform/ConnectionBag.h"
 #include "Platform/DateInterval.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
 #include "Platform/Signal.h"
@@ -136,8 +137,9 @@ private:
     std::optional<EndedDay> endedDay_;
     std::optional<AppSettings> lastSettings_;
 
-    // Work posted to the main queue holds this weakly: a coordinator gone meanwhile ignores it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Work posted to the main queue and background results are guarded by it: a coordinator
+    // gone meanwhile ignores them.
+    Lifetime lifetime_;
     // Last, so they stop before anything they call into is destroyed.
     ConnectionBag subscriptions_;
     Timer settingsRederive_;
