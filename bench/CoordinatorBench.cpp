@@ -144,7 +144,7 @@ void MinuteIntake(benchmark::State& state) {
     ManualMainQueue mainQueue(clock);
     InlineBackgroundTasks background;
     SettingsController settings(storage.settingsFile, mainQueue);
-    const Signal<const Event&> recorderEvents;
+    const Emitter<const Event&> recorderEvents;
     DerivationCoordinator coordinator(storage.eventLog, storage.minuteLog, storage.dayFiles,
                                       settings, storage.overrides, recorderEvents, berlin(),
                                       {mainQueue, background, clock});
@@ -154,10 +154,12 @@ void MinuteIntake(benchmark::State& state) {
     // A page model's share of the work: it reads what is published.
     std::size_t seen = 0;
     ConnectionBag views;
-    views.add(coordinator.todayMinutes().changed.connect([&](const auto& v) { seen += v.size(); }));
     views.add(
-        coordinator.todaySessions().changed.connect([&](const auto& v) { seen += v.size(); }));
-    views.add(coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.size(); }));
+        coordinator.todayMinutes().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    views.add(
+        coordinator.todaySessions().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    views.add(
+        coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
     views.add(coordinator.meters().changed.connect([&](const auto&) { ++seen; }));
 
     for (auto _ : state) {

@@ -114,8 +114,8 @@ private:
 
     const std::filesystem::path tokenURL_;
     Services services_;
-    Published<bool> isSignedIn_{false};
-    Published<std::optional<std::string>> lastError_;
+    Publisher<bool> isSignedIn_{false};
+    Publisher<std::optional<std::string>> lastError_;
     std::optional<PendingSignIn> pendingSignIn_;
     std::optional<std::string> cachedToken_;
     // Guards the completions of exchanges in flight: a connection gone meanwhile ignores them.

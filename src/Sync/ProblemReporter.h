@@ -127,7 +127,7 @@ private:
     const UpdateControl& updateControl_;
     Services services_;
     Transport transport_;
-    Published<State> state_{State::idle()};
+    Publisher<State> state_{State::idle()};
     // Guards the completions of sends in flight: a reporter gone meanwhile ignores them.
     Lifetime lifetime_;
 };

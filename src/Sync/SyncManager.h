@@ -173,10 +173,10 @@ private:
     Services services_;
     Transport transport_;
 
-    Published<std::optional<Date>> lastSyncDate_;
-    Published<std::int64_t> lastSyncedCount_{0};
-    Published<std::int64_t> lastSyncedMinuteCount_{0};
-    Published<std::optional<std::string>> lastError_;
+    Publisher<std::optional<Date>> lastSyncDate_;
+    Publisher<std::int64_t> lastSyncedCount_{0};
+    Publisher<std::int64_t> lastSyncedMinuteCount_{0};
+    Publisher<std::optional<std::string>> lastError_;
 
     bool started_ = false;
     Timer timer_;

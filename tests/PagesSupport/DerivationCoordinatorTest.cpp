@@ -50,7 +50,7 @@ protected:
     InMemoryPurposeOverrideStore overrides;
     InMemorySettingsStore settingsStore;
     SettingsController settings{settingsStore, mainQueue};
-    Signal<const Event&> recorderEvents;
+    Emitter<const Event&> recorderEvents;
     std::unique_ptr<DerivationCoordinator> launched;
     Connection derivationCount;
     int derivations = 0;

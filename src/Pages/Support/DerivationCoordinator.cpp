@@ -12,16 +12,6 @@
 
 namespace larkvale {
 
-namespace {
-
-template <class Row> void append(Published<std::vector<Row>>& list, const Row& row) {
-    auto rows = list.value();
-    rows.push_back(row);
-    list.set(std::move(rows));
-}
-
-} // namespace
-
 DerivationCoordinator::DerivationCoordinator(
     EventStore& eventStore, SessionMinuteStore& minuteStore, DerivedMinuteStore& derivedStore,
     SettingsController& settings, PurposeOverrideStore& purposeOverrides,
@@ -60,7 +50,7 @@ void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
-        append(todayBuckets_, minute);
+        todayBuckets_.append(minute);
         deriveToday();
     }
 }
@@ -96,8 +86,8 @@ bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> 
 }
 
 void DerivationCoordinator::foldToday(Date now) {
-    todaySessions_.set(SessionLedger::focusSessions(todayEvents_, todayBuckets_.value(), now));
-    todayMediaSessions_.set(SessionLedger::mediaSessions(todayEvents_, now));
+    todaySessions_.assign(SessionLedger::focusSessions(todayEvents_, todayBuckets_.value(), now));
+    todayMediaSessions_.assign(SessionLedger::mediaSessions(todayEvents_, now));
 }
 
 void DerivationCoordinator::deriveToday() {
@@ -110,7 +100,7 @@ void DerivationCoordinator::deriveToday() {
                                     todaySessions_.value(), todayMediaSessions_.value(), now);
     history_->derivedStore().save(minutes, today_.start);
     const Meters current = MeterCalculator::meters(minutes, now);
-    todayMinutes_.set(std::move(minutes));
+    todayMinutes_.assign(std::move(minutes));
     meters_.set(current);
 }
 
@@ -145,7 +135,7 @@ void DerivationCoordinator::rolloverIfNeeded() {
     rowsSinceLoadStarted_ = {};
     today_ = day;
     todayEvents_ = std::move(inherited);
-    todayBuckets_.set({});
+    todayBuckets_.reset({});
     armMidnightTimer();
     deriveToday();
     if (wasLoading) {
@@ -202,7 +192,7 @@ void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval&
     }
     rowsSinceLoadStarted_ = {};
     todayEvents_ = std::move(rows.events);
-    todayBuckets_.set(std::move(rows.minutes));
+    todayBuckets_.reset(std::move(rows.minutes));
     deriveToday();
 }
 
