@@ -64,8 +64,18 @@ Event eventOf(const Uuid& id, Date date, EventKind kind, const FocusFields& fiel
               std::optional<Uuid> session = std::nullopt,
               std::optional<SessionStartReason> startReason = std::nullopt,
               std::optional<SessionEndReason> endReason = std::nullopt, bool isBlocked = false) {
-    return Event(id, date, "Europe/Berlin", kind, fields.app, fields.title, fields.urlHost,
-                 fields.documentPath, session, startReason, endReason, isBlocked);
+    return Event({.id = id,
+                  .date = date,
+                  .timezone = "Europe/Berlin",
+                  .kind = kind,
+                  .app = fields.app,
+                  .title = fields.title,
+                  .urlHost = fields.urlHost,
+                  .documentPath = fields.documentPath,
+                  .sessionIdentifier = session,
+                  .startReason = startReason,
+                  .endReason = endReason,
+                  .isBlocked = isBlocked});
 }
 
 // The rows the logs hold for a heavy day: each focus session's start (carrying its focus)
