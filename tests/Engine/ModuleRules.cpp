@@ -31,6 +31,8 @@ bool isStandardThreadHeader(std::string_view header) {
 constexpr auto libraries = std::to_array<Library>({
     {"Boost.JSON", "Boost::json", [](std::string_view h) { return h.starts_with("boost/json"); }},
     {"Boost.URL", "Boost::url", [](std::string_view h) { return h.starts_with("boost/url"); }},
+    // Header-only Boost libraries; after the compiled ones, which claim their own headers.
+    {"Boost", "Boost::headers", [](std::string_view h) { return h.starts_with("boost/"); }},
     {"date", "date::", [](std::string_view h) { return h.starts_with("date/"); }},
     {"ICU", "ICU::", [](std::string_view h) { return h.starts_with("unicode/"); }},
     {"OpenSSL", "OpenSSL::", [](std::string_view h) { return h.starts_with("openssl/"); }},
