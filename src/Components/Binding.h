@@ -71,7 +71,7 @@ public:
 
 private:
     T value_{};
-    Signal<const T&> changed_;
+    Emitter<const T&> changed_;
 };
 
 } // namespace larkvale

@@ -60,7 +60,7 @@ private:
     const Clock& clock_;
     FrameTicker& frames_;
     EnvironmentValues values_;
-    Signal<const EnvironmentValues&> changed_;
+    Emitter<const EnvironmentValues&> changed_;
 };
 
 } // namespace larkvale

@@ -120,7 +120,7 @@ TEST(Binding, StateWritesAnnounceOnlyChanges) {
 
     // An owner that clamps decides what the control shows next.
     int stored = 5;
-    Signal<const int&> announced;
+    Emitter<const int&> announced;
     Binding<int> clamped([&] { return stored; },
                          [&](const int& value) {
                              stored = std::min(value, 10);

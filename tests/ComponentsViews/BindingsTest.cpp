@@ -59,7 +59,7 @@ TEST(WidgetBindings, AMultiLineEditorWritesOnlyWhatTheUserTypes) {
 
 TEST(WidgetBindings, AClickWritesTheToggleAndTheOwnerHasTheLastWord) {
     bool stored = false;
-    Signal<const bool&> announced;
+    Emitter<const bool&> announced;
     bool locked = false;
     Binding<bool> isOn([&] { return stored; },
                        [&](const bool& value) {
