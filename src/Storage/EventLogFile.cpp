@@ -24,8 +24,9 @@ void appendDecoded(const std::vector<std::string>& lines, std::vector<Event>& ev
 
 EventLogFile::EventLogFile(const std::filesystem::path& directory, std::int64_t readChunkSize,
                            SyncStateFile& syncStateFile, LogFailureReport report)
-    : LogFile(StorageLayout(directory).eventsURL(), readChunkSize, syncStateFile, SyncedLog::events,
-              "EventLogFile", std::move(report)) {}
+    : LogFile(
+          {StorageLayout(directory).eventsURL(), StorageLayout(directory).eventsOrderURL(), "date"},
+          readChunkSize, syncStateFile, SyncedLog::events, "EventLogFile", std::move(report)) {}
 
 std::vector<Event> EventLogFile::events(const DateInterval& interval) noexcept {
     return rowsIn(interval);
@@ -38,7 +39,7 @@ std::vector<Event> EventLogFile::events(const std::optional<Event>& before,
         if (limit <= 0) {
             return {};
         }
-        const auto reader = FileDescriptor::open(fileURL(), O_RDONLY);
+        const auto reader = openForReading();
         if (!reader) {
             return {};
         }
@@ -59,12 +60,15 @@ std::vector<Event> EventLogFile::events(const std::optional<Event>& before,
 
 std::vector<Event> EventLogFile::page(const FileDescriptor& reader, const Event& before,
                                       std::size_t limit) {
-    // The log is in time order and the anchor's row keeps its date, so once the cache reaches
-    // back to well before that date the anchor is gone (purged, pruned): the rest of the log
-    // is not read for it.
+    // The log is in time order between its clock steps and the anchor's row keeps its date,
+    // so once the cache reaches back to well before that date, with no earlier run reaching
+    // it, the anchor is gone (purged, pruned): the rest of the log is not read for it.
     const Date anchorGone = shifted(before.date, -2 * JSONLines::maximumDisorder);
+    const auto status = reader.status();
     const auto reachesBeforeAnchor = [&] {
-        return !loadedFileEvents_.empty() && loadedFileEvents_.front().date < anchorGone;
+        return status && !loadedFileEvents_.empty() &&
+               loadedFileEvents_.front().date < anchorGone &&
+               !orderOf(reader, *status).mayHoldBefore(loadedByteRange_->lower, before.date);
     };
     std::optional<std::size_t> found = lastWithId(loadedFileEvents_.size(), before.id);
     while (!found && !reachesBeforeAnchor()) {
@@ -136,29 +140,36 @@ void EventLogFile::refreshFromEnd(const FileDescriptor& reader) {
         resetCache(reader, size, status->identifier);
         return;
     }
-    const std::uint64_t markStart = loadedByteRange_->upper - loadedEndMark_.size();
-    const auto bytes = reader.readAt(markStart, static_cast<std::size_t>(size - markStart));
-    if (!bytes || bytes->size() != size - markStart) {
-        return;
-    }
-    if (!bytes->starts_with(loadedEndMark_)) {
+    const std::uint64_t upper = loadedByteRange_->upper;
+    const auto mark = reader.readAt(upper - loadedEndMark_.size(), loadedEndMark_.size());
+    if (!mark || *mark != loadedEndMark_) {
         resetCache(reader, size, status->identifier);
         return;
     }
-    const std::size_t lastLineFeed = bytes->rfind('\n');
-    if (lastLineFeed == std::string::npos || lastLineFeed < loadedEndMark_.size()) {
-        return; // nothing new, or a line still being written
+    if (upper == size) {
+        return; // nothing new
     }
-    const std::string_view appended = std::string_view(*bytes).substr(
-        loadedEndMark_.size(), lastLineFeed + 1 - loadedEndMark_.size());
+    // Read a line at a time: a crash's run of NUL bytes is passed over, never held whole.
     std::vector<Event> events;
-    appendDecoded(JSONLines::splitLines(appended), events);
+    const std::uint64_t passed = JSONLines::eachLineFrom(
+        reader, upper, size, readChunkSize(), [&](const JSONLines::VisitedLine& line) {
+            if (!line.complete) {
+                return false; // a line still being written
+            }
+            if (auto event = JSONLines::decodeLine<Event>(line.bytes)) {
+                events.push_back(std::move(*event));
+            }
+            return true;
+        });
+    const std::uint64_t markLength = std::min(endMarkLength, passed);
+    auto newMark = reader.readAt(passed - markLength, static_cast<std::size_t>(markLength));
+    if (!newMark || newMark->size() != markLength) {
+        return;
+    }
     loadedFileEvents_.insert(loadedFileEvents_.end(), std::make_move_iterator(events.begin()),
                              std::make_move_iterator(events.end()));
-    loadedByteRange_->upper += appended.size();
-    const std::size_t markLength =
-        static_cast<std::size_t>(std::min<std::uint64_t>(endMarkLength, loadedByteRange_->upper));
-    loadedEndMark_ = bytes->substr(lastLineFeed + 1 - markLength, markLength);
+    loadedByteRange_->upper = passed;
+    loadedEndMark_ = std::move(*newMark);
 }
 
 void EventLogFile::resetCache(const FileDescriptor& reader, std::uint64_t size,

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace larkvale {
 
@@ -21,6 +23,8 @@ public:
         /// False when the change could not be saved: the file still holds the state before
         /// it. True when it was saved or there was nothing to save.
         bool stored = true;
+        /// Why it could not be saved.
+        std::string failure;
     };
 
     /// Creates nothing on disk.
@@ -42,7 +46,8 @@ public:
 
 private:
     SyncState loadLocked() const;
-    bool saveLocked(const SyncState& state);
+    // Why the save failed, or nothing when it succeeded.
+    std::optional<std::string> saveLocked(const SyncState& state);
 
     std::filesystem::path fileURL_;
     mutable std::mutex lock_;

@@ -103,15 +103,15 @@ TYPED_TEST(LogFileTest, UnreadableLinesAreSkippedByReadsAndDroppedByRewrites) {
     EXPECT_EQ(store->unsyncedTail().data, this->lineOf(second));
 }
 
-TYPED_TEST(LogFileTest, EmptyLogReadsNothingAndARewriteStillCountsAsOne) {
+TYPED_TEST(LogFileTest, EmptyLogReadsNothingAndARewriteChangesNothing) {
     TemporaryDirectory::put(this->file, "");
     auto store = this->factory.open();
     EXPECT_EQ(this->stored(*store), std::vector<int>{});
     EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 0}));
 
-    store->purge([](const auto&) { return true; });
+    EXPECT_EQ(store->purge([](const auto&) { return true; }), RewriteOutcome::unchanged);
     EXPECT_EQ(this->contents(), "");
-    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 1}));
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 0}));
     EXPECT_TRUE(this->factory.reports.empty());
 }
 

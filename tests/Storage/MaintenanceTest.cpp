@@ -11,6 +11,7 @@
 #include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace larkvale {
 namespace {
@@ -189,11 +190,12 @@ public:
     std::vector<Event> events(const DateInterval& interval) noexcept override {
         return rows_.events(interval);
     }
-    void purge(const Predicate&) noexcept override {}
-    void rewrite(const Transform& transform) noexcept override {
+    RewriteOutcome purge(const Predicate&) noexcept override { return RewriteOutcome::failed; }
+    RewriteOutcome rewrite(const Transform& transform) noexcept override {
         for (const Event& event : rows_.events(allTime)) {
             transform(event);
         }
+        return RewriteOutcome::failed;
     }
 
 private:
@@ -265,7 +267,7 @@ protected:
     }
 };
 
-TEST_F(LogRewriteTest, PruningCarriesTheCursorsAndRaisesBothGenerationsEveryTime) {
+TEST_F(LogRewriteTest, PruningCarriesTheCursorsAndRewritesNothingWhenNothingIsOldEnough) {
     const auto before = logs.eventLog.unsyncedTail();
     const auto uploaded = lines({events[0], events[1], events[2]}).size();
     ASSERT_TRUE(logs.eventLog.advanceSyncCursor(uploaded, before.generation));
@@ -277,10 +279,16 @@ TEST_F(LogRewriteTest, PruningCarriesTheCursorsAndRaisesBothGenerationsEveryTime
     EXPECT_FALSE(logs.eventLog.advanceSyncCursor(1, before.generation))
         << "an upload that read before the rewrite";
 
+    const auto identity = [](const fs::path& file) {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto eventsFile = identity(logs.eventLog.fileURL());
     Pruner::prune(logs.eventLog, logs.minuteLog, StorageLayout(directory.path()), cutoff, berlin);
-    EXPECT_EQ(logs.eventLog.unsyncedTail(), (SyncCursorLog::Tail{lines({events[3]}), 2}))
-        << "nothing old enough, and still one rewrite of each log";
-    EXPECT_EQ(logs.minuteLog.unsyncedTail().generation, 2);
+    EXPECT_EQ(logs.eventLog.unsyncedTail(), (SyncCursorLog::Tail{lines({events[3]}), 1}))
+        << "nothing old enough: no rewrite, and uploads go on where they were";
+    EXPECT_EQ(logs.minuteLog.unsyncedTail().generation, 1);
+    EXPECT_EQ(identity(logs.eventLog.fileURL()), eventsFile);
     EXPECT_TRUE(logs.reports.empty());
 }
 
