@@ -135,6 +135,40 @@ TEST(JSONLines, LinesBeforeReadsBackwardsAndDoublesAWindowWithoutALineStart) {
     EXPECT_EQ(JSONLines::linesBefore(40, file, 4), std::nullopt);
 }
 
+TEST(JSONLines, ALineLongerThanAnyRowIsPassedOverByEveryReader) {
+    const TemporaryDirectory directory;
+    const std::string damaged(2 * JSONLines::maximumLineLength, '\0');
+    const std::string contents = "a\n" + damaged + "\nb\n";
+    TemporaryDirectory::put(directory / "log", contents);
+    const auto file = FileDescriptor::open(directory / "log", O_RDONLY);
+    const std::uint64_t damageEnd = 2 + damaged.size() + 1;
+
+    // Backwards: the damaged line gives no lines, and the next step goes on before it.
+    const auto last = JSONLines::linesBefore(contents.size(), file, 16);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->lines, std::vector<std::string>{"b"});
+    const auto damage = JSONLines::linesBefore(last->start, file, 16);
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(damage->lines, std::vector<std::string>{});
+    EXPECT_EQ(damage->start, 2u);
+
+    // Forwards.
+    std::vector<std::string> visited;
+    EXPECT_EQ(JSONLines::eachLineFrom(file, 0, contents.size(), 4096,
+                                      [&](const JSONLines::VisitedLine& line) {
+                                          visited.emplace_back(line.bytes);
+                                          return true;
+                                      }),
+              contents.size());
+    EXPECT_EQ(visited, (std::vector<std::string>{"a", "b"}));
+
+    // From the upload cursor.
+    EXPECT_EQ(JSONLines::endOfDamagedLine(file, 2, contents.size()), damageEnd);
+    EXPECT_EQ(JSONLines::endOfDamagedLine(file, 0, contents.size()), std::nullopt);
+    EXPECT_EQ(JSONLines::wholeLinesFrom(file, 2, contents.size(), 16), std::nullopt);
+    EXPECT_EQ(JSONLines::wholeLinesFrom(file, damageEnd, contents.size(), 16), "b\n");
+}
+
 TEST(JSONLines, EndOfLastLineLeavesOutALineStillBeingWritten) {
     const TemporaryDirectory directory;
     const struct {
