@@ -111,6 +111,8 @@ template <class Maintenance>
 void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
     auto& logs = YearOfLogs::threeYears();
     std::vector<double> waits;
+    double worstAt = 0;
+    double worst = 0;
     double maintenanceSeconds = 0;
     double orderSeconds = 0;
     for (auto _ : state) {
@@ -146,6 +148,10 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
                 minutes->append(minute);
             }
             waits.push_back(milliseconds(Clock::now() - before));
+            if (waits.back() > worst) {
+                worst = waits.back();
+                worstAt = milliseconds(before - started) / 1000;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -157,10 +163,19 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
     state.counters["worstAppendMs"] = waits.empty() ? 0.0 : waits.back();
     state.counters["p99AppendMs"] = percentile(0.99);
     state.counters["medianAppendMs"] = percentile(0.5);
+    state.counters["worstAppendAtSeconds"] = worstAt;
     state.counters["rewriteSeconds"] = maintenanceSeconds;
     state.counters["orderNotingSeconds"] = orderSeconds;
     reportMemory(state);
 }
+
+// The same appends with nothing else going on: what the machine itself adds.
+void BM_AppendWithNothingElseGoingOn(benchmark::State& state) {
+    appendsDuring(state, [](YearOfLogs&, EventStore&, SessionMinuteStore&) {
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+    });
+}
+BENCHMARK(BM_AppendWithNothingElseGoingOn)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The launch's prune: two of the three years are older than the cutoff.
 void BM_AppendDuringPruneOfThreeYears(benchmark::State& state) {

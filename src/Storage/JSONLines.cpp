@@ -202,6 +202,24 @@ std::vector<std::string> splitLines(std::string_view bytes) {
     return lines;
 }
 
+namespace {
+
+// The lines of `bytes` read from `start`, with where each begins.
+Lines linesFrom(std::string_view bytes, std::uint64_t start) {
+    Lines result{{}, start, {}};
+    for (std::size_t position = 0; position < bytes.size();) {
+        const std::size_t end = std::min(bytes.find(lineFeed, position), bytes.size());
+        if (end > position) {
+            result.lines.emplace_back(bytes.substr(position, end - position));
+            result.starts.push_back(start + position);
+        }
+        position = end + 1;
+    }
+    return result;
+}
+
+} // namespace
+
 bool isLineStart(const FileDescriptor& file, std::uint64_t offset) {
     if (offset == 0) {
         return true;
@@ -228,9 +246,9 @@ std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& fil
         if (windowStart == 0) {
             if (window->size() > maximumLineLength + 1 &&
                 window->find(lineFeed) == window->size() - 1) {
-                return Lines{{}, 0}; // one damaged line from the file's start
+                return Lines{{}, 0, {}}; // one damaged line from the file's start
             }
-            return Lines{splitLines(*window), 0};
+            return linesFrom(*window, 0);
         }
         // The window's first bytes may finish a line that began before it; the last byte is
         // normally the line feed of the line just before the offset.
@@ -240,13 +258,13 @@ std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& fil
             if (body.size() > maximumLineLength) {
                 // No row is that long: pass over the line without reading it whole.
                 const auto before = previousLineFeed(file, windowStart);
-                return Lines{{}, before ? *before + 1 : 0};
+                return Lines{{}, before ? *before + 1 : 0, {}};
             }
             chunk = chunk > offset / 2 ? offset : chunk * 2;
             continue;
         }
-        return Lines{splitLines(std::string_view(*window).substr(lineFeedAt + 1)),
-                     windowStart + lineFeedAt + 1};
+        return linesFrom(std::string_view(*window).substr(lineFeedAt + 1),
+                         windowStart + lineFeedAt + 1);
     }
 }
 

@@ -84,6 +84,8 @@ struct Lines {
     std::vector<std::string> lines;
     /// The offset of the first byte of the first line (or of the bytes read).
     std::uint64_t start = 0;
+    /// Where each of `lines` starts.
+    std::vector<std::uint64_t> starts;
 };
 
 /// The complete lines that end before `offset` (a line start or the end of the file), read

@@ -263,6 +263,13 @@ private:
         if (!rewriter.feed(reader, before.size) || !rewriter.flush()) {
             return RewriteOutcome::failed;
         }
+        // The new file keeps its identity through the rename, so its order can be saved now,
+        // outside the lock; the lines carried over below are noted by the next catch-up.
+        bool orderSaved = false;
+        if (const auto output = rewriter.output()) {
+            newOrder.save(output->first, output->second.identifier, true);
+            orderSaved = true;
+        }
 
         const std::scoped_lock lock(mutex_);
         const auto current = JSONLines::openLog(fileURL(), O_RDONLY);
@@ -283,8 +290,10 @@ private:
             return RewriteOutcome::failed;
         }
         cursor_.storeRewritten(cursor, replaced->identifier);
-        if (const auto written = JSONLines::openLog(fileURL(), O_RDONLY)) {
-            newOrder.save(written, replaced->identifier, true);
+        if (!orderSaved) {
+            if (const auto written = JSONLines::openLog(fileURL(), O_RDONLY)) {
+                newOrder.save(written, replaced->identifier, true);
+            }
         }
         order_ = std::move(newOrder);
         logReplaced();

@@ -31,9 +31,16 @@ public:
 
     bool created() const { return created_; }
 
+    const std::filesystem::path& path() const { return path_; }
+
     bool write(std::string_view bytes) {
         unsynced_ = unsynced_ || !bytes.empty();
-        return file_.writeAll(bytes);
+        if (!file_.writeAll(bytes)) {
+            return false;
+        }
+        written_ += bytes.size();
+        writeBackEarly();
+        return true;
     }
 
     bool sync() {
@@ -44,11 +51,13 @@ public:
         return true;
     }
 
-    // Forced to disk before the rename: a power loss right after it must find the new
-    // contents in place, not an empty log.
+    // The bulk was forced to disk before (`flush`), so that a power loss right after the
+    // rename finds the new contents in place, not an empty log. The few lines carried over
+    // since are left to the system, as every append is: a sync here would hold the log's
+    // lock for as long as the disk takes.
     std::optional<FileStatus> finishAndRename(const std::filesystem::path& log) {
         const auto status = file_.status();
-        if (!status || !sync() || file_.close() != 0) {
+        if (!status || file_.close() != 0) {
             return std::nullopt;
         }
         renamed_ = ::rename(path_.c_str(), log.c_str()) == 0;
@@ -56,11 +65,34 @@ public:
     }
 
 private:
+    // A rewrite writes hundreds of megabytes in seconds. Left to pile up as dirty pages, they
+    // make the kernel stall every other writer (an append) and the final sync long; so each
+    // stretch is sent to the disk as soon as it is complete, and the one before it waited
+    // for, keeping little unwritten at any time.
+    void writeBackEarly() {
+        while (written_ - started_ >= writeBackStretch) {
+            ::sync_file_range(file_.get(), static_cast<off_t>(started_),
+                              static_cast<off_t>(writeBackStretch), SYNC_FILE_RANGE_WRITE);
+            if (started_ >= writeBackStretch) {
+                ::sync_file_range(file_.get(), static_cast<off_t>(started_ - writeBackStretch),
+                                  static_cast<off_t>(writeBackStretch),
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                      SYNC_FILE_RANGE_WAIT_AFTER);
+            }
+            started_ += writeBackStretch;
+        }
+    }
+
+    static constexpr std::uint64_t writeBackStretch = std::uint64_t{8} << 20;
+
     std::filesystem::path path_;
     FileDescriptor file_;
     bool created_;
     bool renamed_ = false;
     bool unsynced_ = false;
+    std::uint64_t written_ = 0;
+    // Where the next stretch to send to the disk begins.
+    std::uint64_t started_ = 0;
 };
 
 LogRewriter::LogRewriter(std::filesystem::path log, JSONLines::LineTransform transformLine,
@@ -215,6 +247,7 @@ bool LogRewriter::changed() const {
 }
 
 bool LogRewriter::flush() {
+    flushed_ = true;
     if (!writeBuffered()) {
         return false;
     }
@@ -238,8 +271,20 @@ std::uint64_t LogRewriter::carriedCursor(std::uint64_t cursor) const {
     return move.dropped ? move.newStart : move.newStart + (cursor - move.oldStart);
 }
 
+std::optional<std::pair<FileDescriptor, FileStatus>> LogRewriter::output() const {
+    if (!output_ || failed_) {
+        return std::nullopt;
+    }
+    auto reader = FileDescriptor::open(output_->path(), O_RDONLY | O_NOFOLLOW);
+    auto status = reader ? reader.status() : std::nullopt;
+    if (!status) {
+        return std::nullopt;
+    }
+    return std::pair{std::move(reader), *status};
+}
+
 std::optional<FileStatus> LogRewriter::replaceLog() {
-    if (failed_ || !output_ || !writeBuffered()) {
+    if (failed_ || !output_ || (!flushed_ && !flush()) || !writeBuffered()) {
         return std::nullopt;
     }
     auto status = output_->finishAndRename(log_);

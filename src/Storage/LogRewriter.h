@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace larkvale {
@@ -57,10 +58,15 @@ public:
     /// length.
     std::uint64_t carriedCursor(std::uint64_t cursor) const;
 
-    /// Writes the rest, forces it to disk and renames the new file over the log; its
-    /// identity, or absent on any failure (the log is then untouched and no temporary file
-    /// remains).
+    /// Writes the rest and renames the new file over the log; its identity, or absent on any
+    /// failure (the log is then untouched and no temporary file remains). What was written
+    /// before the last `flush` is on disk (everything, when there was none); what came
+    /// after is left to the system, as appends are.
     std::optional<FileStatus> replaceLog();
+
+    /// The new file opened for reading, and its identity (which the rename keeps); absent
+    /// before the first change or on failure.
+    std::optional<std::pair<FileDescriptor, FileStatus>> output() const;
 
     /// The size of the new file.
     std::uint64_t outputSize() const { return bytesWritten_; }
@@ -92,6 +98,7 @@ private:
     OutputLine noteOutput_;
     std::unique_ptr<Output> output_;
     bool failed_ = false;
+    bool flushed_ = false;
     bool skipping_ = false; // inside a line longer than any row
 
     std::uint64_t inputOffset_ = 0; // where the next line starts in the old file

@@ -16,14 +16,15 @@ SyncState SyncStateFile::load() const {
 
 bool SyncStateFile::save(const SyncState& state) {
     const std::lock_guard guard(lock_);
-    return !saveLocked(state);
+    return !saveLocked(state, Files::Durability::synced);
 }
 
-SyncStateFile::Update SyncStateFile::update(const std::function<bool(SyncState&)>& change) {
+SyncStateFile::Update SyncStateFile::update(const std::function<bool(SyncState&)>& change,
+                                            Files::Durability durability) {
     const std::lock_guard guard(lock_);
     Update result{loadLocked(), true, {}};
     if (change(result.state)) {
-        if (auto failure = saveLocked(result.state)) {
+        if (auto failure = saveLocked(result.state, durability)) {
             result.stored = false;
             result.failure = std::move(*failure);
         }
@@ -44,9 +45,10 @@ SyncState SyncStateFile::loadLocked() const {
     }
 }
 
-std::optional<std::string> SyncStateFile::saveLocked(const SyncState& state) {
+std::optional<std::string> SyncStateFile::saveLocked(const SyncState& state,
+                                                     Files::Durability durability) {
     try {
-        Files::writeAtomically(fileURL_, JSONCoding::encode(state));
+        Files::writeAtomically(fileURL_, JSONCoding::encode(state), 0644, durability);
         return std::nullopt;
     } catch (const std::runtime_error& error) {
         // A failed write (or no randomness for the temporary name) keeps the old file.

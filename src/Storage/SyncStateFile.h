@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Files.h"
 #include "Storage/SyncState.h"
 
 #include <filesystem>
@@ -41,13 +42,15 @@ public:
 
     /// Loads, applies `change` (which edits the state and answers whether it changed
     /// anything), saves when it did, all under one lock, so that the two logs' changes to
-    /// their halves never overwrite each other.
-    Update update(const std::function<bool(SyncState&)>& change);
+    /// their halves never overwrite each other. `durability` says whether the save waits for
+    /// the disk.
+    Update update(const std::function<bool(SyncState&)>& change,
+                  Files::Durability durability = Files::Durability::synced);
 
 private:
     SyncState loadLocked() const;
     // Why the save failed, or nothing when it succeeded.
-    std::optional<std::string> saveLocked(const SyncState& state);
+    std::optional<std::string> saveLocked(const SyncState& state, Files::Durability durability);
 
     std::filesystem::path fileURL_;
     mutable std::mutex lock_;
