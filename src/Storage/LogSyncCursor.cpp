@@ -104,13 +104,17 @@ SyncCursorLog::Advance LogSyncCursor::advance(const FileDescriptor& log, const F
         return {Outcome::refused, {}};
     }
     bool applied = false;
-    const auto update = syncStateFile_.update([&](SyncState& state) {
-        applied = state.of(log_) == half;
-        if (applied) {
-            state.set(log_, {advanced, generation, status.identifier});
-        }
-        return applied;
-    });
+    // Saved without waiting for the disk (once per batch of an upload): a cursor lost in a
+    // crash only sends its rows again, and the backend keeps each row once.
+    const auto update = syncStateFile_.update(
+        [&](SyncState& state) {
+            applied = state.of(log_) == half;
+            if (applied) {
+                state.set(log_, {advanced, generation, status.identifier});
+            }
+            return applied;
+        },
+        Files::Durability::unsynced);
     if (!applied) {
         return {Outcome::refused, {}};
     }
