@@ -17,8 +17,9 @@ namespace larkvale {
 /// own lock for the whole of each operation. Nothing throws or reports a failure: a write
 /// that fails is lost, a read that fails gives what could be read (usually nothing). Rows
 /// that cannot be read are skipped by reads and removed by purges and rewrites.
-/// Predicates and transforms run under the store's lock, only during the call; they must
-/// not throw nor call back into the store.
+/// Predicates and transforms run on the calling thread, only during the call (a long
+/// rewrite need not hold the lock while they run, so appends go on meanwhile and pass
+/// through them too); they must not throw nor call back into the store.
 class EventStore {
 public:
     using Predicate = std::function<bool(const Event&)>;

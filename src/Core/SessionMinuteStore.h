@@ -15,8 +15,8 @@ namespace larkvale {
 ///
 /// The same contract as `EventStore`: shared across threads, each operation under the
 /// conformer's own lock, nothing thrown or reported, unreadable rows skipped by reads and
-/// removed by purges and rewrites; predicates and transforms run under the lock, only
-/// during the call, and must not throw nor call back into the store.
+/// removed by purges and rewrites; predicates and transforms run only during the call (not
+/// necessarily under the lock), and must not throw nor call back into the store.
 class SessionMinuteStore {
 public:
     using Predicate = std::function<bool(const SessionMinute&)>;
