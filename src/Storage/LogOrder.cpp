@@ -63,14 +63,11 @@ void LogOrder::note(std::uint64_t start, std::uint64_t length, std::optional<Dat
         runsChanged_ = true;
         return;
     }
+    // A run's dates widening is not worth a save: a side file saved before says exactly what
+    // it had noted, and the lines after that are read again at the next launch.
     Run& run = runs_.back();
-    if (*date < run.earliest) {
-        run.earliest = *date;
-        runsChanged_ = true;
-    } else if (*date > run.latest) {
-        run.latest = *date;
-        runsChanged_ = true;
-    }
+    run.earliest = std::min(run.earliest, *date);
+    run.latest = std::max(run.latest, *date);
 }
 
 void LogOrder::restart(std::optional<std::uint64_t> identifier) {

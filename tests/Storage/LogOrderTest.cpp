@@ -97,6 +97,9 @@ TYPED_TEST(LogOrderTest, RowsFarOutOfTimeOrderAreFoundByEveryIntervalRead) {
 
 TYPED_TEST(LogOrderTest, TheSideFileIsRebuiltFromTheLogWhenItIsMissingStaleOrWrong) {
     const fs::path orderFile = TypeParam::orderFile(this->layout);
+    // What a read from scratch notes: every line of the log.
+    fs::remove(orderFile);
+    this->expectEveryIntervalExact();
     const std::string current = TemporaryDirectory::contentsOf(orderFile);
     const struct {
         const char* name;
