@@ -50,7 +50,7 @@ protected:
     InMemoryPurposeOverrideStore overrides;
     InMemorySettingsStore settingsStore;
     SettingsController settings{settingsStore, mainQueue};
-    Signal<const Event&> recorderEvents;
+    Emitter<const Event&> recorderEvents;
     std::unique_ptr<DerivationCoordinator> launched;
     Connection derivationCount;
     int derivations = 0;
@@ -114,6 +114,29 @@ TEST_F(DerivationCoordinatorTest, AMinuteFromAnotherThreadArrivesThroughTheMainQ
     EXPECT_EQ(storedMinutes(), std::vector{minute});
     EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
     EXPECT_EQ(derivations, 1);
+}
+
+// What a list view needs to insert or update rows instead of reloading them all.
+TEST_F(DerivationCoordinatorTest, ListsTellWhatEachMinuteChanged) {
+    auto& coordinator = launch(plus(day.start, 10));
+    std::vector<ListChange> buckets;
+    std::vector<ListChange> sessions;
+    ConnectionBag views;
+    views.add(coordinator.todayBuckets().changed.connect(
+        [&](const ListUpdate<SessionMinute>& update) { buckets.push_back(update.change); }));
+    views.add(coordinator.todaySessions().changed.connect(
+        [&](const ListUpdate<FocusSession>& update) { sessions.push_back(update.change); }));
+
+    recordEvent(session);
+    mainQueue.runPending();
+    coordinator.record(Rows::typing(session, plus(day.start, 9, 30)));
+    coordinator.record(Rows::typing(session, plus(day.start, 9, 31)));
+    recordEvent(rows_.sessionEnd(session, plus(day.start, 9, 32)));
+    mainQueue.runPending();
+
+    EXPECT_EQ(buckets, (std::vector{ListChange::appended(0, 1), ListChange::appended(1, 1)}));
+    EXPECT_EQ(sessions, (std::vector{ListChange::appended(0, 1), ListChange::unchanged(),
+                                     ListChange::unchanged(), ListChange::replaced(0)}));
 }
 
 TEST_F(DerivationCoordinatorTest, EventsReachTodaysSessionsOnALaterTurnWithoutDeriving) {

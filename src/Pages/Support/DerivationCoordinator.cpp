@@ -12,16 +12,6 @@
 
 namespace larkvale {
 
-namespace {
-
-template <class Row> void append(Published<std::vector<Row>>& list, const Row& row) {
-    auto rows = list.value();
-    rows.push_back(row);
-    list.set(std::move(rows));
-}
-
-} // namespace
-
 DerivationCoordinator::DerivationCoordinator(
     EventStore& eventStore, SessionMinuteStore& minuteStore, DerivedMinuteStore& derivedStore,
     SettingsController& settings, PurposeOverrideStore& purposeOverrides,
@@ -35,14 +25,9 @@ DerivationCoordinator::DerivationCoordinator(
 
     // Always a later turn of the main queue, in publication order: the recorder publishes
     // in the middle of its own work.
-    subscriptions_.add(
-        eventPublisher.connect([this, alive = std::weak_ptr<bool>(alive_)](const Event& event) {
-            mainQueue_.post([this, alive, event] {
-                if (!alive.expired()) {
-                    noteEvent(event);
-                }
-            });
-        }));
+    subscriptions_.add(eventPublisher.connect([this](const Event& event) {
+        mainQueue_.post(lifetime_.guard([this, event] { noteEvent(event); }));
+    }));
     subscriptions_.add(settings.settings().changed.connect(
         [this](const AppSettings& value) { settingsChanged(value); }));
     dayChangeCheck_ = mainQueue_.scheduleRepeating(dayChangeCheckInterval, Seconds{0},
@@ -57,18 +42,15 @@ void DerivationCoordinator::record(const SessionMinute& minute) noexcept {
         recordOnMainThread(minute);
         return;
     }
-    mainQueue_.post([this, alive = std::weak_ptr<bool>(alive_), minute] {
-        if (!alive.expired()) {
-            recordOnMainThread(minute);
-        }
-    });
+    mainQueue_.post(lifetime_.guard([this, minute] { recordOnMainThread(minute); }));
 }
 
 void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
+    assertMainThread(mainQueue_);
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
-        append(todayBuckets_, minute);
+        todayBuckets_.append(minute);
         deriveToday();
     }
 }
@@ -104,8 +86,8 @@ bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> 
 }
 
 void DerivationCoordinator::foldToday(Date now) {
-    todaySessions_.set(SessionLedger::focusSessions(todayEvents_, todayBuckets_.value(), now));
-    todayMediaSessions_.set(SessionLedger::mediaSessions(todayEvents_, now));
+    todaySessions_.assign(SessionLedger::focusSessions(todayEvents_, todayBuckets_.value(), now));
+    todayMediaSessions_.assign(SessionLedger::mediaSessions(todayEvents_, now));
 }
 
 void DerivationCoordinator::deriveToday() {
@@ -118,7 +100,7 @@ void DerivationCoordinator::deriveToday() {
                                     todaySessions_.value(), todayMediaSessions_.value(), now);
     history_->derivedStore().save(minutes, today_.start);
     const Meters current = MeterCalculator::meters(minutes, now);
-    todayMinutes_.set(std::move(minutes));
+    todayMinutes_.assign(std::move(minutes));
     meters_.set(current);
 }
 
@@ -153,7 +135,7 @@ void DerivationCoordinator::rolloverIfNeeded() {
     rowsSinceLoadStarted_ = {};
     today_ = day;
     todayEvents_ = std::move(inherited);
-    todayBuckets_.set({});
+    todayBuckets_.reset({});
     armMidnightTimer();
     deriveToday();
     if (wasLoading) {
@@ -163,6 +145,7 @@ void DerivationCoordinator::rolloverIfNeeded() {
 }
 
 void DerivationCoordinator::loadToday() {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     // The logs may have been rewritten: the ended day's rows are no longer the truth.
     endedDay_.reset();
@@ -179,14 +162,11 @@ void DerivationCoordinator::startLoading() {
             auto events = history->eventStore().events(history->eventWindow(interval));
             return DayRows{std::move(events), history->minuteStore().minutes(interval)};
         },
-        [this, alive = std::weak_ptr<bool>(alive_), interval](BackgroundResult<DayRows> result) {
-            if (alive.expired()) {
-                return;
-            }
+        lifetime_.guard([this, interval](BackgroundResult<DayRows> result) {
             // The stores never throw; a failed allocation still ends the load, keeping the
             // parked rows rather than parking every later row for good.
             finishLoadingToday(result.hasValue() ? std::move(result.value()) : DayRows{}, interval);
-        });
+        }));
 }
 
 void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval& interval) {
@@ -212,11 +192,12 @@ void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval&
     }
     rowsSinceLoadStarted_ = {};
     todayEvents_ = std::move(rows.events);
-    todayBuckets_.set(std::move(rows.minutes));
+    todayBuckets_.reset(std::move(rows.minutes));
     deriveToday();
 }
 
 std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     const DateInterval day = DayBoundaries::day(date, history_->calendar());
     if (day == today_) {
@@ -226,6 +207,7 @@ std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
 }
 
 void DerivationCoordinator::dayMayHaveChanged() {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     armMidnightTimer();
 }

@@ -19,8 +19,10 @@
 #include "Platform/Clock.h"
 #include "Platform/ConnectionBag.h"
 #include "Platform/DateInterval.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
+#include "Platform/PublishedList.h"
 #include "Platform/Signal.h"
 #include "Platform/Timer.h"
 #include "Storage/SettingsController.h"
@@ -82,15 +84,15 @@ public:
     /// or its clock or zone was set. Rolls over when it did and re-arms the midnight timer.
     void dayMayHaveChanged();
 
-    const Published<std::vector<DerivedMinute>>& todayMinutes() const { return todayMinutes_; }
+    /// Each published list says what changed: a derivation that only adds minutes or extends
+    /// the current session appends or replaces rows.
+    const PublishedList<DerivedMinute>& todayMinutes() const { return todayMinutes_; }
     /// Rebuilt from today's events (and after a load or a midnight, the day before's) and
     /// today's session minutes.
-    const Published<std::vector<FocusSession>>& todaySessions() const { return todaySessions_; }
-    const Published<std::vector<MediaSession>>& todayMediaSessions() const {
-        return todayMediaSessions_;
-    }
-    /// Today's session minutes in the order they were taken in.
-    const Published<std::vector<SessionMinute>>& todayBuckets() const { return todayBuckets_; }
+    const PublishedList<FocusSession>& todaySessions() const { return todaySessions_; }
+    const PublishedList<MediaSession>& todayMediaSessions() const { return todayMediaSessions_; }
+    /// Today's session minutes in the order they were taken in; a minute taken in is appended.
+    const PublishedList<SessionMinute>& todayBuckets() const { return todayBuckets_; }
     const Published<Meters>& meters() const { return meters_; }
     /// The calendar day being kept: start of day up to the next day's start.
     const DateInterval& today() const { return today_; }
@@ -119,11 +121,11 @@ private:
     template <class Row> bool takesIn(const Row& row, Date date, std::vector<Row> DayRows::*list);
     void deriveAndStore(const DateInterval& day, DayRows rows, Date now);
 
-    Published<std::vector<DerivedMinute>> todayMinutes_;
-    Published<std::vector<FocusSession>> todaySessions_;
-    Published<std::vector<MediaSession>> todayMediaSessions_;
-    Published<std::vector<SessionMinute>> todayBuckets_;
-    Published<Meters> meters_{Meters::floor};
+    ListPublisher<DerivedMinute> todayMinutes_;
+    ListPublisher<FocusSession> todaySessions_;
+    ListPublisher<MediaSession> todayMediaSessions_;
+    ListPublisher<SessionMinute> todayBuckets_;
+    Publisher<Meters> meters_{Meters::floor};
     DateInterval today_;
     const std::shared_ptr<const DayDerivation> history_;
     MainQueue& mainQueue_;
@@ -136,8 +138,9 @@ private:
     std::optional<EndedDay> endedDay_;
     std::optional<AppSettings> lastSettings_;
 
-    // Work posted to the main queue holds this weakly: a coordinator gone meanwhile ignores it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Work posted to the main queue and background results are guarded by it: a coordinator
+    // gone meanwhile ignores them.
+    Lifetime lifetime_;
     // Last, so they stop before anything they call into is destroyed.
     ConnectionBag subscriptions_;
     Timer settingsRederive_;
