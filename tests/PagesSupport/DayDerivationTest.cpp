@@ -109,6 +109,10 @@ TEST_F(DayDerivationTest, AStoredDayCountsOnlyWhenNotEmptyAndAllOfTheCurrentVers
     marked[3] = DerivedMinute(marked[3].minuteStart, Mode::absent, 0, Purpose::unknown,
                               std::nullopt, 0, {}, {}, AlgorithmVersion::current);
 
+    // What a day file holds after the zone changed: the same date, another stretch of time.
+    const DateInterval newYorkDay = DayBoundaries::day(day.start, Calendar("America/New_York"));
+    const auto otherZone = derivation.derive(newYorkDay, workday(newYorkDay), friday);
+
     const struct {
         const char* name;
         std::vector<DerivedMinute> stored;
@@ -117,6 +121,7 @@ TEST_F(DayDerivationTest, AStoredDayCountsOnlyWhenNotEmptyAndAllOfTheCurrentVers
         {"current", marked, true},
         {"one minute of an older version", oneOld, false},
         {"empty", {}, false},
+        {"the day of another zone", otherZone, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,7 +30,8 @@ protected:
         clock.set(now);
         launched = std::make_unique<DerivationCoordinator>(
             eventLog, minuteLog, days, settings, overrides, recorderEvents, berlin(),
-            DerivationCoordinator::Services{mainQueue, background, clock});
+            DerivationCoordinator::Services{mainQueue, background, clock,
+                                            [this] { return userCalendar; }});
         derivationCount =
             launched->todayMinutes().changed.connect([this](const auto&) { ++derivations; });
         return *launched;
@@ -44,6 +45,14 @@ protected:
 
     std::vector<SessionMinute> storedMinutes() const { return minuteMemory.rows(); }
 
+    // Runs background work and what it hands back until nothing is left.
+    void settle() {
+        do {
+            mainQueue.runPending();
+        } while (background.runNext());
+        mainQueue.runPending();
+    }
+
     ManualClock clock;
     ManualMainQueue mainQueue{clock};
     QueuedBackgroundTasks background;
@@ -51,6 +60,8 @@ protected:
     InMemorySettingsStore settingsStore;
     SettingsController settings{settingsStore, mainQueue};
     Signal<const Event&> recorderEvents;
+    // The zone the system reports.
+    Calendar userCalendar = berlin();
     std::unique_ptr<DerivationCoordinator> launched;
     Connection derivationCount;
     int derivations = 0;
@@ -410,6 +421,102 @@ TEST_F(DerivationCoordinatorTest, ResumingFindsADayChangeTheTimersMissedAndRearm
     EXPECT_EQ(days.saveCount(tuesday.start), 2U); // begun at its midnight, ended on resume
     mainQueue.advance(Seconds(17 * 3600));
     EXPECT_EQ(coordinator.today(), dayOf(thursday.end));
+}
+
+TEST_F(DerivationCoordinatorTest, AClockSetBackPastMidnightReloadsTheDayItReturnsTo) {
+    auto& coordinator = launch(plus(day.end, 0, -3));
+    recordEvent(session);
+    coordinator.loadToday();
+    settle();
+    for (const int minute : {-3, -2}) {
+        coordinator.record(Rows::typing(session, plus(day.end, 0, minute)));
+    }
+    mainQueue.advance(Seconds(180)); // the midnight timer ends the day
+    coordinator.record(Rows::typing(session, plus(day.end, 0, -1))); // the day's last minute
+    const DateInterval tuesday = dayOf(day.end);
+    std::vector<SessionMinute> early;
+    for (const int minute : {0, 1}) {
+        mainQueue.advance(Seconds(60));
+        early.push_back(Rows::typing(session, plus(tuesday.start, 0, minute)));
+        coordinator.record(early.back());
+    }
+    settle();
+
+    // Back to 23:55 on Monday: Monday comes back from the logs, not from nothing.
+    clock.set(plus(day.end, 0, -5));
+    coordinator.dayMayHaveChanged();
+    settle();
+    EXPECT_EQ(coordinator.today(), day);
+    EXPECT_EQ(coordinator.todayBuckets().value().size(), 3U);
+    for (const auto& stored : {dayMemory.minutes(day.start), coordinator.todayMinutes().value()}) {
+        ASSERT_EQ(stored.size(), 1440U);
+        EXPECT_EQ(stored[1437].mode, Mode::typing);
+        EXPECT_EQ(stored[1439].mode, Mode::typing);
+    }
+
+    // Midnight again: Tuesday already has rows in the logs, so it is loaded, not begun empty.
+    mainQueue.advance(Seconds(300));
+    settle();
+    EXPECT_EQ(coordinator.today(), tuesday);
+    EXPECT_EQ(coordinator.todayBuckets().value(), early);
+    const auto monday = dayMemory.minutes(day.start);
+    ASSERT_EQ(monday.size(), 1440U);
+    EXPECT_EQ(monday[1437].mode, Mode::typing);
+    EXPECT_EQ(dayMemory.minutes(tuesday.start).front().mode, Mode::typing);
+}
+
+TEST_F(DerivationCoordinatorTest, AJumpOfSeveralDaysEndsTheDayAndLoadsTheNewOne) {
+    auto& coordinator = launch(plus(day.start, 22));
+    recordEvent(session);
+    coordinator.loadToday();
+    settle();
+    coordinator.record(Rows::typing(session, plus(day.start, 21, 59)));
+    // Rows an earlier run stored for Thursday morning, while the clock was ahead.
+    const DateInterval thursday = dayOf(plus(day.end, 48 + 8));
+    const Event thursdaySession = rows_.sessionStart(plus(thursday.start, 7));
+    eventMemory.append(thursdaySession);
+    const auto thursdayMinute = Rows::typing(thursdaySession, plus(thursday.start, 7));
+    minuteMemory.append(thursdayMinute);
+
+    clock.set(plus(thursday.start, 8));
+    coordinator.dayMayHaveChanged();
+    settle();
+    EXPECT_EQ(coordinator.today(), thursday);
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{thursdayMinute});
+    EXPECT_EQ(coordinator.todayMinutes().value().at(7 * 60).mode, Mode::typing);
+    // The ended day is whole and keeps its minute.
+    const auto monday = dayMemory.minutes(day.start);
+    ASSERT_EQ(monday.size(), 1440U);
+    EXPECT_EQ(monday[21 * 60 + 59].mode, Mode::typing);
+}
+
+TEST_F(DerivationCoordinatorTest, DaysFollowAZoneChangeWhileRunning) {
+    auto& coordinator = launch(plus(day.start, 21));
+    recordEvent(session);
+    coordinator.loadToday();
+    settle();
+    for (int i = 0; i < 30; ++i) {
+        coordinator.record(Rows::typing(session, plus(day.start, 20, i)));
+    }
+
+    // 21:00 in Berlin is 15:00 in New York: still Monday there, but another stretch of time.
+    userCalendar = Calendar("America/New_York");
+    mainQueue.advance(Seconds(60)); // the next check
+    settle();
+    const DateInterval newYorkMonday = DayBoundaries::day(clock.now(), userCalendar);
+    ASSERT_NE(newYorkMonday, day);
+    EXPECT_EQ(coordinator.today(), newYorkMonday);
+    EXPECT_EQ(coordinator.history()->calendar(), userCalendar);
+    EXPECT_EQ(coordinator.todayBuckets().value().size(), 30U); // from the logs
+    ASSERT_EQ(coordinator.todayMinutes().value().size(), 15U * 60 + 1);
+    EXPECT_EQ(coordinator.todayMinutes().value().front().minuteStart, newYorkMonday.start);
+    EXPECT_EQ(coordinator.todayMinutes().value().at(14 * 60).mode, Mode::typing);
+
+    // Midnight comes at New York's midnight.
+    mainQueue.advance(newYorkMonday.end - clock.now() - std::chrono::seconds(1));
+    EXPECT_EQ(coordinator.today(), newYorkMonday);
+    mainQueue.advance(Seconds(1));
+    EXPECT_EQ(coordinator.today(), DayBoundaries::day(newYorkMonday.end, userCalendar));
 }
 
 TEST_F(DerivationCoordinatorTest, WorkLeftBehindByAGoneCoordinatorDoesNothing) {

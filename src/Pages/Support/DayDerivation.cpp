@@ -66,8 +66,18 @@ DayDerivation::DayDerivation(EventStore& eventStore, SessionMinuteStore& minuteS
       purposeOverrides_(purposeOverrides), settingsProvider_(std::move(settingsProvider)),
       calendar_(std::move(calendar)) {}
 
+Calendar DayDerivation::calendar() const {
+    const std::lock_guard lock(calendarLock_);
+    return calendar_;
+}
+
+void DayDerivation::setCalendar(Calendar calendar) {
+    const std::lock_guard lock(calendarLock_);
+    calendar_ = std::move(calendar);
+}
+
 DateInterval DayDerivation::eventWindow(const DateInterval& interval) const {
-    return {calendar_.adding(CalendarUnit::day, -1, interval.start).value_or(interval.start),
+    return {calendar().adding(CalendarUnit::day, -1, interval.start).value_or(interval.start),
             interval.end};
 }
 
@@ -97,8 +107,9 @@ std::vector<DerivedMinute> DayDerivation::derive(const DateInterval& day, DayRow
 std::optional<std::vector<DerivedMinute>>
 DayDerivation::currentStoredMinutes(const DateInterval& day) const {
     auto stored = derivedStore_.minutes(day.start);
-    const bool current = !stored.empty() && std::ranges::all_of(stored, [](const auto& minute) {
-        return minute.algorithmVersion == AlgorithmVersion::current;
+    const bool current = !stored.empty() && std::ranges::all_of(stored, [&](const auto& minute) {
+        return minute.algorithmVersion == AlgorithmVersion::current &&
+               day.contains(minute.minuteStart);
     });
     if (!current) {
         return std::nullopt;

@@ -13,6 +13,7 @@
 #include "Platform/DateInterval.h"
 #include "Storage/SettingsController.h"
 
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,7 +34,10 @@ public:
                   DerivedMinuteStore& derivedStore, PurposeOverrideStore& purposeOverrides,
                   SettingsController::SettingsProvider settingsProvider, Calendar calendar);
 
-    const Calendar& calendar() const { return calendar_; }
+    /// The calendar of day boundaries as it is now: it follows the user's zone.
+    Calendar calendar() const;
+    /// From now on, days are those of `calendar`. Safe while other threads use the history.
+    void setCalendar(Calendar calendar);
     EventStore& eventStore() const { return eventStore_; }
     SessionMinuteStore& minuteStore() const { return minuteStore_; }
     DerivedMinuteStore& derivedStore() const { return derivedStore_; }
@@ -51,8 +55,9 @@ public:
                                       std::vector<FocusSession> sessions,
                                       std::vector<MediaSession> mediaSessions, Date now) const;
 
-    /// The stored minutes of the day while they are current: not empty, and every one of
-    /// the current algorithm version. An empty day never counts, so it is derived again.
+    /// The stored minutes of the day while they are current: not empty, every one of the
+    /// current algorithm version and inside the day. An empty day never counts, so it is
+    /// derived again, nor does a day stored while the calendar had another zone.
     std::optional<std::vector<DerivedMinute>> currentStoredMinutes(const DateInterval& day) const;
 
     /// The stored minutes when current, else the day derived from the logs and stored (also
@@ -71,7 +76,8 @@ private:
     DerivedMinuteStore& derivedStore_;
     PurposeOverrideStore& purposeOverrides_;
     const SettingsController::SettingsProvider settingsProvider_;
-    const Calendar calendar_;
+    mutable std::mutex calendarLock_;
+    Calendar calendar_;
 };
 
 } // namespace larkvale

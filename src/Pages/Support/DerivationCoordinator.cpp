@@ -26,12 +26,13 @@ DerivationCoordinator::DerivationCoordinator(
     EventStore& eventStore, SessionMinuteStore& minuteStore, DerivedMinuteStore& derivedStore,
     SettingsController& settings, PurposeOverrideStore& purposeOverrides,
     const Signal<const Event&>& eventPublisher, Calendar calendar, Services services)
-    : history_(std::make_shared<const DayDerivation>(eventStore, minuteStore, derivedStore,
-                                                     purposeOverrides, settings.settingsProvider(),
-                                                     std::move(calendar))),
+    : history_(std::make_shared<DayDerivation>(eventStore, minuteStore, derivedStore,
+                                               purposeOverrides, settings.settingsProvider(),
+                                               std::move(calendar))),
       mainQueue_(services.mainQueue), backgroundTasks_(services.backgroundTasks),
-      clock_(services.clock) {
-    today_ = DayBoundaries::day(clock_.now(), history_->calendar());
+      clock_(services.clock), userCalendar_(std::move(services.userCalendar)),
+      latestSeen_(clock_.now()) {
+    today_ = DayBoundaries::day(latestSeen_, history_->calendar());
 
     // Always a later turn of the main queue, in publication order: the recorder publishes
     // in the middle of its own work.
@@ -46,7 +47,7 @@ DerivationCoordinator::DerivationCoordinator(
     subscriptions_.add(settings.settings().changed.connect(
         [this](const AppSettings& value) { settingsChanged(value); }));
     dayChangeCheck_ = mainQueue_.scheduleRepeating(dayChangeCheckInterval, Seconds{0},
-                                                   [this] { rolloverIfNeeded(); });
+                                                   [this] { dayMayHaveChanged(); });
     armMidnightTimer();
 }
 
@@ -89,6 +90,7 @@ void DerivationCoordinator::noteEvent(const Event& event) {
 template <class Row>
 bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> DayRows::*list) {
     rolloverIfNeeded();
+    noteSeen(date);
     if (!today_.contains(date)) {
         if (endedDay_ && endedDay_->day.contains(date)) {
             (endedDay_->rows.*list).push_back(row);
@@ -112,12 +114,12 @@ void DerivationCoordinator::deriveToday() {
     if (isLoadingToday_) {
         return; // the load's completion derives
     }
-    const Date now = clock_.now();
-    foldToday(now);
+    const Date upTo = derivationInstant();
+    foldToday(upTo);
     auto minutes = history_->derive(today_, DayRows{todayEvents_, todayBuckets_.value()},
-                                    todaySessions_.value(), todayMediaSessions_.value(), now);
+                                    todaySessions_.value(), todayMediaSessions_.value(), upTo);
     history_->derivedStore().save(minutes, today_.start);
-    const Meters current = MeterCalculator::meters(minutes, now);
+    const Meters current = MeterCalculator::meters(minutes, clock_.now());
     todayMinutes_.set(std::move(minutes));
     meters_.set(current);
 }
@@ -129,9 +131,19 @@ void DerivationCoordinator::deriveAndStore(const DateInterval& day, DayRows rows
 void DerivationCoordinator::rolloverIfNeeded() {
     const Date now = clock_.now();
     const DateInterval day = DayBoundaries::day(now, history_->calendar());
+    const bool seenBefore = latestSeen_ >= day.start;
+    noteSeen(now);
     if (day == today_) {
         return;
     }
+    if (day.start == today_.end && !seenBefore) {
+        rollOver(day, now);
+    } else {
+        reload(day, now);
+    }
+}
+
+void DerivationCoordinator::rollOver(const DateInterval& day, Date now) {
     const bool wasLoading = isLoadingToday_;
     std::vector<Event> inherited;
     if (wasLoading) {
@@ -159,6 +171,41 @@ void DerivationCoordinator::rolloverIfNeeded() {
     if (wasLoading) {
         // Its rows were the ended day's; the new day's sessions need that day's events.
         startLoading();
+    }
+}
+
+void DerivationCoordinator::reload(const DateInterval& day, Date now) {
+    if (isLoadingToday_) {
+        // As at a midnight during a load: the day left counts as missing.
+        history_->derivedStore().save({}, today_.start);
+        endedDay_.reset();
+    } else if (today_.end <= day.start) {
+        // Its rows are whole and it is over: stored once more, and open to a late row.
+        endedDay_ = EndedDay{today_, DayRows{std::move(todayEvents_), todayBuckets_.value()}};
+        deriveAndStore(endedDay_->day, endedDay_->rows, std::max(now, latestSeen_));
+    } else {
+        // The clock went back, or the zone changed: the day left is as its last derivation
+        // stored it, and comes from the logs when it is today again.
+        endedDay_.reset();
+    }
+    today_ = day;
+    todayEvents_.clear();
+    todayBuckets_.set({});
+    armMidnightTimer();
+    startLoading();
+}
+
+void DerivationCoordinator::followCalendar() {
+    if (!userCalendar_) {
+        return;
+    }
+    try {
+        Calendar calendar = userCalendar_();
+        if (calendar != history_->calendar()) {
+            history_->setCalendar(std::move(calendar));
+        }
+    } catch (const std::exception&) {
+        // A zone the system names but the zone database lacks: keep the one we have.
     }
 }
 
@@ -211,6 +258,13 @@ void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval&
         }
     }
     rowsSinceLoadStarted_ = {};
+    // Rows an earlier run wrote with the clock ahead of ours still count as seen.
+    for (const auto& event : rows.events) {
+        noteSeen(event.date);
+    }
+    for (const auto& minute : rows.minutes) {
+        noteSeen(minute.minuteStart);
+    }
     todayEvents_ = std::move(rows.events);
     todayBuckets_.set(std::move(rows.minutes));
     deriveToday();
@@ -226,6 +280,7 @@ std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
 }
 
 void DerivationCoordinator::dayMayHaveChanged() {
+    followCalendar();
     rolloverIfNeeded();
     armMidnightTimer();
 }

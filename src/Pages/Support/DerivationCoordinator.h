@@ -25,6 +25,8 @@
 #include "Platform/Timer.h"
 #include "Storage/SettingsController.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,11 +47,14 @@ public:
     static constexpr Seconds settingsRederiveDelay{1.0};
     static constexpr Seconds dayChangeCheckInterval{60.0};
 
-    /// Where the coordinator's work runs, and its clock.
+    /// Where the coordinator's work runs, its clock, and where the user's calendar comes
+    /// from: asked again at each check for a day change, so days follow a change of zone
+    /// while running. Without one, the calendar given at construction stays.
     struct Services {
         MainQueue& mainQueue;
         BackgroundTasks& backgroundTasks;
         const Clock& clock;
+        std::function<Calendar()> userCalendar{};
     };
 
     /// Reads and derives nothing. Follows `eventPublisher` (the event recorder's accepted
@@ -79,7 +84,14 @@ public:
     std::vector<DerivedMinute> minutes(Date date);
 
     /// The day may have changed without the timers noticing: the system resumed from sleep,
-    /// or its clock or zone was set. Rolls over when it did and re-arms the midnight timer.
+    /// or its clock or zone was set. Takes up the user's calendar as it is now, rolls over
+    /// when the day changed and re-arms the midnight timer.
+    ///
+    /// Only a change to the next day, which this run has not seen yet, carries on from the
+    /// rows in memory. After any other change (a clock set back, a jump over days, another
+    /// zone) the new day is loaded from the logs, which may hold rows of it this run never
+    /// took in, and the day left is stored again only when its rows are whole and its end has
+    /// passed.
     void dayMayHaveChanged();
 
     const Published<std::vector<DerivedMinute>>& todayMinutes() const { return todayMinutes_; }
@@ -95,7 +107,7 @@ public:
     /// The calendar day being kept: start of day up to the next day's start.
     const DateInterval& today() const { return today_; }
     /// Past days for the page models; shared, so a background task can hold it.
-    const std::shared_ptr<const DayDerivation>& history() const { return history_; }
+    std::shared_ptr<const DayDerivation> history() const { return history_; }
 
 private:
     // The day that ended at the last midnight, with its rows, so that a row of it arriving
@@ -110,6 +122,13 @@ private:
     void foldToday(Date now);
     void deriveToday();
     void rolloverIfNeeded();
+    void rollOver(const DateInterval& day, Date now);
+    void reload(const DateInterval& day, Date now);
+    void followCalendar();
+    void noteSeen(Date date) { latestSeen_ = std::max(latestSeen_, date); }
+    // The instant today is derived at: never before what this run has seen, so rows written
+    // before the clock was set back keep their minutes.
+    Date derivationInstant() const { return std::max(clock_.now(), latestSeen_); }
     void startLoading();
     void finishLoadingToday(DayRows rows, const DateInterval& interval);
     void settingsChanged(const AppSettings& settings);
@@ -125,16 +144,19 @@ private:
     Published<std::vector<SessionMinute>> todayBuckets_;
     Published<Meters> meters_{Meters::floor};
     DateInterval today_;
-    const std::shared_ptr<const DayDerivation> history_;
+    const std::shared_ptr<DayDerivation> history_;
     MainQueue& mainQueue_;
     BackgroundTasks& backgroundTasks_;
     const Clock& clock_;
+    const std::function<Calendar()> userCalendar_;
 
     std::vector<Event> todayEvents_;
     bool isLoadingToday_ = false;
     DayRows rowsSinceLoadStarted_;
     std::optional<EndedDay> endedDay_;
     std::optional<AppSettings> lastSettings_;
+    // The latest instant this run has seen: on the clock, or as a row's date.
+    Date latestSeen_;
 
     // Work posted to the main queue holds this weakly: a coordinator gone meanwhile ignores it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
