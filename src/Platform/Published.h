@@ -24,6 +24,13 @@ public:
         changed.emit(value_);
     }
 
+    /// Changes the stored value in place, then emits: a long list grows by a row without
+    /// being copied.
+    template <class Change> void update(Change&& change) {
+        std::forward<Change>(change)(value_);
+        changed.emit(value_);
+    }
+
     /// Stores and emits only when the value differs; returns whether it did.
     bool setIfChanged(T value) requires std::equality_comparable<T> {
         if (value == value_) {

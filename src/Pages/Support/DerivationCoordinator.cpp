@@ -12,16 +12,6 @@
 
 namespace larkvale {
 
-namespace {
-
-template <class Row> void append(Published<std::vector<Row>>& list, const Row& row) {
-    auto rows = list.value();
-    rows.push_back(row);
-    list.set(std::move(rows));
-}
-
-} // namespace
-
 DerivationCoordinator::DerivationCoordinator(
     EventStore& eventStore, SessionMinuteStore& minuteStore, DerivedMinuteStore& derivedStore,
     SettingsController& settings, PurposeOverrideStore& purposeOverrides,
@@ -69,7 +59,8 @@ void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
-        append(todayBuckets_, minute);
+        todayMinuteRows_.push_back(minute);
+        todayBuckets_.update([&](auto& rows) { rows.push_back(minute); });
         deriveToday();
     }
 }
@@ -83,7 +74,7 @@ void DerivationCoordinator::noteEvent(const Event& event) {
                            history_->eventWindow(today_).contains(event.date);
     if (taken || inherited) {
         todayEvents_.push_back(event);
-        foldToday(clock_.now());
+        requestToday(TodayWork::sessions);
     }
 }
 
@@ -94,7 +85,7 @@ bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> 
     if (!today_.contains(date)) {
         if (endedDay_ && endedDay_->day.contains(date)) {
             (endedDay_->rows.*list).push_back(row);
-            deriveAndStore(endedDay_->day, endedDay_->rows, clock_.now());
+            storeDay(endedDay_->day, endedDay_->rows, derivationInstant());
         }
         return false;
     }
@@ -105,27 +96,103 @@ bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> 
     return true;
 }
 
-void DerivationCoordinator::foldToday(Date now) {
-    todaySessions_.set(SessionLedger::focusSessions(todayEvents_, todayBuckets_.value(), now));
-    todayMediaSessions_.set(SessionLedger::mediaSessions(todayEvents_, now));
+void DerivationCoordinator::setTodayRows(std::vector<Event> events,
+                                         std::vector<SessionMinute> minutes) {
+    todayEvents_.assign(std::move(events));
+    todayMinuteRows_.assign(minutes);
+    todayBuckets_.set(std::move(minutes));
 }
 
 void DerivationCoordinator::deriveToday() {
+    requestToday(TodayWork::minutes);
+}
+
+void DerivationCoordinator::requestToday(TodayWork work) {
     if (isLoadingToday_) {
         return; // the load's completion derives
     }
-    const Date upTo = derivationInstant();
-    foldToday(upTo);
-    auto minutes = history_->derive(today_, DayRows{todayEvents_, todayBuckets_.value()},
-                                    todaySessions_.value(), todayMediaSessions_.value(), upTo);
-    history_->derivedStore().save(minutes, today_.start);
-    const Meters current = MeterCalculator::meters(minutes, clock_.now());
-    todayMinutes_.set(std::move(minutes));
-    meters_.set(current);
+    todayWork_ = std::max(todayWork_, work);
+    runNextDerivation();
 }
 
-void DerivationCoordinator::deriveAndStore(const DateInterval& day, DayRows rows, Date now) {
-    history_->derivedStore().save(history_->derive(day, std::move(rows), now), day.start);
+void DerivationCoordinator::storeDay(const DateInterval& day, std::optional<DayRows> rows,
+                                     Date upTo) {
+    // Rows of the same day queued behind each other: the later ones hold the earlier.
+    if (!dayJobs_.empty() && dayJobs_.back().day == day) {
+        dayJobs_.back() = {day, std::move(rows), upTo};
+    } else {
+        dayJobs_.push_back({day, std::move(rows), upTo});
+    }
+    runNextDerivation();
+}
+
+void DerivationCoordinator::runNextDerivation() {
+    // One derivation at a time, in the order asked for: day files are written in that order,
+    // and a result never overtakes one derived from fewer rows.
+    if (isDeriving_) {
+        return;
+    }
+    if (!dayJobs_.empty()) {
+        isDeriving_ = true;
+        runInBackground(
+            backgroundTasks_, mainQueue_,
+            [history = history_, job = std::move(dayJobs_.front())]() mutable {
+                auto minutes = job.rows ? history->derive(job.day, std::move(*job.rows), job.upTo)
+                                        : std::vector<DerivedMinute>{};
+                history->derivedStore().save(minutes, job.day.start);
+            },
+            [this, alive = std::weak_ptr<bool>(alive_)](BackgroundResult<void>) {
+                if (!alive.expired()) {
+                    isDeriving_ = false;
+                    runNextDerivation();
+                }
+            });
+        dayJobs_.pop_front();
+        return;
+    }
+    if (todayWork_ == TodayWork::none || isLoadingToday_) {
+        return;
+    }
+    const TodayWork work = std::exchange(todayWork_, TodayWork::none);
+    isDeriving_ = true;
+    runInBackground(
+        backgroundTasks_, mainQueue_,
+        [history = history_, work, day = today_, events = todayEvents_.snapshot(),
+         minuteRows = todayMinuteRows_.snapshot(), upTo = derivationInstant(), now = clock_.now()] {
+            DayRows rows{events.rows(), minuteRows.rows()};
+            TodayResult result;
+            result.sessions = SessionLedger::focusSessions(rows.events, rows.minutes, upTo);
+            result.mediaSessions = SessionLedger::mediaSessions(rows.events, upTo);
+            if (work == TodayWork::minutes) {
+                auto minutes = history->derive(day, std::move(rows), result.sessions,
+                                               result.mediaSessions, upTo);
+                history->derivedStore().save(minutes, day.start);
+                result.meters = MeterCalculator::meters(minutes, now);
+                result.minutes = std::move(minutes);
+            }
+            return result;
+        },
+        [this, alive = std::weak_ptr<bool>(alive_),
+         generation = todayGeneration_](BackgroundResult<TodayResult> result) {
+            if (alive.expired()) {
+                return;
+            }
+            isDeriving_ = false;
+            // Derived for a day or from rows that have since been replaced: not shown.
+            if (result.hasValue() && generation == todayGeneration_) {
+                publish(std::move(result.value()));
+            }
+            runNextDerivation();
+        });
+}
+
+void DerivationCoordinator::publish(TodayResult result) {
+    todaySessions_.set(std::move(result.sessions));
+    todayMediaSessions_.set(std::move(result.mediaSessions));
+    if (result.minutes) {
+        todayMinutes_.set(std::move(*result.minutes));
+        meters_.set(result.meters);
+    }
 }
 
 void DerivationCoordinator::rolloverIfNeeded() {
@@ -150,11 +217,11 @@ void DerivationCoordinator::rollOver(const DateInterval& day, Date now) {
         // This run never had the ended day's rows, so its file (if any) is an earlier run's
         // and misses what came since. Stored empty it counts as missing: whoever asks for
         // the day next derives it from the logs.
-        history_->derivedStore().save({}, today_.start);
+        storeDay(today_, std::nullopt, now);
         endedDay_.reset();
     } else {
-        endedDay_ = EndedDay{today_, DayRows{std::move(todayEvents_), todayBuckets_.value()}};
-        deriveAndStore(endedDay_->day, endedDay_->rows, now);
+        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayBuckets_.value()}};
+        storeDay(endedDay_->day, endedDay_->rows, now);
         // A session or absence that runs over midnight began in these events, as a load
         // would bring them.
         const DateInterval window = history_->eventWindow(day);
@@ -163,9 +230,9 @@ void DerivationCoordinator::rollOver(const DateInterval& day, Date now) {
     }
     isLoadingToday_ = false; // a running load's result is dropped when it arrives
     rowsSinceLoadStarted_ = {};
+    ++todayGeneration_;
     today_ = day;
-    todayEvents_ = std::move(inherited);
-    todayBuckets_.set({});
+    setTodayRows(std::move(inherited), {});
     armMidnightTimer();
     deriveToday();
     if (wasLoading) {
@@ -177,20 +244,19 @@ void DerivationCoordinator::rollOver(const DateInterval& day, Date now) {
 void DerivationCoordinator::reload(const DateInterval& day, Date now) {
     if (isLoadingToday_) {
         // As at a midnight during a load: the day left counts as missing.
-        history_->derivedStore().save({}, today_.start);
+        storeDay(today_, std::nullopt, now);
         endedDay_.reset();
     } else if (today_.end <= day.start) {
         // Its rows are whole and it is over: stored once more, and open to a late row.
-        endedDay_ = EndedDay{today_, DayRows{std::move(todayEvents_), todayBuckets_.value()}};
-        deriveAndStore(endedDay_->day, endedDay_->rows, std::max(now, latestSeen_));
+        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayBuckets_.value()}};
+        storeDay(endedDay_->day, endedDay_->rows, std::max(now, latestSeen_));
     } else {
         // The clock went back, or the zone changed: the day left is as its last derivation
         // stored it, and comes from the logs when it is today again.
         endedDay_.reset();
     }
     today_ = day;
-    todayEvents_.clear();
-    todayBuckets_.set({});
+    setTodayRows({}, {});
     armMidnightTimer();
     startLoading();
 }
@@ -219,6 +285,8 @@ void DerivationCoordinator::loadToday() {
 void DerivationCoordinator::startLoading() {
     const DateInterval interval = today_;
     isLoadingToday_ = true;
+    ++todayGeneration_;
+    todayWork_ = TodayWork::none;
     rowsSinceLoadStarted_ = {}; // parked by an earlier load that never finished
     runInBackground(
         backgroundTasks_, mainQueue_,
@@ -265,8 +333,7 @@ void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval&
     for (const auto& minute : rows.minutes) {
         noteSeen(minute.minuteStart);
     }
-    todayEvents_ = std::move(rows.events);
-    todayBuckets_.set(std::move(rows.minutes));
+    setTodayRows(std::move(rows.events), std::move(rows.minutes));
     deriveToday();
 }
 

@@ -14,6 +14,7 @@
 #include "Core/SessionMinuteStore.h"
 #include "Pages/Support/DayDerivation.h"
 #include "Pages/Support/DayRows.h"
+#include "Pages/Support/SharedRows.h"
 #include "Platform/BackgroundTasks.h"
 #include "Platform/Calendar.h"
 #include "Platform/Clock.h"
@@ -26,6 +27,8 @@
 #include "Storage/SettingsController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,9 +42,13 @@ namespace larkvale {
 /// current; a settings change derives today again; at midnight the ended day is derived and
 /// stored one last time and a new, empty day begins.
 ///
-/// Lives on the main thread; only record() may be called from any thread. Today's rows come
-/// from the logs once, through loadToday() in the background; rows that arrive meanwhile are
-/// parked and added to what the load brings.
+/// Lives on the main thread; only record() may be called from any thread. The main thread
+/// only stores and keeps the rows: derivations (sessions, minutes, meters, the day file) run
+/// in the background one at a time, in the order asked for, and their results are published
+/// when they come back. Rows that arrive while one runs share the next. A result derived for
+/// a day or from rows that were replaced meanwhile is written (before anything newer) but
+/// never shown. Today's rows come from the logs once, through loadToday() in the background;
+/// rows that arrive meanwhile are parked and added to what the load brings.
 class DerivationCoordinator final : public SessionMinuteSink {
 public:
     static constexpr Seconds settingsRederiveDelay{1.0};
@@ -70,8 +77,9 @@ public:
     DerivationCoordinator(const DerivationCoordinator&) = delete;
     DerivationCoordinator& operator=(const DerivationCoordinator&) = delete;
 
-    /// Stores the minute and takes it into today: before returning on the main thread,
-    /// through the main queue from any other.
+    /// Stores the minute and takes it into today's rows: before returning on the main
+    /// thread, through the main queue from any other. Today is derived again in the
+    /// background.
     void record(const SessionMinute& minute) noexcept override;
 
     /// Starts reading today's rows from the logs in the background and returns. Until they
@@ -119,8 +127,29 @@ private:
 
     void recordOnMainThread(const SessionMinute& minute);
     void noteEvent(const Event& event);
-    void foldToday(Date now);
+    // What today's rows need since they were last derived: the sessions alone (after an
+    // event), or the minutes too.
+    enum class TodayWork { none, sessions, minutes };
+    // One derivation of today, made in the background.
+    struct TodayResult {
+        std::vector<FocusSession> sessions;
+        std::vector<MediaSession> mediaSessions;
+        std::optional<std::vector<DerivedMinute>> minutes;
+        Meters meters = Meters::floor;
+    };
+    // A day to store: derived from `rows` up to `upTo`, or empty when there are none.
+    struct DayJob {
+        DateInterval day;
+        std::optional<DayRows> rows;
+        Date upTo;
+    };
+
+    void setTodayRows(std::vector<Event> events, std::vector<SessionMinute> minutes);
     void deriveToday();
+    void requestToday(TodayWork work);
+    void storeDay(const DateInterval& day, std::optional<DayRows> rows, Date upTo);
+    void runNextDerivation();
+    void publish(TodayResult result);
     void rolloverIfNeeded();
     void rollOver(const DateInterval& day, Date now);
     void reload(const DateInterval& day, Date now);
@@ -136,7 +165,6 @@ private:
     // After a rollover check: whether a row dated `date` goes into today now. A row of the
     // ended day goes there instead (that day is stored again); during a load it is parked.
     template <class Row> bool takesIn(const Row& row, Date date, std::vector<Row> DayRows::*list);
-    void deriveAndStore(const DateInterval& day, DayRows rows, Date now);
 
     Published<std::vector<DerivedMinute>> todayMinutes_;
     Published<std::vector<FocusSession>> todaySessions_;
@@ -150,10 +178,20 @@ private:
     const Clock& clock_;
     const std::function<Calendar()> userCalendar_;
 
-    std::vector<Event> todayEvents_;
+    // Today's rows as derivations read them; the minutes as in todayBuckets_.
+    SharedRows<Event> todayEvents_;
+    SharedRows<SessionMinute> todayMinuteRows_;
     bool isLoadingToday_ = false;
     DayRows rowsSinceLoadStarted_;
     std::optional<EndedDay> endedDay_;
+    // Derivations run one at a time, off the main thread: the days to store first, in order,
+    // then today when its rows changed.
+    bool isDeriving_ = false;
+    std::deque<DayJob> dayJobs_;
+    TodayWork todayWork_ = TodayWork::none;
+    // Raised whenever today's rows are replaced (a new day, a load): a derivation begun
+    // before is no longer shown.
+    std::uint64_t todayGeneration_ = 0;
     std::optional<AppSettings> lastSettings_;
     // The latest instant this run has seen: on the clock, or as a row's date.
     Date latestSeen_;
