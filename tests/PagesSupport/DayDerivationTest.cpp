@@ -193,6 +193,38 @@ TEST_F(DayDerivationTest, MissingDaysShareOneReadOfEachLogAndStoredDaysComeFromT
     EXPECT_EQ(result[0], derivation.derive(week[3], workday(week[3]), friday));
 }
 
+TEST_F(DayDerivationTest, ManyMissingDaysAreReadAWeekAtATimeEarliestFirst) {
+    // Three weeks across the autumn clock change, asked for latest first.
+    std::vector<DateInterval> missing{dayOf(midnight(2024, 10, 14))};
+    while (missing.size() < 20) {
+        missing.push_back(dayOf(plus(missing.back().end, 12)));
+    }
+    for (const auto& day : missing) {
+        store(workday(day, 10 + static_cast<int>(dayMemory.days().size())));
+        dayMemory.save({}, day.start); // every file there, none current
+    }
+    const std::vector<DateInterval> asked(missing.rbegin(), missing.rend());
+    const auto result = derivation.minutesForDays(asked, friday);
+
+    const auto reads = minuteLog.reads();
+    ASSERT_EQ(reads.size(), 3U);
+    EXPECT_EQ(eventLog.reads().size(), 3U);
+    Date covered = missing.front().start;
+    for (const auto& read : reads) {
+        EXPECT_EQ(read.start, covered);
+        EXPECT_LE(read.end - read.start, DayDerivation::maximumReadSpan);
+        covered = read.end;
+    }
+    EXPECT_EQ(covered, missing.back().end);
+    ASSERT_EQ(result.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const DayRows own{eventLog.events(derivation.eventWindow(asked[i])),
+                          minuteLog.minutes(asked[i])};
+        EXPECT_EQ(result[i], derivation.derive(asked[i], own, friday)) << i;
+        EXPECT_EQ(dayMemory.minutes(asked[i].start), result[i]) << i;
+    }
+}
+
 TEST_F(DayDerivationTest, ASessionFromTheEveningBeforeIsRebuiltForTheDay) {
     const DateInterval day = monday();
     const Event start = rows_.sessionStart(plus(day.start, -1, 30)); // Sunday 23:30

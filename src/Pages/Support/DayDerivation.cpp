@@ -125,41 +125,52 @@ std::vector<std::vector<DerivedMinute>>
 DayDerivation::minutesForDays(std::span<const DateInterval> days, Date now) const {
     std::vector<std::optional<std::vector<DerivedMinute>>> found;
     found.reserve(days.size());
-    std::optional<DateInterval> window;
+    std::vector<DateInterval> missing;
     for (const auto& day : days) {
         found.push_back(currentStoredMinutes(day));
         if (!found.back()) {
-            window = window ? DateInterval{std::min(window->start, day.start),
-                                           std::max(window->end, day.end)}
-                            : day;
+            missing.push_back(day);
+        }
+    }
+    std::ranges::sort(missing, {}, &DateInterval::start);
+    const auto repeated = std::ranges::unique(missing, {}, &DateInterval::start);
+    missing.erase(repeated.begin(), repeated.end());
+
+    // Earliest first, a few days at a time: each read of the logs covers at most a week, so
+    // a year of missing days never holds more than a week of rows.
+    std::map<Date, std::vector<DerivedMinute>> derived;
+    for (auto batch = missing.begin(); batch != missing.end();) {
+        const auto batchEnd = std::find_if(batch, missing.end(), [&](const DateInterval& day) {
+            return day.end - batch->start > maximumReadSpan;
+        });
+        const auto last = std::max(batchEnd, std::next(batch)) - 1;
+        const DateInterval window{batch->start, last->end};
+        const RowsByDate events(eventStore_.events(eventWindow(window)));
+        const RowsByDate minutes(minuteStore_.minutes(window));
+        for (; batch != last + 1; ++batch) {
+            auto result =
+                derive(*batch, DayRows{events.in(eventWindow(*batch)), minutes.in(*batch)}, now);
+            derivedStore_.save(result, batch->start);
+            derived.emplace(batch->start, std::move(result));
         }
     }
 
-    if (window) {
-        const RowsByDate events(eventStore_.events(eventWindow(*window)));
-        const RowsByDate minutes(minuteStore_.minutes(*window));
-        // Keyed by the day's start, so a day asked for twice is derived once.
-        std::map<Date, const std::vector<DerivedMinute>*> derived;
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            if (found[i]) {
-                continue;
-            }
-            const DateInterval& day = days[i];
-            if (const auto earlier = derived.find(day.start); earlier != derived.end()) {
-                found[i] = *earlier->second;
-                continue;
-            }
-            auto result = derive(day, DayRows{events.in(eventWindow(day)), minutes.in(day)}, now);
-            derivedStore_.save(result, day.start);
-            found[i] = std::move(result);
-            derived.emplace(day.start, &*found[i]);
+    // Each derived day moves to its last place in the answer and is copied only to the
+    // others: a year is held once.
+    std::vector<std::vector<DerivedMinute>> result(days.size());
+    for (std::size_t i = days.size(); i-- > 0;) {
+        if (found[i]) {
+            result[i] = std::move(*found[i]);
+        } else if (const auto day = derived.find(days[i].start); day != derived.end()) {
+            result[i] = std::move(day->second);
+            derived.erase(day);
+        } else {
+            result[i] = result[static_cast<std::size_t>(
+                std::find_if(
+                    days.begin() + static_cast<std::ptrdiff_t>(i) + 1, days.end(),
+                    [&](const DateInterval& later) { return later.start == days[i].start; }) -
+                days.begin())];
         }
-    }
-
-    std::vector<std::vector<DerivedMinute>> result;
-    result.reserve(found.size());
-    for (auto& day : found) {
-        result.push_back(std::move(*day));
     }
     return result;
 }

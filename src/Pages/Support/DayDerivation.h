@@ -29,6 +29,9 @@ namespace larkvale {
 /// provider serialize their own operations. Everything runs on the calling thread.
 class DayDerivation {
 public:
+    /// The longest stretch of rows read from the logs at once for missing days.
+    static constexpr Seconds maximumReadSpan{7 * 24 * 3600 + 3600};
+
     /// Reads nothing. The stores must outlive the derivation.
     DayDerivation(EventStore& eventStore, SessionMinuteStore& minuteStore,
                   DerivedMinuteStore& derivedStore, PurposeOverrideStore& purposeOverrides,
@@ -65,8 +68,9 @@ public:
     std::vector<DerivedMinute> minutes(const DateInterval& day, Date now) const;
 
     /// One list per day, in the order given (a day given twice is answered twice, derived
-    /// once). Current days cost one day-file read each; all missing days share one read of
-    /// each log over the smallest window covering them.
+    /// once). Current days cost one day-file read each. Missing days are derived earliest
+    /// first; those within `maximumReadSpan` of each other share one read of each log over
+    /// the smallest window covering them, so the rows held at once stay within that span.
     std::vector<std::vector<DerivedMinute>> minutesForDays(std::span<const DateInterval> days,
                                                            Date now) const;
 
