@@ -7,7 +7,6 @@
 // are not the coordinator's own, the day file write and the log reads, are measured alone.
 
 #include "Algorithm/DerivationPipeline.h"
-#include "Core/ErrorReporter.h"
 #include "HeavyDay.h"
 #include "Pages/Support/DayDerivation.h"
 #include "Pages/Support/DerivationCoordinator.h"
@@ -15,14 +14,8 @@
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualMainQueue.h"
 #include "Platform/Testing/ThreadBackgroundTasks.h"
-#include "Storage/DerivedDayStore.h"
-#include "Storage/EventLogFile.h"
-#include "Storage/PurposeOverridesFile.h"
-#include "Storage/SessionMinuteLogFile.h"
 #include "Storage/SettingsController.h"
-#include "Storage/SettingsFile.h"
-#include "Storage/SyncStateFile.h"
-#include "Support/TemporaryDirectory.h"
+#include "StorageDirectory.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -99,34 +92,9 @@ DayRows logRows(const DerivationInput& day) {
     return rows;
 }
 
-// A storage directory with every store the coordinator reaches, as the composition root
-// builds them.
-struct Storage {
-    Storage()
-        : reporter({directory.path(), {}, "", nullptr, "bench", "bench"}),
-          syncState(directory.path()),
-          eventLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
-          minuteLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
-          dayFiles(directory.path(), berlin(), reporter), settingsFile(directory.path(), reporter),
-          overrides(directory.path()) {}
-
-    void store(const DayRows& rows) {
-        for (const auto& event : rows.events) {
-            eventLog.append(event);
-        }
-        for (const auto& minute : rows.minutes) {
-            minuteLog.append(minute);
-        }
-    }
-
-    Support::TemporaryDirectory directory;
-    ErrorReporter reporter;
-    SyncStateFile syncState;
-    EventLogFile eventLog;
-    SessionMinuteLogFile minuteLog;
-    DerivedDayStore dayFiles;
-    SettingsFile settingsFile;
-    PurposeOverridesFile overrides;
+// The coordinator's storage directory, in Berlin.
+struct Storage : bench::StorageDirectory {
+    Storage() : StorageDirectory(berlin()) {}
 };
 
 void MinuteIntake(benchmark::State& state) {

@@ -118,6 +118,11 @@ std::vector<ActiveDayStreak> activeDayStreaks(std::span<const DayMinutes> days,
             activeDays.push_back(calendar.startOfDay(day.day));
         }
     }
+    return activeDayStreaks(std::move(activeDays), calendar);
+}
+
+std::vector<ActiveDayStreak> activeDayStreaks(std::vector<Date> activeDays,
+                                              const Calendar& calendar) {
     std::ranges::sort(activeDays);
     std::vector<ActiveDayStreak> streaks;
     if (activeDays.empty()) {
