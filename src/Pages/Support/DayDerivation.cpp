@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
 #include <map>
 #include <numeric>
+#include <system_error>
 #include <utility>
 
 namespace larkvale {
@@ -54,6 +56,17 @@ private:
     // Positions in `rows_`, earliest date first (equal dates in the order read).
     std::vector<std::size_t> byDate_;
 };
+
+// Work run on a thread of its own while this one goes on, or when no thread can be had, on
+// this one when its result is asked for. The two logs have a lock each, so they can be read
+// side by side.
+template <class Work> auto besideThisThread(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+}
 
 } // namespace
 
@@ -145,8 +158,9 @@ DayDerivation::minutesForDays(std::span<const DateInterval> days, Date now) cons
         });
         const auto last = std::max(batchEnd, std::next(batch)) - 1;
         const DateInterval window{batch->start, last->end};
+        auto minuteRead = besideThisThread([this, window] { return minuteStore_.minutes(window); });
         const RowsByDate events(eventStore_.events(eventWindow(window)));
-        const RowsByDate minutes(minuteStore_.minutes(window));
+        const RowsByDate minutes(minuteRead.get());
         for (; batch != last + 1; ++batch) {
             auto result =
                 derive(*batch, DayRows{events.in(eventWindow(*batch)), minutes.in(*batch)}, now);
