@@ -57,8 +57,18 @@ Event eventOf(const Uuid& id, Date date, EventKind kind, const FocusFields& fiel
               std::optional<Uuid> session = std::nullopt,
               std::optional<SessionStartReason> startReason = std::nullopt,
               std::optional<SessionEndReason> endReason = std::nullopt, bool isBlocked = false) {
-    return Event(id, date, "Europe/Berlin", kind, fields.app, fields.title, fields.urlHost,
-                 fields.documentPath, session, startReason, endReason, isBlocked);
+    return Event({.id = id,
+                  .date = date,
+                  .timezone = "Europe/Berlin",
+                  .kind = kind,
+                  .app = fields.app,
+                  .title = fields.title,
+                  .urlHost = fields.urlHost,
+                  .documentPath = fields.documentPath,
+                  .sessionIdentifier = session,
+                  .startReason = startReason,
+                  .endReason = endReason,
+                  .isBlocked = isBlocked});
 }
 
 // The rows the logs hold for a heavy day: each focus session's start (carrying its focus)
@@ -112,7 +122,7 @@ void MinuteIntake(benchmark::State& state) {
     ManualMainQueue mainQueue(clock);
     ThreadBackgroundTasks background(1);
     SettingsController settings(storage.settingsFile, mainQueue);
-    const Signal<const Event&> recorderEvents;
+    const Emitter<const Event&> recorderEvents;
     DerivationCoordinator coordinator(storage.eventLog, storage.minuteLog, storage.dayFiles,
                                       settings, storage.overrides, recorderEvents, berlin(),
                                       {mainQueue, background, clock});
@@ -127,10 +137,12 @@ void MinuteIntake(benchmark::State& state) {
     // A page model's share of the work: it reads what is published.
     std::size_t seen = 0;
     ConnectionBag views;
-    views.add(coordinator.todayMinutes().changed.connect([&](const auto& v) { seen += v.size(); }));
     views.add(
-        coordinator.todaySessions().changed.connect([&](const auto& v) { seen += v.size(); }));
-    views.add(coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.size(); }));
+        coordinator.todayMinutes().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    views.add(
+        coordinator.todaySessions().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    views.add(
+        coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
     views.add(coordinator.meters().changed.connect([&](const auto&) { ++seen; }));
 
     using Clock = std::chrono::steady_clock;

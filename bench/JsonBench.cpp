@@ -26,11 +26,15 @@ using namespace larkvale;
 
 // A switch to a browser tab: the event row that is most of the log, with every text filled.
 Event browserSwitch() {
-    return Event(*Uuid::parse("3F2504E0-4F89-41D3-9A0C-0305E82C3301"),
-                 dateFromUnixSeconds(1'717'243'512), "Europe/Berlin", EventKind::sessionStart,
-                 "Firefox", "Budget 2024/Q3 \"draft\" - Mozilla Firefox", "docs.example.com",
-                 "/home/anna/Documents/Budget 2024.ods", std::nullopt,
-                 SessionStartReason::appSwitch, std::nullopt, false);
+    return Event({.id = *Uuid::parse("3F2504E0-4F89-41D3-9A0C-0305E82C3301"),
+                  .date = dateFromUnixSeconds(1'717'243'512),
+                  .timezone = "Europe/Berlin",
+                  .kind = EventKind::sessionStart,
+                  .app = "Firefox",
+                  .title = "Budget 2024/Q3 \"draft\" - Mozilla Firefox",
+                  .urlHost = "docs.example.com",
+                  .documentPath = "/home/anna/Documents/Budget 2024.ods",
+                  .startReason = SessionStartReason::appSwitch});
 }
 
 // A busy minute of typing with some pointing, scrolling and audio.

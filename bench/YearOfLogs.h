@@ -39,19 +39,27 @@ inline Event eventNumber(int i, const Uuid& previous) {
     const int step = i % eventsPerDay;
     const Date date = at(std::int64_t{day} * secondsPerDay + 7 * 3600 + step * 38);
     if (i % 97 == 0) {
-        return Event(Uuid::random(), date, "Europe/Berlin", EventKind::screenLocked, std::nullopt,
-                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt, false);
+        return Event({.id = Uuid::random(),
+                      .date = date,
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::screenLocked});
     }
     if (i % 2 == 1) {
-        return Event(Uuid::random(), date, "Europe/Berlin", EventKind::sessionEnd, std::nullopt,
-                     std::nullopt, std::nullopt, std::nullopt, previous, std::nullopt,
-                     SessionEndReason::focusChange, false);
+        return Event({.id = Uuid::random(),
+                      .date = date,
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::sessionEnd,
+                      .sessionIdentifier = previous,
+                      .endReason = SessionEndReason::focusChange});
     }
-    return Event(Uuid::random(), date, "Europe/Berlin", EventKind::sessionStart, "Firefox",
-                 "Quarterly planning - Budget 2024/Q" + std::to_string(i % 4 + 1),
-                 "docs.example.com", std::nullopt, std::nullopt, SessionStartReason::appSwitch,
-                 std::nullopt, false);
+    return Event({.id = Uuid::random(),
+                  .date = date,
+                  .timezone = "Europe/Berlin",
+                  .kind = EventKind::sessionStart,
+                  .app = "Firefox",
+                  .title = "Quarterly planning - Budget 2024/Q" + std::to_string(i % 4 + 1),
+                  .urlHost = "docs.example.com",
+                  .startReason = SessionStartReason::appSwitch});
 }
 
 // One minute of a session, every minute from 01:00 on.

@@ -6,6 +6,7 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/Environment.h"
 #include "Platform/HttpTransport.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
 #include "Platform/SecureRandom.h"
@@ -113,12 +114,12 @@ private:
 
     const std::filesystem::path tokenURL_;
     Services services_;
-    Published<bool> isSignedIn_{false};
-    Published<std::optional<std::string>> lastError_;
+    Publisher<bool> isSignedIn_{false};
+    Publisher<std::optional<std::string>> lastError_;
     std::optional<PendingSignIn> pendingSignIn_;
     std::optional<std::string> cachedToken_;
-    // Exchanges in flight hold a weak reference: a connection gone meanwhile ignores them.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Guards the completions of exchanges in flight: a connection gone meanwhile ignores them.
+    Lifetime lifetime_;
 };
 
 } // namespace larkvale

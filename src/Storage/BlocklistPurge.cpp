@@ -25,9 +25,14 @@ bool isStored(EventStore& events, const Event& blocked) {
 } // namespace
 
 Event blockedStart(const Event& start) {
-    return Event(start.id, start.date, start.timezone, EventKind::sessionStart, std::nullopt,
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, start.startReason,
-                 std::nullopt, true);
+    return Event({
+        .id = start.id,
+        .date = start.date,
+        .timezone = start.timezone,
+        .kind = EventKind::sessionStart,
+        .startReason = start.startReason,
+        .isBlocked = true,
+    });
 }
 
 void purge(std::string_view term, EventStore& events, SessionMinuteStore& minutes,

@@ -174,6 +174,7 @@ SyncManager::~SyncManager() {
 }
 
 void SyncManager::start() {
+    assertMainThread(services_.mainQueue);
     if (started_) {
         return;
     }
@@ -202,6 +203,7 @@ void SyncManager::start() {
 }
 
 void SyncManager::syncNow() {
+    assertMainThread(services_.mainQueue);
     if (isSyncing_ || updateControl_.updateRequired().value() || !isNetworkAvailable_ ||
         services_.clock.now() < retryNotBefore_) {
         return;
@@ -212,25 +214,18 @@ void SyncManager::syncNow() {
     }
     isSyncing_ = true;
 
-    const std::weak_ptr<bool> alive = alive_;
-    auto noteMinimumAppVersion = [this, alive,
-                                  &mainQueue = services_.mainQueue](std::string version) {
-        mainQueue.post([this, alive, version = std::move(version)] {
-            if (!alive.expired()) {
-                updateControl_.noteMinimumAppVersion(version);
-            }
-        });
+    auto noteMinimumAppVersion = [&mainQueue = services_.mainQueue,
+                                  note = lifetime_.guard([this](const std::string& version) {
+                                      updateControl_.noteMinimumAppVersion(version);
+                                  })](std::string version) {
+        mainQueue.post([note, version = std::move(version)] { note(version); });
     };
     runInBackground(
         services_.backgroundTasks, services_.mainQueue,
         [setup = CycleSetup{events_, minutes_, transport_, *token, services_.appVersion,
                             services_.tailPieceBytes, std::move(noteMinimumAppVersion),
                             stopping_}] { return CycleResult{runCycle(setup)}; },
-        [this, alive](BackgroundResult<CycleResult> result) {
-            if (!alive.expired()) {
-                finishCycle(result);
-            }
-        });
+        lifetime_.guard([this](BackgroundResult<CycleResult> result) { finishCycle(result); }));
 }
 
 Seconds SyncManager::retryDelay(std::int64_t failuresBefore) {

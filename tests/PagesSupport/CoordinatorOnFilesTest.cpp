@@ -101,7 +101,7 @@ protected:
     RecordingDerivedStore days{dayFiles};
     SettingsFile settingsFile{directory.path(), reporter};
     PurposeOverridesFile overrides{directory.path()};
-    Signal<const Event&> recorderEvents;
+    Emitter<const Event&> recorderEvents;
     ManualClock clock;
     ManualMainQueue mainQueue{clock};
     SettingsController settings{settingsFile, mainQueue};

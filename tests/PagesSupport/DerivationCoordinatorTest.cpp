@@ -59,7 +59,7 @@ protected:
     InMemoryPurposeOverrideStore overrides;
     InMemorySettingsStore settingsStore;
     SettingsController settings{settingsStore, mainQueue};
-    Signal<const Event&> recorderEvents;
+    Emitter<const Event&> recorderEvents;
     // The zone the system reports.
     Calendar userCalendar = berlin();
     std::unique_ptr<DerivationCoordinator> launched;
@@ -149,6 +149,33 @@ TEST_F(DerivationCoordinatorTest, AMinuteFromAnotherThreadArrivesThroughTheMainQ
     EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
     settle();
     EXPECT_EQ(derivations, 1);
+}
+
+// What a list view needs to insert or update rows instead of reloading them all. A minute's
+// bucket row is appended as it is taken in; the sessions change when its derivation is back.
+TEST_F(DerivationCoordinatorTest, ListsTellWhatEachMinuteChanged) {
+    auto& coordinator = launch(plus(day.start, 10));
+    std::vector<ListChange> buckets;
+    std::vector<ListChange> sessions;
+    ConnectionBag views;
+    views.add(coordinator.todayBuckets().changed.connect(
+        [&](const ListUpdate<SessionMinute>& update) { buckets.push_back(update.change); }));
+    views.add(coordinator.todaySessions().changed.connect(
+        [&](const ListUpdate<FocusSession>& update) { sessions.push_back(update.change); }));
+
+    recordEvent(session);
+    settle();
+    for (const int minute : {30, 31}) {
+        coordinator.record(Rows::typing(session, plus(day.start, 9, minute)));
+        EXPECT_EQ(buckets.back(), ListChange::appended(buckets.size() - 1, 1));
+        settle();
+    }
+    recordEvent(rows_.sessionEnd(session, plus(day.start, 9, 32)));
+    settle();
+
+    EXPECT_EQ(buckets, (std::vector{ListChange::appended(0, 1), ListChange::appended(1, 1)}));
+    EXPECT_EQ(sessions, (std::vector{ListChange::appended(0, 1), ListChange::unchanged(),
+                                     ListChange::unchanged(), ListChange::replaced(0)}));
 }
 
 TEST_F(DerivationCoordinatorTest, EventsReachTodaysSessionsOnALaterTurnWithoutDeriving) {

@@ -26,14 +26,9 @@ DerivationCoordinator::DerivationCoordinator(
 
     // Always a later turn of the main queue, in publication order: the recorder publishes
     // in the middle of its own work.
-    subscriptions_.add(
-        eventPublisher.connect([this, alive = std::weak_ptr<bool>(alive_)](const Event& event) {
-            mainQueue_.post([this, alive, event] {
-                if (!alive.expired()) {
-                    noteEvent(event);
-                }
-            });
-        }));
+    subscriptions_.add(eventPublisher.connect([this](const Event& event) {
+        mainQueue_.post(lifetime_.guard([this, event] { noteEvent(event); }));
+    }));
     subscriptions_.add(settings.settings().changed.connect(
         [this](const AppSettings& value) { settingsChanged(value); }));
     dayChangeCheck_ = mainQueue_.scheduleRepeating(dayChangeCheckInterval, Seconds{0},
@@ -48,19 +43,16 @@ void DerivationCoordinator::record(const SessionMinute& minute) noexcept {
         recordOnMainThread(minute);
         return;
     }
-    mainQueue_.post([this, alive = std::weak_ptr<bool>(alive_), minute] {
-        if (!alive.expired()) {
-            recordOnMainThread(minute);
-        }
-    });
+    mainQueue_.post(lifetime_.guard([this, minute] { recordOnMainThread(minute); }));
 }
 
 void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
+    assertMainThread(mainQueue_);
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
         todayMinuteRows_.push_back(minute);
-        todayBuckets_.update([&](auto& rows) { rows.push_back(minute); });
+        todayBuckets_.append(minute);
         deriveToday();
     }
 }
@@ -100,7 +92,7 @@ void DerivationCoordinator::setTodayRows(std::vector<Event> events,
                                          std::vector<SessionMinute> minutes) {
     todayEvents_.assign(std::move(events));
     todayMinuteRows_.assign(minutes);
-    todayBuckets_.set(std::move(minutes));
+    todayBuckets_.reset(std::move(minutes));
 }
 
 void DerivationCoordinator::deriveToday() {
@@ -141,12 +133,10 @@ void DerivationCoordinator::runNextDerivation() {
                                         : std::vector<DerivedMinute>{};
                 history->derivedStore().save(minutes, job.day.start);
             },
-            [this, alive = std::weak_ptr<bool>(alive_)](BackgroundResult<void>) {
-                if (!alive.expired()) {
-                    isDeriving_ = false;
-                    runNextDerivation();
-                }
-            });
+            lifetime_.guard([this](BackgroundResult<void>) {
+                isDeriving_ = false;
+                runNextDerivation();
+            }));
         dayJobs_.pop_front();
         return;
     }
@@ -172,25 +162,22 @@ void DerivationCoordinator::runNextDerivation() {
             }
             return result;
         },
-        [this, alive = std::weak_ptr<bool>(alive_),
-         generation = todayGeneration_](BackgroundResult<TodayResult> result) {
-            if (alive.expired()) {
-                return;
-            }
-            isDeriving_ = false;
-            // Derived for a day or from rows that have since been replaced: not shown.
-            if (result.hasValue() && generation == todayGeneration_) {
-                publish(std::move(result.value()));
-            }
-            runNextDerivation();
-        });
+        lifetime_.guard(
+            [this, generation = todayGeneration_](BackgroundResult<TodayResult> result) {
+                isDeriving_ = false;
+                // Derived for a day or from rows that have since been replaced: not shown.
+                if (result.hasValue() && generation == todayGeneration_) {
+                    publish(std::move(result.value()));
+                }
+                runNextDerivation();
+            }));
 }
 
 void DerivationCoordinator::publish(TodayResult result) {
-    todaySessions_.set(std::move(result.sessions));
-    todayMediaSessions_.set(std::move(result.mediaSessions));
+    todaySessions_.assign(std::move(result.sessions));
+    todayMediaSessions_.assign(std::move(result.mediaSessions));
     if (result.minutes) {
-        todayMinutes_.set(std::move(*result.minutes));
+        todayMinutes_.assign(std::move(*result.minutes));
         meters_.set(result.meters);
     }
 }
@@ -276,6 +263,7 @@ void DerivationCoordinator::followCalendar() {
 }
 
 void DerivationCoordinator::loadToday() {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     // The logs may have been rewritten: the ended day's rows are no longer the truth.
     endedDay_.reset();
@@ -294,14 +282,11 @@ void DerivationCoordinator::startLoading() {
             auto events = history->eventStore().events(history->eventWindow(interval));
             return DayRows{std::move(events), history->minuteStore().minutes(interval)};
         },
-        [this, alive = std::weak_ptr<bool>(alive_), interval](BackgroundResult<DayRows> result) {
-            if (alive.expired()) {
-                return;
-            }
+        lifetime_.guard([this, interval](BackgroundResult<DayRows> result) {
             // The stores never throw; a failed allocation still ends the load, keeping the
             // parked rows rather than parking every later row for good.
             finishLoadingToday(result.hasValue() ? std::move(result.value()) : DayRows{}, interval);
-        });
+        }));
 }
 
 void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval& interval) {
@@ -338,6 +323,7 @@ void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval&
 }
 
 std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     const DateInterval day = DayBoundaries::day(date, history_->calendar());
     if (day == today_) {
@@ -347,6 +333,7 @@ std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
 }
 
 void DerivationCoordinator::dayMayHaveChanged() {
+    assertMainThread(mainQueue_);
     followCalendar();
     rolloverIfNeeded();
     armMidnightTimer();

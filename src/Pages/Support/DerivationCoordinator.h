@@ -20,8 +20,10 @@
 #include "Platform/Clock.h"
 #include "Platform/ConnectionBag.h"
 #include "Platform/DateInterval.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
+#include "Platform/PublishedList.h"
 #include "Platform/Signal.h"
 #include "Platform/Timer.h"
 #include "Storage/SettingsController.h"
@@ -102,15 +104,15 @@ public:
     /// passed.
     void dayMayHaveChanged();
 
-    const Published<std::vector<DerivedMinute>>& todayMinutes() const { return todayMinutes_; }
+    /// Each published list says what changed: a derivation that only adds minutes or extends
+    /// the current session appends or replaces rows.
+    const PublishedList<DerivedMinute>& todayMinutes() const { return todayMinutes_; }
     /// Rebuilt from today's events (and after a load or a midnight, the day before's) and
     /// today's session minutes.
-    const Published<std::vector<FocusSession>>& todaySessions() const { return todaySessions_; }
-    const Published<std::vector<MediaSession>>& todayMediaSessions() const {
-        return todayMediaSessions_;
-    }
-    /// Today's session minutes in the order they were taken in.
-    const Published<std::vector<SessionMinute>>& todayBuckets() const { return todayBuckets_; }
+    const PublishedList<FocusSession>& todaySessions() const { return todaySessions_; }
+    const PublishedList<MediaSession>& todayMediaSessions() const { return todayMediaSessions_; }
+    /// Today's session minutes in the order they were taken in; a minute taken in is appended.
+    const PublishedList<SessionMinute>& todayBuckets() const { return todayBuckets_; }
     const Published<Meters>& meters() const { return meters_; }
     /// The calendar day being kept: start of day up to the next day's start.
     const DateInterval& today() const { return today_; }
@@ -166,11 +168,11 @@ private:
     // ended day goes there instead (that day is stored again); during a load it is parked.
     template <class Row> bool takesIn(const Row& row, Date date, std::vector<Row> DayRows::*list);
 
-    Published<std::vector<DerivedMinute>> todayMinutes_;
-    Published<std::vector<FocusSession>> todaySessions_;
-    Published<std::vector<MediaSession>> todayMediaSessions_;
-    Published<std::vector<SessionMinute>> todayBuckets_;
-    Published<Meters> meters_{Meters::floor};
+    ListPublisher<DerivedMinute> todayMinutes_;
+    ListPublisher<FocusSession> todaySessions_;
+    ListPublisher<MediaSession> todayMediaSessions_;
+    ListPublisher<SessionMinute> todayBuckets_;
+    Publisher<Meters> meters_{Meters::floor};
     DateInterval today_;
     const std::shared_ptr<DayDerivation> history_;
     MainQueue& mainQueue_;
@@ -178,7 +180,9 @@ private:
     const Clock& clock_;
     const std::function<Calendar()> userCalendar_;
 
-    // Today's rows as derivations read them; the minutes as in todayBuckets_.
+    // Today's rows as derivations read them; the minutes as in todayBuckets_. Kept apart from
+    // it: a snapshot of todayBuckets_ held by a running derivation would make the next minute's
+    // append copy the whole day on the main thread.
     SharedRows<Event> todayEvents_;
     SharedRows<SessionMinute> todayMinuteRows_;
     bool isLoadingToday_ = false;
@@ -196,8 +200,9 @@ private:
     // The latest instant this run has seen: on the clock, or as a row's date.
     Date latestSeen_;
 
-    // Work posted to the main queue holds this weakly: a coordinator gone meanwhile ignores it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Work posted to the main queue and background results are guarded by it: a coordinator
+    // gone meanwhile ignores them.
+    Lifetime lifetime_;
     // Last, so they stop before anything they call into is destroyed.
     ConnectionBag subscriptions_;
     Timer settingsRederive_;
