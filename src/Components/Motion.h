@@ -24,11 +24,14 @@ enum class MotionKind {
     crossFade,
     /// An indeterminate progress spinner.
     spinner,
+    /// A switch's knob sliding to its other side.
+    toggle,
 };
 
 template <> struct RawValues<MotionKind> {
-    static constexpr std::array<std::string_view, 7> values = {
-        "shimmer", "reveal", "dialSweep", "counting", "toastSlide", "crossFade", "spinner"};
+    static constexpr std::array<std::string_view, 8> values = {
+        "shimmer",    "reveal",    "dialSweep", "counting",
+        "toastSlide", "crossFade", "spinner",   "toggle"};
 };
 
 /// What a kind of motion does while Reduce Motion is on.

@@ -33,6 +33,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "a value plus its change signal",
     "Clock, MainQueue, Timer: the current time, work posted to the main thread, one-shot and "
     "repeating timers that cancel when their handle goes away",
+    "ContinuousTimers: one-shot timers on a clock that counts while the system sleeps",
     "BackgroundTasks, runInBackground, HttpTransport: work off the main thread whose result "
     "or exception comes back through the main queue; one HTTP exchange in, status, headers "
     "and body out",

@@ -148,6 +148,12 @@ bool isWhitespaceOrNewline(char32_t codePoint) {
     }
 }
 
+bool isWhitespace(char32_t codePoint) {
+    const bool lineBreak = (codePoint >= 0x000A && codePoint <= 0x000D) || codePoint == 0x0085 ||
+                           codePoint == 0x2028 || codePoint == 0x2029;
+    return !lineBreak && isWhitespaceOrNewline(codePoint);
+}
+
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     // strncasecmp would follow the C locale's idea of letters.
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -174,18 +180,30 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text) {
     return lines;
 }
 
-std::string trimmed(std::string_view text) {
+namespace {
+
+std::string trimmedBy(std::string_view text, bool (*trims)(char32_t)) {
     std::optional<std::size_t> first;
     std::size_t end = 0;
     forEachCodePoint(text, [&](UChar32 codePoint, std::size_t begin, std::size_t next) {
         // Ill-formed bytes are content, not whitespace.
-        if (codePoint < 0 || !isWhitespaceOrNewline(static_cast<char32_t>(codePoint))) {
+        if (codePoint < 0 || !trims(static_cast<char32_t>(codePoint))) {
             first = first.value_or(begin);
             end = next;
         }
         return true;
     });
     return first ? std::string(text.substr(*first, end - *first)) : std::string();
+}
+
+} // namespace
+
+std::string trimmed(std::string_view text) {
+    return trimmedBy(text, isWhitespaceOrNewline);
+}
+
+std::string trimmedWhitespace(std::string_view text) {
+    return trimmedBy(text, isWhitespace);
 }
 
 std::string lowercased(std::string_view text) {

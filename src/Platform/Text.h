@@ -20,6 +20,10 @@ bool isValidUtf8(std::string_view bytes);
 /// U+2029, U+202F, U+205F and U+3000. Zero-width space and U+FEFF are not whitespace.
 bool isWhitespaceOrNewline(char32_t codePoint);
 
+/// The same set without the line breaks (line feed through carriage return, U+0085, U+2028,
+/// U+2029): tab and the space separators.
+bool isWhitespace(char32_t codePoint);
+
 /// Equality that ignores the case of ASCII letters only, for protocol words such as URL
 /// schemes, host names and HTTP header names.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
@@ -30,6 +34,9 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text);
 
 /// The text without leading and trailing whitespace and newlines.
 std::string trimmed(std::string_view text);
+
+/// The text without leading and trailing spaces and tabs; line breaks stay.
+std::string trimmedWhitespace(std::string_view text);
 
 /// Full Unicode lower-casing by the root locale's rules, whatever the user's locale.
 /// On an ICU failure the text comes back as it was.

@@ -105,7 +105,7 @@ TEST(AnimatedValue, ReduceMotionJumpsEveryMotionButTheSpinner) {
         {MotionKind::shimmer, false},    {MotionKind::reveal, false},
         {MotionKind::dialSweep, false},  {MotionKind::counting, false},
         {MotionKind::toastSlide, false}, {MotionKind::crossFade, false},
-        {MotionKind::spinner, true},
+        {MotionKind::spinner, true},     {MotionKind::toggle, false},
     };
     for (const auto& [kind, runs] : cases) {
         SCOPED_TRACE(rawValue(kind));

@@ -78,31 +78,54 @@ TEST(Text, SanitizingReplacesEachMaximalIllFormedSubpart) {
 }
 
 TEST(Text, TrimmingRemovesExactlyThePlatformWhitespace) {
+    // `lineBreak`: whitespace that trimmedWhitespace keeps.
     const struct {
         char32_t codePoint;
         std::string utf8;
         bool whitespace;
+        bool lineBreak = false;
     } cases[] = {
-        {0x09, "\t", true},        {0x0A, "\n", true},        {0x0B, "\v", true},
-        {0x0C, "\f", true},        {0x0D, "\r", true},        {0x20, " ", true},
-        {0x85, "\u0085", true},    {0xA0, "\u00A0", true},    {0x1680, "\u1680", true},
-        {0x2000, "\u2000", true},  {0x2007, "\u2007", true},  {0x200A, "\u200A", true},
-        {0x2028, "\u2028", true},  {0x2029, "\u2029", true},  {0x202F, "\u202F", true},
-        {0x205F, "\u205F", true},  {0x3000, "\u3000", true},  {0x08, "\b", false},
-        {0x0E, "\x0E", false},     {0x1F, "\x1F", false},     {0x180E, "\u180E", false},
-        {0x200B, "\u200B", false}, {0x200D, "\u200D", false}, {0x2060, "\u2060", false},
-        {0xFEFF, "\uFEFF", false}, {0x1FFF, "\u1FFF", false}, {0x2030, "\u2030", false},
+        {0x09, "\t", true},
+        {0x0A, "\n", true, true},
+        {0x0B, "\v", true, true},
+        {0x0C, "\f", true, true},
+        {0x0D, "\r", true, true},
+        {0x20, " ", true},
+        {0x85, "\u0085", true, true},
+        {0xA0, "\u00A0", true},
+        {0x1680, "\u1680", true},
+        {0x2000, "\u2000", true},
+        {0x2007, "\u2007", true},
+        {0x200A, "\u200A", true},
+        {0x2028, "\u2028", true, true},
+        {0x2029, "\u2029", true, true},
+        {0x202F, "\u202F", true},
+        {0x205F, "\u205F", true},
+        {0x3000, "\u3000", true},
+        {0x08, "\b", false},
+        {0x0E, "\x0E", false},
+        {0x1F, "\x1F", false},
+        {0x180E, "\u180E", false},
+        {0x200B, "\u200B", false},
+        {0x200D, "\u200D", false},
+        {0x2060, "\u2060", false},
+        {0xFEFF, "\uFEFF", false},
+        {0x1FFF, "\u1FFF", false},
+        {0x2030, "\u2030", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.utf8));
         EXPECT_EQ(Text::isWhitespaceOrNewline(c.codePoint), c.whitespace);
+        EXPECT_EQ(Text::isWhitespace(c.codePoint), c.whitespace && !c.lineBreak);
         const std::string inner = "a" + c.utf8 + "b";
         const std::string padded = c.utf8 + c.utf8 + inner + c.utf8;
         EXPECT_EQ(Text::trimmed(padded), c.whitespace ? inner : padded);
+        EXPECT_EQ(Text::trimmedWhitespace(padded), c.whitespace && !c.lineBreak ? inner : padded);
     }
     EXPECT_EQ(Text::trimmed(""), "");
     EXPECT_EQ(Text::trimmed(" \u3000\n\u2029 "), "");
     EXPECT_EQ(Text::trimmed(" \xFF x \x80 "), "\xFF x \x80");
+    EXPECT_EQ(Text::trimmedWhitespace(" \t\n 4 \n\t"), "\n 4 \n");
 }
 
 TEST(Text, NonEmptyLinesSplitAtLineFeedsOnly) {

@@ -27,4 +27,10 @@ std::vector<Specimen> catalog();
 /// reveal, symbols.
 std::vector<Specimen> foundationSpecimens();
 
+/// Buttons and fields, settings rows, pickers, search and filters, feedback, status rows.
+std::vector<Specimen> controlSpecimens();
+
+/// The toast, app icons, window title, aurora backdrop and preview labels.
+std::vector<Specimen> shellSpecimens();
+
 } // namespace larkvale

@@ -7,7 +7,6 @@
 
 #include <QChildEvent>
 #include <QEvent>
-#include <QPen>
 #include <QVBoxLayout>
 
 namespace larkvale {
@@ -72,17 +71,7 @@ void CardBackground::paintFill(QPainter& painter, const QRectF& rect, double cor
 
 void CardBackground::paintBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
                                  const Theme& theme) {
-    const double width = 1 / displayScale(painter);
-    const double inset = width / 2;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(toQColor(Palette::hairline, theme), width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
-                                           std::max(cornerRadius - inset, 0.0)));
-    painter.restore();
+    paintHairlineBorder(painter, rect, cornerRadius, toQColor(Palette::hairline, theme));
 }
 
 void CardBackground::paintEvent(QPaintEvent*) {

@@ -1,9 +1,12 @@
 #include "Components/Views/Painting.h"
 
 #include <QPaintDevice>
+#include <QPainterPathStroker>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace larkvale {
 
@@ -50,6 +53,103 @@ QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
     corner(r.topLeft(), down, right);
     path.closeSubpath();
     return path;
+}
+
+namespace {
+
+// One pass of a box blur of `radius` pixels along rows (or columns) of premultiplied pixels.
+void boxBlur(QImage& image, int radius, bool horizontal) {
+    const int width = image.width();
+    const int height = image.height();
+    const int lines = horizontal ? height : width;
+    const int length = horizontal ? width : height;
+    std::vector<std::array<int, 4>> source(static_cast<std::size_t>(length));
+    for (int line = 0; line < lines; ++line) {
+        auto pixel = [&](int i) -> QRgb& {
+            const int x = horizontal ? i : line;
+            const int y = horizontal ? line : i;
+            return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+        };
+        for (int i = 0; i < length; ++i) {
+            const QRgb p = pixel(i);
+            source[static_cast<std::size_t>(i)] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+        }
+        std::array<int, 4> sum{};
+        const int span = 2 * radius + 1;
+        for (int i = -radius - 1; i < length; ++i) {
+            const int enter = i + radius;
+            const int leave = i - radius - 1;
+            if (enter >= 0 && enter < length) {
+                for (int c = 0; c < 4; ++c) {
+                    sum[static_cast<std::size_t>(c)] +=
+                        source[static_cast<std::size_t>(enter)][static_cast<std::size_t>(c)];
+                }
+            }
+            if (leave >= 0 && leave < length) {
+                for (int c = 0; c < 4; ++c) {
+                    sum[static_cast<std::size_t>(c)] -=
+                        source[static_cast<std::size_t>(leave)][static_cast<std::size_t>(c)];
+                }
+            }
+            if (i >= 0) {
+                pixel(i) = qRgba(sum[0] / span, sum[1] / span, sum[2] / span, sum[3] / span);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QImage softShadow(const QPainterPath& shape, const QRectF& bounds, const QColor& color,
+                  double radius, double scale) {
+    const QSize pixels = (bounds.size() * scale).toSize().expandedTo(QSize(1, 1));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.translate(-bounds.topLeft());
+        painter.fillPath(shape, color);
+    }
+    // Three box passes each way come close to a Gaussian of about `radius`.
+    const int box = std::max(1, static_cast<int>(std::lround(radius * scale / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(image, box, true);
+        boxBlur(image, box, false);
+    }
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+void paintHairlineBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
+                         const QColor& color) {
+    const double width = 1 / displayScale(painter);
+    const double inset = width / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
+                                           std::max(cornerRadius - inset, 0.0)));
+    painter.restore();
+}
+
+void paintFocusRingInside(QPainter& painter, const QPainterPath& shape, const QColor& accent,
+                          double width) {
+    // The inner half of a stroke twice as wide: antialiased on both edges, where a clip
+    // path would cut the outer edge hard.
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * width);
+    const QPainterPath ring = stroker.createStroke(shape).intersected(shape);
+    QColor color = accent;
+    color.setAlphaF(0.75F);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(ring, color);
+    painter.restore();
 }
 
 PaintLayer::PaintLayer(QPainter& target, const QRectF& bounds) : target_(target) {

@@ -15,6 +15,22 @@ double displayScale(const QPainter& painter);
 /// radius is held to half the shorter side.
 QPainterPath continuousRoundedRect(const QRectF& rect, double radius);
 
+/// A border one device pixel wide inside the edge of the rounded `rect` (radius `cornerRadius`,
+/// continuous corners): the same crisp line at every display scale.
+void paintHairlineBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
+                         const QColor& color);
+
+/// The keyboard-focus ring: `accent` inside the edge of `shape`, `width` points wide. Inside,
+/// because a widget cannot draw beyond its own rectangle.
+void paintFocusRingInside(QPainter& painter, const QPainterPath& shape, const QColor& accent,
+                          double width = 2);
+
+/// A soft shadow of `shape`: an image covering `bounds` (in the painter's points, at
+/// `scale` device pixels per point) with the shape in `color`, blurred by about `radius`
+/// points. Draw it at bounds.topLeft(), moved by the shadow's offset.
+QImage softShadow(const QPainterPath& shape, const QRectF& bounds, const QColor& color,
+                  double radius, double scale);
+
 /// An offscreen layer at device resolution for drawing that a plain clip cannot give: an
 /// antialiased mask, an alpha gradient over content, a highlight only where content is
 /// opaque. Draw into painter() in the target's own coordinates, then composite().

@@ -19,6 +19,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "RecordingBrowserOpener: records the addresses it is asked to open; can play a desktop "
     "without a browser",
     "ManualNetworkAvailability: a network the test takes offline and back",
+    "ManualContinuousTimers: continuous timers on a manual main queue, recording each delay",
 });
 
 } // namespace larkvale::PlatformTestingModule

@@ -1,0 +1,55 @@
+#include "Components/Views/AccessibilityPermissionRow.h"
+
+#include "Components/ControlTexts.h"
+#include "Components/StatusLightState.h"
+#include "Components/Views/PushButton.h"
+#include "Components/Views/StatusLight.h"
+#include "Components/Views/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace larkvale {
+
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+AccessibilityPermissionRow::AccessibilityPermissionRow(const ViewEnvironment& environment,
+                                                       bool isTrusted, const QString& explanation,
+                                                       std::function<void()> onOpenSystemSettings,
+                                                       std::function<void()> onRecheck,
+                                                       QWidget* parent)
+    : ComponentWidget(environment, parent),
+      light_(new StatusLight(environment, StatusLights::accessibilityPermission(isTrusted))),
+      explanation_(new TextBlock(environment, TextStyles::body, explanation)),
+      open_(new SecondaryButton(environment, qText(ControlTexts::openSystemSettings),
+                                std::move(onOpenSystemSettings))),
+      recheck_(
+          new SecondaryButton(environment, qText(ControlTexts::recheck), std::move(onRecheck))) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(10);
+    layout->addWidget(light_, 0, Qt::AlignLeft);
+    layout->addWidget(explanation_);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(open_);
+    buttons->addWidget(recheck_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+void AccessibilityPermissionRow::setTrusted(bool isTrusted) {
+    light_->setValue(StatusLights::accessibilityPermission(isTrusted));
+}
+
+void AccessibilityPermissionRow::setExplanation(const QString& explanation) {
+    explanation_->setText(explanation);
+}
+
+} // namespace larkvale

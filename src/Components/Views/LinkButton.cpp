@@ -1,0 +1,67 @@
+#include "Components/Views/LinkButton.h"
+
+#include "Components/Views/Painting.h"
+#include "Components/Views/QtColor.h"
+#include "Components/Views/TextFonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace larkvale {
+
+LinkButton::LinkButton(const ViewEnvironment& environment, const QString& title,
+                       std::function<void()> action, QWidget* parent)
+    : KitButton(environment, parent), style_(TextStyles::caption) {
+    setText(title);
+    setAccessibleName(title);
+    setAction(std::move(action));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void LinkButton::setTitle(const QString& title) {
+    if (title != text()) {
+        setText(title);
+        setAccessibleName(title);
+        updateGeometry();
+    }
+}
+
+void LinkButton::setTextStyle(const TextStyle& style) {
+    if (!(style == style_)) {
+        style_ = style;
+        updateGeometry();
+        update();
+    }
+}
+
+QFont LinkButton::titleFont() const {
+    return TextFonts::font(style_);
+}
+
+QSize LinkButton::sizeHint() const {
+    const QFontMetricsF metrics(titleFont());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2,
+            static_cast<int>(std::ceil(metrics.height()))};
+}
+
+void LinkButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintFocusRing(painter, continuousRoundedRect(QRectF(rect()), 3), 1.5);
+    QFont font = titleFont();
+    font.setUnderline(isHovered());
+    painter.setFont(font);
+    QColor tint = toQColor(theme().accent);
+    if (isDown()) {
+        tint = tint.darker(125);
+    }
+    if (!isEnabled()) {
+        tint.setAlphaF(0.45F);
+    }
+    painter.setPen(tint);
+    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+} // namespace larkvale
