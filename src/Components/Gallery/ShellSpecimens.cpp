@@ -51,7 +51,7 @@ public:
         auto* inner = new QVBoxLayout(content);
         inner->setContentsMargins(16, 14, 16, 14);
         inner->addWidget(new SectionTitle(environment, QStringLiteral("Activity")));
-        inner->addWidget(caption(environment, QStringLiteral("Safari · github.com · 12 min")));
+        inner->addWidget(caption(environment, QStringLiteral("Firefox · github.com · 12 min")));
         inner->addWidget(caption(environment, QStringLiteral("Terminal · 48 min")));
         inner->addStretch(1);
         card->setContent(content);
@@ -94,7 +94,8 @@ protected:
             painter.drawRoundedRect(QRectF(rect()), 6, 6);
         }
         const double scale = painter.deviceTransform().m11();
-        painter.drawImage(QPointF(8, 8), image_(scale));
+        // Into the sample's square: a sample may be drawn from a finer image.
+        painter.drawImage(QRectF(8, 8, side_, side_), image_(scale));
     }
 
 private:

@@ -20,6 +20,8 @@ ConnectionStatusView::ConnectionStatusView(const ViewEnvironment& environment, b
     layout->setSpacing(4);
     layout->addWidget(light_, 0, Qt::AlignLeft);
     layout->addWidget(account_, 0, Qt::AlignLeft);
+    // Given more height than it needs, the label stays under the light.
+    layout->addStretch(1);
     setAccountLabel(accountLabel);
 }
 

@@ -109,6 +109,9 @@ MenuPicker::MenuPicker(const ViewEnvironment& environment, const QString& title,
     layout->addWidget(menu_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     menu_->setAccessibleName(title);
+    // Screen readers here name a pop-up by its current item and take the title from the
+    // label relation.
+    title_->setBuddy(menu_);
     // Only the user's choice writes the selection; showing the owner's value does not.
     connect(menu_, &QComboBox::activated, this, [this](int index) {
         if (choose_ && index >= 0) {

@@ -146,7 +146,8 @@ QSize TextBlock::minimumSizeHint() const {
 }
 
 int TextBlock::heightForWidth(int width) const {
-    const auto layout = layoutFor(width);
+    // Layouts ask with the width they have, not the narrower width a maximum gives.
+    const auto layout = layoutFor(std::min(width, maximumWidth()));
     const QFontMetricsF metrics(font());
     const std::size_t lines = std::max<std::size_t>(1, layout.lines.size());
     return static_cast<int>(
