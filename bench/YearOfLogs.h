@@ -2,7 +2,7 @@
 
 // The two logs at the size a year of use gives them (about 550,000 events and 500,000
 // session minutes), built once per benchmark program in a temp directory and removed at
-// exit.
+// exit; `threeYears()` holds three times as much.
 
 #include "Platform/FileDescriptor.h"
 #include "Storage/EventLogFile.h"
@@ -105,7 +105,12 @@ void writeLog(const fs::path& file, int count, const std::function<Row(int)>& ro
 class YearOfLogs {
 public:
     static YearOfLogs& shared() {
-        static YearOfLogs logs;
+        static YearOfLogs logs(1);
+        return logs;
+    }
+
+    static YearOfLogs& threeYears() {
+        static YearOfLogs logs(3);
         return logs;
     }
 
@@ -149,22 +154,33 @@ public:
     const StorageLayout layout{directory};
     SyncStateFile syncState{directory};
 
-private:
-    YearOfLogs() {
+    // Writes both logs anew (after a rewrite changed them), with nothing uploaded.
+    void build() {
+        fs::remove(layout.eventsOrderURL());
+        fs::remove(layout.minutesOrderURL());
+        syncState.save(SyncState{});
         Uuid previous = Uuid::random();
-        writeLog<Event>(layout.eventsURL(), days * eventsPerDay, [&](int i) {
+        writeLog<Event>(layout.eventsURL(), years * days * eventsPerDay, [&](int i) {
             auto event = eventNumber(i, previous);
             previous = event.id;
             return event;
         });
         Uuid session = Uuid::random();
-        writeLog<SessionMinute>(layout.minutesURL(), days * minutesPerDay, [&](int i) {
+        writeLog<SessionMinute>(layout.minutesURL(), years * days * minutesPerDay, [&](int i) {
             if (i % 25 == 0) {
                 session = Uuid::random();
             }
             return minuteNumber(i, session);
         });
     }
+
+    /// The instant the logs' rows end.
+    Date end() const { return at(std::int64_t{years} * days * secondsPerDay); }
+
+    const int years;
+
+private:
+    explicit YearOfLogs(int yearsOfRows) : years(yearsOfRows) { build(); }
 
     static fs::path makeDirectory() {
         std::string pattern = (fs::temp_directory_path() / "larkvale-bench-XXXXXX").string();
