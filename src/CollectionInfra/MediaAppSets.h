@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Core/AppSettings.h"
-#include "Core/EventType.h"
 #include "Core/MediaStream.h"
 
-#include <array>
 #include <set>
 #include <string>
 
@@ -15,10 +13,6 @@ struct MediaAppSets {
     std::set<std::string> audioOutputApps{};
     std::set<std::string> audioInputApps{};
     std::set<std::string> videoApps{};
-
-    /// The event types of the three streams, in stream order.
-    static constexpr std::array<EventType, 3> eventTypes = {
-        EventType::audioOutput, EventType::audioInput, EventType::video};
 
     std::set<std::string>& apps(MediaStream stream);
     const std::set<std::string>& apps(MediaStream stream) const;
