@@ -145,6 +145,12 @@ TEST(Architecture, RulesCatchEachKindOfCrossing) {
          {{"Event.cpp", "#include <boost/json.hpp>\n"}},
          ""},
         {"an unknown link", {}, {"Mystery::lib"}, {}, "neither a module nor a known library"},
+        {"a source's own moc output", {}, {}, {{"Event.cpp", "#include \"Event.moc\"\n"}}, ""},
+        {"moc output of another folder",
+         {},
+         {},
+         {{"Event.cpp", "#include \"Platform/Date.moc\"\n"}},
+         "no module's header"},
     });
     for (const auto& crossing : cases) {
         SCOPED_TRACE(crossing.name);

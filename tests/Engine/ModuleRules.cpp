@@ -135,6 +135,11 @@ private:
 
     std::optional<Need> moduleNeed(const std::string& path, const std::string& where) {
         const fs::path header(path);
+        // A source's own moc output ("Name.moc"), which the build makes for Qt classes
+        // declared in that source.
+        if (header.extension() == ".moc" && !header.has_parent_path()) {
+            return std::nullopt;
+        }
         const std::string folder = header.parent_path().string();
         const auto owner = std::ranges::find_if(
             modules_, [&](const Module& module) { return module.folder == folder; });
