@@ -4,6 +4,7 @@
 #include "Components/Views/ControlMetrics.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/TextEntryStyle.h"
 #include "Components/Views/TextFonts.h"
 
 #include <QEvent>
@@ -86,18 +87,8 @@ void BezeledTextField::changeEvent(QEvent* event) {
 
 void BezeledTextField::restyle() {
     restyling_ = true;
-    setFont(TextFonts::font(TextStyle::font(FontRole::body)));
     // The bezel is painted here: the line edit's own base stays clear.
-    QPalette colors = palette();
-    const Theme theme = environment_.theme();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    colors.setColor(QPalette::Text, toQColor(ColorToken::named(SystemColor::primary), theme));
-    colors.setColor(QPalette::PlaceholderText,
-                    toQColor(ColorToken::named(SystemColor::tertiary), theme));
-    colors.setColor(QPalette::Highlight, withOpacity(toQColor(theme.accent), 0.35));
-    colors.setColor(QPalette::HighlightedText,
-                    toQColor(ColorToken::named(SystemColor::primary), theme));
-    setPalette(colors);
+    styleTextEntry(*this, environment_.theme());
     restyling_ = false;
 }
 

@@ -47,13 +47,7 @@ void FilterToggle::paintEvent(QPaintEvent*) {
         paintHairlineBorder(painter, box, metrics.cornerRadius, withOpacity(accent, 0.55));
         title = dark ? accent.lighter(135) : accent.darker(110);
     } else {
-        painter.fillPath(shape, controlFill());
-        if (isHovered() && !isDown()) {
-            painter.fillPath(shape,
-                             color(ColorToken::named(SystemColor::primary).withOpacity(0.04)));
-        }
-        paintHairlineBorder(painter, box, metrics.cornerRadius,
-                            dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 46));
+        paintBorderedBezel(painter, box, metrics.cornerRadius);
     }
     paintFocusRing(painter, shape, 1.5);
     painter.setFont(font());

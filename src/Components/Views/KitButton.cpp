@@ -1,5 +1,6 @@
 #include "Components/Views/KitButton.h"
 
+#include "Components/SystemColor.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
 
@@ -51,6 +52,19 @@ QColor KitButton::controlFill() const {
         fill = dark ? QColor(255, 255, 255, 60) : QColor(228, 228, 232);
     }
     return fill;
+}
+
+void KitButton::paintBorderedBezel(QPainter& painter, const QRectF& box,
+                                   double cornerRadius) const {
+    const bool dark = theme().appearance == Appearance::dark;
+    const QPainterPath shape = continuousRoundedRect(box, cornerRadius);
+    painter.fillPath(shape, controlFill());
+    if (isHovered() && !isDown()) {
+        painter.fillPath(
+            shape, color(ColorToken::named(SystemColor::primary).withOpacity(dark ? 0.06 : 0.03)));
+    }
+    paintHairlineBorder(painter, box, cornerRadius,
+                        dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 46));
 }
 
 void KitButton::focusInEvent(QFocusEvent* event) {

@@ -36,6 +36,9 @@ protected:
     void paintFocusRing(QPainter& painter, const QPainterPath& shape, double width = 2) const;
     /// The fill of a bordered control (white in light, raised grey in dark), pressed darker.
     QColor controlFill() const;
+    /// A bordered control's bezel in `box`: its fill, a faint tint under the pointer, and a
+    /// hairline border.
+    void paintBorderedBezel(QPainter& painter, const QRectF& box, double cornerRadius) const;
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -62,18 +62,11 @@ void PushButton::paintEvent(QPaintEvent*) {
             fill = fill.lighter(108);
         }
         painter.fillPath(shape, fill);
-        // A faint top light gives the fill some body without a gradient.
+        // A faint dark edge keeps the fill crisp on light backgrounds.
         paintHairlineBorder(painter, box, metrics.cornerRadius, QColor(0, 0, 0, dark ? 0 : 30));
         title = Qt::white;
     } else {
-        painter.fillPath(shape, controlFill());
-        if (isHovered() && !isDown()) {
-            painter.fillPath(
-                shape,
-                color(ColorToken::named(SystemColor::primary).withOpacity(dark ? 0.06 : 0.03)));
-        }
-        paintHairlineBorder(painter, box, metrics.cornerRadius,
-                            dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 46));
+        paintBorderedBezel(painter, box, metrics.cornerRadius);
         title = look_ == Look::destructive ? color(ColorToken::named(SystemColor::red))
                                            : color(ColorToken::named(SystemColor::primary));
     }

@@ -6,6 +6,7 @@
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/Symbol.h"
+#include "Components/Views/TextEntryStyle.h"
 #include "Components/Views/TextFonts.h"
 
 #include <QEvent>
@@ -73,14 +74,7 @@ QSize SearchField::sizeHint() const {
 }
 
 void SearchField::restyle() {
-    field_->setFont(TextFonts::font(TextStyle::font(FontRole::body)));
-    QPalette colors = field_->palette();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    colors.setColor(QPalette::Text, color(ColorToken::named(SystemColor::primary)));
-    colors.setColor(QPalette::PlaceholderText, color(ColorToken::named(SystemColor::tertiary)));
-    colors.setColor(QPalette::Highlight, withOpacity(toQColor(theme().accent), 0.35));
-    colors.setColor(QPalette::HighlightedText, color(ColorToken::named(SystemColor::primary)));
-    field_->setPalette(colors);
+    styleTextEntry(*field_, theme());
 }
 
 void SearchField::environmentChanged(const EnvironmentValues& values) {

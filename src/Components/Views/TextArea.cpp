@@ -3,6 +3,7 @@
 #include "Components/SystemColor.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/TextEntryStyle.h"
 #include "Components/Views/TextFonts.h"
 
 #include <QEvent>
@@ -48,17 +49,7 @@ QSize TextArea::minimumSizeHint() const {
 }
 
 void TextArea::restyle() {
-    editor_->setFont(TextFonts::font(TextStyle::font(FontRole::body)));
-    QPalette colors = editor_->palette();
-    const Theme theme = this->theme();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    colors.setColor(QPalette::Text, toQColor(ColorToken::named(SystemColor::primary), theme));
-    colors.setColor(QPalette::PlaceholderText,
-                    toQColor(ColorToken::named(SystemColor::tertiary), theme));
-    colors.setColor(QPalette::Highlight, withOpacity(toQColor(theme.accent), 0.35));
-    colors.setColor(QPalette::HighlightedText,
-                    toQColor(ColorToken::named(SystemColor::primary), theme));
-    editor_->setPalette(colors);
+    styleTextEntry(*editor_, theme());
 }
 
 void TextArea::environmentChanged(const EnvironmentValues& values) {
