@@ -22,12 +22,14 @@
 #include "Components/Views/SearchField.h"
 #include "Components/Views/SettingStepperRow.h"
 #include "Components/Views/SettingToggleRow.h"
+#include "Components/Views/SettingsSection.h"
 #include "Components/Views/StatusLight.h"
 #include "Components/Views/Stepper.h"
 #include "Components/Views/Switch.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextArea.h"
 #include "Components/Views/TextBlock.h"
+#include "Components/Views/TextLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -225,6 +227,32 @@ TEST(SettingStepperRow, StepsAndOutsideChangesShowWithoutDisturbingAnotherEdit) 
     idle.set(120);
     EXPECT_FALSE(idleRow->stepper().increment().isEnabled());
     EXPECT_TRUE(idleRow->stepper().decrement().isEnabled());
+}
+
+TEST(SettingsSection, AGroupTitleLeadsItsDividerAndTitleAndNoFooterTakesNoSpace) {
+    FakeViewEnvironment environment;
+    SettingsSection plain(environment, QStringLiteral("Tracking"));
+    SettingsSection full(environment, QStringLiteral("Blocklist"), QStringLiteral("Privacy"),
+                         QStringLiteral("Matching events are not recorded."));
+    for (SettingsSection* section : {&plain, &full}) {
+        section->addRow(new QLabel(QStringLiteral("row")));
+        section->resize(400, section->sizeHint().height());
+        section->show();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(plain.groupTitle(), nullptr);
+    EXPECT_EQ(plain.footer(), nullptr);
+    EXPECT_EQ(plain.rows().size(), 1);
+    // Without a footer the box is the last thing in the section.
+    EXPECT_LE(plain.height() - plain.box().geometry().bottom(), 2);
+
+    ASSERT_NE(full.groupTitle(), nullptr);
+    ASSERT_NE(full.footer(), nullptr);
+    EXPECT_EQ(full.groupTitle()->text(), QStringLiteral("Privacy"));
+    EXPECT_LT(full.groupTitle()->geometry().bottom(), full.title().geometry().top());
+    EXPECT_LT(full.title().geometry().bottom(), full.box().geometry().top());
+    EXPECT_LT(full.box().geometry().bottom(), full.footer()->geometry().top());
+    EXPECT_EQ(full.footer()->text(), QStringLiteral("Matching events are not recorded."));
 }
 
 TEST(BlocklistEditor, AddsTrimmedTermsAndKeepsABlankDraft) {
