@@ -559,6 +559,26 @@ TEST(ButtonsAndFields, IconButtonsSpeakTheirHelpAndFormFieldsBindWhatIsTyped) {
     EXPECT_FALSE(details.content().isVisible());
 }
 
+TEST(InlineNoticeLine, ALongNoticeTruncatesOnOneLineAndItsLinkStillRuns) {
+    FakeViewEnvironment environment;
+    int runs = 0;
+    InlineNoticeLine line(environment,
+                          InlineNotice{std::nullopt,
+                                       "Titles of this application are hidden because it is on "
+                                       "the blocklist of the settings page",
+                                       "Show", [&] { ++runs; }});
+    line.resize(260, line.sizeHint().height());
+    line.show();
+    QApplication::processEvents();
+    // Without a symbol the text comes first.
+    EXPECT_EQ(line.textBlock().x(), 0);
+    EXPECT_TRUE(line.textBlock().isTruncated());
+    EXPECT_EQ(line.textBlock().maximumLines(), 1);
+    EXPECT_LE(line.link().geometry().right(), line.width());
+    click(line.link());
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(StatusRows, LightsSpeakTheirLabelAndTheRowsPickTheirLights) {
     FakeViewEnvironment environment;
     StatusLight neutral(environment, {StatusLightState::neutral, std::nullopt});
