@@ -95,7 +95,7 @@ void SearchField::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     const QPainterPath shape = continuousRoundedRect(box, cornerRadius);
-    painter.fillPath(shape, color(ColorToken::named(SystemColor::quaternary).withOpacity(0.75)));
+    painter.fillPath(shape, color(ColorToken::named(SystemColor::quaternary)));
     if (field_->hasFocus()) {
         paintFocusRingInside(painter, shape, toQColor(theme().accent), 2);
     }
