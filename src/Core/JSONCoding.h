@@ -32,6 +32,7 @@ concept Codable = requires(const R& record, JsonWriter& writer, const boost::jso
 };
 
 // Writing fields.
+/// Throws JsonEncodingError for a date outside the years 0000 to 9999.
 void writeDate(JsonWriter& writer, std::string_view key, Date date);
 /// The field only when `value` holds one: an absent one is left out, never written as null.
 template <class T>
@@ -98,8 +99,9 @@ auto enumKeyedMap(const boost::json::object& object, ReadValue readValue)
     return map;
 }
 
-// Whole records. Encoding throws JsonEncodingError (a NaN or infinite double); the record
-// is then not written at all rather than written as a line nobody can read back.
+// Whole records. Encoding throws JsonEncodingError (a NaN or infinite double, a date beyond
+// the year 9999); the record is then not written at all rather than written as a line
+// nobody can read back.
 template <Codable R> void encode(JsonWriter& writer, const R& record) {
     record.encode(writer);
 }

@@ -18,9 +18,10 @@ static_assert(Date::period::num == 1, "Date counts whole fractions of a second")
 constexpr std::int64_t ticksPerSecond = Date::period::den;
 constexpr std::int64_t secondsPerDay = 86'400;
 
-// Date spans about 292 years either side of 1970. Caller-supplied counts beyond these bounds
-// are out of range anyway; rejecting them early keeps the arithmetic below from overflowing.
-constexpr std::int64_t dayLimit = 1'000'000;
+// The calendar works within the years -9999 to 9999 (about 4.4 million days before 1970 and
+// 2.9 million after). Rejecting counts beyond these bounds early keeps the arithmetic below
+// from overflowing.
+constexpr std::int64_t dayLimit = 4'400'000;
 constexpr std::int64_t yearLimit = 9'999;
 
 std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
@@ -83,12 +84,10 @@ Instant split(Date date) {
 }
 
 std::optional<Date> join(std::int64_t seconds, std::int64_t ticks) {
-    std::int64_t total = 0;
-    if (__builtin_mul_overflow(seconds, ticksPerSecond, &total) ||
-        __builtin_add_overflow(total, ticks, &total)) {
+    if (seconds < -dayLimit * secondsPerDay || seconds > dayLimit * secondsPerDay) {
         return std::nullopt;
     }
-    return Date(Date::duration(total));
+    return Date(Date::duration(seconds * ticksPerSecond + ticks));
 }
 
 const date::time_zone* findZone(std::string_view identifier) {

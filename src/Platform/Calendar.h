@@ -35,7 +35,7 @@ struct DateComponents {
 /// The Gregorian calendar in one time zone, with the week rules of a locale.
 ///
 /// Wall times that a clock change skips move forward by the length of the gap; wall times
-/// it repeats take the earlier instant. Results outside the range of `Date` are empty.
+/// it repeats take the earlier instant. Results outside the years -9999 to 9999 are empty.
 /// A value type: copies are cheap and concurrent const use is safe.
 class Calendar {
 public:
@@ -95,7 +95,7 @@ private:
 
     std::int64_t offsetAt(std::int64_t utcSeconds) const;
     LocalTime localTime(Date date) const;
-    std::optional<Date> instant(std::int64_t localSeconds, std::int64_t nanoseconds) const;
+    std::optional<Date> instant(std::int64_t localSeconds, std::int64_t ticks) const;
     std::optional<Date> startOfDay(std::int64_t dayNumber) const;
     std::optional<DateInterval> daysInterval(std::optional<std::int64_t> firstDay,
                                              std::optional<std::int64_t> endDay) const;

@@ -92,9 +92,9 @@ TEST(DerivationPipeline, MinutesWithoutRowsOrWithBlockedRowsOnlyHaveNoSample) {
     // Rows outside the derived minutes are dropped.
     builder.rows(code, builder.at(-1), 1, [](SessionMinute& row) { typing(row, 50, 20); });
     builder.rows(code, builder.at(9, 10), 1, [](SessionMinute& row) { typing(row, 50, 20); });
-    // So are a damaged row and session from 1684: more nanoseconds before the day than the
-    // clock's integer holds.
-    const Date longAgo = dateFromUnixSeconds(-9e9);
+    // So are a damaged row and session at the clock's far end: more ticks before the day than
+    // the clock's integer holds.
+    const Date longAgo = Date::min();
     builder.session("Code", longAgo);
     builder.rows(code, longAgo, 1, [](SessionMinute& row) { typing(row, 50, 20); });
 

@@ -230,15 +230,18 @@ TEST(Calendar, AddingKeepsWallTimeForDaysAndClampsMonths) {
         // Apia skipped 2011-12-30: a wall time on it moves on by the whole day, to Dec 31.
         {"Pacific/Apia", CalendarUnit::day, 1, "2011-12-29 20:00", "2011-12-30 20:00:00"},
         {"Pacific/Apia", CalendarUnit::day, 2, "2011-12-29 20:00", "2011-12-30 20:00:00"},
-        // Beyond what a Date can hold.
-        {"UTC", CalendarUnit::year, 1'000, "2024-02-29 12:00", "none"},
+        // Far, but within the years -9999 to 9999.
+        {"UTC", CalendarUnit::year, 7'975, "2024-02-29 12:00", "9999-02-28 12:00:00"},
+        {"UTC", CalendarUnit::second, -20'000'000'000, "2024-02-29 12:00", "1390-05-22 00:26:40"},
+        // Beyond them.
+        {"UTC", CalendarUnit::year, 7'976, "2024-02-29 12:00", "none"},
         {"UTC", CalendarUnit::month, std::numeric_limits<std::int64_t>::min(), "2024-02-29 12:00",
          "none"},
         {"UTC", CalendarUnit::day, std::numeric_limits<std::int64_t>::max(), "2024-02-29 12:00",
          "none"},
         {"UTC", CalendarUnit::hour, std::numeric_limits<std::int64_t>::max(), "2024-02-29 12:00",
          "none"},
-        {"UTC", CalendarUnit::second, -20'000'000'000, "2024-02-29 12:00", "none"},
+        {"UTC", CalendarUnit::second, -400'000'000'000, "2024-02-29 12:00", "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.from + " + " + std::to_string(c.value));
