@@ -368,5 +368,30 @@ TEST(SignInCallback, ReadsOnlyTheFirstItemOfEachNameAndNeverAPlusAsASpace) {
     EXPECT_EQ(SignInCallback::parse("s://auth/callback?code=%zz", "s"), SignInCallback{});
 }
 
+TEST(SignInCallback, QueriesOfEveryShapeGiveTheirItems) {
+    const struct {
+        const char* url;
+        SignInCallback expected;
+    } cases[] = {
+        // Any web page can open these: none may take the application down.
+        {"s://auth/callback?#x", {}},
+        {"s://auth/callback?#", {}},
+        {"s://auth/callback?", {}},
+        {"s://auth/callback#x", {}},
+        {"s://auth/callback", {}},
+        {"s://auth/callback?&&#", {}},
+        {"s://auth/callback?=#x", {}},
+        {"s://auth/callback?code#x", {}},
+        {"s://auth/callback?code=&code=x", {}},
+        {"s://auth/callback?state=s&code=c#code=other", {"c", "s"}},
+        {"s://auth/callback?&code=c&#", {"c", std::nullopt}},
+        {"s://auth/callback?code=a=b&state=%26", {"a=b", "&"}},
+        {"s://auth/callback?code=%FF&state=%E2%82%AC", {std::nullopt, "\xE2\x82\xAC"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SignInCallback::parse(c.url, "s"), c.expected) << c.url;
+    }
+}
+
 } // namespace
 } // namespace larkvale
