@@ -69,7 +69,7 @@ SessionMinute::SessionMinute(Uuid givenSessionIdentifier, Date givenMinuteStart,
       deviceIdentifier(Text::sanitizedUtf8(givenDeviceIdentifier)) {}
 
 Date SessionMinute::minuteEnd() const {
-    return minuteStart + std::chrono::seconds(secondsPerMinute);
+    return shifted(minuteStart, std::chrono::seconds(secondsPerMinute));
 }
 
 std::int64_t SessionMinute::observedSeconds() const {

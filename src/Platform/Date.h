@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <ratio>
+#include <type_traits>
 
 namespace larkvale {
 
@@ -39,12 +41,24 @@ inline double unixSeconds(Date date) {
     return std::chrono::duration_cast<Seconds>(date.time_since_epoch()).count();
 }
 
-/// `date` moved by `by`, held within the range of dates.
-inline Date shifted(Date date, Date::duration by) {
-    if (by.count() < 0) {
-        return date < Date::min() - by ? Date::min() : date + by;
+/// `date` moved by `by`, held within the range of dates. `by` may be any whole number of
+/// microseconds or coarser units, even a count from a damaged row too long to convert to
+/// ticks.
+template <class Rep, class Period>
+requires std::is_integral_v<Rep> Date shifted(Date date, std::chrono::duration<Rep, Period> by) {
+    using Ticks = Date::duration;
+    using TicksPerUnit = std::ratio_divide<Period, Ticks::period>;
+    static_assert(TicksPerUnit::den == 1, "whole ticks only");
+    // Wide enough for any date plus any count of any unit.
+    __extension__ typedef __int128 Wide;
+    const Wide moved = Wide{date.time_since_epoch().count()} + Wide{by.count()} * TicksPerUnit::num;
+    if (moved < Wide{Ticks::min().count()}) {
+        return Date::min();
     }
-    return date > Date::max() - by ? Date::max() : date + by;
+    if (moved > Wide{Ticks::max().count()}) {
+        return Date::max();
+    }
+    return Date(Ticks(static_cast<Ticks::rep>(moved)));
 }
 
 } // namespace larkvale

@@ -49,6 +49,19 @@ TEST(DayBoundaries, DayIsTheCalendarsDayInterval) {
     }
 }
 
+TEST(DayBoundaries, DaysNearTheClocksEndsNeverWrapAround) {
+    // 2262 lay at the end of a clock counting nanoseconds.
+    const auto late = DayBoundaries::day(utcInstant(2262, 4, 11, 23, 50), Calendar::utc());
+    EXPECT_EQ(late.start, utcInstant(2262, 4, 11));
+    EXPECT_EQ(late.end, utcInstant(2262, 4, 12));
+    for (const Date date : {Date::max(), Date::max() - hours(1), Date::min(),
+                            Date::min() + hours(1), utcInstant(9999, 12, 31, 23)}) {
+        const auto day = DayBoundaries::day(date, Calendar("Europe/Berlin"));
+        EXPECT_LE(day.start, date);
+        EXPECT_LT(day.start, day.end);
+    }
+}
+
 TEST(DerivationPipeline, DerivesEveryCompleteMinuteUpToNow) {
     const DayBuilder builder(fixtures::utcDay());
     const auto input = builder.input();
