@@ -1,9 +1,11 @@
 #include "Platform/Calendar.h"
 
+#include "Platform/TimeZone.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <date/tz.h>
+#include <date/date.h>
 #include <filesystem>
 #include <fstream>
 #include <langinfo.h>
@@ -90,17 +92,6 @@ std::optional<Date> join(std::int64_t seconds, std::int64_t ticks) {
     return Date(Date::duration(seconds * ticksPerSecond + ticks));
 }
 
-const date::time_zone* findZone(std::string_view identifier) {
-    if (identifier.empty()) {
-        return nullptr;
-    }
-    try {
-        return date::locate_zone(identifier);
-    } catch (const std::runtime_error&) {
-        return nullptr;
-    }
-}
-
 // "/usr/share/zoneinfo/Europe/Berlin" and "../zoneinfo/posix/Europe/Berlin" name Europe/Berlin.
 std::string_view zoneNameInPath(std::string_view path) {
     constexpr std::string_view root = "zoneinfo/";
@@ -122,14 +113,14 @@ std::string localZoneIdentifier() {
             name.remove_prefix(1);
         }
         name = zoneNameInPath(name);
-        if (findZone(name)) {
+        if (TimeZone::find(name)) {
             return std::string(name);
         }
     }
     std::error_code error;
     const std::string target = std::filesystem::read_symlink("/etc/localtime", error).string();
     if (!error && target.find("zoneinfo/") != std::string::npos) {
-        if (const auto name = zoneNameInPath(target); findZone(name)) {
+        if (const auto name = zoneNameInPath(target); TimeZone::find(name)) {
             return std::string(name);
         }
     }
@@ -140,7 +131,7 @@ std::string localZoneIdentifier() {
         const auto last = line.find_last_not_of(" \t\r");
         if (first != std::string::npos) {
             const std::string name = line.substr(first, last - first + 1);
-            if (findZone(name)) {
+            if (TimeZone::find(name)) {
                 return name;
             }
         }
@@ -207,7 +198,7 @@ struct Calendar::WeekOfYear {
 
 Calendar::Calendar(std::string_view timeZoneIdentifier, int firstWeekday,
                    int minimumDaysInFirstWeek)
-    : zone_(findZone(timeZoneIdentifier)), timeZoneIdentifier_(timeZoneIdentifier),
+    : zone_(TimeZone::find(timeZoneIdentifier)), timeZoneIdentifier_(timeZoneIdentifier),
       firstWeekday_(firstWeekday), minimumDaysInFirstWeek_(minimumDaysInFirstWeek) {
     if (!zone_) {
         throw std::invalid_argument("Unknown time zone: " + timeZoneIdentifier_);
@@ -234,7 +225,7 @@ Calendar Calendar::utc() {
 }
 
 std::int64_t Calendar::offsetAt(std::int64_t utcSeconds) const {
-    return zone_->get_info(date::sys_seconds{std::chrono::seconds{utcSeconds}}).offset.count();
+    return zone_->period(utcSeconds).offset;
 }
 
 Calendar::LocalTime Calendar::localTime(Date date) const {
@@ -251,8 +242,7 @@ std::optional<Date> Calendar::instant(std::int64_t localSeconds, std::int64_t ti
     }
     // The offset in force before a change: a skipped wall time lands after the gap by the
     // gap's length, and a repeated one resolves to its first occurrence.
-    const auto info = zone_->get_info(date::local_seconds{std::chrono::seconds{localSeconds}});
-    return join(localSeconds - info.first.offset.count(), ticks);
+    return join(localSeconds - zone_->wallTime(localSeconds).offset, ticks);
 }
 
 std::optional<Date> Calendar::startOfDay(std::int64_t dayNumber) const {
@@ -260,10 +250,9 @@ std::optional<Date> Calendar::startOfDay(std::int64_t dayNumber) const {
         return std::nullopt;
     }
     const std::int64_t midnight = dayNumber * secondsPerDay;
-    const auto info = zone_->get_info(date::local_seconds{std::chrono::seconds{midnight}});
-    if (info.result == date::local_info::nonexistent) {
+    if (const auto wallTime = zone_->wallTime(midnight); wallTime.skipped) {
         // The day begins when the clock jumps over its midnight.
-        return join(info.first.end.time_since_epoch().count(), 0);
+        return join(wallTime.changeAt, 0);
     }
     return instant(midnight, 0);
 }
@@ -287,9 +276,9 @@ std::optional<DateInterval> Calendar::clockInterval(std::int64_t length, Date co
     std::int64_t end = start + length;
     // A clock change that is not a whole number of units cuts the unit short there, so the
     // units still tile time without overlaps.
-    const auto info = zone_->get_info(date::sys_seconds{std::chrono::seconds{local.utcSeconds}});
-    const std::int64_t changeBefore = info.begin.time_since_epoch().count();
-    const std::int64_t changeAfter = info.end.time_since_epoch().count();
+    const auto period = zone_->period(local.utcSeconds);
+    const std::int64_t changeBefore = period.begin;
+    const std::int64_t changeAfter = period.end;
     if (start < changeBefore && offsetAt(start) != local.offset) {
         start = changeBefore;
     }
@@ -334,8 +323,13 @@ Seconds Calendar::secondsFromGMT(Date date) const {
 }
 
 Date Calendar::startOfDay(Date date) const {
-    // Only a day that began before the earliest Date has no representable start.
-    return startOfDay(localTime(date).dayNumber).value_or(Date::min());
+    // Beyond the calendar's years the start saturates: the earliest Date before them, the
+    // last day it knows after them; never a start later than the date.
+    const std::int64_t day = localTime(date).dayNumber;
+    if (day < -dayLimit) {
+        return Date::min();
+    }
+    return startOfDay(std::min(day, dayLimit)).value_or(Date::min());
 }
 
 std::optional<DateInterval> Calendar::dayInterval(Date date) const {

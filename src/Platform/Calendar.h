@@ -9,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace date {
-class time_zone;
-}
-
 namespace larkvale {
+
+class TimeZone;
 
 enum class CalendarUnit { second, minute, hour, day, weekOfYear, month, year };
 
@@ -104,7 +102,7 @@ private:
     std::int64_t firstWeekStart(std::int64_t year) const;
     WeekOfYear weekOfYear(std::int64_t dayNumber, int year) const;
 
-    const date::time_zone* zone_;
+    const TimeZone* zone_;
     std::string timeZoneIdentifier_;
     int firstWeekday_;
     int minimumDaysInFirstWeek_;
