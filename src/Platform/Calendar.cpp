@@ -10,7 +10,10 @@
 #include <fstream>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
 #include <stdexcept>
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
 
 namespace larkvale {
 
@@ -139,6 +142,16 @@ std::string localZoneIdentifier() {
     return "UTC";
 }
 
+// The locale LC_TIME takes, as the C library picks it from the environment.
+std::string timeLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
+}
+
 struct WeekRules {
     int firstWeekday = 1;
     int minimumDaysInFirstWeek = 1;
@@ -196,10 +209,24 @@ struct Calendar::WeekOfYear {
     int year;
 };
 
+Weekdays::Weekdays(std::initializer_list<int> days) {
+    for (const int day : days) {
+        insert(day);
+    }
+}
+
+void Weekdays::insert(int weekday) {
+    if (weekday < 1 || weekday > 7) {
+        throw std::invalid_argument("Weekdays are 1...7");
+    }
+    bits_ = static_cast<std::uint8_t>(bits_ | 1u << (weekday - 1));
+}
+
 Calendar::Calendar(std::string_view timeZoneIdentifier, int firstWeekday,
-                   int minimumDaysInFirstWeek)
+                   int minimumDaysInFirstWeek, Weekdays weekend)
     : zone_(TimeZone::find(timeZoneIdentifier)), timeZoneIdentifier_(timeZoneIdentifier),
-      firstWeekday_(firstWeekday), minimumDaysInFirstWeek_(minimumDaysInFirstWeek) {
+      firstWeekday_(firstWeekday), minimumDaysInFirstWeek_(minimumDaysInFirstWeek),
+      weekend_(weekend) {
     if (!zone_) {
         throw std::invalid_argument("Unknown time zone: " + timeZoneIdentifier_);
     }
@@ -213,7 +240,39 @@ Calendar::Calendar(std::string_view timeZoneIdentifier, int firstWeekday,
 
 Calendar Calendar::current() {
     const WeekRules rules = localeWeekRules();
-    return Calendar(localZoneIdentifier(), rules.firstWeekday, rules.minimumDaysInFirstWeek);
+    return Calendar(localZoneIdentifier(), rules.firstWeekday, rules.minimumDaysInFirstWeek,
+                    weekendOfLocale(timeLocaleName()));
+}
+
+Weekdays Calendar::weekendOfLocale(std::string_view localeName) {
+    // "ar_SA.UTF-8@modifier": ICU wants the language and region only.
+    const std::string name(localeName.substr(0, localeName.find_first_of(".@")));
+    if (name.empty() || name == "C" || name == "POSIX") {
+        return Weekdays::saturdayAndSunday();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::Locale(name.c_str()), status));
+    if (U_FAILURE(status) || !calendar) {
+        return Weekdays::saturdayAndSunday();
+    }
+    constexpr std::int32_t dayInMilliseconds = 86'400'000;
+    Weekdays weekend;
+    for (int day = 1; day <= 7; ++day) {
+        const auto weekday = static_cast<UCalendarDaysOfWeek>(day); // 1 = Sunday, as ours
+        status = U_ZERO_ERROR;
+        const UCalendarWeekdayType type = calendar->getDayOfWeekType(weekday, status);
+        // A day whose weekend begins at its midnight or ends at its end is wholly weekend.
+        bool whole = type == UCAL_WEEKEND;
+        if (type == UCAL_WEEKEND_ONSET || type == UCAL_WEEKEND_CEASE) {
+            const std::int32_t at = calendar->getWeekendTransition(weekday, status);
+            whole = type == UCAL_WEEKEND_ONSET ? at == 0 : at >= dayInMilliseconds;
+        }
+        if (U_SUCCESS(status) && whole) {
+            weekend.insert(day);
+        }
+    }
+    return weekend;
 }
 
 std::string Calendar::currentTimeZoneIdentifier() {
@@ -442,8 +501,7 @@ int Calendar::hour(Date date) const {
 }
 
 bool Calendar::isDateInWeekend(Date date) const {
-    const int day = weekday(date);
-    return day == 1 || day == 7;
+    return weekend_.contains(weekday(date));
 }
 
 bool Calendar::isDate(Date date, Date inSameDayAs) const {

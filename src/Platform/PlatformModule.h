@@ -10,7 +10,8 @@ inline constexpr std::string_view name = "Platform";
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "Date, Seconds: a point in time in microseconds (the years 0000 to 9999 and far beyond); "
     "durations in seconds as the rules compute them; shifted() stops at the clock's ends",
-    "Calendar: a time zone plus first weekday and minimum days in the first week; start of "
+    "Calendar: a time zone plus first weekday, minimum days in the first week and the weekend "
+    "days (the locale's, through ICU: Friday and Saturday in much of the world); start of "
     "day, day/week/month/year/hour intervals (23- or 25-hour days), weekday (1 = Sunday), "
     "hour, week of year, weekend and same-day checks",
     "Calendar::adding / date(from:): days keep wall time, months and years clamp the day, "

@@ -328,6 +328,47 @@ TEST(Calendar, WeekendAndSameDayUseTheLocalDate) {
     EXPECT_FALSE(utc0.isDate(utc("1969-12-31 00:00"), utc("1969-12-30 23:59")));
 }
 
+TEST(Calendar, TheWeekendIsTheLocalesAndCanBeGiven) {
+    const struct {
+        const char* locale;
+        Weekdays weekend;
+    } cases[] = {
+        {"ar_SA.UTF-8", {6, 7}}, // Friday and Saturday
+        {"he_IL.UTF-8", {6, 7}},
+        {"ar_EG", {6, 7}},
+        {"fa_IR.UTF-8", {6}},    // Friday alone
+        {"hi_IN", {1}},          // Sunday alone
+        {"en_US.UTF-8", {7, 1}}, // Saturday and Sunday
+        {"de_DE.UTF-8@euro", {7, 1}},
+        {"C", {7, 1}},
+        {"C.UTF-8", {7, 1}},
+        {"POSIX", {7, 1}},
+        {"", {7, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Calendar::weekendOfLocale(c.locale), c.weekend) << c.locale;
+    }
+
+    const Calendar riyadh("Asia/Riyadh", 1, 1, Calendar::weekendOfLocale("ar_SA"));
+    EXPECT_TRUE(riyadh.isDateInWeekend(utc("2024-03-29 12:00")));  // Friday
+    EXPECT_TRUE(riyadh.isDateInWeekend(utc("2024-03-30 12:00")));  // Saturday
+    EXPECT_FALSE(riyadh.isDateInWeekend(utc("2024-03-31 12:00"))); // Sunday
+    EXPECT_FALSE(riyadh.isDateInWeekend(utc("2024-03-28 20:59")));
+    EXPECT_TRUE(riyadh.isDateInWeekend(utc("2024-03-28 21:00"))) << "Friday 00:00 in Riyadh";
+    EXPECT_NE(riyadh, Calendar("Asia/Riyadh"));
+    EXPECT_THROW(Weekdays({0}), std::invalid_argument);
+    EXPECT_THROW(Weekdays({8}), std::invalid_argument);
+
+    for (const auto& [locale, weekend] :
+         {std::pair{"ar_SA.UTF-8", Weekdays{6, 7}}, std::pair{"C", Weekdays{7, 1}}}) {
+        const ScopedEnvironment all("LC_ALL", locale);
+        EXPECT_EQ(Calendar::current().weekend(), weekend) << locale;
+    }
+    const ScopedEnvironment all("LC_ALL", "");
+    const ScopedEnvironment time("LC_TIME", "he_IL.UTF-8");
+    EXPECT_EQ(Calendar::current().weekend(), (Weekdays{6, 7}));
+}
+
 TEST(Calendar, WeekOfYearFollowsFirstWeekdayAndMinimumDays) {
     struct Case {
         const char* zone;
