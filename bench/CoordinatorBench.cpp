@@ -106,7 +106,9 @@ struct Storage {
         : reporter({directory.path(), {}, "", nullptr, "bench", "bench"}),
           syncState(directory.path()),
           eventLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
-          minuteLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
+          minuteLog(
+              directory.path(), 65536, syncState, [](auto, auto, auto) {},
+              [] { return "Europe/Berlin"; }),
           dayFiles(directory.path(), berlin(), reporter), settingsFile(directory.path(), reporter),
           overrides(directory.path()) {}
 

@@ -35,9 +35,11 @@ template <JSONCoding::Codable R> std::optional<std::string> encodeLine(const R& 
 }
 
 /// The row a line (without its line feed) holds, or absent when it does not decode.
-template <JSONCoding::Codable R> std::optional<R> decodeLine(std::string_view line) {
+template <JSONCoding::Codable R>
+std::optional<R> decodeLine(std::string_view line,
+                            const JSONCoding::DecodingContext& context = {}) {
     try {
-        return JSONCoding::decode<R>(line);
+        return JSONCoding::decode<R>(line, context);
     } catch (const Json::DecodingError&) {
         return std::nullopt;
     }
@@ -105,20 +107,22 @@ std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint
 std::optional<std::string> wholeLinesFrom(const FileDescriptor& file, std::uint64_t offset,
                                           std::uint64_t size, std::size_t maxBytes);
 
-/// The decodable rows dated inside `interval` (start included, end excluded), in file order.
+/// The decodable rows dated inside `interval` (start included, end excluded), in file order,
+/// read in `context`.
 /// The file is in time order, so the rows are looked for where the interval lies: from a
 /// line found by bisection an hour (`maximumDisorder`) before its start, up to the first row
 /// an hour past its end. A year of rows costs little more than the interval's own.
 template <JSONCoding::Codable R, std::invocable<const R&> DateOf>
 std::vector<R> rows(const DateInterval& interval, const std::filesystem::path& file,
-                    std::int64_t chunkSize, DateOf date) {
+                    std::int64_t chunkSize, DateOf date,
+                    const JSONCoding::DecodingContext& context = {}) {
     const auto reader = FileDescriptor::open(file, O_RDONLY);
     const auto status = reader ? reader.status() : std::nullopt;
     if (!status) {
         return {};
     }
     const auto dateOfLine = [&](std::string_view line) -> std::optional<Date> {
-        const auto row = decodeLine<R>(line);
+        const auto row = decodeLine<R>(line, context);
         return row ? std::optional<Date>(date(*row)) : std::nullopt;
     };
     const std::uint64_t from = lineStartBefore(
@@ -126,7 +130,7 @@ std::vector<R> rows(const DateInterval& interval, const std::filesystem::path& f
     const Date stop = shifted(interval.end, maximumDisorder);
     std::vector<R> kept;
     eachLineFrom(reader, from, chunkSize, [&](std::string_view line) {
-        auto row = decodeLine<R>(line);
+        auto row = decodeLine<R>(line, context);
         if (!row) {
             return true;
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/ErrorReporter.h"
 #include "Platform/Files.h"
 #include "Storage/JSONLines.h"
 #include "Storage/LogSyncCursor.h"
@@ -13,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,8 +29,8 @@ using LogFailureReport = std::function<void(
 /// What the two JSON Lines logs share: one `Row` a line, dated by `dateOf`, appended under the
 /// log's own lock and rewritten through a temporary file that carries the upload cursor.
 /// Every operation holds that lock from start to end; the sync-state file's lock is taken
-/// only inside it. Nothing throws: a failure that could lose rows unseen is reported once to
-/// the error reporter, every other failure just gives an empty result.
+/// only inside it. Nothing throws once made: a failure that could lose rows unseen is
+/// reported once to the log's failure report, every other failure just gives an empty result.
 template <class Store, class Row, Date Row::*dateOf>
 class LogFile : public Store, public SyncCursorLog {
 public:
@@ -65,8 +65,9 @@ public:
     void rewrite(const Transform& transform) noexcept final {
         guarded("rewrite", [&] {
             const std::scoped_lock lock(mutex_);
+            const auto context = decodingContext();
             if (cursor_.rewrite(
-                    [&](std::string_view line) { return rewritten(line, transform); })) {
+                    [&](std::string_view line) { return rewritten(line, transform, context); })) {
                 logReplaced();
                 return;
             }
@@ -101,8 +102,12 @@ protected:
             SyncStateFile& syncStateFile, SyncedLog log, std::string_view context,
             LogFailureReport failureReport)
         : readChunkSize_(readChunkSize > 0 ? readChunkSize : defaultReadChunkSize),
-          cursor_(file, syncStateFile, log), context_(context),
-          report_(failureReport ? std::move(failureReport) : reportToErrorReporter) {
+          cursor_(file, syncStateFile, log), context_(context), report_(std::move(failureReport)) {
+        // Said by every caller, so that no log reports into another storage directory's
+        // error queue (a shared reporter's is the user's real one).
+        if (!report_) {
+            throw std::invalid_argument("A log needs somewhere to report its failures");
+        }
         Files::createDirectories(file.parent_path());
         JSONLines::removeRewriteLeftovers(file);
         JSONLines::repairTrailingNewline(file);
@@ -114,8 +119,9 @@ protected:
     std::vector<Row> rowsIn(const DateInterval& interval) noexcept {
         return guarded("interval read", [&] {
             const std::scoped_lock lock(mutex_);
-            return JSONLines::rows<Row>(interval, fileURL(), readChunkSize_,
-                                        [](const Row& row) { return row.*dateOf; });
+            return JSONLines::rows<Row>(
+                interval, fileURL(), readChunkSize_, [](const Row& row) { return row.*dateOf; },
+                decodingContext());
         });
     }
 
@@ -146,20 +152,18 @@ protected:
     /// Called under the lock once a rewrite has put a new file in the log's place.
     virtual void logReplaced() {}
 
+    /// What reading a row takes from outside it; asked at each read.
+    virtual JSONCoding::DecodingContext decodingContext() const { return {}; }
+
     // Held for the whole of every operation.
     std::mutex mutex_;
 
 private:
-    static void reportToErrorReporter(std::string_view message,
-                                      std::optional<std::string_view> detail,
-                                      std::string_view context) {
-        ErrorReporter::shared().report(message, detail, context);
-    }
-
     // A row that does not decode is dropped; a row the transform gives back unchanged keeps
     // its bytes.
-    std::optional<std::string> rewritten(std::string_view line, const Transform& transform) {
-        const auto row = JSONLines::decodeLine<Row>(line);
+    std::optional<std::string> rewritten(std::string_view line, const Transform& transform,
+                                         const JSONCoding::DecodingContext& context) {
+        const auto row = JSONLines::decodeLine<Row>(line, context);
         if (!row) {
             return std::nullopt;
         }

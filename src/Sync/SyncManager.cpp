@@ -37,6 +37,8 @@ struct CycleSetup {
     std::string token;
     std::string appVersion;
     std::size_t tailPieceBytes = 0;
+    // What a minute row read without a zone takes.
+    JSONCoding::DecodingContext minutesContext;
     // Hands each reply's minimum version to the main thread, in reply order.
     std::function<void(std::string)> noteMinimumAppVersion;
     std::shared_ptr<const std::atomic<bool>> stopping;
@@ -53,12 +55,13 @@ struct LogUpload {
 // is refused (the log was rewritten: the rest is read afresh by the next cycle) or the
 // manager goes away. Throws the error of a failed request; advances made before it stay.
 template <JSONCoding::Codable Source, class Transform, class Post>
-LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup, Transform transform, Post post) {
+LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup,
+                    const JSONCoding::DecodingContext& context, Transform transform, Post post) {
     LogUpload upload;
     while (!setup.isStopping()) {
         const SyncCursorLog::Tail piece = log.unsyncedTail(setup.tailPieceBytes);
         auto batches =
-            RowBatching::batches<Source>(piece.data, 0, SyncManager::batchSize, transform);
+            RowBatching::batches<Source>(piece.data, 0, SyncManager::batchSize, transform, context);
         if (batches.empty()) {
             break;
         }
@@ -96,12 +99,13 @@ struct CycleTotals {
 // neither log held a complete line.
 std::optional<CycleTotals> runCycle(const CycleSetup& setup) {
     const LogUpload events = uploadLog<Event>(
-        setup.events, setup, [](Event&& event) { return WireEvent(std::move(event)); },
+        setup.events, setup, {}, [](Event&& event) { return WireEvent(std::move(event)); },
         [&](std::vector<WireEvent>&& rows) {
             return setup.transport.postEvents({setup.token, setup.appVersion, std::move(rows)});
         });
     const LogUpload minutes = uploadLog<SessionMinute>(
-        setup.minutes, setup, [](SessionMinute&& minute) { return WireMinute(std::move(minute)); },
+        setup.minutes, setup, setup.minutesContext,
+        [](SessionMinute&& minute) { return WireMinute(std::move(minute)); },
         [&](std::vector<WireMinute>&& rows) {
             return setup.transport.postMinutes({setup.token, setup.appVersion, std::move(rows)});
         });
@@ -223,8 +227,14 @@ void SyncManager::syncNow() {
     };
     runInBackground(
         services_.backgroundTasks, services_.mainQueue,
-        [setup = CycleSetup{events_, minutes_, transport_, *token, services_.appVersion,
-                            services_.tailPieceBytes, std::move(noteMinimumAppVersion),
+        [setup = CycleSetup{events_,
+                            minutes_,
+                            transport_,
+                            *token,
+                            services_.appVersion,
+                            services_.tailPieceBytes,
+                            {services_.currentTimeZone ? services_.currentTimeZone() : ""},
+                            std::move(noteMinimumAppVersion),
                             stopping_}] { return CycleResult{runCycle(setup)}; },
         [this, alive](BackgroundResult<CycleResult> result) {
             if (!alive.expired()) {

@@ -41,7 +41,7 @@ protected:
 TEST_F(EventLogFileTest, TextSetToInvalidUtf8AfterConstructionIsStoredCleanedAndSurvives) {
     auto event = EventLogRows::row(1, 0);
     event.title = "caf\xE9";
-    event.app = "\xFF" "App";
+    event.app = std::string("\xFF") + "App";
     store->append(event);
     auto kept = EventLogRows::row(2, 60);
     store->append(kept);
