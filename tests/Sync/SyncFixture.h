@@ -93,6 +93,9 @@ protected:
             StorageLayout(storage.path()).tokenURL(),
             LarkvaleConnection::Services{store, browser, tasks(), mainQueue, reporter, environment,
                                          "", scheme, http});
+        // The stored token is loaded before the manager starts, as at a launch whose
+        // keyring answers at once.
+        settle();
         sync = std::make_unique<SyncManager>(
             events, minutes, *connection, updateControl,
             SyncManager::Services{mainQueue, tasks(), clock, network, reporter, runningVersion,
