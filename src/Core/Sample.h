@@ -12,7 +12,7 @@
 
 namespace larkvale {
 
-/// One minute of this Mac as the derivation reads it: the minute's session-minute rows
+/// One minute of this computer as the derivation reads it: the minute's session-minute rows
 /// summed and turned into seconds, plus the idle figure the pipeline adds.
 struct Sample {
     /// Also the sample's identity.
