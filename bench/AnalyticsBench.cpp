@@ -1,14 +1,21 @@
 // The analytics of the stats and trends pages over a month and over a year of heavy
 // derived minutes: every minute of every day, with modes, purposes and applications changing
-// in short runs and locked-in stretches that start and end through the day.
+// in short runs and locked-in stretches that start and end through the day. Each alone, then
+// all four together as the pages ask for them (goal for a year: under 60 ms), and together
+// with reading the year's day files first, which is what a page opening on a year waits for.
 
 #include "Algorithm/AlgorithmVersion.h"
 #include "Algorithm/DayMinutes.h"
 #include "Algorithm/StatsCalculator.h"
 #include "Algorithm/TrendsCalculator.h"
 #include "Core/RawValue.h"
+#include "Pages/Support/DayDerivation.h"
 #include "Platform/Calendar.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/ManualMainQueue.h"
 #include "Sequence.h"
+#include "Storage/SettingsController.h"
+#include "StorageDirectory.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -99,8 +106,72 @@ void Recommendations(benchmark::State& state) {
     }
 }
 
+// What the stats and trends pages compute for one period.
+std::size_t allTogether(const std::vector<DayMinutes>& days) {
+    const auto stats = StatsCalculator::stats(days, berlin());
+    const auto rhythm = TrendsCalculator::dailyRhythm(minuteLists(days), berlin());
+    const auto bests = TrendsCalculator::personalBests(days, berlin());
+    const auto recommendations = TrendsCalculator::recommendations(days, berlin());
+    return static_cast<std::size_t>(stats.presentMinutes) + rhythm.size() + bests.size() +
+           recommendations.size();
+}
+
+void AllTogether(benchmark::State& state) {
+    const auto& days = daysFor(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(allTogether(days));
+    }
+}
+
+// The heavy days stored as day files, read through the history as the pages read them.
+struct StoredDays : bench::StorageDirectory {
+    explicit StoredDays(const std::vector<DayMinutes>& days) : StorageDirectory(berlin()) {
+        for (const DayMinutes& day : days) {
+            const DateInterval interval = *berlin().dayInterval(day.day);
+            dayFiles.save(day.minutes, interval.start);
+            intervals.push_back(interval);
+        }
+    }
+
+    ManualClock clock{Date{}};
+    ManualMainQueue mainQueue{clock};
+    SettingsController settings{settingsFile, mainQueue};
+    const DayDerivation history{
+        eventLog, minuteLog, dayFiles, overrides, settings.settingsProvider(), berlin()};
+    std::vector<DateInterval> intervals;
+};
+
+std::vector<DayMinutes> readDays(const StoredDays& stored, Date now) {
+    auto lists = stored.history.minutesForDays(stored.intervals, now);
+    std::vector<DayMinutes> days;
+    days.reserve(lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        days.push_back({stored.intervals[i].start + std::chrono::hours(12), std::move(lists[i])});
+    }
+    return days;
+}
+
+void ReadDayFiles(benchmark::State& state) {
+    const StoredDays stored(daysFor(state));
+    const Date now = stored.intervals.back().end + std::chrono::hours(12);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readDays(stored, now));
+    }
+}
+
+void AllTogetherFromDayFiles(benchmark::State& state) {
+    const StoredDays stored(daysFor(state));
+    const Date now = stored.intervals.back().end + std::chrono::hours(12);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(allTogether(readDays(stored, now)));
+    }
+}
+
 } // namespace
 
+BENCHMARK(AllTogether)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadDayFiles)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllTogetherFromDayFiles)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stats)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(DailyRhythm)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(PersonalBests)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);

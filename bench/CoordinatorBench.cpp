@@ -1,28 +1,21 @@
-// The coordinator's two costs on the real storage files. On the main thread: one finished
-// minute taken in on a heavy day (HeavyDay.h), which appends it to the session-minute log,
-// derives the whole day again, rewrites the day file and publishes the results to a
-// subscriber (goal: under 10 ms). In the background: the history deriving 30 missing heavy
-// days from one read of each log (a month's trends or stats after an algorithm change),
-// storing each (goal: under 1 s). The two parts that are not the coordinator's own, the day
-// file write and the log reads, are measured alone beside them.
+// The coordinator's costs on the real storage files. On the main thread: one finished minute
+// taken in on a heavy day (HeavyDay.h), which appends it to the session-minute log and keeps
+// it, and later publishes the derivation to a subscriber (goal: under 1 ms per row). In the
+// background, for each minute: the day's sessions rebuilt and the whole day derived from its
+// log rows, and the day file rewritten. The history deriving 30 missing heavy days (a month's
+// trends or stats after an algorithm change), storing each (goal: under 1 s). The parts that
+// are not the coordinator's own, the day file write and the log reads, are measured alone.
 
 #include "Algorithm/DerivationPipeline.h"
-#include "Core/ErrorReporter.h"
 #include "HeavyDay.h"
 #include "Pages/Support/DayDerivation.h"
 #include "Pages/Support/DerivationCoordinator.h"
 #include "Platform/ConnectionBag.h"
-#include "Platform/Testing/InlineBackgroundTasks.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualMainQueue.h"
-#include "Storage/DerivedDayStore.h"
-#include "Storage/EventLogFile.h"
-#include "Storage/PurposeOverridesFile.h"
-#include "Storage/SessionMinuteLogFile.h"
+#include "Platform/Testing/ThreadBackgroundTasks.h"
 #include "Storage/SettingsController.h"
-#include "Storage/SettingsFile.h"
-#include "Storage/SyncStateFile.h"
-#include "Support/TemporaryDirectory.h"
+#include "StorageDirectory.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -64,8 +57,18 @@ Event eventOf(const Uuid& id, Date date, EventKind kind, const FocusFields& fiel
               std::optional<Uuid> session = std::nullopt,
               std::optional<SessionStartReason> startReason = std::nullopt,
               std::optional<SessionEndReason> endReason = std::nullopt, bool isBlocked = false) {
-    return Event(id, date, "Europe/Berlin", kind, fields.app, fields.title, fields.urlHost,
-                 fields.documentPath, session, startReason, endReason, isBlocked);
+    return Event({.id = id,
+                  .date = date,
+                  .timezone = "Europe/Berlin",
+                  .kind = kind,
+                  .app = fields.app,
+                  .title = fields.title,
+                  .urlHost = fields.urlHost,
+                  .documentPath = fields.documentPath,
+                  .sessionIdentifier = session,
+                  .startReason = startReason,
+                  .endReason = endReason,
+                  .isBlocked = isBlocked});
 }
 
 // The rows the logs hold for a heavy day: each focus session's start (carrying its focus)
@@ -99,36 +102,9 @@ DayRows logRows(const DerivationInput& day) {
     return rows;
 }
 
-// A storage directory with every store the coordinator reaches, as the composition root
-// builds them.
-struct Storage {
-    Storage()
-        : reporter({directory.path(), {}, "", nullptr, "bench", "bench"}),
-          syncState(directory.path()),
-          eventLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
-          minuteLog(
-              directory.path(), 65536, syncState, [](auto, auto, auto) {},
-              [] { return "Europe/Berlin"; }),
-          dayFiles(directory.path(), berlin(), reporter), settingsFile(directory.path(), reporter),
-          overrides(directory.path()) {}
-
-    void store(const DayRows& rows) {
-        for (const auto& event : rows.events) {
-            eventLog.append(event);
-        }
-        for (const auto& minute : rows.minutes) {
-            minuteLog.append(minute);
-        }
-    }
-
-    Support::TemporaryDirectory directory;
-    ErrorReporter reporter;
-    SyncStateFile syncState;
-    EventLogFile eventLog;
-    SessionMinuteLogFile minuteLog;
-    DerivedDayStore dayFiles;
-    SettingsFile settingsFile;
-    PurposeOverridesFile overrides;
+// The coordinator's storage directory, in Berlin.
+struct Storage : bench::StorageDirectory {
+    Storage() : StorageDirectory(berlin()) {}
 };
 
 void MinuteIntake(benchmark::State& state) {
@@ -144,31 +120,82 @@ void MinuteIntake(benchmark::State& state) {
 
     ManualClock clock(heavy.day.end - std::chrono::seconds(30));
     ManualMainQueue mainQueue(clock);
-    InlineBackgroundTasks background;
+    ThreadBackgroundTasks background(1);
     SettingsController settings(storage.settingsFile, mainQueue);
-    const Signal<const Event&> recorderEvents;
+    const Emitter<const Event&> recorderEvents;
     DerivationCoordinator coordinator(storage.eventLog, storage.minuteLog, storage.dayFiles,
                                       settings, storage.overrides, recorderEvents, berlin(),
                                       {mainQueue, background, clock});
+    const auto settle = [&] {
+        do {
+            background.waitUntilIdle();
+        } while (mainQueue.runPending() > 0);
+    };
     coordinator.loadToday();
-    mainQueue.runPending();
+    settle();
 
     // A page model's share of the work: it reads what is published.
     std::size_t seen = 0;
     ConnectionBag views;
-    views.add(coordinator.todayMinutes().changed.connect([&](const auto& v) { seen += v.size(); }));
     views.add(
-        coordinator.todaySessions().changed.connect([&](const auto& v) { seen += v.size(); }));
-    views.add(coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.size(); }));
+        coordinator.todayMinutes().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    views.add(
+        coordinator.todaySessions().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    views.add(
+        coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
     views.add(coordinator.meters().changed.connect([&](const auto&) { ++seen; }));
 
+    using Clock = std::chrono::steady_clock;
+    Clock::duration intake{};
+    Clock::duration publish{};
+    Clock::duration elsewhere{};
     for (auto _ : state) {
+        // On the main thread: the row is stored, kept and handed to the background.
+        const auto started = Clock::now();
         coordinator.record(last);
+        const auto recorded = Clock::now();
+        background.waitUntilIdle();
+        const auto derived = Clock::now();
+        // On the main thread again: the result is published to the page model.
+        mainQueue.runPending();
+        const auto published = Clock::now();
+        intake += recorded - started;
+        elsewhere += derived - recorded;
+        publish += published - derived;
+        state.SetIterationTime(
+            std::chrono::duration<double>((recorded - started) + (published - derived)).count());
     }
     benchmark::DoNotOptimize(seen);
+    const auto perRow = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["intake_ms"] = perRow(intake);
+    state.counters["publish_ms"] = perRow(publish);
+    state.counters["background_ms"] = perRow(elsewhere);
     state.counters["rows"] = static_cast<double>(coordinator.todayBuckets().value().size());
     state.counters["events"] = static_cast<double>(rows.events.size());
     state.counters["minutes"] = static_cast<double>(coordinator.todayMinutes().value().size());
+}
+
+// What the background does for each minute: the day's sessions rebuilt from its log rows,
+// then the whole day derived from them (the purpose overrides read and laid over the shipped
+// table, as every derivation does).
+void DeriveHeavyDayFromLogRows(benchmark::State& state) {
+    const DerivationInput heavy = bench::heavyDay();
+    const DayRows rows = logRows(heavy);
+    Storage storage;
+    ManualClock clock{Date{}};
+    ManualMainQueue mainQueue{clock};
+    SettingsController settings{storage.settingsFile, mainQueue};
+    const DayDerivation history{storage.eventLog,  storage.minuteLog,           storage.dayFiles,
+                                storage.overrides, settings.settingsProvider(), berlin()};
+    const Date now = heavy.day.end + minutes(5);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(history.derive(heavy.day, rows, now));
+    }
+    state.counters["events"] = static_cast<double>(rows.events.size());
+    state.counters["rows"] = static_cast<double>(rows.minutes.size());
 }
 
 // The intake's write alone: the gap between its time and its CPU time is the wait for the
@@ -238,7 +265,16 @@ void ReadMissingDaysRows(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(MinuteIntake)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(MinuteIntake)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DeriveHeavyDayFromLogRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(SaveHeavyDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeriveMissingDays)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadMissingDaysRows)->Unit(benchmark::kMillisecond)->Iterations(3);

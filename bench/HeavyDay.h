@@ -69,8 +69,8 @@ inline Uuid numbered(std::uint32_t number, int dayIndex) {
 }
 
 inline Event event(std::uint32_t id, int dayIndex, Date date, EventKind kind) {
-    return Event(numbered(id, dayIndex), date, "Europe/Berlin", kind, std::nullopt, std::nullopt,
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
+    return Event(
+        {.id = numbered(id, dayIndex), .date = date, .timezone = "Europe/Berlin", .kind = kind});
 }
 
 } // namespace detail

@@ -1,181 +1,142 @@
-// Writing and reading the two most frequent records: an event log line and a session
-// minute line. Each writer is reused across lines, as the loggers do.
+// The system's own records through the one coding they are stored and sent with: an event
+// log line and a session-minute log line written (each writer reused across lines, as the
+// logs do) and read back as the logs read them; both as the upload's wire rows; and a heavy
+// day's file of derived minutes written and read whole, as the history does.
 
+#include "Algorithm/DerivationPipeline.h"
+#include "Core/DerivedMinute.h"
+#include "Core/Event.h"
+#include "Core/JSONCoding.h"
+#include "Core/SessionMinute.h"
+#include "HeavyDay.h"
 #include "Platform/Iso8601.h"
-#include "Platform/Json.h"
 #include "Platform/JsonWriter.h"
+#include "Sync/WireEvent.h"
+#include "Sync/WireMinute.h"
 
-#include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace larkvale;
 
-struct EventLine {
-    std::string id;
-    double date = 0;
-    std::string timezone;
-    std::string kind;
-    std::string app;
-    std::string title;
-    std::optional<std::string> urlHost;
-    std::optional<std::string> documentPath;
-    std::string sessionIdentifier;
-    std::string startReason;
-    std::optional<std::string> endReason;
-};
-
-const EventLine event{
-    "3F2504E0-4F89-41D3-9A0C-0305E82C3301",
-    1717243512.375,
-    "Europe/Berlin",
-    "applicationActivated",
-    "org.mozilla.firefox",
-    "Budget 2024/Q3 \"draft\" - Mozilla Firefox",
-    "docs.example.com",
-    "/home/anna/Documents/Budget 2024.ods",
-    "9B1DEB4D-3B7D-4BAD-9BDD-2B0D7B3DCB6D",
-    "userActivity",
-    "screenLocked",
-};
-
-void writeEvent(JsonWriter& writer, const EventLine& line) {
-    writer.beginObject()
-        .field("id", line.id)
-        .field("date", line.date)
-        .field("timezone", line.timezone)
-        .field("kind", line.kind)
-        .field("app", line.app)
-        .field("title", line.title);
-    for (const auto& [key, value] :
-         {std::pair{"urlHost", &line.urlHost}, std::pair{"documentPath", &line.documentPath}}) {
-        if (*value) {
-            writer.field(key, **value);
-        }
-    }
-    writer.field("sessionIdentifier", line.sessionIdentifier)
-        .field("startReason", line.startReason);
-    if (line.endReason) {
-        writer.field("endReason", *line.endReason);
-    }
-    writer.endObject();
+// A switch to a browser tab: the event row that is most of the log, with every text filled.
+Event browserSwitch() {
+    return Event({.id = *Uuid::parse("3F2504E0-4F89-41D3-9A0C-0305E82C3301"),
+                  .date = dateFromUnixSeconds(1'717'243'512),
+                  .timezone = "Europe/Berlin",
+                  .kind = EventKind::sessionStart,
+                  .app = "Firefox",
+                  .title = "Budget 2024/Q3 \"draft\" - Mozilla Firefox",
+                  .urlHost = "docs.example.com",
+                  .documentPath = "/home/anna/Documents/Budget 2024.ods",
+                  .startReason = SessionStartReason::appSwitch});
 }
 
-EventLine readEvent(std::string_view text) {
-    const auto parsed = Json::parse(text);
-    const auto& record = Json::object(parsed);
-    return EventLine{
-        Json::requiredString(record, "id"),
-        Json::requiredDouble(record, "date"),
-        Json::requiredString(record, "timezone"),
-        Json::requiredString(record, "kind"),
-        Json::requiredString(record, "app"),
-        Json::requiredString(record, "title"),
-        Json::optionalString(record, "urlHost"),
-        Json::optionalString(record, "documentPath"),
-        Json::requiredString(record, "sessionIdentifier"),
-        Json::requiredString(record, "startReason"),
-        Json::optionalString(record, "endReason"),
-    };
+// A busy minute of typing with some pointing, scrolling and audio.
+SessionMinute busyMinute() {
+    SessionMinute minute(*Uuid::parse("9B1DEB4D-3B7D-4BAD-9BDD-2B0D7B3DCB6D"),
+                         dateFromUnixSeconds(1'717'243'500), "Europe/Berlin",
+                         "6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    minute.interactionSampleCount = 60;
+    minute.samplesWithInput = 52;
+    minute.samplesWithKeyPresses = 41;
+    minute.samplesWithPointerActions = 17;
+    minute.samplesWithScrollTicks = 9;
+    minute.keyPresses = 142;
+    minute.modifierPresses = 17;
+    minute.clicks = 12;
+    minute.drags = 1;
+    minute.scrollTicks = 233;
+    minute.mouseDistance = 1843.5;
+    minute.pasteboardChanges = 2;
+    minute.focusSampleCount = 12;
+    minute.samplesWithTextFocus = 9;
+    minute.charactersAdded = 420;
+    minute.mediaSampleCount = 4;
+    minute.samplesWithForegroundAudio = 2;
+    return minute;
 }
 
-// A session minute: counters, then a few measured durations and distances.
-struct SessionMinuteLine {
-    double minuteStart = 0;
-    std::array<std::int64_t, 20> counts{};
-    std::array<double, 3> measures{};
-};
-
-constexpr std::array<std::string_view, 20> countKeys = {
-    "keyDowns",         "mouseDowns",    "scrollWheels",  "pointerMoves", "pasteboardChanges",
-    "appActivations",   "windowChanges", "titleChanges",  "urlChanges",   "documentChanges",
-    "characterChanges", "focusChanges",  "audioSeconds",  "videoSeconds", "idleSeconds",
-    "lockedSeconds",    "sleepSeconds",  "displaySleeps", "distinctApps", "distinctWindows",
-};
-constexpr std::array<std::string_view, 3> measureKeys = {"activeSeconds", "pointerDistance",
-                                                         "typingRate"};
-
-const SessionMinuteLine minute{
-    1717243500.0,
-    {142, 17, 33, 611, 2, 3, 5, 9, 1, 0, 420, 4, 0, 0, 7, 0, 0, 0, 3, 6},
-    {52.75, 1843.5, 2.3666666666666667},
-};
-
-void writeMinute(JsonWriter& writer, const SessionMinuteLine& line) {
-    writer.beginObject().field("minuteStart", line.minuteStart);
-    for (std::size_t i = 0; i < countKeys.size(); ++i) {
-        writer.field(countKeys[i], line.counts[i]);
-    }
-    for (std::size_t i = 0; i < measureKeys.size(); ++i) {
-        writer.field(measureKeys[i], line.measures[i]);
-    }
-    writer.endObject();
-}
-
-SessionMinuteLine readMinute(std::string_view text) {
-    const auto parsed = Json::parse(text);
-    const auto& record = Json::object(parsed);
-    SessionMinuteLine line;
-    line.minuteStart = Json::requiredDouble(record, "minuteStart");
-    for (std::size_t i = 0; i < countKeys.size(); ++i) {
-        line.counts[i] = Json::optionalInt64(record, countKeys[i]).value_or(0);
-    }
-    for (std::size_t i = 0; i < measureKeys.size(); ++i) {
-        line.measures[i] = Json::requiredDouble(record, measureKeys[i]);
-    }
-    return line;
-}
-
-template <class Line, void (*write)(JsonWriter&, const Line&)>
-void benchWrite(benchmark::State& state, const Line& line) {
+template <class Record> void writeLine(benchmark::State& state, const Record& record) {
     JsonWriter writer;
     for (auto _ : state) {
         writer.reset();
-        write(writer, line);
+        record.encode(writer);
         benchmark::DoNotOptimize(writer.text().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writer.text().size()));
     state.counters["bytes/line"] = static_cast<double>(writer.text().size());
 }
 
-template <class Line, void (*write)(JsonWriter&, const Line&), Line (*read)(std::string_view)>
-void benchRead(benchmark::State& state, const Line& line) {
-    JsonWriter writer;
-    write(writer, line);
-    const std::string text = writer.take();
+template <class Record> void readLine(benchmark::State& state, const Record& record) {
+    const std::string line = JSONCoding::encode(record);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(read(text));
+        benchmark::DoNotOptimize(JSONCoding::decode<Record>(line));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+
+void WriteEventLine(benchmark::State& state) {
+    writeLine(state, browserSwitch());
+}
+void ReadEventLine(benchmark::State& state) {
+    readLine(state, browserSwitch());
+}
+void WriteSessionMinuteLine(benchmark::State& state) {
+    writeLine(state, busyMinute());
+}
+void ReadSessionMinuteLine(benchmark::State& state) {
+    readLine(state, busyMinute());
+}
+void WriteWireEvent(benchmark::State& state) {
+    writeLine(state, WireEvent(browserSwitch()));
+}
+void WriteWireMinute(benchmark::State& state) {
+    writeLine(state, WireMinute(busyMinute()));
+}
+
+// The heavy day's derived minutes: 1,440 minutes with every meter and signal filled in.
+const std::vector<DerivedMinute>& heavyDayMinutes() {
+    static const std::vector<DerivedMinute> minutes = [] {
+        const DerivationInput day = bench::heavyDay();
+        return DerivationPipeline::derive(day, day.day.end + std::chrono::minutes(5));
+    }();
+    return minutes;
+}
+
+void WriteDayFile(benchmark::State& state) {
+    const auto& minutes = heavyDayMinutes();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string text = JSONCoding::encodeArray<DerivedMinute>(minutes);
+        size = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["minutes"] = static_cast<double>(minutes.size());
+}
+
+void ReadDayFile(benchmark::State& state) {
+    const std::string text = JSONCoding::encodeArray<DerivedMinute>(heavyDayMinutes());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(JSONCoding::decodeArray<DerivedMinute>(text));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void WriteEventLine(benchmark::State& state) {
-    benchWrite<EventLine, writeEvent>(state, event);
-}
-void WriteSessionMinuteLine(benchmark::State& state) {
-    benchWrite<SessionMinuteLine, writeMinute>(state, minute);
-}
-void ReadEventLine(benchmark::State& state) {
-    benchRead<EventLine, writeEvent, readEvent>(state, event);
-}
-void ReadSessionMinuteLine(benchmark::State& state) {
-    benchRead<SessionMinuteLine, writeMinute, readMinute>(state, minute);
-}
-
 void FormatIso8601(benchmark::State& state) {
-    const Date date = dateFromUnixSeconds(event.date);
+    const Date date = dateFromUnixSeconds(1'717'243'512.375);
     for (auto _ : state) {
         benchmark::DoNotOptimize(Iso8601::format(date, Seconds(7200)));
     }
 }
 void ParseIso8601(benchmark::State& state) {
-    const std::string text = Iso8601::format(dateFromUnixSeconds(event.date), Seconds(7200));
+    const std::string text = Iso8601::format(dateFromUnixSeconds(1'717'243'512), Seconds(7200));
     for (auto _ : state) {
         benchmark::DoNotOptimize(Iso8601::parse(text));
     }
@@ -184,9 +145,13 @@ void ParseIso8601(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(WriteEventLine);
-BENCHMARK(WriteSessionMinuteLine);
 BENCHMARK(ReadEventLine);
+BENCHMARK(WriteSessionMinuteLine);
 BENCHMARK(ReadSessionMinuteLine);
+BENCHMARK(WriteWireEvent);
+BENCHMARK(WriteWireMinute);
+BENCHMARK(WriteDayFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadDayFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatIso8601);
 BENCHMARK(ParseIso8601);
 

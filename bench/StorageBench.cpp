@@ -1,11 +1,21 @@
 // Reads and rewrites of a year of logs: the newest page of events, one day by interval, an
-// unsynced tail of 500 rows, and a full rewrite. maxRSS shows that reads never bring a
-// whole log into memory.
+// unsynced tail of 500 rows, and a rewrite that changes nothing; then appends made while a
+// prune or a blocklist purge rewrites three years of logs on another thread, each append
+// timed on the wall clock (the worst one is what the main thread would wait). maxRSS shows
+// that reads never bring a whole log into memory.
 
+#include "Core/ErrorReporter.h"
+#include "Storage/BlocklistPurge.h"
+#include "Storage/DerivedDayStore.h"
+#include "Storage/Pruner.h"
 #include "YearOfLogs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -74,17 +84,118 @@ template <class LogFileType> void BM_UnsyncedTailOf500Rows(benchmark::State& sta
 BENCHMARK(BM_UnsyncedTailOf500Rows<EventLogFile>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnsyncedTailOf500Rows<SessionMinuteLogFile>)->Unit(benchmark::kMillisecond);
 
-// Every row decoded, offered to the transform and written to a new file (kept as it was, as
-// a purge that matches nothing does), then renamed over the log.
-template <class LogFileType> void BM_FullRewrite(benchmark::State& state) {
+// Every row decoded and offered to the transform, which keeps it: the new file would equal
+// the old one, so nothing is written and the log stays (a prune with nothing old enough).
+template <class LogFileType> void BM_RewriteThatChangesNothing(benchmark::State& state) {
     auto log = YearOfLogs::shared().open<LogFileType>();
     for (auto _ : state) {
         log->rewrite([](const auto& row) { return std::optional(row); });
     }
     reportMemory(state);
 }
-BENCHMARK(BM_FullRewrite<EventLogFile>)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FullRewrite<SessionMinuteLogFile>)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RewriteThatChangesNothing<EventLogFile>)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RewriteThatChangesNothing<SessionMinuteLogFile>)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Appends one row to each log in turn, one every two milliseconds (far more often than a
+// recorder does), for as long as `maintenance` rewrites three years of logs on another
+// thread. Reports the worst, 99th-percentile and median append.
+template <class Maintenance>
+void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
+    auto& logs = YearOfLogs::threeYears();
+    std::vector<double> waits;
+    double worstAt = 0;
+    double worst = 0;
+    double maintenanceSeconds = 0;
+    double orderSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        logs.build();
+        auto events = logs.open<EventLogFile>();
+        auto minutes = logs.open<SessionMinuteLogFile>();
+        // The launch's first read notes each log's order once (no side file yet).
+        const auto noting = Clock::now();
+        benchmark::DoNotOptimize(events->events(YearOfLogs::day(0)));
+        benchmark::DoNotOptimize(minutes->minutes(YearOfLogs::day(0)));
+        orderSeconds = milliseconds(Clock::now() - noting) / 1000;
+        state.ResumeTiming();
+
+        std::atomic<bool> running = true;
+        const auto started = Clock::now();
+        std::jthread worker([&] {
+            maintenance(logs, *events, *minutes);
+            maintenanceSeconds = milliseconds(Clock::now() - started) / 1000;
+            running = false;
+        });
+        const Uuid session = Uuid::random();
+        for (int i = 0; running; ++i) {
+            const std::int64_t second = logs.years * days * secondsPerDay + i;
+            const auto before = Clock::now();
+            if (i % 2 == 0) {
+                Event event = eventNumber(i, session);
+                event.date = at(second);
+                events->append(event);
+            } else {
+                SessionMinute minute = minuteNumber(i, session);
+                minute.minuteStart = at(second);
+                minutes->append(minute);
+            }
+            waits.push_back(milliseconds(Clock::now() - before));
+            if (waits.back() > worst) {
+                worst = waits.back();
+                worstAt = milliseconds(before - started) / 1000;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::sort(waits.begin(), waits.end());
+    const auto percentile = [&](double p) {
+        return waits.empty() ? 0.0 : waits[static_cast<std::size_t>(p * (waits.size() - 1))];
+    };
+    state.counters["appends"] = static_cast<double>(waits.size());
+    state.counters["worstAppendMs"] = waits.empty() ? 0.0 : waits.back();
+    state.counters["p99AppendMs"] = percentile(0.99);
+    state.counters["medianAppendMs"] = percentile(0.5);
+    state.counters["worstAppendAtSeconds"] = worstAt;
+    state.counters["rewriteSeconds"] = maintenanceSeconds;
+    state.counters["orderNotingSeconds"] = orderSeconds;
+    reportMemory(state);
+}
+
+// The same appends with nothing else going on: what the machine itself adds.
+void BM_AppendWithNothingElseGoingOn(benchmark::State& state) {
+    appendsDuring(state, [](YearOfLogs&, EventStore&, SessionMinuteStore&) {
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+    });
+}
+BENCHMARK(BM_AppendWithNothingElseGoingOn)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The launch's prune: two of the three years are older than the cutoff.
+void BM_AppendDuringPruneOfThreeYears(benchmark::State& state) {
+    appendsDuring(state, [](YearOfLogs& logs, EventStore& events, SessionMinuteStore& minutes) {
+        Pruner::prune(events, minutes, logs.layout, shifted(logs.end(), -std::chrono::days(365)),
+                      Calendar::utc());
+    });
+}
+BENCHMARK(BM_AppendDuringPruneOfThreeYears)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// A blocked term that a quarter of the session starts hold: every log line is read, and the
+// event log written anew.
+void BM_AppendDuringPurgeOfThreeYears(benchmark::State& state) {
+    appendsDuring(state, [](YearOfLogs& logs, EventStore& events, SessionMinuteStore& minutes) {
+        ErrorReporter reporter({logs.directory / "reports", {}, "", nullptr, "0.2.0", "OS"});
+        DerivedDayStore days(logs.directory, Calendar::utc(), reporter);
+        BlocklistPurge::purge("2024/Q3", events, minutes, days);
+    });
+}
+BENCHMARK(BM_AppendDuringPurgeOfThreeYears)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 // The two logs at the size a year of use gives them (about 550,000 events and 500,000
 // session minutes), built once per benchmark program in a temp directory and removed at
-// exit.
+// exit; `threeYears()` holds three times as much.
 
 #include "Platform/FileDescriptor.h"
 #include "Storage/EventLogFile.h"
@@ -40,19 +40,27 @@ inline Event eventNumber(int i, const Uuid& previous) {
     const int step = i % eventsPerDay;
     const Date date = at(std::int64_t{day} * secondsPerDay + 7 * 3600 + step * 38);
     if (i % 97 == 0) {
-        return Event(Uuid::random(), date, "Europe/Berlin", EventKind::screenLocked, std::nullopt,
-                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt, false);
+        return Event({.id = Uuid::random(),
+                      .date = date,
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::screenLocked});
     }
     if (i % 2 == 1) {
-        return Event(Uuid::random(), date, "Europe/Berlin", EventKind::sessionEnd, std::nullopt,
-                     std::nullopt, std::nullopt, std::nullopt, previous, std::nullopt,
-                     SessionEndReason::focusChange, false);
+        return Event({.id = Uuid::random(),
+                      .date = date,
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::sessionEnd,
+                      .sessionIdentifier = previous,
+                      .endReason = SessionEndReason::focusChange});
     }
-    return Event(Uuid::random(), date, "Europe/Berlin", EventKind::sessionStart, "Firefox",
-                 "Quarterly planning - Budget 2024/Q" + std::to_string(i % 4 + 1),
-                 "docs.example.com", std::nullopt, std::nullopt, SessionStartReason::appSwitch,
-                 std::nullopt, false);
+    return Event({.id = Uuid::random(),
+                  .date = date,
+                  .timezone = "Europe/Berlin",
+                  .kind = EventKind::sessionStart,
+                  .app = "Firefox",
+                  .title = "Quarterly planning - Budget 2024/Q" + std::to_string(i % 4 + 1),
+                  .urlHost = "docs.example.com",
+                  .startReason = SessionStartReason::appSwitch});
 }
 
 // One minute of a session, every minute from 01:00 on.
@@ -98,7 +106,12 @@ void writeLog(const fs::path& file, int count, const std::function<Row(int)>& ro
 class YearOfLogs {
 public:
     static YearOfLogs& shared() {
-        static YearOfLogs logs;
+        static YearOfLogs logs(1);
+        return logs;
+    }
+
+    static YearOfLogs& threeYears() {
+        static YearOfLogs logs(3);
         return logs;
     }
 
@@ -148,22 +161,33 @@ public:
     const StorageLayout layout{directory};
     SyncStateFile syncState{directory};
 
-private:
-    YearOfLogs() {
+    // Writes both logs anew (after a rewrite changed them), with nothing uploaded.
+    void build() {
+        fs::remove(layout.eventsOrderURL());
+        fs::remove(layout.minutesOrderURL());
+        syncState.save(SyncState{});
         Uuid previous = Uuid::random();
-        writeLog<Event>(layout.eventsURL(), days * eventsPerDay, [&](int i) {
+        writeLog<Event>(layout.eventsURL(), years * days * eventsPerDay, [&](int i) {
             auto event = eventNumber(i, previous);
             previous = event.id;
             return event;
         });
         Uuid session = Uuid::random();
-        writeLog<SessionMinute>(layout.minutesURL(), days * minutesPerDay, [&](int i) {
+        writeLog<SessionMinute>(layout.minutesURL(), years * days * minutesPerDay, [&](int i) {
             if (i % 25 == 0) {
                 session = Uuid::random();
             }
             return minuteNumber(i, session);
         });
     }
+
+    /// The instant the logs' rows end.
+    Date end() const { return at(std::int64_t{years} * days * secondsPerDay); }
+
+    const int years;
+
+private:
+    explicit YearOfLogs(int yearsOfRows) : years(yearsOfRows) { build(); }
 
     static fs::path makeDirectory() {
         std::string pattern = (fs::temp_directory_path() / "larkvale-bench-XXXXXX").string();

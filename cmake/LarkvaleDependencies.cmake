@@ -13,6 +13,8 @@ pkg_check_modules(Libsecret REQUIRED IMPORTED_TARGET libsecret-1)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Network)
 if(LARKVALE_BUILD_TESTS)
     find_package(GTest REQUIRED)
+    # Key and mouse events on real widgets.
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
     # The loopback test backend's HTTP server (Debian builds it as a shared library).
     pkg_check_modules(CppHttplib REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()

@@ -1,7 +1,8 @@
 # One helper declares a module library, one declares its test binary, one a benchmark.
 #
 # A module is one folder under src/. Its headers are reachable only through the
-# module's own include root, so a module can include exactly what it links.
+# module's own include root, so a module can include exactly what it links; the
+# architecture test (tests/Engine) checks the sources against the map written here.
 
 set(LARKVALE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
@@ -25,11 +26,17 @@ function(_larkvale_common target)
     target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
-# larkvale_module(<Target> [QT] [LINKS <targets>...] [PRIVATE_LINKS <targets>...])
+# larkvale_module(<Target> [QT | ADAPTER | TESTING] [LINKS <targets>...]
+#                  [PRIVATE_LINKS <targets>...])
 # Sources are the folder's own .cpp files but main.cpp (not its sub-folders, which are
-# modules of their own). The include root maps "<folder path under src>/X.h" to this folder only.
+# modules of their own). The include root maps "<folder path under src>/X.h" to this folder's
+# own headers only, one link per header, so a sub-folder's headers are not reachable through
+# its parent. LINKS are what the module's headers include, PRIVATE_LINKS what only its sources
+# do. The kind says what may be in its link closure: an engine module (the default) and a
+# TESTING kit never have Qt; a QT module draws or runs the event loop; an ADAPTER talks to the
+# desktop and may use Qt.
 function(larkvale_module target)
-    cmake_parse_arguments(ARG "QT" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;ADAPTER;TESTING" "" "LINKS;PRIVATE_LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     # A program's main.cpp belongs to its executable, not to the library tests link.
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
@@ -44,20 +51,89 @@ function(larkvale_module target)
 
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
     set(root ${PROJECT_BINARY_DIR}/include/${target})
-    get_filename_component(parent ${root}/${rel} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+    # Laid anew at each configure, so a removed header stops being reachable.
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root}/${rel})
+    foreach(header IN LISTS headers)
+        get_filename_component(name ${header} NAME)
+        file(CREATE_LINK ${header} ${root}/${rel}/${name} SYMBOLIC)
+    endforeach()
     target_include_directories(${target} ${scope} ${root})
 
     if(ARG_QT)
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        set(kind qt)
+    elseif(ARG_ADAPTER)
+        set(kind adapter)
+    elseif(ARG_TESTING)
+        set(kind testing)
+    else()
+        set(kind engine)
     endif()
     if(sources)
         _larkvale_common(${target})
         target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     else()
-        target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+        target_link_libraries(${target} INTERFACE ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
     endif()
+
+    set_property(GLOBAL APPEND PROPERTY LARKVALE_MODULES ${target})
+    set_target_properties(${target} PROPERTIES LARKVALE_FOLDER "${rel}" LARKVALE_KIND ${kind}
+        LARKVALE_LINKS "${ARG_LINKS}" LARKVALE_PRIVATE_LINKS "${ARG_PRIVATE_LINKS}")
+endfunction()
+
+# Every library `item` brings into a link, itself included, by name; private links of static
+# libraries count, since they end up in the program.
+function(_larkvale_link_closure item out)
+    set(seen ${${out}})
+    if(item IN_LIST seen)
+        return()
+    endif()
+    list(APPEND seen ${item})
+    if(TARGET ${item})
+        get_target_property(type ${item} TYPE)
+        set(links)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(direct ${item} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND links ${direct})
+            endif()
+        endif()
+        get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND links ${interface})
+        endif()
+        foreach(link IN LISTS links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            if(link MATCHES "^\\$<")
+                continue() # conditions of imported targets; what they add is named plainly too
+            endif()
+            _larkvale_link_closure(${link} seen)
+        endforeach()
+    endif()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Writes what the architecture test checks the sources against: per module its folder, kind,
+# links and link closure, one "key: values" line each, a blank line between modules.
+function(larkvale_write_module_map file)
+    get_property(modules GLOBAL PROPERTY LARKVALE_MODULES)
+    set(text "")
+    foreach(module IN LISTS modules)
+        get_target_property(folder ${module} LARKVALE_FOLDER)
+        get_target_property(kind ${module} LARKVALE_KIND)
+        get_target_property(links ${module} LARKVALE_LINKS)
+        get_target_property(private ${module} LARKVALE_PRIVATE_LINKS)
+        set(closure)
+        _larkvale_link_closure(${module} closure)
+        list(REMOVE_ITEM closure ${module})
+        string(REPLACE ";" " " links "${links}")
+        string(REPLACE ";" " " private "${private}")
+        string(REPLACE ";" " " closure "${closure}")
+        string(APPEND text "module: ${module}\nfolder: ${folder}\nkind: ${kind}\n"
+            "links: ${links}\nprivate: ${private}\nclosure: ${closure}\n\n")
+    endforeach()
+    file(WRITE ${file} "${text}")
 endfunction()
 
 # larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>])

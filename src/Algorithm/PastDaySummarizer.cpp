@@ -57,20 +57,11 @@ std::vector<std::pair<std::string, std::size_t>> nameOrder(std::size_t count, co
 
 } // namespace
 
-std::optional<DateInterval> clipped(const DateInterval& interval, const DateInterval& window) {
-    const DateInterval part{std::max(interval.start, window.start),
-                            std::min(interval.end, window.end)};
-    if (!(part.end > part.start)) {
-        return std::nullopt;
-    }
-    return part;
-}
-
 std::vector<DateInterval> mergedIntervals(std::span<const DateInterval> intervals,
                                           const DateInterval& window) {
     std::vector<DateInterval> parts;
     for (const DateInterval& interval : intervals) {
-        if (const auto part = clipped(interval, window)) {
+        if (const auto part = interval.clippedTo(window)) {
             parts.push_back(*part);
         }
     }
@@ -159,7 +150,7 @@ std::vector<PastDaySegment> frontmostSegments(std::span<const FrontmostChange> c
         const AppPurpose purpose =
             piece.app ? appPurpose(*piece.app, purposeTable) : AppPurpose{Purpose::unknown, false};
         for (const DateInterval& displayOn : displayOnIntervals) {
-            const auto part = clipped(piece.interval, displayOn);
+            const auto part = piece.interval.clippedTo(displayOn);
             if (!part) {
                 continue;
             }

@@ -34,8 +34,6 @@ PastDaySummary summarize(const PastDayHistory& history, const PurposeTable& purp
 
 // The steps of summarize().
 
-/// The interval cut to the window; none unless something of positive length remains.
-std::optional<DateInterval> clipped(const DateInterval& interval, const DateInterval& window);
 /// Clipped, sorted by start and joined where they overlap or touch.
 std::vector<DateInterval> mergedIntervals(std::span<const DateInterval> intervals,
                                           const DateInterval& window);

@@ -26,7 +26,7 @@ Purpose leaderPurposeOrUnknown(const PurposeLeader& leader) {
 } // namespace
 
 const PurposeWeights& unknownWeights() {
-    static const PurposeWeights weights(PurposeEntry({}, 0, false, false));
+    static const PurposeWeights weights(PurposeEntry(PurposeEntry::Fields{}));
     return weights;
 }
 

@@ -17,23 +17,24 @@ const PurposeEntry& music() {
 
 const PurposeEntry& developerTool() {
     static const PurposeEntry entry(
-        {{Purpose::build, 80}, {Purpose::write, 10}, {Purpose::admin, 10}}, 0, false, false);
+        {.percentages = {{Purpose::build, 80}, {Purpose::write, 10}, {Purpose::admin, 10}}});
     return entry;
 }
 
 const PurposeEntry& keepAwake() {
-    static const PurposeEntry entry({{Purpose::utility, 100}}, 0, false, true);
+    static const PurposeEntry entry(
+        {.percentages = {{Purpose::utility, 100}}, .isKeepAwake = true});
     return entry;
 }
 
 const PurposeEntry& videoSite() {
-    static const PurposeEntry entry({{Purpose::entertainment, 70}, {Purpose::learn, 30}}, 0, false,
-                                    false);
+    static const PurposeEntry entry(
+        {.percentages = {{Purpose::entertainment, 70}, {Purpose::learn, 30}}});
     return entry;
 }
 
 const PurposeEntry& codeHost() {
-    static const PurposeEntry entry({{Purpose::build, 60}, {Purpose::review, 40}}, 0, false, false);
+    static const PurposeEntry entry({.percentages = {{Purpose::build, 60}, {Purpose::review, 40}}});
     return entry;
 }
 

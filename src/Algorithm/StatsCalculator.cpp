@@ -1,5 +1,6 @@
 #include "Algorithm/StatsCalculator.h"
 
+#include "Algorithm/HoursOfDay.h"
 #include "Algorithm/MeterCalculator.h"
 #include "Algorithm/RunningMean.h"
 #include "Algorithm/StreakCalculator.h"
@@ -26,7 +27,7 @@ bool isPresent(const DerivedMinute& minute) {
 }
 
 bool hasBreakPurpose(const DerivedMinute& minute) {
-    return Weights::breakPurposes().contains(minute.purpose);
+    return Weights::isBreakPurpose(minute.purpose);
 }
 
 // Ranks the non-zero counts of a case-indexed table; ties in declared case order.
@@ -42,6 +43,38 @@ std::vector<RankedMinutes<E>> rankedCases(const std::array<std::int64_t, N>& cou
     return entries;
 }
 
+// Minutes per application. Neighbouring minutes mostly share theirs, so a run is counted
+// first and looked up once.
+class AppMinutes {
+public:
+    void add(std::string_view app) {
+        if (runLength_ > 0 && app == runApp_) {
+            ++runLength_;
+            return;
+        }
+        flush();
+        runApp_ = app;
+        runLength_ = 1;
+    }
+
+    const std::unordered_map<std::string_view, std::int64_t>& counts() {
+        flush();
+        return counts_;
+    }
+
+private:
+    void flush() {
+        if (runLength_ > 0) {
+            counts_[runApp_] += runLength_;
+            runLength_ = 0;
+        }
+    }
+
+    std::unordered_map<std::string_view, std::int64_t> counts_;
+    std::string_view runApp_;
+    std::int64_t runLength_ = 0;
+};
+
 std::vector<RankedMinutes<std::string>>
 topApps(const std::unordered_map<std::string_view, std::int64_t>& counts) {
     std::vector<RankedMinutes<std::string>> entries;
@@ -55,6 +88,36 @@ topApps(const std::unordered_map<std::string_view, std::int64_t>& counts) {
     }
     return entries;
 }
+
+// Active minutes per listed day of each weekday (1 = Sunday).
+class WeekdayActivity {
+public:
+    void add(int weekday, std::int64_t activeMinutes) {
+        total_[static_cast<std::size_t>(weekday)] += activeMinutes;
+        ++dayCount_[static_cast<std::size_t>(weekday)];
+    }
+
+    std::optional<std::int64_t> busiest() const {
+        std::optional<std::int64_t> best;
+        double bestScore = 0;
+        for (std::size_t weekday = 1; weekday <= 7; ++weekday) {
+            if (total_[weekday] <= 0) {
+                continue;
+            }
+            const double score =
+                static_cast<double>(total_[weekday]) / static_cast<double>(dayCount_[weekday]);
+            if (!best || score > bestScore) { // in weekday order, so the lower number wins a tie
+                best = static_cast<std::int64_t>(weekday);
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+
+private:
+    std::array<std::int64_t, 8> total_{};
+    std::array<std::int64_t, 8> dayCount_{};
+};
 
 std::optional<double> timesTen(std::optional<double> value) {
     return value ? std::optional(*value * chaosScale) : std::nullopt;
@@ -154,34 +217,18 @@ std::optional<std::int64_t> mostFrequent(std::span<const std::int64_t> values) {
 
 std::optional<std::int64_t> busiestWeekday(std::span<const DayMinutes> days,
                                            const Calendar& calendar) {
-    std::array<std::int64_t, 8> total{};
-    std::array<std::int64_t, 8> dayCount{};
+    WeekdayActivity activity;
     for (const DayMinutes& day : days) {
-        const auto weekday = static_cast<std::size_t>(calendar.weekday(day.day));
-        total[weekday] += MeterCalculator::activeMinutes(day.minutes);
-        ++dayCount[weekday];
+        activity.add(calendar.weekday(day.day), MeterCalculator::activeMinutes(day.minutes));
     }
-    std::optional<std::int64_t> best;
-    double bestScore = 0;
-    for (std::size_t weekday = 1; weekday <= 7; ++weekday) {
-        if (total[weekday] <= 0) {
-            continue;
-        }
-        const double score =
-            static_cast<double>(total[weekday]) / static_cast<double>(dayCount[weekday]);
-        if (!best || score > bestScore) { // in weekday order, so the lower number wins a tie
-            best = static_cast<std::int64_t>(weekday);
-            bestScore = score;
-        }
-    }
-    return best;
+    return activity.busiest();
 }
 
 PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
     PeriodStats stats;
     std::array<std::int64_t, caseCount<Mode>()> modeCounts{};
     std::array<std::int64_t, caseCount<Purpose>()> purposeCounts{};
-    std::unordered_map<std::string_view, std::int64_t> appCounts;
+    AppMinutes appMinutes;
     std::vector<double> activeDayMinutes;
     std::vector<std::int64_t> firstActiveMinutes;
     std::vector<std::int64_t> lastActiveMinutes;
@@ -192,11 +239,16 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
     double deepInThoughtSum = 0;
     std::int64_t producingMinutes = 0;
     std::int64_t switches = 0;
+    // Gathered in the same walk, so each day is read while it is still in the cache.
+    TrendsCalculator::PeakWorkHours peakHours;
+    WeekdayActivity weekdays;
+    HoursOfDay hourOf(calendar);
 
     for (const DayMinutes& day : days) {
         std::int64_t dayActiveMinutes = 0;
         bool tracked = false;
         for (const DerivedMinute& minute : day.minutes) {
+            peakHours.add(minute, hourOf(minute.minuteStart));
             const bool present = isPresent(minute);
             if (minute.mode != Mode::absent) {
                 ++modeCounts[static_cast<std::size_t>(minute.mode)];
@@ -204,7 +256,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
             if (present) {
                 tracked = true;
                 ++stats.presentMinutes;
-                if (Weights::workPurposes().contains(minute.purpose)) {
+                if (Weights::isWorkPurpose(minute.purpose)) {
                     ++stats.workMinutes;
                 } else if (hasBreakPurpose(minute)) {
                     ++stats.breakMinutes;
@@ -213,7 +265,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
                     ++purposeCounts[static_cast<std::size_t>(minute.purpose)];
                 }
                 if (minute.focusedApp) {
-                    ++appCounts[*minute.focusedApp];
+                    appMinutes.add(*minute.focusedApp);
                 }
             }
             if (isActive(minute.mode)) {
@@ -233,6 +285,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
             stats.charactersAdded = saturatingAdd(stats.charactersAdded, minute.charactersAdded);
         }
 
+        weekdays.add(calendar.weekday(day.day), dayActiveMinutes);
         stats.activeMinutes += dayActiveMinutes;
         stats.trackedDays += tracked ? 1 : 0;
         if (dayActiveMinutes >= Weights::activeDayMinimumActiveMinutes) {
@@ -265,15 +318,14 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
     }
     stats.producingShareOfActive = share(producingMinutes, stats.activeMinutes);
     stats.averageActiveIntensity = activeIntensity.value();
-    const auto peakHours = TrendsCalculator::peakWorkHours(minuteLists(days), calendar);
-    if (!peakHours.empty()) {
-        stats.peakProductivityHour = peakHours.front();
+    if (const auto peak = peakHours.hours(); !peak.empty()) {
+        stats.peakProductivityHour = peak.front();
     }
     stats.mostLikelyLockInHour = mostFrequent(streakStartHours);
-    stats.busiestWeekday = busiestWeekday(days, calendar);
+    stats.busiestWeekday = weekdays.busiest();
     stats.minutesByMode = rankedCases<Mode>(modeCounts);
     stats.minutesByPurpose = rankedCases<Purpose>(purposeCounts);
-    stats.topApps = topApps(appCounts);
+    stats.topApps = topApps(appMinutes.counts());
     return stats;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace larkvale::StreakCalculator {
 
@@ -21,6 +22,72 @@ double windowAverage(std::span<const DerivedMinute> minutes, std::size_t last) {
     }
     return sum / static_cast<double>(Weights::streakWindowMinutes);
 }
+
+// The trailing window's sum kept as the window moves, which settles nearly every threshold
+// test without summing ten minutes again. Only an average that lands within what the moving
+// sum's rounding could have shifted it is summed again the exact way, so every decision is
+// the one windowAverage gives. The sum starts afresh every so often, so rounding never piles
+// up.
+class TrailingWindow {
+public:
+    explicit TrailingWindow(std::span<const DerivedMinute> minutes) : minutes_(minutes) {}
+
+    /// Moves the window to end at `last`; called for every position in order.
+    void moveTo(std::size_t last) {
+        if (++sinceResummed_ == resumEvery) {
+            sinceResummed_ = 0;
+            sum_ = 0;
+            magnitude_ = 0;
+            for (std::size_t i = last + 1 - std::min(last + 1, window); i <= last; ++i) {
+                add(minutes_[i].meters.lockedIn);
+            }
+            largestMagnitude_ = magnitude_;
+            return;
+        }
+        add(minutes_[last].meters.lockedIn);
+        if (last >= window) {
+            add(-minutes_[last - window].meters.lockedIn);
+        }
+        largestMagnitude_ = std::max(largestMagnitude_, magnitude_);
+    }
+
+    /// Whether the average of the window ending at `last` (the position moved to) lies
+    /// above or below `threshold`.
+    bool averageAbove(std::size_t last, double threshold) const {
+        return compare(last, threshold) > 0;
+    }
+    bool averageBelow(std::size_t last, double threshold) const {
+        return compare(last, threshold) < 0;
+    }
+
+private:
+    static constexpr std::size_t resumEvery = 64;
+
+    void add(double value) {
+        sum_ += value;
+        magnitude_ += std::abs(value);
+    }
+
+    int compare(std::size_t last, double threshold) const {
+        const double moving = sum_ / static_cast<double>(Weights::streakWindowMinutes);
+        // Far wider than the rounding of 128 additions of values up to this size.
+        const double margin = 1e-9 * (1 + largestMagnitude_);
+        if (moving - threshold > margin) {
+            return 1;
+        }
+        if (threshold - moving > margin) {
+            return -1;
+        }
+        const double exact = windowAverage(minutes_, last);
+        return exact > threshold ? 1 : (exact < threshold ? -1 : 0);
+    }
+
+    std::span<const DerivedMinute> minutes_;
+    double sum_ = 0;
+    double magnitude_ = 0;
+    double largestMagnitude_ = 0;
+    std::size_t sinceResummed_ = 0;
+};
 
 double windowPeak(std::span<const DerivedMinute> minutes, std::size_t last) {
     double peak = minutes[last + 1 - window].meters.lockedIn;
@@ -61,16 +128,18 @@ std::vector<LockedInStreak> lockedInStreaks(std::span<const DerivedMinute> minut
     std::size_t earliestWindowStart = 0;
     std::size_t streakStart = 0;
     double peak = 0;
+    TrailingWindow trailing(minutes);
     for (std::size_t h = 0; h < minutes.size(); ++h) {
         const DerivedMinute& minute = minutes[h];
+        trailing.moveTo(h);
         if (!inStreak) {
             if (h + 1 >= earliestWindowStart + window &&
-                windowAverage(minutes, h) > Weights::streakStartThreshold) {
+                trailing.averageAbove(h, Weights::streakStartThreshold)) {
                 inStreak = true;
                 streakStart = h + 1 - window;
                 peak = windowPeak(minutes, h);
             }
-        } else if (isAway(minute.mode) || windowAverage(minutes, h) < Weights::streakEndThreshold) {
+        } else if (isAway(minute.mode) || trailing.averageBelow(h, Weights::streakEndThreshold)) {
             streaks.push_back(streak(minutes, streakStart, h, peak));
             inStreak = false;
             // The ending minute may open the next start window.
@@ -118,6 +187,11 @@ std::vector<ActiveDayStreak> activeDayStreaks(std::span<const DayMinutes> days,
             activeDays.push_back(calendar.startOfDay(day.day));
         }
     }
+    return activeDayStreaks(std::move(activeDays), calendar);
+}
+
+std::vector<ActiveDayStreak> activeDayStreaks(std::vector<Date> activeDays,
+                                              const Calendar& calendar) {
     std::ranges::sort(activeDays);
     std::vector<ActiveDayStreak> streaks;
     if (activeDays.empty()) {

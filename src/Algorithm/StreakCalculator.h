@@ -28,6 +28,10 @@ std::optional<LockedInStreak> currentStreak(std::span<const DerivedMinute> minut
 /// weekend days (in the calendar's weekend) do not break a run.
 std::vector<ActiveDayStreak> activeDayStreaks(std::span<const DayMinutes> days,
                                               const Calendar& calendar);
+/// The same from the start of each active day, in any order, for a caller that has counted
+/// the active minutes already.
+std::vector<ActiveDayStreak> activeDayStreaks(std::vector<Date> activeDays,
+                                              const Calendar& calendar);
 
 /// The last active-day streak when only weekend days lie between its last day and today.
 std::optional<ActiveDayStreak> currentActiveDayStreak(std::span<const DayMinutes> days, Date today,

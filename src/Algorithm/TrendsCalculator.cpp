@@ -1,6 +1,7 @@
 #include "Algorithm/TrendsCalculator.h"
 
 #include "Algorithm/DayBoundaries.h"
+#include "Algorithm/HoursOfDay.h"
 #include "Algorithm/MeterCalculator.h"
 #include "Algorithm/RunningMean.h"
 #include "Algorithm/StatsCalculator.h"
@@ -64,7 +65,7 @@ private:
 constexpr double minutesPerHour = 60;
 
 bool isWork(const DerivedMinute& minute) {
-    return Weights::workPurposes().contains(minute.purpose);
+    return Weights::isWorkPurpose(minute.purpose);
 }
 
 // What the personal bests read of one day.
@@ -115,9 +116,16 @@ PersonalBest bestDay(std::string id, std::string title, const std::vector<DayFig
                         value > 0 ? std::optional(best->day) : std::nullopt};
 }
 
-PersonalBest longestActiveDayStreak(std::span<const DayMinutes> days, const Calendar& calendar) {
+PersonalBest longestActiveDayStreak(const std::vector<DayFigures>& days, const Calendar& calendar) {
+    std::vector<Date> activeDays;
+    for (const DayFigures& day : days) {
+        if (day.activeMinutes >= Weights::activeDayMinimumActiveMinutes) {
+            activeDays.push_back(calendar.startOfDay(day.day));
+        }
+    }
     std::optional<ActiveDayStreak> best;
-    for (const ActiveDayStreak& streak : StreakCalculator::activeDayStreaks(days, calendar)) {
+    for (const ActiveDayStreak& streak :
+         StreakCalculator::activeDayStreaks(std::move(activeDays), calendar)) {
         if (!best || streak.days > best->days) {
             best = streak;
         }
@@ -139,18 +147,8 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return text;
 }
 
-std::optional<Recommendation> meetingsInPeakHours(MinuteLists days, const Calendar& calendar) {
-    auto peakHours = peakWorkHours(days, calendar);
-    std::int64_t callMinutes = 0;
-    for (const auto& minutes : days) {
-        for (const DerivedMinute& minute : minutes) {
-            if (minute.mode == Mode::talking &&
-                std::ranges::find(peakHours, calendar.hour(minute.minuteStart)) !=
-                    peakHours.end()) {
-                ++callMinutes;
-            }
-        }
-    }
+std::optional<Recommendation> meetingsInPeakHours(std::vector<std::int64_t> peakHours,
+                                                  std::int64_t callMinutes) {
     if (callMinutes < Weights::meetingMinutesInPeakHoursThreshold) {
         return std::nullopt;
     }
@@ -197,18 +195,8 @@ bool isChaotic(std::span<const DerivedMinute> minutes) {
     return mean && *mean > Weights::chaosRecommendationThreshold;
 }
 
-std::optional<Recommendation> fewerContextSwitches(MinuteLists days) {
-    std::int64_t chaoticDays = 0;
-    std::map<AppPair, std::int64_t> counts;
-    for (const auto& minutes : days) {
-        if (!isChaotic(minutes)) {
-            continue;
-        }
-        ++chaoticDays;
-        for (const auto& [pair, count] : contextSwitchCounts(minutes)) {
-            counts[pair] += count;
-        }
-    }
+std::optional<Recommendation> fewerContextSwitches(std::int64_t chaoticDays,
+                                                   const std::map<AppPair, std::int64_t>& counts) {
     if (chaoticDays == 0) {
         return std::nullopt;
     }
@@ -244,11 +232,7 @@ std::int64_t adminRunCount(std::span<const DerivedMinute> minutes) {
     return runs;
 }
 
-std::optional<Recommendation> batchAdmin(MinuteLists days) {
-    std::optional<std::int64_t> mostRuns;
-    for (const auto& minutes : days) {
-        mostRuns = std::max(mostRuns.value_or(0), adminRunCount(minutes));
-    }
+std::optional<Recommendation> batchAdmin(std::optional<std::int64_t> mostRuns) {
     if (!mostRuns || *mostRuns <= Weights::adminRunsRecommendationThreshold) {
         return std::nullopt;
     }
@@ -258,11 +242,7 @@ std::optional<Recommendation> batchAdmin(MinuteLists days) {
                               "Try grouping it into a single block."};
 }
 
-std::optional<Recommendation> takeBreaks(MinuteLists days) {
-    std::int64_t longest = 0;
-    for (const auto& minutes : days) {
-        longest = std::max(longest, StatsCalculator::longestStretchWithoutBreak(minutes));
-    }
+std::optional<Recommendation> takeBreaks(std::int64_t longest) {
     if (static_cast<double>(longest) <
         Weights::continuousWorkHoursRecommendationThreshold * minutesPerHour) {
         return std::nullopt;
@@ -308,24 +288,53 @@ std::vector<PersonalBest> personalBests(std::span<const DayMinutes> days,
                 &DayFigures::deepInThoughtHours, hoursLabel),
         bestDay("most-active-time", "Most active time in a day", figures,
                 &DayFigures::activeMinutes, durationLabel),
-        longestActiveDayStreak(days, calendar),
+        longestActiveDayStreak(figures, calendar),
     };
 }
 
 std::vector<Recommendation> recommendations(std::span<const DayMinutes> days,
                                             const Calendar& calendar) {
-    const auto activeDays = std::ranges::count_if(days, [](const DayMinutes& day) {
-        return MeterCalculator::activeMinutes(day.minutes) >=
-               Weights::activeDayMinimumActiveMinutes;
-    });
+    // One walk over the days gathers what every recommendation reads, each day while it is
+    // still in the cache; inactive days count too.
+    std::int64_t activeDays = 0;
+    PeakWorkHours peak;
+    std::array<std::int64_t, hoursPerDay> callsByHour{};
+    std::int64_t chaoticDays = 0;
+    std::map<AppPair, std::int64_t> switchCounts;
+    std::optional<std::int64_t> mostAdminRuns;
+    std::int64_t longestStretch = 0;
+    HoursOfDay hourOf(calendar);
+    for (const DayMinutes& day : days) {
+        std::int64_t active = 0;
+        for (const DerivedMinute& minute : day.minutes) {
+            const std::size_t hour = hourOf(minute.minuteStart);
+            active += isActive(minute.mode) ? 1 : 0;
+            peak.add(minute, hour);
+            callsByHour[hour] += minute.mode == Mode::talking ? 1 : 0;
+        }
+        activeDays += active >= Weights::activeDayMinimumActiveMinutes ? 1 : 0;
+        if (isChaotic(day.minutes)) {
+            ++chaoticDays;
+            for (const auto& [pair, count] : contextSwitchCounts(day.minutes)) {
+                switchCounts[pair] += count;
+            }
+        }
+        mostAdminRuns = std::max(mostAdminRuns.value_or(0), adminRunCount(day.minutes));
+        longestStretch =
+            std::max(longestStretch, StatsCalculator::longestStretchWithoutBreak(day.minutes));
+    }
     if (activeDays < Weights::recommendationMinimumActiveDays) {
         return {};
     }
-    // Inactive days count too from here on.
-    const auto lists = minuteLists(days);
+    auto peakHours = peak.hours();
+    std::int64_t callMinutes = 0;
+    for (const std::int64_t hour : peakHours) {
+        callMinutes += callsByHour[static_cast<std::size_t>(hour)];
+    }
     std::vector<Recommendation> found;
-    for (auto recommendation : {meetingsInPeakHours(lists, calendar), fewerContextSwitches(lists),
-                                batchAdmin(lists), takeBreaks(lists)}) {
+    for (auto recommendation : {meetingsInPeakHours(std::move(peakHours), callMinutes),
+                                fewerContextSwitches(chaoticDays, switchCounts),
+                                batchAdmin(mostAdminRuns), takeBreaks(longestStretch)}) {
         if (recommendation) {
             found.push_back(std::move(*recommendation));
         }
@@ -411,10 +420,11 @@ std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& cale
     std::array<std::int64_t, hoursPerDay> active{};
     std::array<double, hoursPerDay> intensitySum{};
     std::array<std::int64_t, hoursPerDay> starts{};
+    HoursOfDay hourOf(calendar);
     for (const auto& minutes : days) {
         for (const DerivedMinute& minute : minutes) {
             if (isActive(minute.mode)) {
-                const auto hour = static_cast<std::size_t>(calendar.hour(minute.minuteStart));
+                const auto hour = hourOf(minute.minuteStart);
                 ++active[hour];
                 intensitySum[hour] += minute.intensity;
             }
@@ -441,27 +451,23 @@ std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& cale
     return points;
 }
 
-std::vector<std::int64_t> peakWorkHours(MinuteLists days, const Calendar& calendar) {
-    std::array<std::int64_t, hoursPerDay> count{};
-    std::array<double, hoursPerDay> intensitySum{};
-    for (const auto& minutes : days) {
-        for (const DerivedMinute& minute : minutes) {
-            if (isActive(minute.mode) && Weights::workPurposes().contains(minute.purpose)) {
-                const auto hour = static_cast<std::size_t>(calendar.hour(minute.minuteStart));
-                ++count[hour];
-                intensitySum[hour] += minute.intensity;
-            }
-        }
+void PeakWorkHours::add(const DerivedMinute& minute, std::size_t hour) {
+    if (isActive(minute.mode) && Weights::isWorkPurpose(minute.purpose)) {
+        ++count_[hour];
+        intensitySum_[hour] += minute.intensity;
     }
+}
+
+std::vector<std::int64_t> PeakWorkHours::hours() const {
     struct ScoredHour {
         std::int64_t hour;
         double score;
     };
     std::vector<ScoredHour> scored;
     for (std::size_t hour = 0; hour < hoursPerDay; ++hour) {
-        if (count[hour] > 0) {
+        if (count_[hour] > 0) {
             scored.push_back({static_cast<std::int64_t>(hour),
-                              intensitySum[hour] / static_cast<double>(count[hour])});
+                              intensitySum_[hour] / static_cast<double>(count_[hour])});
         }
     }
     // Stable, and the hours go in ascending: equal scores keep the earlier hour first.
@@ -475,6 +481,17 @@ std::vector<std::int64_t> peakWorkHours(MinuteLists days, const Calendar& calend
         hours.push_back(entry.hour);
     }
     return hours;
+}
+
+std::vector<std::int64_t> peakWorkHours(MinuteLists days, const Calendar& calendar) {
+    PeakWorkHours peak;
+    HoursOfDay hourOf(calendar);
+    for (const auto& minutes : days) {
+        for (const DerivedMinute& minute : minutes) {
+            peak.add(minute, hourOf(minute.minuteStart));
+        }
+    }
+    return peak.hours();
 }
 
 } // namespace larkvale::TrendsCalculator

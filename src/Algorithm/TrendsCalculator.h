@@ -11,6 +11,8 @@
 #include "Platform/Calendar.h"
 #include "Platform/DateInterval.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -69,5 +71,18 @@ std::map<Meter, double> meterScores(std::span<const DerivedMinute> minutes);
 /// Up to two hours of the day (0 to 23), best first: the highest mean intensity of active
 /// minutes with a work purpose; equal means go to the earlier hour.
 std::vector<std::int64_t> peakWorkHours(MinuteLists days, const Calendar& calendar);
+
+/// peakWorkHours taken up minute by minute, so a caller that walks the days for other
+/// figures too reads each day once.
+class PeakWorkHours {
+public:
+    /// `hour` is the minute's hour of day in the calendar.
+    void add(const DerivedMinute& minute, std::size_t hour);
+    std::vector<std::int64_t> hours() const;
+
+private:
+    std::array<std::int64_t, 24> count_{};
+    std::array<double, 24> intensitySum_{};
+};
 
 } // namespace larkvale::TrendsCalculator

@@ -1,5 +1,7 @@
 #include "Algorithm/Weights.h"
 
+#include <array>
+
 namespace larkvale::Weights {
 
 const std::map<Mode, double>& activitySecondsWeights() {
@@ -93,6 +95,28 @@ const std::set<Purpose>& breakPurposes() {
     static const std::set<Purpose> purposes = {Purpose::entertainment, Purpose::browse,
                                                Purpose::utility};
     return purposes;
+}
+
+namespace {
+
+std::array<bool, caseCount<Purpose>()> membership(const std::set<Purpose>& purposes) {
+    std::array<bool, caseCount<Purpose>()> table{};
+    for (const Purpose purpose : purposes) {
+        table[static_cast<std::size_t>(purpose)] = true;
+    }
+    return table;
+}
+
+} // namespace
+
+bool isWorkPurpose(Purpose purpose) {
+    static const auto table = membership(workPurposes());
+    return table[static_cast<std::size_t>(purpose)];
+}
+
+bool isBreakPurpose(Purpose purpose) {
+    static const auto table = membership(breakPurposes());
+    return table[static_cast<std::size_t>(purpose)];
 }
 
 } // namespace larkvale::Weights

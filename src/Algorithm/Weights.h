@@ -92,5 +92,8 @@ const std::map<OutlierLevel, double>& outlierWeights();
 const std::set<Purpose>& workPurposes();
 /// "admin", "learn" and "unknown" are neither work nor break.
 const std::set<Purpose>& breakPurposes();
+/// Membership in the two sets above, as a table: the analytics ask it for every minute.
+bool isWorkPurpose(Purpose purpose);
+bool isBreakPurpose(Purpose purpose);
 
 } // namespace larkvale::Weights

@@ -50,9 +50,9 @@ public:
     static std::vector<std::int64_t> parseVersion(std::string_view version);
 
 private:
-    Published<bool> updateRequired_{false};
-    Published<std::optional<std::string>> minimumAppVersion_;
-    Published<std::optional<std::string>> message_;
+    Publisher<bool> updateRequired_{false};
+    Publisher<std::optional<std::string>> minimumAppVersion_;
+    Publisher<std::optional<std::string>> message_;
     std::string currentVersion_;
 };
 

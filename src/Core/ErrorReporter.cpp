@@ -143,25 +143,9 @@ CrashState& crashState() {
     std::abort();
 }
 
-std::vector<std::string_view> nonEmptyLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const auto line = text.substr(0, end);
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 // A value of os-release: shell-style, optionally quoted, with backslash escapes.
 std::optional<std::string> osReleaseValue(std::string_view text, std::string_view key) {
-    for (const auto line : nonEmptyLines(text)) {
+    for (const auto line : Text::nonEmptyLines(text)) {
         if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != '=') {
             continue;
         }
@@ -290,7 +274,7 @@ void ErrorReporter::flushPendingFile() {
     if (!contents) {
         return;
     }
-    auto lines = nonEmptyLines(*contents);
+    auto lines = Text::nonEmptyLines(*contents);
     if (lines.size() > maxPendingReports) {
         lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(maxPendingReports));
     }

@@ -6,22 +6,15 @@
 
 namespace larkvale {
 
-Event::Event(Uuid givenId, Date givenDate, const std::optional<std::string>& givenTimezone,
-             EventKind givenKind, const std::optional<std::string>& givenApp,
-             const std::optional<std::string>& givenTitle,
-             const std::optional<std::string>& givenUrlHost,
-             const std::optional<std::string>& givenDocumentPath,
-             std::optional<Uuid> givenSessionIdentifier,
-             std::optional<SessionStartReason> givenStartReason,
-             std::optional<SessionEndReason> givenEndReason, bool givenIsBlocked)
-    : id(givenId), date(givenDate), timezone(sanitized(givenTimezone)), kind(givenKind),
-      sessionIdentifier(givenSessionIdentifier), startReason(givenStartReason),
-      endReason(givenEndReason), isBlocked(givenIsBlocked) {
-    FocusFields fields(givenApp, givenTitle, givenUrlHost, givenDocumentPath);
-    app = std::move(fields.app);
-    title = std::move(fields.title);
-    urlHost = std::move(fields.urlHost);
-    documentPath = std::move(fields.documentPath);
+Event::Event(Fields fields)
+    : id(fields.id), date(fields.date), timezone(sanitized(fields.timezone)), kind(fields.kind),
+      sessionIdentifier(fields.sessionIdentifier), startReason(fields.startReason),
+      endReason(fields.endReason), isBlocked(fields.isBlocked) {
+    FocusFields focus(fields.app, fields.title, fields.urlHost, fields.documentPath);
+    app = std::move(focus.app);
+    title = std::move(focus.title);
+    urlHost = std::move(focus.urlHost);
+    documentPath = std::move(focus.documentPath);
 }
 
 EventType Event::eventType() const {
@@ -58,13 +51,16 @@ void Event::encode(JsonWriter& writer) const {
 }
 
 Event Event::decode(const boost::json::object& record) {
-    Event event(JSONCoding::requiredUuid(record, "id"), JSONCoding::requiredDate(record, "date"),
-                Json::optionalString(record, "timezone"),
-                JSONCoding::requiredEnum<EventKind>(record, "kind"), std::nullopt, std::nullopt,
-                std::nullopt, std::nullopt, JSONCoding::optionalUuid(record, "sessionIdentifier"),
-                JSONCoding::optionalEnum<SessionStartReason>(record, "startReason"),
-                JSONCoding::optionalEnum<SessionEndReason>(record, "endReason"),
-                Json::optionalBool(record, "isBlocked").value_or(false));
+    Event event({
+        .id = JSONCoding::requiredUuid(record, "id"),
+        .date = JSONCoding::requiredDate(record, "date"),
+        .timezone = Json::optionalString(record, "timezone"),
+        .kind = JSONCoding::requiredEnum<EventKind>(record, "kind"),
+        .sessionIdentifier = JSONCoding::optionalUuid(record, "sessionIdentifier"),
+        .startReason = JSONCoding::optionalEnum<SessionStartReason>(record, "startReason"),
+        .endReason = JSONCoding::optionalEnum<SessionEndReason>(record, "endReason"),
+        .isBlocked = Json::optionalBool(record, "isBlocked").value_or(false),
+    });
     // Stored texts are taken as they are: an empty one stays empty.
     event.app = Json::optionalString(record, "app");
     event.title = Json::optionalString(record, "title");

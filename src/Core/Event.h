@@ -16,6 +16,24 @@ namespace larkvale {
 
 /// One row of the event log: something that happened at one instant.
 struct Event {
+    /// What an event is made of, named at each construction
+    /// (`Event({.id = ..., .date = ..., .kind = ..., .app = ...})`): the four texts and the
+    /// reasons sit side by side and are easily swapped when passed by position.
+    struct Fields {
+        Uuid id{};
+        Date date{};
+        std::optional<std::string> timezone{};
+        EventKind kind{};
+        std::optional<std::string> app{};
+        std::optional<std::string> title{};
+        std::optional<std::string> urlHost{};
+        std::optional<std::string> documentPath{};
+        std::optional<Uuid> sessionIdentifier{};
+        std::optional<SessionStartReason> startReason{};
+        std::optional<SessionEndReason> endReason{};
+        bool isBlocked = false;
+    };
+
     /// For a session start also the focus session's id; for a media start the media
     /// session's id.
     Uuid id;
@@ -36,11 +54,7 @@ struct Event {
 
     /// Texts are made valid UTF-8; an empty app, title, urlHost or documentPath becomes
     /// absent (an empty timezone is kept).
-    Event(Uuid id, Date date, const std::optional<std::string>& timezone, EventKind kind,
-          const std::optional<std::string>& app, const std::optional<std::string>& title,
-          const std::optional<std::string>& urlHost, const std::optional<std::string>& documentPath,
-          std::optional<Uuid> sessionIdentifier, std::optional<SessionStartReason> startReason,
-          std::optional<SessionEndReason> endReason, bool isBlocked);
+    explicit Event(Fields fields);
 
     EventType eventType() const;
     FocusFields focusFields() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Event.h"
+#include "Core/RewriteOutcome.h"
 #include "Platform/DateInterval.h"
 
 #include <cstdint>
@@ -16,8 +17,9 @@ namespace larkvale {
 /// own lock for the whole of each operation. Nothing throws or reports a failure: a write
 /// that fails is lost, a read that fails gives what could be read (usually nothing). Rows
 /// that cannot be read are skipped by reads and removed by purges and rewrites.
-/// Predicates and transforms run under the store's lock, only during the call; they must
-/// not throw nor call back into the store.
+/// Predicates and transforms run on the calling thread, only during the call (a long
+/// rewrite need not hold the lock while they run, so appends go on meanwhile and pass
+/// through them too); they must not throw nor call back into the store.
 class EventStore {
 public:
     using Predicate = std::function<bool(const Event&)>;
@@ -41,12 +43,14 @@ public:
     /// The rows dated in the interval (start included, end excluded), in log order.
     virtual std::vector<Event> events(const DateInterval& interval) noexcept = 0;
 
-    /// Removes every row the predicate holds for; the rest keep their order.
-    virtual void purge(const Predicate& matches) noexcept = 0;
+    /// Removes every row the predicate holds for; the rest keep their order. Says what it
+    /// did.
+    virtual RewriteOutcome purge(const Predicate& matches) noexcept = 0;
 
     /// Replaces each row by the transform's result, removing it when there is none. A
-    /// result equal to the row leaves the row as stored; the order never changes.
-    virtual void rewrite(const Transform& transform) noexcept = 0;
+    /// result equal to the row leaves the row as stored; the order never changes. Says what
+    /// it did: a log where nothing changed is left alone.
+    virtual RewriteOutcome rewrite(const Transform& transform) noexcept = 0;
 };
 
 } // namespace larkvale

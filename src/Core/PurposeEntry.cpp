@@ -8,11 +8,10 @@
 
 namespace larkvale {
 
-PurposeEntry::PurposeEntry(const std::map<Purpose, std::int64_t>& percentages,
-                           std::int64_t anyPercentage, bool isMusic, bool isKeepAwake)
-    : anyPercentage_(std::max<std::int64_t>(0, anyPercentage)), isMusic_(isMusic),
-      isKeepAwake_(isKeepAwake) {
-    for (const auto& [purpose, value] : percentages) {
+PurposeEntry::PurposeEntry(const Fields& fields)
+    : anyPercentage_(std::max<std::int64_t>(0, fields.anyPercentage)), isMusic_(fields.isMusic),
+      isKeepAwake_(fields.isKeepAwake) {
+    for (const auto& [purpose, value] : fields.percentages) {
         if (purpose != Purpose::unknown && value >= 1) {
             percentages_.emplace(purpose, value);
         }
@@ -20,11 +19,11 @@ PurposeEntry::PurposeEntry(const std::map<Purpose, std::int64_t>& percentages,
 }
 
 PurposeEntry PurposeEntry::only(Purpose purpose, bool isMusic) {
-    return PurposeEntry({{purpose, wholePercentage}}, 0, isMusic, false);
+    return PurposeEntry({.percentages = {{purpose, wholePercentage}}, .isMusic = isMusic});
 }
 
 const PurposeEntry& PurposeEntry::any() {
-    static const PurposeEntry entry({}, wholePercentage, false, false);
+    static const PurposeEntry entry({.anyPercentage = wholePercentage});
     return entry;
 }
 
@@ -60,9 +59,10 @@ PurposeEntry PurposeEntry::decode(const boost::json::object& record) {
     if (const auto* object = Json::optionalObject(record, "percentages")) {
         percentages = JSONCoding::enumKeyedMap<Purpose>(*object, Json::int64);
     }
-    return PurposeEntry(percentages, Json::optionalInt64(record, "anyPercentage").value_or(0),
-                        Json::optionalBool(record, "isMusic").value_or(false),
-                        Json::optionalBool(record, "isKeepAwake").value_or(false));
+    return PurposeEntry({.percentages = percentages,
+                         .anyPercentage = Json::optionalInt64(record, "anyPercentage").value_or(0),
+                         .isMusic = Json::optionalBool(record, "isMusic").value_or(false),
+                         .isKeepAwake = Json::optionalBool(record, "isKeepAwake").value_or(false)});
 }
 
 } // namespace larkvale

@@ -16,10 +16,18 @@ public:
     /// The total the percentages are read against.
     static constexpr std::int64_t wholePercentage = 100;
 
+    /// What an entry is made of, named at each construction
+    /// (`PurposeEntry({.percentages = ..., .isKeepAwake = true})`).
+    struct Fields {
+        std::map<Purpose, std::int64_t> percentages{};
+        std::int64_t anyPercentage = 0;
+        bool isMusic = false;
+        bool isKeepAwake = false;
+    };
+
     /// Keeps only the purposes other than unknown with 1 or more; a negative
     /// `anyPercentage` becomes 0. No upper bound on any value.
-    PurposeEntry(const std::map<Purpose, std::int64_t>& percentages, std::int64_t anyPercentage,
-                 bool isMusic, bool isKeepAwake);
+    explicit PurposeEntry(const Fields& fields);
 
     /// 100 percent `purpose` (no percentages at all for unknown).
     static PurposeEntry only(Purpose purpose, bool isMusic);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/RewriteOutcome.h"
 #include "Core/SessionMinute.h"
 #include "Platform/DateInterval.h"
 
@@ -14,8 +15,8 @@ namespace larkvale {
 ///
 /// The same contract as `EventStore`: shared across threads, each operation under the
 /// conformer's own lock, nothing thrown or reported, unreadable rows skipped by reads and
-/// removed by purges and rewrites; predicates and transforms run under the lock, only
-/// during the call, and must not throw nor call back into the store.
+/// removed by purges and rewrites; predicates and transforms run only during the call (not
+/// necessarily under the lock), and must not throw nor call back into the store.
 class SessionMinuteStore {
 public:
     using Predicate = std::function<bool(const SessionMinute&)>;
@@ -33,12 +34,14 @@ public:
     /// log order.
     virtual std::vector<SessionMinute> minutes(const DateInterval& interval) noexcept = 0;
 
-    /// Removes every row the predicate holds for; the rest keep their order.
-    virtual void purge(const Predicate& matches) noexcept = 0;
+    /// Removes every row the predicate holds for; the rest keep their order. Says what it
+    /// did.
+    virtual RewriteOutcome purge(const Predicate& matches) noexcept = 0;
 
     /// Replaces each row by the transform's result, removing it when there is none. A
-    /// result equal to the row leaves the row as stored; the order never changes.
-    virtual void rewrite(const Transform& transform) noexcept = 0;
+    /// result equal to the row leaves the row as stored; the order never changes. Says what
+    /// it did: a log where nothing changed is left alone.
+    virtual RewriteOutcome rewrite(const Transform& transform) noexcept = 0;
 };
 
 } // namespace larkvale

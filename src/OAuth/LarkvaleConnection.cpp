@@ -153,6 +153,7 @@ void LarkvaleConnection::reportFailure(std::exception_ptr failure, std::string_v
 }
 
 void LarkvaleConnection::signIn() {
+    assertMainThread(services_.mainQueue);
     const auto url = beginSignIn();
     if (url && !services_.browser.open(*url)) {
         lastError_.set("Could not open the web browser for the sign-in");
@@ -160,6 +161,7 @@ void LarkvaleConnection::signIn() {
 }
 
 std::optional<std::string> LarkvaleConnection::beginSignIn() {
+    assertMainThread(services_.mainQueue);
     lastError_.set(std::nullopt);
     std::optional<APIClient> client;
     try {
@@ -197,6 +199,7 @@ std::optional<std::string> LarkvaleConnection::beginSignIn() {
 }
 
 void LarkvaleConnection::handleCallback(std::string_view url) {
+    assertMainThread(services_.mainQueue);
     const auto callback = SignInCallback::parse(url, services_.callbackScheme);
     if (!callback) {
         return;
@@ -223,16 +226,13 @@ void LarkvaleConnection::exchange(std::string code, std::string codeVerifier) {
             const auto client = APIClient::fromEnvironment(environment, backendURL, transport);
             return exchangeCode(client, code, codeVerifier);
         },
-        [this, alive = std::weak_ptr<bool>(alive_)](BackgroundResult<std::string> result) {
-            if (alive.expired()) {
-                return;
-            }
+        lifetime_.guard([this](BackgroundResult<std::string> result) {
             if (result.hasValue()) {
                 finishExchange(nullptr, std::move(result.value()));
             } else {
                 finishExchange(result.error(), std::nullopt);
             }
-        });
+        }));
 }
 
 void LarkvaleConnection::finishExchange(std::exception_ptr failure,
@@ -274,6 +274,7 @@ void LarkvaleConnection::saveToken(const std::string& token) {
 }
 
 void LarkvaleConnection::signOut() {
+    assertMainThread(services_.mainQueue);
     cachedToken_.reset();
     ++tokenGeneration_;
     isSignedIn_.set(false);

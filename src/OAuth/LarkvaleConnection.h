@@ -6,6 +6,7 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/Environment.h"
 #include "Platform/HttpTransport.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
 #include "Platform/SecureRandom.h"
@@ -129,13 +130,10 @@ private:
     template <class Work, class Completion> void inKeyringOrder(Work work, Completion completion) {
         enqueueKeyringJob([this, work = std::move(work), completion = std::move(completion)] {
             runInBackground(services_.backgroundTasks, services_.mainQueue, work,
-                            [this, alive = std::weak_ptr<bool>(alive_), completion](auto result) {
-                                if (alive.expired()) {
-                                    return;
-                                }
+                            lifetime_.guard([this, completion](auto result) {
                                 completion(std::move(result));
                                 startNextKeyringJob();
-                            });
+                            }));
         });
     }
     void enqueueKeyringJob(std::function<void()> start);
@@ -143,8 +141,8 @@ private:
 
     const std::filesystem::path tokenURL_;
     Services services_;
-    Published<bool> isSignedIn_{false};
-    Published<std::optional<std::string>> lastError_;
+    Publisher<bool> isSignedIn_{false};
+    Publisher<std::optional<std::string>> lastError_;
     std::optional<PendingSignIn> pendingSignIn_;
     std::optional<std::string> cachedToken_;
     // Counts sign-ins and sign-outs, so that a keyring result that comes back after one
@@ -152,8 +150,9 @@ private:
     std::uint64_t tokenGeneration_ = 0;
     std::deque<std::function<void()>> keyringJobs_;
     bool keyringBusy_ = false;
-    // Exchanges in flight hold a weak reference: a connection gone meanwhile ignores them.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Guards the completions of background work in flight: a connection gone meanwhile
+    // ignores them.
+    Lifetime lifetime_;
 };
 
 } // namespace larkvale

@@ -39,6 +39,7 @@ public:
     void disconnect(std::uint64_t id);
     void disconnectAll();
     bool isConnected(std::uint64_t id) const;
+    bool isEmitting() const { return emissionDepth_ > 0; }
 
     std::size_t size() const { return slots_.size(); }
     Slot& at(std::size_t index) const { return *slots_[index]; }

@@ -3,6 +3,7 @@
 #include "Platform/Date.h"
 #include "Platform/Timer.h"
 
+#include <cassert>
 #include <functional>
 
 namespace larkvale {
@@ -31,5 +32,11 @@ public:
 
     virtual bool isMainThread() const = 0;
 };
+
+/// Main-thread-only operations begin with this: in debug builds a call from any other thread
+/// stops the program there, before it races the main thread.
+inline void assertMainThread([[maybe_unused]] const MainQueue& queue) {
+    assert(queue.isMainThread() && "a main-thread-only operation was called on another thread");
+}
 
 } // namespace larkvale

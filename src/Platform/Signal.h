@@ -8,7 +8,14 @@
 
 namespace larkvale {
 
-/// A list of slots called synchronously, in connection order, on the emitting thread.
+template <class... Args> class Emitter;
+template <class T> class Published;
+template <class Row> class PublishedList;
+
+/// What observers see of a signal: they connect to it; only its owner emits, through the
+/// Emitter it keeps (or the Published value or list that holds it).
+///
+/// Slots are called synchronously, in connection order, on the emitting thread.
 ///
 /// - A slot disconnected during an emission (by itself or by another slot) is not called
 ///   again, neither later in that emission nor afterwards.
@@ -21,7 +28,6 @@ template <class... Args> class Signal {
 public:
     using Slot = std::function<void(Args...)>;
 
-    Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
     ~Signal() {
@@ -39,6 +45,15 @@ public:
         return Connection(slots_, slots_->add(std::move(typed)));
     }
 
+private:
+    template <class...> friend class Emitter;
+    template <class> friend class Published;
+    template <class> friend class PublishedList;
+
+    Signal() = default;
+
+    bool isEmitting() const { return slots_ && slots_->isEmitting(); }
+
     void emit(Args... args) const {
         if (!slots_) {
             return;
@@ -54,13 +69,20 @@ public:
         }
     }
 
-private:
     struct TypedSlot final : detail::SlotList::Slot {
         std::function<void(Args...)> function;
     };
 
     // Created by the first connect, so that a signal nobody observes costs nothing.
     mutable std::shared_ptr<detail::SlotList> slots_;
+};
+
+/// The owner's side of a Signal: kept as a private member and handed out as the Signal.
+template <class... Args> class Emitter final : public Signal<Args...> {
+public:
+    Emitter() = default;
+
+    void emit(Args... args) const { Signal<Args...>::emit(args...); }
 };
 
 } // namespace larkvale

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <memory>
 #include <optional>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
@@ -173,6 +176,22 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     });
 }
 
+std::vector<std::string_view> nonEmptyLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const auto line = text.substr(0, end);
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
 std::string trimmed(std::string_view text) {
     std::optional<std::size_t> first;
     std::size_t end = 0;
@@ -196,6 +215,38 @@ std::string lowercased(std::string_view text) {
                                     static_cast<std::int32_t>(utf16.size()), "", status);
             });
     });
+}
+
+std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
+    // A collator is not safe to share between threads; each thread opens its own once.
+    struct Closer {
+        void operator()(UCollator* collator) const { ucol_close(collator); }
+    };
+    thread_local const std::unique_ptr<UCollator, Closer> collator = [] {
+        // The C locale's collation orders by code point, capitals first; a user without a
+        // locale gets the root order instead.
+        const std::string_view user = uloc_getDefault();
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* opened = ucol_open(user == "en_US_POSIX" ? "" : user.data(), &status);
+        if (U_FAILURE(status)) {
+            return std::unique_ptr<UCollator, Closer>();
+        }
+        // Secondary strength: base letters and accents count, case does not.
+        ucol_setStrength(opened, UCOL_SECONDARY);
+        return std::unique_ptr<UCollator, Closer>(opened);
+    }();
+    if (collator && a.size() <= icuMaxLength && b.size() <= icuMaxLength) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result =
+            ucol_strcollUTF8(collator.get(), a.data(), static_cast<std::int32_t>(a.size()),
+                             b.data(), static_cast<std::int32_t>(b.size()), &status);
+        if (U_SUCCESS(status)) {
+            return result == UCOL_LESS      ? std::weak_ordering::less
+                   : result == UCOL_GREATER ? std::weak_ordering::greater
+                                            : std::weak_ordering::equivalent;
+        }
+    }
+    return lowercased(a) <=> lowercased(b);
 }
 
 std::string nfc(std::string_view text) {

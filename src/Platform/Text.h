@@ -1,8 +1,10 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Text as the system handles it: valid UTF-8, the platform's whitespace set, Unicode
 /// lower-casing and composition, and numbers printed the same way in every locale.
@@ -56,12 +58,20 @@ bool isWhitespaceOrNewline(char32_t codePoint);
 /// schemes, host names and HTTP header names.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+/// The lines of a text split at every "\n", empty ones left out. The views point into
+/// `text`, which must outlive them.
+std::vector<std::string_view> nonEmptyLines(std::string_view text);
+
 /// The text without leading and trailing whitespace and newlines.
 std::string trimmed(std::string_view text);
 
 /// Full Unicode lower-casing by the root locale's rules, whatever the user's locale.
 /// On an ICU failure the text comes back as it was.
 std::string lowercased(std::string_view text);
+
+/// Order for lists the user reads: the user's locale's collation, ignoring case (accents
+/// still count). Ill-formed bytes compare as U+FFFD.
+std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 
 /// Canonical composition (NFC). On an ICU failure the text comes back as it was.
 std::string nfc(std::string_view text);

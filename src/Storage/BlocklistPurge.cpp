@@ -1,33 +1,23 @@
 #include "Storage/BlocklistPurge.h"
 
 #include "Core/Blocklist.h"
-#include "Platform/Date.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <set>
 #include <string>
 
 namespace larkvale::BlocklistPurge {
 
-namespace {
-
-// Whether the event log now holds `blocked`. A store's rewrite replaces the whole log or,
-// when it fails, leaves it as it was, but does not say which: finding the newest blocked
-// start tells.
-bool isStored(EventStore& events, const Event& blocked) {
-    const auto there =
-        events.events(DateInterval{blocked.date, shifted(blocked.date, std::chrono::seconds(1))});
-    return std::ranges::find(there, blocked) != there.end();
-}
-
-} // namespace
-
 Event blockedStart(const Event& start) {
-    return Event(start.id, start.date, start.timezone, EventKind::sessionStart, std::nullopt,
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, start.startReason,
-                 std::nullopt, true);
+    return Event({
+        .id = start.id,
+        .date = start.date,
+        .timezone = start.timezone,
+        .kind = EventKind::sessionStart,
+        .startReason = start.startReason,
+        .isBlocked = true,
+    });
 }
 
 void purge(std::string_view term, EventStore& events, SessionMinuteStore& minutes,
@@ -38,8 +28,7 @@ void purge(std::string_view term, EventStore& events, SessionMinuteStore& minute
     }
 
     std::set<Uuid> blockedSessions;
-    std::optional<Event> newestBlocked;
-    events.rewrite([&](const Event& event) -> std::optional<Event> {
+    const RewriteOutcome outcome = events.rewrite([&](const Event& event) -> std::optional<Event> {
         if (!blocklist.matches(event)) {
             return event;
         }
@@ -47,12 +36,11 @@ void purge(std::string_view term, EventStore& events, SessionMinuteStore& minute
             return std::nullopt;
         }
         blockedSessions.insert(event.id);
-        newestBlocked = blockedStart(event);
-        return newestBlocked;
+        return blockedStart(event);
     });
     // A failed rewrite left the starts with their texts; their minutes then keep their
     // counts too.
-    if (newestBlocked && !isStored(events, *newestBlocked)) {
+    if (outcome != RewriteOutcome::rewritten) {
         blockedSessions.clear();
     }
 

@@ -12,20 +12,29 @@ namespace {
 // Enough of the last line to tell one file from another: it holds the row's id.
 constexpr std::uint64_t endMarkLength = 256;
 
-void appendDecoded(const std::vector<std::string>& lines, std::vector<Event>& events) {
-    for (const auto& line : lines) {
-        if (auto event = JSONLines::decodeLine<Event>(line)) {
-            events.push_back(std::move(*event));
+struct Decoded {
+    std::vector<Event> events;
+    std::vector<std::uint64_t> offsets;
+};
+
+Decoded decoded(const JSONLines::Lines& lines) {
+    Decoded result;
+    for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+        if (auto event = JSONLines::decodeLine<Event>(lines.lines[i])) {
+            result.events.push_back(std::move(*event));
+            result.offsets.push_back(lines.starts[i]);
         }
     }
+    return result;
 }
 
 } // namespace
 
 EventLogFile::EventLogFile(const std::filesystem::path& directory, std::int64_t readChunkSize,
                            SyncStateFile& syncStateFile, LogFailureReport report)
-    : LogFile(StorageLayout(directory).eventsURL(), readChunkSize, syncStateFile, SyncedLog::events,
-              "EventLogFile", std::move(report)) {}
+    : LogFile(
+          {StorageLayout(directory).eventsURL(), StorageLayout(directory).eventsOrderURL(), "date"},
+          readChunkSize, syncStateFile, SyncedLog::events, "EventLogFile", std::move(report)) {}
 
 std::vector<Event> EventLogFile::events(const DateInterval& interval) noexcept {
     return rowsIn(interval);
@@ -38,33 +47,46 @@ std::vector<Event> EventLogFile::events(const std::optional<Event>& before,
         if (limit <= 0) {
             return {};
         }
-        const auto reader = FileDescriptor::open(fileURL(), O_RDONLY);
+        const auto reader = openForReading();
         if (!reader) {
             return {};
         }
         refreshFromEnd(reader);
+        if (detached_ && !(before && lastWithId(loadedFileEvents_.size(), before->id))) {
+            // Only a cached anchor can page from a cache cut off from the end.
+            if (const auto status = reader.status()) {
+                resetCache(reader, status->size, status->identifier);
+            }
+        }
         if (!loadedByteRange_) {
             return {};
         }
         const auto count = static_cast<std::size_t>(limit);
+        std::vector<Event> result;
         if (before) {
-            return page(reader, *before, count);
+            result = page(reader, *before, count);
+        } else {
+            while (loadedFileEvents_.size() < count && extendBackwards(reader)) {
+            }
+            const std::size_t size = loadedFileEvents_.size();
+            result = newestFirst(size - std::min(size, count), size);
         }
-        while (loadedFileEvents_.size() < count && extendBackwards(reader)) {
-        }
-        const std::size_t size = loadedFileEvents_.size();
-        return newestFirst(size - std::min(size, count), size);
+        trim(reader);
+        return result;
     });
 }
 
 std::vector<Event> EventLogFile::page(const FileDescriptor& reader, const Event& before,
                                       std::size_t limit) {
-    // The log is in time order and the anchor's row keeps its date, so once the cache reaches
-    // back to well before that date the anchor is gone (purged, pruned): the rest of the log
-    // is not read for it.
+    // The log is in time order between its clock steps and the anchor's row keeps its date,
+    // so once the cache reaches back to well before that date, with no earlier run reaching
+    // it, the anchor is gone (purged, pruned): the rest of the log is not read for it.
     const Date anchorGone = shifted(before.date, -2 * JSONLines::maximumDisorder);
+    const auto status = reader.status();
     const auto reachesBeforeAnchor = [&] {
-        return !loadedFileEvents_.empty() && loadedFileEvents_.front().date < anchorGone;
+        return status && !loadedFileEvents_.empty() &&
+               loadedFileEvents_.front().date < anchorGone &&
+               !orderOf(reader, *status).mayHoldBefore(loadedByteRange_->lower, before.date);
     };
     std::optional<std::size_t> found = lastWithId(loadedFileEvents_.size(), before.id);
     while (!found && !reachesBeforeAnchor()) {
@@ -136,34 +158,46 @@ void EventLogFile::refreshFromEnd(const FileDescriptor& reader) {
         resetCache(reader, size, status->identifier);
         return;
     }
-    const std::uint64_t markStart = loadedByteRange_->upper - loadedEndMark_.size();
-    const auto bytes = reader.readAt(markStart, static_cast<std::size_t>(size - markStart));
-    if (!bytes || bytes->size() != size - markStart) {
-        return;
-    }
-    if (!bytes->starts_with(loadedEndMark_)) {
+    const std::uint64_t upper = loadedByteRange_->upper;
+    const auto mark = reader.readAt(upper - loadedEndMark_.size(), loadedEndMark_.size());
+    if (!mark || *mark != loadedEndMark_) {
         resetCache(reader, size, status->identifier);
         return;
     }
-    const std::size_t lastLineFeed = bytes->rfind('\n');
-    if (lastLineFeed == std::string::npos || lastLineFeed < loadedEndMark_.size()) {
-        return; // nothing new, or a line still being written
+    if (upper == size || detached_) {
+        return; // nothing new, or nothing the cache reaches
     }
-    const std::string_view appended = std::string_view(*bytes).substr(
-        loadedEndMark_.size(), lastLineFeed + 1 - loadedEndMark_.size());
-    std::vector<Event> events;
-    appendDecoded(JSONLines::splitLines(appended), events);
-    loadedFileEvents_.insert(loadedFileEvents_.end(), std::make_move_iterator(events.begin()),
-                             std::make_move_iterator(events.end()));
-    loadedByteRange_->upper += appended.size();
-    const std::size_t markLength =
-        static_cast<std::size_t>(std::min<std::uint64_t>(endMarkLength, loadedByteRange_->upper));
-    loadedEndMark_ = bytes->substr(lastLineFeed + 1 - markLength, markLength);
+    // Read a line at a time: a crash's run of NUL bytes is passed over, never held whole.
+    Decoded appended;
+    const std::uint64_t passed = JSONLines::eachLineFrom(
+        reader, upper, size, readChunkSize(), [&](const JSONLines::VisitedLine& line) {
+            if (!line.complete) {
+                return false; // a line still being written
+            }
+            if (auto event = JSONLines::decodeLine<Event>(line.bytes)) {
+                appended.events.push_back(std::move(*event));
+                appended.offsets.push_back(line.start);
+            }
+            return true;
+        });
+    const std::uint64_t markLength = std::min(endMarkLength, passed);
+    auto newMark = reader.readAt(passed - markLength, static_cast<std::size_t>(markLength));
+    if (!newMark || newMark->size() != markLength) {
+        return;
+    }
+    loadedFileEvents_.insert(loadedFileEvents_.end(),
+                             std::make_move_iterator(appended.events.begin()),
+                             std::make_move_iterator(appended.events.end()));
+    loadedOffsets_.insert(loadedOffsets_.end(), appended.offsets.begin(), appended.offsets.end());
+    loadedByteRange_->upper = passed;
+    loadedEndMark_ = std::move(*newMark);
 }
 
 void EventLogFile::resetCache(const FileDescriptor& reader, std::uint64_t size,
                               std::optional<std::uint64_t> identifier) {
     loadedFileEvents_.clear();
+    loadedOffsets_.clear();
+    detached_ = false;
     loadedByteRange_.reset();
     loadedFileIdentifier_ = identifier;
     loadedEndMark_.clear();
@@ -189,16 +223,38 @@ bool EventLogFile::extendBackwards(const FileDescriptor& reader) {
     if (!chunk) {
         return false;
     }
-    std::vector<Event> events;
-    appendDecoded(chunk->lines, events);
-    loadedFileEvents_.insert(loadedFileEvents_.begin(), std::make_move_iterator(events.begin()),
-                             std::make_move_iterator(events.end()));
+    Decoded older = decoded(*chunk);
+    loadedFileEvents_.insert(loadedFileEvents_.begin(),
+                             std::make_move_iterator(older.events.begin()),
+                             std::make_move_iterator(older.events.end()));
+    loadedOffsets_.insert(loadedOffsets_.begin(), older.offsets.begin(), older.offsets.end());
     loadedByteRange_->lower = chunk->start;
     return true;
 }
 
+void EventLogFile::trim(const FileDescriptor& reader) {
+    if (loadedFileEvents_.size() <= maximumCachedEvents || !loadedByteRange_) {
+        return;
+    }
+    // Paging goes backwards: the newest events are the ones not needed next.
+    const std::uint64_t upper = loadedOffsets_[maximumCachedEvents];
+    const std::uint64_t markLength = std::min(endMarkLength, upper);
+    auto mark = reader.readAt(upper - markLength, static_cast<std::size_t>(markLength));
+    if (!mark || mark->size() != markLength) {
+        return;
+    }
+    const auto kept = static_cast<std::ptrdiff_t>(maximumCachedEvents);
+    loadedFileEvents_.erase(loadedFileEvents_.begin() + kept, loadedFileEvents_.end());
+    loadedOffsets_.erase(loadedOffsets_.begin() + kept, loadedOffsets_.end());
+    loadedByteRange_->upper = upper;
+    loadedEndMark_ = std::move(*mark);
+    detached_ = true;
+}
+
 void EventLogFile::logReplaced() {
     loadedFileEvents_.clear();
+    loadedOffsets_.clear();
+    detached_ = false;
     loadedByteRange_.reset();
     loadedFileIdentifier_.reset();
     loadedEndMark_.clear();

@@ -1,8 +1,11 @@
 #include "Storage/JSONLines.h"
 
+#include "Platform/Iso8601.h"
 #include "Platform/Uuid.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -12,65 +15,119 @@ namespace larkvale::JSONLines {
 namespace {
 
 constexpr char lineFeed = '\n';
-// Fixed for rewrites, whatever chunk the backward readers use.
-constexpr std::size_t rewriteBlockSize = 65536;
 constexpr const char* rewriteInfix = ".rewrite-";
 constexpr std::size_t uuidTextLength = 36;
 // Bisection stops once the rest is this small: scanning it costs less than more probes.
 constexpr std::uint64_t bisectionEnough = 16384;
 // The first window a probe reads; longer lines are read again at twice the size.
 constexpr std::size_t probeWindow = 4096;
-// How much more a bounded read takes at a time while it looks for the end of a long line.
-constexpr std::size_t longLineWindow = 65536;
+// How much a search for a line feed reads at a time; nothing it passes is kept.
+constexpr std::size_t searchBlock = 65536;
 
-// Writes `line` after making sure the file's last line is complete.
-bool appendAfterLastLine(const FileDescriptor& file, std::string_view line) {
+// Writes `line` after making sure the file's last line is complete; where it went.
+std::optional<AppendedLine> appendAfterLastLine(const FileDescriptor& file, std::string_view line) {
     const auto status = file.status();
-    if (status && !isLineStart(file, status->size)) {
+    if (!status) {
+        return std::nullopt;
+    }
+    std::uint64_t start = status->size;
+    bool written = true;
+    if (!isLineStart(file, status->size)) {
         std::string repaired;
         repaired.reserve(line.size() + 1);
         repaired += lineFeed;
         repaired += line;
-        return file.writeAll(repaired);
+        written = file.writeAll(repaired);
+        ++start;
+    } else if (!line.empty()) {
+        written = file.writeAll(line);
     }
-    return line.empty() || file.writeAll(line);
+    if (!written) {
+        return std::nullopt;
+    }
+    return AppendedLine{start, start + line.size()};
 }
+
+// The offset of the first line feed at or after `from`, read a block at a time; absent at
+// the end of the file or when a read fails.
+std::optional<std::uint64_t> nextLineFeed(const FileDescriptor& file, std::uint64_t from) {
+    for (;;) {
+        const auto block = file.readAt(from, searchBlock);
+        if (!block || block->empty()) {
+            return std::nullopt;
+        }
+        if (const auto at = block->find(lineFeed); at != std::string::npos) {
+            return from + at;
+        }
+        from += block->size();
+    }
+}
+
+// The offset of the last line feed before `before`, read a block at a time; absent when
+// there is none (or a read fails).
+std::optional<std::uint64_t> previousLineFeed(const FileDescriptor& file, std::uint64_t before) {
+    while (before > 0) {
+        const std::uint64_t start = before > searchBlock ? before - searchBlock : 0;
+        const auto block = file.readAt(start, static_cast<std::size_t>(before - start));
+        if (!block || block->size() != before - start) {
+            return std::nullopt;
+        }
+        if (const auto at = block->rfind(lineFeed); at != std::string::npos) {
+            return start + at;
+        }
+        before = start;
+    }
+    return std::nullopt;
+}
+
+struct ProbedLine {
+    std::uint64_t start = 0;
+    // Just after the line's line feed.
+    std::uint64_t end = 0;
+    // Empty for a damaged line.
+    std::string bytes;
+};
 
 struct ProbedRow {
     std::uint64_t start = 0;
-    // Just after the row's line feed.
     std::uint64_t end = 0;
     Date date;
 };
 
-// The first line that starts at or after `offset` and before `limit`, whole, with its start;
-// absent when none does (or a read fails).
-std::optional<std::pair<std::uint64_t, std::string>>
-firstLineFrom(const FileDescriptor& file, std::uint64_t offset, std::uint64_t limit) {
-    // Reading from the byte before the offset tells whether a line starts right at it.
-    const std::uint64_t windowStart = offset == 0 ? 0 : offset - 1;
+// The first whole line that starts at or after `offset` and before `limit`; absent when
+// none does (or a read fails). A line longer than any row comes back without its bytes.
+std::optional<ProbedLine> firstLineFrom(const FileDescriptor& file, std::uint64_t offset,
+                                        std::uint64_t limit) {
+    std::uint64_t start = 0;
+    if (offset > 0) {
+        // A line starts at the offset when the byte before it is a line feed.
+        const auto before = nextLineFeed(file, offset - 1);
+        if (!before) {
+            return std::nullopt;
+        }
+        start = *before + 1;
+    }
+    if (start >= limit) {
+        return std::nullopt;
+    }
     for (std::size_t window = probeWindow;; window *= 2) {
-        const auto bytes = file.readAt(windowStart, window);
+        const std::size_t wanted = std::min(window, maximumLineLength + 1);
+        const auto bytes = file.readAt(start, wanted);
         if (!bytes) {
             return std::nullopt;
         }
-        const std::size_t start = offset == 0 ? 0 : bytes->find(lineFeed);
-        if (start == std::string::npos) {
-            if (bytes->size() < window || windowStart + bytes->size() >= limit) {
+        if (const auto end = bytes->find(lineFeed); end != std::string::npos) {
+            return ProbedLine{start, start + end + 1, bytes->substr(0, end)};
+        }
+        if (bytes->size() < wanted) {
+            return std::nullopt; // the file's last line, still without its line feed
+        }
+        if (wanted > maximumLineLength) {
+            const auto end = nextLineFeed(file, start + wanted);
+            if (!end) {
                 return std::nullopt;
             }
-            continue;
-        }
-        const std::size_t lineStart = offset == 0 ? 0 : start + 1;
-        if (windowStart + lineStart >= limit) {
-            return std::nullopt;
-        }
-        const std::size_t end = bytes->find(lineFeed, lineStart);
-        if (end != std::string::npos) {
-            return std::pair{windowStart + lineStart, bytes->substr(lineStart, end - lineStart)};
-        }
-        if (bytes->size() < window) {
-            return std::nullopt; // the file's last line, still without its line feed
+            return ProbedLine{start, *end + 1, {}};
         }
     }
 }
@@ -83,70 +140,51 @@ std::optional<ProbedRow> firstRowFrom(const FileDescriptor& file, std::uint64_t 
         if (!line) {
             return std::nullopt;
         }
-        const std::uint64_t end = line->first + line->second.size() + 1;
-        if (const auto date = dateOf(line->second)) {
-            return ProbedRow{line->first, end, *date};
+        if (!line->bytes.empty()) {
+            if (const auto date = dateOf(line->bytes)) {
+                return ProbedRow{line->start, line->end, *date};
+            }
         }
-        offset = end;
+        offset = line->end;
     }
     return std::nullopt;
 }
 
-// The temporary file of a rewrite, removed on every way out unless it was renamed into place.
-class RewriteOutput {
-public:
-    explicit RewriteOutput(std::filesystem::path path)
-        : path_(std::move(path)),
-          file_(FileDescriptor::open(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644)),
-          created_(static_cast<bool>(file_)) {}
-    ~RewriteOutput() {
-        if (created_ && !renamed_) {
-            ::unlink(path_.c_str());
-        }
+} // namespace
+
+FileDescriptor openLog(const std::filesystem::path& file, int flags, mode_t mode) {
+    // O_NONBLOCK makes opening a FIFO return at once; on a regular file it changes nothing.
+    auto descriptor = FileDescriptor::open(file, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (!descriptor) {
+        return descriptor;
     }
-    RewriteOutput(const RewriteOutput&) = delete;
-    RewriteOutput& operator=(const RewriteOutput&) = delete;
-
-    bool created() const { return created_; }
-
-    bool write(std::string_view bytes) const { return file_.writeAll(bytes); }
-
-    // Forced to disk before the rename: a power loss right after it must find the new
-    // contents in place, not an empty log.
-    bool finishAndRename(const std::filesystem::path& log) {
-        if (::fsync(file_.get()) != 0 || file_.close() != 0) {
-            return false;
-        }
-        renamed_ = ::rename(path_.c_str(), log.c_str()) == 0;
-        return renamed_;
+    struct stat status {};
+    if (::fstat(descriptor.get(), &status) != 0) {
+        const int error = errno;
+        descriptor.close();
+        errno = error;
+        return FileDescriptor();
     }
-
-private:
-    std::filesystem::path path_;
-    FileDescriptor file_;
-    bool created_;
-    bool renamed_ = false;
-};
-
-std::optional<std::filesystem::path> temporaryPathFor(const std::filesystem::path& log) {
-    try {
-        return log.parent_path() /
-               (log.filename().string() + rewriteInfix + Uuid::random().string());
-    } catch (const std::runtime_error&) {
-        return std::nullopt; // no randomness for a name that cannot be guessed
+    if (!S_ISREG(status.st_mode)) {
+        descriptor.close();
+        errno = EINVAL;
+        return FileDescriptor();
     }
+    return descriptor;
 }
 
-} // namespace
+std::optional<AppendedLine> appendLine(const FileDescriptor& log, std::string_view line) {
+    return appendAfterLastLine(log, line);
+}
 
 bool appendLine(std::string_view line, const std::filesystem::path& file) {
     // Read access too, to look at the last byte; the lock of the caller keeps it current.
-    const auto descriptor = FileDescriptor::open(file, O_RDWR | O_APPEND | O_CREAT, 0644);
+    const auto descriptor = openLog(file, O_RDWR | O_APPEND | O_CREAT, 0644);
     return descriptor && appendAfterLastLine(descriptor, line);
 }
 
 void repairTrailingNewline(const std::filesystem::path& file) {
-    const auto descriptor = FileDescriptor::open(file, O_RDWR | O_APPEND);
+    const auto descriptor = openLog(file, O_RDWR | O_APPEND);
     if (descriptor) {
         appendAfterLastLine(descriptor, {});
     }
@@ -163,6 +201,24 @@ std::vector<std::string> splitLines(std::string_view bytes) {
     }
     return lines;
 }
+
+namespace {
+
+// The lines of `bytes` read from `start`, with where each begins.
+Lines linesFrom(std::string_view bytes, std::uint64_t start) {
+    Lines result{{}, start, {}};
+    for (std::size_t position = 0; position < bytes.size();) {
+        const std::size_t end = std::min(bytes.find(lineFeed, position), bytes.size());
+        if (end > position) {
+            result.lines.emplace_back(bytes.substr(position, end - position));
+            result.starts.push_back(start + position);
+        }
+        position = end + 1;
+    }
+    return result;
+}
+
+} // namespace
 
 bool isLineStart(const FileDescriptor& file, std::uint64_t offset) {
     if (offset == 0) {
@@ -188,27 +244,56 @@ std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& fil
             return std::nullopt;
         }
         if (windowStart == 0) {
-            return Lines{splitLines(*window), 0};
+            if (window->size() > maximumLineLength + 1 &&
+                window->find(lineFeed) == window->size() - 1) {
+                return Lines{{}, 0, {}}; // one damaged line from the file's start
+            }
+            return linesFrom(*window, 0);
         }
         // The window's first bytes may finish a line that began before it; the last byte is
         // normally the line feed of the line just before the offset.
         const std::string_view body = std::string_view(*window).substr(0, window->size() - 1);
         const std::size_t lineFeedAt = body.find(lineFeed);
         if (lineFeedAt == std::string_view::npos) {
+            if (body.size() > maximumLineLength) {
+                // No row is that long: pass over the line without reading it whole.
+                const auto before = previousLineFeed(file, windowStart);
+                return Lines{{}, before ? *before + 1 : 0, {}};
+            }
             chunk = chunk > offset / 2 ? offset : chunk * 2;
             continue;
         }
-        return Lines{splitLines(std::string_view(*window).substr(lineFeedAt + 1)),
-                     windowStart + lineFeedAt + 1};
+        return linesFrom(std::string_view(*window).substr(lineFeedAt + 1),
+                         windowStart + lineFeedAt + 1);
     }
 }
 
-std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t size, Date date,
-                              const LineDate& dateOf) {
-    // Invariant: every row starting before `low` is dated before `date`; every row starting
-    // at or after `high` is dated at or after it.
-    std::uint64_t low = 0;
-    std::uint64_t high = size;
+std::optional<Date> dateMember(std::string_view line, std::string_view key) {
+    // The writer puts no blanks between a key and its value; inside a text a quote is
+    // escaped, so the pattern cannot match there.
+    std::string pattern;
+    pattern.reserve(key.size() + 4);
+    pattern += '"';
+    pattern += key;
+    pattern += "\":\"";
+    const std::size_t at = line.find(pattern);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t textStart = at + pattern.size();
+    const std::size_t textEnd = line.find('"', textStart);
+    if (textEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Iso8601::parse(line.substr(textStart, textEnd - textStart));
+}
+
+std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t from, std::uint64_t to,
+                              Date date, const LineDate& dateOf) {
+    // Invariant: every row starting in [from, low) is dated before `date`; every row starting
+    // in [high, to) at or after it.
+    std::uint64_t low = from;
+    std::uint64_t high = to;
     while (low < high && high - low > bisectionEnough) {
         const std::uint64_t middle = low + (high - low) / 2;
         const auto probe = firstRowFrom(file, middle, high, dateOf);
@@ -223,37 +308,60 @@ std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t size, Da
     return low;
 }
 
-void eachLineFrom(const FileDescriptor& file, std::uint64_t offset, std::int64_t chunkSize,
-                  const std::function<bool(std::string_view line)>& visit) {
+std::uint64_t eachLineFrom(const FileDescriptor& file, std::uint64_t offset, std::uint64_t end,
+                           std::int64_t chunkSize,
+                           const std::function<bool(const VisitedLine&)>& visit) {
     const auto block = static_cast<std::size_t>(std::max<std::int64_t>(chunkSize, 1));
+    // `pending` holds the bytes from `pendingStart` that are not a whole line yet.
     std::string pending;
-    for (;;) {
+    std::uint64_t pendingStart = offset;
+    std::uint64_t readOffset = offset;
+    // Just after the last line feed passed: where the next line starts.
+    std::uint64_t resume = offset;
+    bool skipping = false; // inside a line too long to be a row
+    while (resume < end) {
         const std::size_t kept = pending.size();
-        const auto read = file.readAt(offset, block);
+        const auto read = file.readAt(readOffset, block);
         if (!read) {
-            return;
+            return resume;
         }
         if (read->empty()) {
             // The end: a last line without its line feed is a line too.
-            if (!pending.empty()) {
-                visit(pending);
+            if (!pending.empty() && !skipping) {
+                visit({pendingStart, pending, false});
             }
-            return;
+            return resume;
         }
-        offset += read->size();
+        readOffset += read->size();
         pending += *read;
         std::size_t position = 0;
         // Line feeds of the bytes kept from the last block were looked for already.
-        for (std::size_t end = pending.find(lineFeed, kept); end != std::string::npos;
-             end = pending.find(lineFeed, position)) {
-            if (end > position &&
-                !visit(std::string_view(pending).substr(position, end - position))) {
-                return;
+        for (std::size_t lineEnd = pending.find(lineFeed, kept); lineEnd != std::string::npos;
+             lineEnd = pending.find(lineFeed, position)) {
+            if (resume >= end) {
+                return resume;
             }
-            position = end + 1;
+            const std::string_view bytes =
+                std::string_view(pending).substr(position, lineEnd - position);
+            const bool visible = !skipping && !bytes.empty() && bytes.size() <= maximumLineLength;
+            const std::uint64_t start = resume;
+            skipping = false;
+            position = lineEnd + 1;
+            resume = pendingStart + position;
+            if (visible && !visit({start, bytes, true})) {
+                return resume;
+            }
         }
+        pendingStart += position;
         pending.erase(0, position);
+        if (pending.size() > maximumLineLength) {
+            // Nothing that long is a row: drop what was read of it and look for its end.
+            skipping = true;
+            pendingStart += pending.size();
+            pending.clear();
+        }
     }
+    return resume;
 }
 
 std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint64_t size,
@@ -290,23 +398,42 @@ std::optional<std::string> wholeLinesFrom(const FileDescriptor& file, std::uint6
         bytes->resize(lastFeed + 1);
         return bytes;
     }
-    // One line longer than the cap: read on to its end, so that the caller still moves on.
-    const std::size_t window = std::max(maxBytes, longLineWindow);
-    while (offset + bytes->size() < size) {
+    // One line longer than the cap: read on to its end, so that the caller still moves on,
+    // but never further than a row can reach.
+    while (offset + bytes->size() < size && bytes->size() <= maximumLineLength) {
         const std::size_t searched = bytes->size();
-        const auto more = file.readAt(
-            offset + searched,
-            static_cast<std::size_t>(std::min<std::uint64_t>(window, size - offset - searched)));
+        const auto more =
+            file.readAt(offset + searched, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                               searchBlock, size - offset - searched)));
         if (!more || more->empty()) {
             return more ? bytes : std::nullopt;
         }
         *bytes += *more;
         if (const auto feed = bytes->find(lineFeed, searched); feed != std::string::npos) {
+            if (feed > maximumLineLength) {
+                return std::nullopt;
+            }
             bytes->resize(feed + 1);
             return bytes;
         }
     }
-    return bytes;
+    return bytes->size() > maximumLineLength ? std::nullopt : std::optional(std::move(*bytes));
+}
+
+std::optional<std::uint64_t> endOfDamagedLine(const FileDescriptor& file, std::uint64_t offset,
+                                              std::uint64_t size) {
+    if (size <= offset || size - offset <= maximumLineLength) {
+        return std::nullopt;
+    }
+    // Only the bytes past the longest row are searched: before them a line feed would make
+    // the line an ordinary one.
+    const auto head = file.readAt(offset, maximumLineLength + 1);
+    if (!head || head->size() != maximumLineLength + 1 ||
+        head->find(lineFeed) != std::string::npos) {
+        return std::nullopt;
+    }
+    const auto end = nextLineFeed(file, offset + maximumLineLength + 1);
+    return end ? std::optional<std::uint64_t>(*end + 1) : std::nullopt;
 }
 
 void removeRewriteLeftovers(const std::filesystem::path& log) {
@@ -322,70 +449,13 @@ void removeRewriteLeftovers(const std::filesystem::path& log) {
     }
 }
 
-std::optional<std::uint64_t> rewrite(const std::filesystem::path& log, std::uint64_t cursor,
-                                     const LineTransform& transformLine) {
-    const auto reader = FileDescriptor::open(log, O_RDONLY);
-    if (!reader) {
-        return std::nullopt;
+std::optional<std::filesystem::path> rewriteTemporaryPath(const std::filesystem::path& log) {
+    try {
+        return log.parent_path() /
+               (log.filename().string() + rewriteInfix + Uuid::random().string());
+    } catch (const std::runtime_error&) {
+        return std::nullopt; // no randomness for a name that cannot be guessed
     }
-    const auto temporaryPath = temporaryPathFor(log);
-    if (!temporaryPath) {
-        return std::nullopt;
-    }
-    RewriteOutput output(*temporaryPath);
-    if (!output.created()) {
-        return std::nullopt;
-    }
-
-    std::optional<std::uint64_t> newCursor;
-    std::uint64_t inputOffset = 0; // where the next line starts in the old file
-    std::uint64_t bytesWritten = 0;
-    std::string pending;
-    std::string buffered;
-
-    const auto treatLine = [&](std::string_view line) {
-        if (!newCursor && inputOffset >= cursor) {
-            newCursor = bytesWritten;
-        }
-        if (line.empty()) {
-            return;
-        }
-        if (const auto replacement = transformLine(line)) {
-            buffered += *replacement;
-            buffered += lineFeed;
-            bytesWritten += replacement->size() + 1;
-        }
-    };
-
-    for (;;) {
-        const auto count = reader.readAppending(pending, rewriteBlockSize);
-        if (!count) {
-            return std::nullopt;
-        }
-        if (*count == 0) {
-            break;
-        }
-        std::size_t position = 0;
-        for (std::size_t end; (end = pending.find(lineFeed, position)) != std::string::npos;
-             position = end + 1) {
-            treatLine(std::string_view(pending).substr(position, end - position));
-            inputOffset += end - position + 1;
-        }
-        pending.erase(0, position);
-        if (buffered.size() >= rewriteBlockSize) {
-            if (!output.write(buffered)) {
-                return std::nullopt;
-            }
-            buffered.clear();
-        }
-    }
-    // The file's end: a torn last line, or nothing but the cursor test.
-    treatLine(pending);
-
-    if (!output.write(buffered) || !output.finishAndRename(log)) {
-        return std::nullopt;
-    }
-    return newCursor.value_or(bytesWritten);
 }
 
 } // namespace larkvale::JSONLines

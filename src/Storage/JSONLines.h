@@ -45,10 +45,29 @@ std::optional<R> decodeLine(std::string_view line,
     }
 }
 
-/// Appends `line` (which ends in a line feed) to `file`, creating it with mode 0644. When
-/// the file ends in a torn line (an append that was cut short) a line feed goes first, so
-/// the torn bytes become a line of their own that readers skip instead of swallowing this
-/// row. False when the line could not be written (errno tells why).
+/// Longer than any real row: a longer "line" is damaged (a crash can leave a run of NUL
+/// bytes where the file system had allocated space) and every reader passes over it without
+/// holding it in memory.
+inline constexpr std::size_t maximumLineLength = std::size_t{1} << 20;
+
+/// Opens a log with `flags`, never through a symlink and never waiting: a FIFO or any other
+/// file that is not a regular one fails at once (errno EINVAL) instead of blocking a reader
+/// that holds the log's lock.
+FileDescriptor openLog(const std::filesystem::path& file, int flags, mode_t mode = 0);
+
+/// Where an appended line went: its first byte and the byte after its line feed.
+struct AppendedLine {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+
+/// Appends `line` (which ends in a line feed) to `log`, opened for reading and appending.
+/// When the file ends in a torn line (an append that was cut short) a line feed goes first,
+/// so the torn bytes become a line of their own that readers skip instead of swallowing
+/// this row. Absent when the line could not be written (errno tells why).
+std::optional<AppendedLine> appendLine(const FileDescriptor& log, std::string_view line);
+
+/// The same on the log at `file`, created with mode 0644 when missing.
 bool appendLine(std::string_view line, const std::filesystem::path& file);
 
 /// Ends a non-empty file that does not end in a line feed with one. A missing file stays
@@ -67,11 +86,14 @@ struct Lines {
     std::vector<std::string> lines;
     /// The offset of the first byte of the first line (or of the bytes read).
     std::uint64_t start = 0;
+    /// Where each of `lines` starts.
+    std::vector<std::uint64_t> starts;
 };
 
 /// The complete lines that end before `offset` (a line start or the end of the file), read
 /// backwards from it in windows of `chunkSize` bytes; a window that holds no line start is
-/// read again at twice the size. Absent at offset 0 or when a read fails.
+/// read again at twice the size. A line longer than `maximumLineLength` is passed over
+/// (no lines, `start` at its first byte). Absent at offset 0 or when a read fails.
 std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& file,
                                  std::int64_t chunkSize);
 
@@ -82,18 +104,35 @@ inline constexpr std::chrono::hours maximumDisorder{1};
 /// The date of the row a line holds, or absent when it holds none.
 using LineDate = std::function<std::optional<Date>(std::string_view line)>;
 
-/// A line start of the open file before which every row is dated before `date`, found by
-/// bisection over the file's `size` bytes: the file is in time order, so this costs a few
-/// small reads however large it is. Lines that hold no row are passed over. The first line
-/// dated at or after `date` lies at most a few kilobytes after the result.
-std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t size, Date date,
-                              const LineDate& dateOf);
+/// The date written in `line`'s member `key` (a top-level text member, read without
+/// decoding the row), or absent when there is none in the form the writer gives it.
+std::optional<Date> dateMember(std::string_view line, std::string_view key);
 
-/// Calls `visit` with every line from `offset` (a line start) to the end of the file, in file
-/// order, reading forwards in blocks of `chunkSize` bytes, until it returns false. A last
-/// line without a line feed is visited too; empty lines are not. Stops at a failed read.
-void eachLineFrom(const FileDescriptor& file, std::uint64_t offset, std::int64_t chunkSize,
-                  const std::function<bool(std::string_view line)>& visit);
+/// A line start in [`from`, `to`) of the open file before which every row from `from` on is
+/// dated before `date`, found by bisection: the bytes are in time order, so this costs a
+/// few small reads however many there are. Lines that hold no row are passed over. The
+/// first line dated at or after `date` lies at most a few kilobytes after the result.
+std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t from, std::uint64_t to,
+                              Date date, const LineDate& dateOf);
+
+/// One line met by `eachLineFrom`.
+struct VisitedLine {
+    std::uint64_t start = 0;
+    /// Without its line feed.
+    std::string_view bytes;
+    /// False for a last line that has no line feed yet.
+    bool complete = true;
+};
+
+/// Calls `visit` with every line that starts at or after `offset` (a line start) and before
+/// `end`, in file order, reading forwards in blocks of `chunkSize` bytes, until it returns
+/// false. A last line without a line feed is visited too; empty lines and lines longer than
+/// `maximumLineLength` are not. Stops at a failed read. Returns where it stopped: just after
+/// the last line feed it passed (or at the line that starts at `end`, or after the line
+/// `visit` declined).
+std::uint64_t eachLineFrom(const FileDescriptor& file, std::uint64_t offset, std::uint64_t end,
+                           std::int64_t chunkSize,
+                           const std::function<bool(const VisitedLine&)>& visit);
 
 /// The offset just after the last line feed before `size` (0 when there is none): where the
 /// last complete line ends, even while another line is still being written after it.
@@ -102,45 +141,65 @@ std::optional<std::uint64_t> endOfLastLine(const FileDescriptor& file, std::uint
 
 /// The bytes from `offset` (a line start) to `size`: all of them when they are at most
 /// `maxBytes` (a torn last line included), otherwise at most `maxBytes` cut just after their
-/// last line feed, and at least one whole line even when it alone is longer. Absent when a
-/// read fails.
+/// last line feed, and at least one whole line even when it alone is longer (up to
+/// `maximumLineLength`). Absent when a read fails.
 std::optional<std::string> wholeLinesFrom(const FileDescriptor& file, std::uint64_t offset,
                                           std::uint64_t size, std::size_t maxBytes);
 
+/// The offset just after the line that starts at `offset` when that line is longer than
+/// `maximumLineLength` (damaged: no reader can take it), or absent when it is not (or has
+/// no line feed yet, or a read fails).
+std::optional<std::uint64_t> endOfDamagedLine(const FileDescriptor& file, std::uint64_t offset,
+                                              std::uint64_t size);
+
+/// A stretch of the file whose rows are in time order (within `maximumDisorder`).
+struct OrderedSpan {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+
 /// The decodable rows dated inside `interval` (start included, end excluded), in file order,
-/// read in `context`.
-/// The file is in time order, so the rows are looked for where the interval lies: from a
-/// line found by bisection an hour (`maximumDisorder`) before its start, up to the first row
-/// an hour past its end. A year of rows costs little more than the interval's own.
+/// read in `context` and looked for in each of `spans` where the interval lies: from a line found by bisection an
+/// hour (`maximumDisorder`) before its start, up to the first row an hour past its end. A
+/// year of rows costs little more than the interval's own.
 template <JSONCoding::Codable R, std::invocable<const R&> DateOf>
-std::vector<R> rows(const DateInterval& interval, const std::filesystem::path& file,
-                    std::int64_t chunkSize, DateOf date,
+std::vector<R> rows(const DateInterval& interval, const FileDescriptor& reader,
+                    const std::vector<OrderedSpan>& spans, std::int64_t chunkSize, DateOf date,
                     const JSONCoding::DecodingContext& context = {}) {
-    const auto reader = FileDescriptor::open(file, O_RDONLY);
-    const auto status = reader ? reader.status() : std::nullopt;
-    if (!status) {
-        return {};
-    }
     const auto dateOfLine = [&](std::string_view line) -> std::optional<Date> {
         const auto row = decodeLine<R>(line, context);
         return row ? std::optional<Date>(date(*row)) : std::nullopt;
     };
-    const std::uint64_t from = lineStartBefore(
-        reader, status->size, shifted(interval.start, -maximumDisorder), dateOfLine);
     const Date stop = shifted(interval.end, maximumDisorder);
     std::vector<R> kept;
-    eachLineFrom(reader, from, chunkSize, [&](std::string_view line) {
-        auto row = decodeLine<R>(line, context);
-        if (!row) {
-            return true;
-        }
-        const Date rowDate = date(*row);
-        if (interval.contains(rowDate)) {
-            kept.push_back(std::move(*row));
-        }
-        return rowDate < stop;
-    });
+    for (const OrderedSpan& span : spans) {
+        const std::uint64_t from = lineStartBefore(
+            reader, span.start, span.end, shifted(interval.start, -maximumDisorder), dateOfLine);
+        eachLineFrom(reader, from, span.end, chunkSize, [&](const VisitedLine& line) {
+            auto row = decodeLine<R>(line.bytes, context);
+            if (!row) {
+                return true;
+            }
+            const Date rowDate = date(*row);
+            if (interval.contains(rowDate)) {
+                kept.push_back(std::move(*row));
+            }
+            return rowDate < stop;
+        });
+    }
     return kept;
+}
+
+/// The same over a whole file that is in time order (within `maximumDisorder`).
+template <JSONCoding::Codable R, std::invocable<const R&> DateOf>
+std::vector<R> rows(const DateInterval& interval, const std::filesystem::path& file,
+                    std::int64_t chunkSize, DateOf date) {
+    const auto reader = openLog(file, O_RDONLY);
+    const auto status = reader ? reader.status() : std::nullopt;
+    if (!status) {
+        return {};
+    }
+    return rows<R>(interval, reader, {{0, status->size}}, chunkSize, date);
 }
 
 /// Removes the temporary files that rewrites of `log` left behind when the process was
@@ -151,17 +210,8 @@ void removeRewriteLeftovers(const std::filesystem::path& log);
 /// absent to drop it.
 using LineTransform = std::function<std::optional<std::string>(std::string_view line)>;
 
-/// Rewrites `log` through `transformLine` into a temporary file next to it ("<log's
-/// name>.rewrite-<UUID>", created exclusively and never through a symlink), renamed over the
-/// log when complete. Empty lines are dropped; a torn last line is passed to the transform
-/// and, when kept, gets its line feed.
-///
-/// Returns the upload cursor's new value: the output offset at which the first line that
-/// started at or after `cursor` in the old file now begins (the end of the new file when
-/// there is none), so lines dropped or re-encoded before the cursor move it by exactly the
-/// change in their length. Absent on any failure; the log is then untouched and no
-/// temporary file remains.
-std::optional<std::uint64_t> rewrite(const std::filesystem::path& log, std::uint64_t cursor,
-                                     const LineTransform& transformLine);
+/// The name of a rewrite's temporary file next to `log`: "<log's name>.rewrite-<UUID>".
+/// Absent when no random name can be made.
+std::optional<std::filesystem::path> rewriteTemporaryPath(const std::filesystem::path& log);
 
 } // namespace larkvale::JSONLines

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Core/RewriteOutcome.h"
 #include "Platform/Files.h"
 #include "Storage/JSONLines.h"
+#include "Storage/LogOrder.h"
+#include "Storage/LogRewriter.h"
 #include "Storage/LogSyncCursor.h"
 #include "Storage/SyncCursorLog.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -26,11 +30,25 @@ namespace larkvale {
 using LogFailureReport = std::function<void(
     std::string_view message, std::optional<std::string_view> detail, std::string_view context)>;
 
+/// Where a log file keeps its rows and what it knows of them.
+struct LogFilePlace {
+    /// The log itself.
+    std::filesystem::path file;
+    /// Its side file of clock steps (`LogOrder`).
+    std::filesystem::path orderFile;
+    /// The member that dates a row, as the row's JSON names it.
+    std::string_view dateKey;
+};
+
 /// What the two JSON Lines logs share: one `Row` a line, dated by `dateOf`, appended under the
 /// log's own lock and rewritten through a temporary file that carries the upload cursor.
-/// Every operation holds that lock from start to end; the sync-state file's lock is taken
-/// only inside it. Nothing throws once made: a failure that could lose rows unseen is
-/// reported once to the log's failure report, every other failure just gives an empty result.
+/// Every operation but a rewrite holds that lock from start to end; a rewrite writes the new
+/// file from the bulk of the log without it and takes it only to carry over what was
+/// appended meanwhile and rename, so an append never waits for a long rewrite. The
+/// sync-state file's lock is taken only inside the log's lock. The log is never opened
+/// through a symlink, and a log that is not a regular file (a FIFO) fails at once. Nothing
+/// throws once made: a failure that could lose rows unseen is reported once to the log's
+/// failure report, every other failure just gives an empty result.
 template <class Store, class Row, Date Row::*dateOf>
 class LogFile : public Store, public SyncCursorLog {
 public:
@@ -51,78 +69,110 @@ public:
                 return;
             }
             const std::scoped_lock lock(mutex_);
-            if (!JSONLines::appendLine(*line, fileURL())) {
-                const int error = errno;
-                report("A row could not be appended", std::system_category().message(error));
+            const auto log = JSONLines::openLog(fileURL(), O_RDWR | O_APPEND | O_CREAT, 0644);
+            const auto appended = log ? JSONLines::appendLine(log, *line) : std::nullopt;
+            if (!appended) {
+                report("A row could not be appended", reason(errno));
+                return;
             }
+            noteAppended(log, *appended, row.*dateOf);
         });
     }
 
-    void purge(const Predicate& matches) noexcept final {
-        rewrite([&](const Row& row) { return matches(row) ? std::nullopt : std::optional(row); });
+    RewriteOutcome purge(const Predicate& matches) noexcept final {
+        return rewrite(
+            [&](const Row& row) { return matches(row) ? std::nullopt : std::optional(row); });
     }
 
-    void rewrite(const Transform& transform) noexcept final {
-        guarded("rewrite", [&] {
-            const std::scoped_lock lock(mutex_);
-            const auto context = decodingContext();
-            if (cursor_.rewrite(
-                    [&](std::string_view line) { return rewritten(line, transform, context); })) {
-                logReplaced();
-                return;
-            }
-            const int error = errno;
-            if (std::error_code missing; std::filesystem::exists(fileURL(), missing)) {
+    RewriteOutcome rewrite(const Transform& transform) noexcept final {
+        return guarded("rewrite", [&] {
+            const auto outcome = rewriteUnguarded(transform);
+            if (outcome == RewriteOutcome::failed) {
                 // The log is as it was; what was to be removed is still there.
-                report("The log could not be rewritten", std::system_category().message(error));
+                report("The log could not be rewritten", reason(errno));
             }
+            return outcome;
         });
     }
 
     using SyncCursorLog::unsyncedTail;
 
     Tail unsyncedTail(std::size_t maxBytes) noexcept final {
-        return guarded("unsyncedTail", [&] {
+        return guarded("unsyncedTail", [&]() -> Tail {
             const std::scoped_lock lock(mutex_);
-            return cursor_.unsyncedTail(maxBytes);
+            const auto reader = openForReading();
+            const auto status = reader ? reader.status() : std::nullopt;
+            if (!status) {
+                return {{}, cursor_.generation()};
+            }
+            return cursor_.unsyncedTail(reader, *status, maxBytes);
         });
     }
 
-    bool advanceSyncCursor(std::uint64_t byteCount, std::int64_t generation) noexcept final {
-        return guarded("advanceSyncCursor", [&] {
+    Advance advanceSyncCursor(std::uint64_t byteCount, std::int64_t generation) noexcept final {
+        return guarded("advanceSyncCursor", [&]() -> Advance {
             const std::scoped_lock lock(mutex_);
-            return cursor_.advance(byteCount, generation);
+            const auto reader = openForReading();
+            const auto status = reader ? reader.status() : std::nullopt;
+            if (!status) {
+                return {};
+            }
+            return cursor_.advance(reader, *status, byteCount, generation);
         });
     }
 
 protected:
     /// Creates the storage directory, removes what interrupted rewrites left and ends a torn
     /// last line, so that the next append starts a line of its own.
-    LogFile(const std::filesystem::path& file, std::int64_t readChunkSize,
-            SyncStateFile& syncStateFile, SyncedLog log, std::string_view context,
-            LogFailureReport failureReport)
+    LogFile(const LogFilePlace& place, std::int64_t readChunkSize, SyncStateFile& syncStateFile,
+            SyncedLog log, std::string_view context, LogFailureReport failureReport)
         : readChunkSize_(readChunkSize > 0 ? readChunkSize : defaultReadChunkSize),
-          cursor_(file, syncStateFile, log), context_(context), report_(std::move(failureReport)) {
+          cursor_(place.file, syncStateFile, log), orderFile_(place.orderFile),
+          order_(place.orderFile), dateKey_(place.dateKey), context_(context),
+          report_(std::move(failureReport)) {
         // Said by every caller, so that no log reports into another storage directory's
         // error queue (a shared reporter's is the user's real one).
         if (!report_) {
             throw std::invalid_argument("A log needs somewhere to report its failures");
         }
-        Files::createDirectories(file.parent_path());
-        JSONLines::removeRewriteLeftovers(file);
-        JSONLines::repairTrailingNewline(file);
+        Files::createDirectories(place.file.parent_path());
+        JSONLines::removeRewriteLeftovers(place.file);
+        JSONLines::repairTrailingNewline(place.file);
     }
 
     ~LogFile() override = default;
 
-    /// The rows dated in the interval, in file order.
+    /// The rows dated in the interval, in file order, however far out of time order they
+    /// were appended.
     std::vector<Row> rowsIn(const DateInterval& interval) noexcept {
-        return guarded("interval read", [&] {
+        return guarded("interval read", [&]() -> std::vector<Row> {
             const std::scoped_lock lock(mutex_);
+            const auto reader = openForReading();
+            const auto status = reader ? reader.status() : std::nullopt;
+            if (!status) {
+                return {};
+            }
+            order_.catchUp(reader, *status, dateOfLine());
             return JSONLines::rows<Row>(
-                interval, fileURL(), readChunkSize_, [](const Row& row) { return row.*dateOf; },
-                decodingContext());
+                interval, reader, order_.spans(interval, status->size), readChunkSize_,
+                [](const Row& row) { return row.*dateOf; }, decodingContext());
         });
+    }
+
+    /// Opens the log for reading, under the lock. A missing log is no failure; any other
+    /// (a symlink, a FIFO, no permission) is reported.
+    FileDescriptor openForReading() {
+        auto reader = JSONLines::openLog(fileURL(), O_RDONLY);
+        if (!reader && errno != ENOENT) {
+            report("The log could not be opened", reason(errno));
+        }
+        return reader;
+    }
+
+    /// The order of the rows, under the lock, brought up to the log open as `reader`.
+    const LogOrder& orderOf(const FileDescriptor& reader, const FileStatus& status) {
+        order_.catchUp(reader, status, dateOfLine());
+        return order_;
     }
 
     /// Runs `body`, turning anything it throws into a report and an empty result.
@@ -152,13 +202,109 @@ protected:
     /// Called under the lock once a rewrite has put a new file in the log's place.
     virtual void logReplaced() {}
 
-    /// What reading a row takes from outside it; asked at each read.
+    /// What reading a row takes from outside it; asked at each read and rewrite, on the
+    /// caller's thread.
     virtual JSONCoding::DecodingContext decodingContext() const { return {}; }
 
-    // Held for the whole of every operation.
+    // Held for the whole of every operation but the bulk of a rewrite.
     std::mutex mutex_;
 
 private:
+    static std::string reason(int error) {
+        // openLog's only EINVAL: the log is there but is no regular file.
+        return error == EINVAL ? "not a regular file" : std::system_category().message(error);
+    }
+
+    JSONLines::LineDate dateOfLine() const {
+        return [key = dateKey_](std::string_view line) -> std::optional<Date> {
+            if (const auto date = JSONLines::dateMember(line, key)) {
+                return date;
+            }
+            const auto row = JSONLines::decodeLine<Row>(line);
+            return row ? std::optional<Date>((*row).*dateOf) : std::nullopt;
+        };
+    }
+
+    void noteAppended(const FileDescriptor& log, const JSONLines::AppendedLine& appended,
+                      Date date) {
+        const auto status = log.status();
+        if (!status) {
+            return;
+        }
+        if (order_.isCurrent(status->identifier, appended.start)) {
+            order_.note(appended.start, appended.end - appended.start - 1, date);
+            order_.save(log, status->identifier);
+        } else {
+            order_.catchUp(log, *status, dateOfLine());
+        }
+    }
+
+    // The bulk of the log, as it was when the rewrite began, is read and written without the
+    // lock; the lock is taken again only to treat the lines appended meanwhile, carry the
+    // cursor and rename. Rewrites never overlap each other.
+    RewriteOutcome rewriteUnguarded(const Transform& transform) {
+        const std::scoped_lock rewriting(rewriteMutex_);
+        FileDescriptor reader;
+        FileStatus before;
+        {
+            const std::scoped_lock lock(mutex_);
+            reader = JSONLines::openLog(fileURL(), O_RDONLY);
+            const auto status = reader ? reader.status() : std::nullopt;
+            if (!status) {
+                return !reader && errno == ENOENT ? RewriteOutcome::unchanged
+                                                  : RewriteOutcome::failed;
+            }
+            before = *status;
+        }
+
+        LogOrder newOrder(orderFile_);
+        const auto lineDate = dateOfLine();
+        const auto context = decodingContext();
+        LogRewriter rewriter(
+            fileURL(), [&](std::string_view line) { return rewritten(line, transform, context); },
+            [&](std::uint64_t start, std::string_view line) {
+                newOrder.note(start, line.size(), lineDate(line));
+            });
+        if (!rewriter.feed(reader, before.size) || !rewriter.flush()) {
+            return RewriteOutcome::failed;
+        }
+        // The new file keeps its identity through the rename, so its order can be saved now,
+        // outside the lock; the lines carried over below are noted by the next catch-up.
+        bool orderSaved = false;
+        if (const auto output = rewriter.output()) {
+            newOrder.save(output->first, output->second.identifier, true);
+            orderSaved = true;
+        }
+
+        const std::scoped_lock lock(mutex_);
+        const auto current = JSONLines::openLog(fileURL(), O_RDONLY);
+        const auto status = current ? current.status() : std::nullopt;
+        if (!status || status->identifier != before.identifier || status->size < before.size) {
+            errno = ESTALE; // replaced or cut short behind the log's back
+            return RewriteOutcome::failed;
+        }
+        if (!rewriter.feed(reader, status->size) || !rewriter.finishInput(reader)) {
+            return RewriteOutcome::failed;
+        }
+        if (!rewriter.changed()) {
+            return RewriteOutcome::unchanged;
+        }
+        const std::uint64_t cursor = rewriter.carriedCursor(cursor_.trustedCursor(reader, *status));
+        const auto replaced = rewriter.replaceLog();
+        if (!replaced) {
+            return RewriteOutcome::failed;
+        }
+        cursor_.storeRewritten(cursor, replaced->identifier);
+        if (!orderSaved) {
+            if (const auto written = JSONLines::openLog(fileURL(), O_RDONLY)) {
+                newOrder.save(written, replaced->identifier, true);
+            }
+        }
+        order_ = std::move(newOrder);
+        logReplaced();
+        return RewriteOutcome::rewritten;
+    }
+
     // A row that does not decode is dropped; a row the transform gives back unchanged keeps
     // its bytes.
     std::optional<std::string> rewritten(std::string_view line, const Transform& transform,
@@ -186,8 +332,13 @@ private:
 
     const std::int64_t readChunkSize_;
     const LogSyncCursor cursor_;
+    const std::filesystem::path orderFile_;
+    // Under the lock.
+    LogOrder order_;
+    const std::string dateKey_;
     const std::string context_;
     const LogFailureReport report_;
+    std::mutex rewriteMutex_;
 };
 
 } // namespace larkvale

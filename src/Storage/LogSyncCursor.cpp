@@ -1,5 +1,7 @@
 #include "Storage/LogSyncCursor.h"
 
+#include "Storage/LogRewriter.h"
+
 #include <fcntl.h>
 #include <limits>
 
@@ -42,80 +44,131 @@ LogSyncCursor::LogSyncCursor(std::filesystem::path logFile, SyncStateFile& syncS
                              SyncedLog log)
     : logFile_(std::move(logFile)), syncStateFile_(syncStateFile), log_(log) {}
 
-SyncCursorLog::Tail LogSyncCursor::unsyncedTail(std::size_t maxBytes) const {
+std::int64_t LogSyncCursor::generation() const {
+    return syncStateFile_.load().of(log_).generation;
+}
+
+SyncCursorLog::Tail LogSyncCursor::unsyncedTail(const FileDescriptor& log, const FileStatus& status,
+                                                std::size_t maxBytes) const {
     const LogSyncState stored = syncStateFile_.load().of(log_);
-    const auto reader = FileDescriptor::open(logFile_, O_RDONLY);
-    const auto status = reader ? reader.status() : std::nullopt;
-    if (!status) {
-        return {{}, stored.generation};
+    const CheckedCursor checked = check(stored, log, status);
+    std::uint64_t cursor = checked.cursor;
+    // Lines no row can be are never uploaded: the cursor passes over them at once, so that
+    // no read has to hold one.
+    while (const auto end = JSONLines::endOfDamagedLine(log, cursor, status.size)) {
+        cursor = *end;
     }
-    const CheckedCursor checked = check(stored, reader, *status);
-    if (!checked.upToDate) {
+    if (!checked.upToDate || cursor != checked.cursor) {
         syncStateFile_.update([&](SyncState& state) {
             LogSyncState half = state.of(log_);
-            half.cursor = checked.cursor;
-            half.fileIdentifier = status->identifier;
+            half.cursor = cursor;
+            half.fileIdentifier = status.identifier;
             state.set(log_, half);
             return true;
         });
     }
-    auto data = JSONLines::wholeLinesFrom(reader, checked.cursor, status->size, maxBytes);
-    return {data ? std::move(*data) : std::string(), stored.generation};
+    auto data = JSONLines::wholeLinesFrom(log, cursor, status.size, maxBytes);
+    if (!data) {
+        return {{}, stored.generation, false};
+    }
+    const bool reachesEnd = cursor + data->size() >= status.size;
+    return {std::move(*data), stored.generation, reachesEnd};
 }
 
-bool LogSyncCursor::advance(std::uint64_t byteCount, std::int64_t generation) const {
+SyncCursorLog::Tail LogSyncCursor::unsyncedTail(std::size_t maxBytes) const {
+    const auto reader = JSONLines::openLog(logFile_, O_RDONLY);
+    const auto status = reader ? reader.status() : std::nullopt;
+    if (!status) {
+        return {{}, generation()};
+    }
+    return unsyncedTail(reader, *status, maxBytes);
+}
+
+SyncCursorLog::Advance LogSyncCursor::advance(const FileDescriptor& log, const FileStatus& status,
+                                              std::uint64_t byteCount,
+                                              std::int64_t generation) const {
+    using Outcome = SyncCursorLog::Advance::Outcome;
     const LogSyncState half = syncStateFile_.load().of(log_);
     if (half.generation != generation) {
-        return false;
+        return {Outcome::refused, {}};
     }
-    const auto reader = FileDescriptor::open(logFile_, O_RDONLY);
+    // The uploader measured its bytes from a tail that began at the trusted cursor of this
+    // file; anything else would move the cursor by bytes of another file. A cursor whose
+    // identity could not be stored yet is still the one the tail began at.
+    const bool sameFile = !half.fileIdentifier || *half.fileIdentifier == status.identifier;
+    if (!sameFile || check(half, log, status).cursor != half.cursor) {
+        return {Outcome::refused, {}};
+    }
+    const std::uint64_t advanced = saturatingAdd(half.cursor, byteCount);
+    if (advanced > status.size || !JSONLines::isLineStart(log, advanced)) {
+        return {Outcome::refused, {}};
+    }
+    bool applied = false;
+    // Saved without waiting for the disk (once per batch of an upload): a cursor lost in a
+    // crash only sends its rows again, and the backend keeps each row once.
+    const auto update = syncStateFile_.update(
+        [&](SyncState& state) {
+            applied = state.of(log_) == half;
+            if (applied) {
+                state.set(log_, {advanced, generation, status.identifier});
+            }
+            return applied;
+        },
+        Files::Durability::unsynced);
+    if (!applied) {
+        return {Outcome::refused, {}};
+    }
+    if (!update.stored) {
+        return {Outcome::notStored, update.failure};
+    }
+    return {Outcome::advanced, {}};
+}
+
+SyncCursorLog::Advance LogSyncCursor::advance(std::uint64_t byteCount,
+                                              std::int64_t generation) const {
+    const auto reader = JSONLines::openLog(logFile_, O_RDONLY);
+    const auto status = reader ? reader.status() : std::nullopt;
+    if (!status) {
+        return {};
+    }
+    return advance(reader, *status, byteCount, generation);
+}
+
+std::uint64_t LogSyncCursor::trustedCursor(const FileDescriptor& log,
+                                           const FileStatus& status) const {
+    return check(syncStateFile_.load().of(log_), log, status).cursor;
+}
+
+void LogSyncCursor::storeRewritten(std::uint64_t cursor, std::uint64_t identifier) const {
+    // Not waited for: it is saved under the log's lock, and lost in a crash it only makes the
+    // upload start again at the beginning (the stored identity is the old file's).
+    syncStateFile_.update(
+        [&](SyncState& state) {
+            state.set(log_, {cursor, next(state.of(log_).generation), identifier});
+            return true;
+        },
+        Files::Durability::unsynced);
+}
+
+bool LogSyncCursor::rewrite(const JSONLines::LineTransform& transformLine) const {
+    const auto reader = JSONLines::openLog(logFile_, O_RDONLY);
     const auto status = reader ? reader.status() : std::nullopt;
     if (!status) {
         return false;
     }
-    // The uploader measured its bytes from a tail that began at the stored cursor of this
-    // file; anything else would move the cursor by bytes of another file.
-    if (!check(half, reader, *status).upToDate) {
+    LogRewriter rewriter(logFile_, transformLine);
+    if (!rewriter.feed(reader, status->size) || !rewriter.finishInput(reader)) {
         return false;
     }
-    const std::uint64_t advanced = saturatingAdd(half.cursor, byteCount);
-    if (advanced > status->size || !JSONLines::isLineStart(reader, advanced)) {
+    if (!rewriter.changed()) {
         return false;
     }
-    bool applied = false;
-    const bool stored = syncStateFile_
-                            .update([&](SyncState& state) {
-                                applied = state.of(log_) == half;
-                                if (applied) {
-                                    state.set(log_, {advanced, generation, half.fileIdentifier});
-                                }
-                                return applied;
-                            })
-                            .stored;
-    return applied && stored;
-}
-
-bool LogSyncCursor::rewrite(const JSONLines::LineTransform& transformLine) const {
-    const LogSyncState stored = syncStateFile_.load().of(log_);
-    std::uint64_t cursor = 0;
-    {
-        const auto reader = FileDescriptor::open(logFile_, O_RDONLY);
-        const auto status = reader ? reader.status() : std::nullopt;
-        if (status) {
-            cursor = check(stored, reader, *status).cursor;
-        }
-    }
-    const auto newCursor = JSONLines::rewrite(logFile_, cursor, transformLine);
-    if (!newCursor) {
+    const std::uint64_t cursor = rewriter.carriedCursor(trustedCursor(reader, *status));
+    const auto replaced = rewriter.replaceLog();
+    if (!replaced) {
         return false;
     }
-    const auto rewritten = FileDescriptor::open(logFile_, O_RDONLY);
-    const auto status = rewritten ? rewritten.status() : std::nullopt;
-    syncStateFile_.update([&](SyncState& state) {
-        state.set(log_, {*newCursor, next(state.of(log_).generation),
-                         status ? std::optional(status->identifier) : std::nullopt});
-        return true;
-    });
+    storeRewritten(cursor, replaced->identifier);
     return true;
 }
 

@@ -18,26 +18,42 @@ namespace larkvale {
 /// ones are lost.
 ///
 /// Holds no lock: the log file calls it under its own lock, which is what keeps the log's
-/// half of the sync state from changing between a load and an update.
+/// half of the sync state from changing between a load and an update. Each operation works
+/// on the log open as `log` with `status`; the forms without them open it themselves.
 class LogSyncCursor {
 public:
+    static constexpr std::size_t wholeTail = std::numeric_limits<std::size_t>::max();
+
     LogSyncCursor(std::filesystem::path logFile, SyncStateFile& syncStateFile, SyncedLog log);
+
+    /// The stored rewrite generation.
+    std::int64_t generation() const;
 
     /// The bytes from the cursor towards the end of the log, at most `maxBytes` of them cut
     /// at a line end (at least one whole line), and the rewrite generation. A cursor that
-    /// cannot be trusted is stored as 0 (with the file's identity) first.
-    SyncCursorLog::Tail
-    unsyncedTail(std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) const;
+    /// cannot be trusted is stored as 0 (with the file's identity) first, and one that stands
+    /// at a line longer than any row is moved past it.
+    SyncCursorLog::Tail unsyncedTail(const FileDescriptor& log, const FileStatus& status,
+                                     std::size_t maxBytes = wholeTail) const;
+    SyncCursorLog::Tail unsyncedTail(std::size_t maxBytes = wholeTail) const;
 
-    /// Adds `byteCount` to the cursor when the generation is still `generation`, the cursor
-    /// was measured on this very file, and the new cursor lands on a line start within it.
-    /// True only when the new cursor was stored.
-    bool advance(std::uint64_t byteCount, std::int64_t generation) const;
+    /// Adds `byteCount` to the cursor when the generation is still `generation`, the tail was
+    /// read from the cursor of this very file, and the new cursor lands on a line start within
+    /// it; stores it with the file's identity.
+    SyncCursorLog::Advance advance(const FileDescriptor& log, const FileStatus& status,
+                                   std::uint64_t byteCount, std::int64_t generation) const;
+    SyncCursorLog::Advance advance(std::uint64_t byteCount, std::int64_t generation) const;
 
-    /// Rewrites the log through `transformLine` from a trusted cursor and stores the
-    /// carried cursor, the new file's identity and the next generation in one update. True
-    /// when the log was replaced, even if the new state could not be stored (the changed
-    /// identity then resets the cursor to the beginning at the next read).
+    /// Where uploading goes on in the log: the stored cursor, or 0 when it cannot be trusted.
+    std::uint64_t trustedCursor(const FileDescriptor& log, const FileStatus& status) const;
+
+    /// After a rewrite put a new file (`identifier`) in the log's place: stores the carried
+    /// cursor, the new identity and the next generation in one update. When that cannot be
+    /// stored, the changed identity resets the cursor to the beginning at the next read.
+    void storeRewritten(std::uint64_t cursor, std::uint64_t identifier) const;
+
+    /// The whole rewrite at once (for a log nobody appends to meanwhile): true when the log
+    /// was replaced.
     bool rewrite(const JSONLines::LineTransform& transformLine) const;
 
     const std::filesystem::path& logFile() const { return logFile_; }

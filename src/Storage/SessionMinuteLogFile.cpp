@@ -7,8 +7,10 @@ namespace larkvale {
 SessionMinuteLogFile::SessionMinuteLogFile(const std::filesystem::path& directory,
                                            std::int64_t readChunkSize, SyncStateFile& syncStateFile,
                                            LogFailureReport report, CurrentTimeZone currentTimeZone)
-    : LogFile(StorageLayout(directory).minutesURL(), readChunkSize, syncStateFile,
-              SyncedLog::minutes, "SessionMinuteLogFile", std::move(report)),
+    : LogFile({StorageLayout(directory).minutesURL(), StorageLayout(directory).minutesOrderURL(),
+               "minuteStart"},
+              readChunkSize, syncStateFile, SyncedLog::minutes, "SessionMinuteLogFile",
+              std::move(report)),
       currentTimeZone_(std::move(currentTimeZone)) {}
 
 std::vector<SessionMinute> SessionMinuteLogFile::minutes(const DateInterval& interval) noexcept {

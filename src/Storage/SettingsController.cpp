@@ -33,6 +33,7 @@ SettingsController::SettingsController(SettingsStore& store, MainQueue& mainQueu
 }
 
 void SettingsController::setSettings(AppSettings settings) {
+    assertMainThread(mainQueue_);
     const bool differs = settings != settings_.value();
     {
         const std::lock_guard guard(current_->lock);
@@ -56,6 +57,7 @@ SettingsController::SettingsProvider SettingsController::settingsProvider() cons
 }
 
 void SettingsController::flush() {
+    assertMainThread(mainQueue_);
     if (pendingSave_.isActive()) {
         pendingSave_.cancel();
         save();

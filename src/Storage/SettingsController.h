@@ -75,7 +75,7 @@ private:
     SettingsStore& store_;
     MainQueue& mainQueue_;
     std::shared_ptr<Current> current_;
-    Published<AppSettings> settings_;
+    Publisher<AppSettings> settings_;
     // Destroyed first, so a save never fires into a controller being torn down.
     Timer pendingSave_;
 };

@@ -15,6 +15,9 @@ struct StorageLayout {
 
     std::filesystem::path eventsURL() const { return directory / "events.jsonl"; }
     std::filesystem::path minutesURL() const { return directory / "minutes.jsonl"; }
+    /// Where each log leaves time order (its clock steps): rebuilt from the log when missing.
+    std::filesystem::path eventsOrderURL() const { return directory / "events-order.json"; }
+    std::filesystem::path minutesOrderURL() const { return directory / "minutes-order.json"; }
     std::filesystem::path derivedDirectory() const { return directory / "derived"; }
     std::filesystem::path settingsURL() const { return directory / "settings.json"; }
     std::filesystem::path purposeOverridesURL() const {

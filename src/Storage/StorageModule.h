@@ -9,16 +9,16 @@ inline constexpr std::string_view name = "Storage";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
-    "StorageLayout(directory): eventsURL, minutesURL, derivedDirectory, settingsURL,",
-    "    purposeOverridesURL, deviceIdentifierURL, syncStateURL, tokenURL; touches no disk",
+    "StorageLayout(directory): eventsURL, minutesURL, eventsOrderURL, minutesOrderURL,",
+    "    derivedDirectory, settingsURL, purposeOverridesURL, deviceIdentifierURL,",
+    "    syncStateURL, tokenURL; touches no disk",
     "EventLogFile(directory, readChunkSize, syncStateFile, report): events.jsonl as the",
     "    EventStore: append, events(before, limit) newest first through a read cache,",
-    "    events(in) found by bisection, purge, rewrite(transform) carrying the upload cursor",
-    "EventLogFile as a SyncCursorLog: unsyncedTail(maxBytes) cut at line ends, unsyncedTail(),",
-    "    advanceSyncCursor(byteCount, generation); an untrusted cursor restarts at byte 0",
+    "    events(in) bisecting each run between clock steps, purge, rewrite(transform)",
+    "Logs as SyncCursorLogs: unsyncedTail(maxBytes), advanceSyncCursor(byteCount, generation)",
     "SessionMinuteLogFile(directory, readChunkSize, syncStateFile, report): minutes.jsonl",
     "    as the SessionMinuteStore (append, minutes(in), purge, rewrite) and as a",
-    "    SyncCursorLog; each log holds one lock per instance and reports lost rows",
+    "    SyncCursorLog; rewrites say what they did and lock the log only at their end",
     "DerivedDayStore(directory, calendar, reporter): minutes(day), save(minutes, day) as one",
     "    atomic derived/YYYY-MM-DD.json per day, removeDays(matches), fileURL(day);",
     "    DayFileName: name(date, calendar), dayStart(name, calendar), dayFiles(directory)",

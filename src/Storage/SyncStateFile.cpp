@@ -16,14 +16,18 @@ SyncState SyncStateFile::load() const {
 
 bool SyncStateFile::save(const SyncState& state) {
     const std::lock_guard guard(lock_);
-    return saveLocked(state);
+    return !saveLocked(state, Files::Durability::synced);
 }
 
-SyncStateFile::Update SyncStateFile::update(const std::function<bool(SyncState&)>& change) {
+SyncStateFile::Update SyncStateFile::update(const std::function<bool(SyncState&)>& change,
+                                            Files::Durability durability) {
     const std::lock_guard guard(lock_);
-    Update result{loadLocked()};
+    Update result{loadLocked(), true, {}};
     if (change(result.state)) {
-        result.stored = saveLocked(result.state);
+        if (auto failure = saveLocked(result.state, durability)) {
+            result.stored = false;
+            result.failure = std::move(*failure);
+        }
     }
     return result;
 }
@@ -41,13 +45,14 @@ SyncState SyncStateFile::loadLocked() const {
     }
 }
 
-bool SyncStateFile::saveLocked(const SyncState& state) {
+std::optional<std::string> SyncStateFile::saveLocked(const SyncState& state,
+                                                     Files::Durability durability) {
     try {
-        Files::writeAtomically(fileURL_, JSONCoding::encode(state));
-        return true;
-    } catch (const std::runtime_error&) {
+        Files::writeAtomically(fileURL_, JSONCoding::encode(state), 0644, durability);
+        return std::nullopt;
+    } catch (const std::runtime_error& error) {
         // A failed write (or no randomness for the temporary name) keeps the old file.
-        return false;
+        return error.what();
     }
 }
 

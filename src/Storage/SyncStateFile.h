@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Platform/Files.h"
 #include "Storage/SyncState.h"
 
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace larkvale {
 
@@ -21,6 +24,8 @@ public:
         /// False when the change could not be saved: the file still holds the state before
         /// it. True when it was saved or there was nothing to save.
         bool stored = true;
+        /// Why it could not be saved.
+        std::string failure;
     };
 
     /// Creates nothing on disk.
@@ -37,12 +42,15 @@ public:
 
     /// Loads, applies `change` (which edits the state and answers whether it changed
     /// anything), saves when it did, all under one lock, so that the two logs' changes to
-    /// their halves never overwrite each other.
-    Update update(const std::function<bool(SyncState&)>& change);
+    /// their halves never overwrite each other. `durability` says whether the save waits for
+    /// the disk.
+    Update update(const std::function<bool(SyncState&)>& change,
+                  Files::Durability durability = Files::Durability::synced);
 
 private:
     SyncState loadLocked() const;
-    bool saveLocked(const SyncState& state);
+    // Why the save failed, or nothing when it succeeded.
+    std::optional<std::string> saveLocked(const SyncState& state, Files::Durability durability);
 
     std::filesystem::path fileURL_;
     mutable std::mutex lock_;

@@ -79,6 +79,7 @@ ProblemReporter::~ProblemReporter() = default;
 
 void ProblemReporter::send(std::string_view message, std::string_view email,
                            bool includeDiagnostics) {
+    assertMainThread(services_.mainQueue);
     if (state_.value().kind == State::Kind::sending) {
         return;
     }
@@ -95,14 +96,11 @@ void ProblemReporter::send(std::string_view message, std::string_view email,
     runInBackground(
         services_.backgroundTasks, services_.mainQueue,
         [post = transport_.post, report = std::move(report)] { post(report); },
-        [this, alive = std::weak_ptr<bool>(alive_)](BackgroundResult<void> result) {
-            if (!alive.expired()) {
-                finishSend(result.error());
-            }
-        });
+        lifetime_.guard([this](BackgroundResult<void> result) { finishSend(result.error()); }));
 }
 
 void ProblemReporter::reset() {
+    assertMainThread(services_.mainQueue);
     state_.set(State::idle());
 }
 

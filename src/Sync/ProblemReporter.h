@@ -4,6 +4,7 @@
 #include "Platform/Environment.h"
 #include "Platform/HttpTransport.h"
 #include "Platform/JsonWriter.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
 
@@ -126,9 +127,9 @@ private:
     const UpdateControl& updateControl_;
     Services services_;
     Transport transport_;
-    Published<State> state_{State::idle()};
-    // Sends in flight hold a weak reference: a reporter gone meanwhile ignores them.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Publisher<State> state_{State::idle()};
+    // Guards the completions of sends in flight: a reporter gone meanwhile ignores them.
+    Lifetime lifetime_;
 };
 
 } // namespace larkvale

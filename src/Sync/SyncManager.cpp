@@ -11,7 +11,9 @@
 #include "Sync/RowBatching.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
+#include <stdexcept>
 
 namespace larkvale {
 
@@ -51,27 +53,45 @@ struct LogUpload {
     std::int64_t accepted = 0;
 };
 
+// The upload position of a log could not be saved: left alone, the rows just sent would be
+// sent again every minute without anyone noticing.
+class CursorNotStoredError : public std::runtime_error {
+public:
+    explicit CursorNotStoredError(const std::string& reason)
+        : std::runtime_error("The upload position could not be saved: " + reason) {}
+};
+
 // Uploads one log a piece at a time until a read finds no complete line, a cursor advance
 // is refused (the log was rewritten: the rest is read afresh by the next cycle) or the
-// manager goes away. Throws the error of a failed request; advances made before it stay.
+// manager goes away. Throws the error of a failed request, or of a cursor that could not be
+// stored; advances made before it stay.
 template <JSONCoding::Codable Source, class Transform, class Post>
 LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup,
                     const JSONCoding::DecodingContext& context, Transform transform, Post post) {
     LogUpload upload;
+    std::size_t pieceBytes = setup.tailPieceBytes;
     while (!setup.isStopping()) {
-        const SyncCursorLog::Tail piece = log.unsyncedTail(setup.tailPieceBytes);
+        const SyncCursorLog::Tail piece = log.unsyncedTail(pieceBytes);
         auto batches =
             RowBatching::batches<Source>(piece.data, 0, SyncManager::batchSize, transform, context);
         if (batches.empty()) {
             break;
         }
         upload.foundBatches = true;
-        // A short last batch of a piece that stopped before the log's end is read again with
-        // the lines after it, so that only the log's very last batch runs short.
-        if (batches.size() > 1 &&
+        // Only the log's very last batch may run short: a short last batch of a piece that
+        // stopped before the log's end is read again with the lines after it, and a piece too
+        // small for one full batch (long rows) is read again twice as long.
+        if (!piece.reachesEnd &&
             batches.back().rows.size() < static_cast<std::size_t>(SyncManager::batchSize)) {
+            if (batches.size() == 1) {
+                pieceBytes = pieceBytes > std::numeric_limits<std::size_t>::max() / 2
+                                 ? std::numeric_limits<std::size_t>::max()
+                                 : pieceBytes * 2;
+                continue;
+            }
             batches.pop_back();
         }
+        pieceBytes = setup.tailPieceBytes;
         for (auto& batch : batches) {
             if (setup.isStopping()) {
                 return upload;
@@ -82,7 +102,11 @@ LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup,
                 setup.noteMinimumAppVersion(reply.minimumAppVersion);
             }
             // A batch without rows still moves the cursor past the lines it covers.
-            if (!log.advanceSyncCursor(batch.byteCount, piece.generation)) {
+            const auto advance = log.advanceSyncCursor(batch.byteCount, piece.generation);
+            if (advance.outcome == SyncCursorLog::Advance::Outcome::notStored) {
+                throw CursorNotStoredError(advance.failure);
+            }
+            if (!advance) {
                 return upload;
             }
         }
@@ -178,6 +202,7 @@ SyncManager::~SyncManager() {
 }
 
 void SyncManager::start() {
+    assertMainThread(services_.mainQueue);
     if (started_) {
         return;
     }
@@ -206,6 +231,7 @@ void SyncManager::start() {
 }
 
 void SyncManager::syncNow() {
+    assertMainThread(services_.mainQueue);
     if (isSyncing_ || updateControl_.updateRequired().value() || !isNetworkAvailable_ ||
         services_.clock.now() < retryNotBefore_) {
         return;
@@ -216,14 +242,11 @@ void SyncManager::syncNow() {
     }
     isSyncing_ = true;
 
-    const std::weak_ptr<bool> alive = alive_;
-    auto noteMinimumAppVersion = [this, alive,
-                                  &mainQueue = services_.mainQueue](std::string version) {
-        mainQueue.post([this, alive, version = std::move(version)] {
-            if (!alive.expired()) {
-                updateControl_.noteMinimumAppVersion(version);
-            }
-        });
+    auto noteMinimumAppVersion = [&mainQueue = services_.mainQueue,
+                                  note = lifetime_.guard([this](const std::string& version) {
+                                      updateControl_.noteMinimumAppVersion(version);
+                                  })](std::string version) {
+        mainQueue.post([note, version = std::move(version)] { note(version); });
     };
     runInBackground(
         services_.backgroundTasks, services_.mainQueue,
@@ -236,11 +259,7 @@ void SyncManager::syncNow() {
                             {services_.currentTimeZone ? services_.currentTimeZone() : ""},
                             std::move(noteMinimumAppVersion),
                             stopping_}] { return CycleResult{runCycle(setup)}; },
-        [this, alive](BackgroundResult<CycleResult> result) {
-            if (!alive.expired()) {
-                finishCycle(result);
-            }
-        });
+        lifetime_.guard([this](BackgroundResult<CycleResult> result) { finishCycle(result); }));
 }
 
 Seconds SyncManager::retryDelay(std::int64_t failuresBefore) {

@@ -7,6 +7,7 @@
 #include "Platform/Environment.h"
 #include "Platform/HttpTransport.h"
 #include "Platform/JsonWriter.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NetworkAvailability.h"
 #include "Platform/Published.h"
@@ -176,10 +177,10 @@ private:
     Services services_;
     Transport transport_;
 
-    Published<std::optional<Date>> lastSyncDate_;
-    Published<std::int64_t> lastSyncedCount_{0};
-    Published<std::int64_t> lastSyncedMinuteCount_{0};
-    Published<std::optional<std::string>> lastError_;
+    Publisher<std::optional<Date>> lastSyncDate_;
+    Publisher<std::int64_t> lastSyncedCount_{0};
+    Publisher<std::int64_t> lastSyncedMinuteCount_{0};
+    Publisher<std::optional<std::string>> lastError_;
 
     bool started_ = false;
     Timer timer_;
@@ -190,9 +191,9 @@ private:
     std::int64_t consecutiveFailures_ = 0;
     Date retryNotBefore_ = Date::min();
 
-    // Work posted back from a cycle holds a weak reference: a manager gone meanwhile
-    // ignores it. A running cycle watches `stopping_` between its requests.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Guards work posted back from a cycle: a manager gone meanwhile ignores it. A running
+    // cycle watches `stopping_` between its requests.
+    Lifetime lifetime_;
     std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
 };
 

@@ -41,7 +41,7 @@ inline PurposeTable testPurposeTable() {
         {
             {"youtube.com", PurposeEntry::only(Purpose::entertainment, false)},
             {"github.com",
-             PurposeEntry({{Purpose::build, 60}, {Purpose::review, 40}}, 0, false, false)},
+             PurposeEntry({.percentages = {{Purpose::build, 60}, {Purpose::review, 40}}})},
         });
 }
 
@@ -103,9 +103,8 @@ public:
     }
 
     void event(EventKind kind, Date date) {
-        events_.emplace_back(nextUuid(), date, "UTC", kind, std::nullopt, std::nullopt,
-                             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                             false);
+        events_.emplace_back(
+            Event::Fields{.id = nextUuid(), .date = date, .timezone = "UTC", .kind = kind});
     }
 
     void media(MediaStream stream, const std::string& app, Date start,

@@ -156,8 +156,8 @@ struct Marked {
 std::vector<Event> events(const std::vector<Marked>& marks) {
     std::vector<Event> list;
     for (const auto& mark : marks) {
-        list.emplace_back(Uuid::random(), mark.date, "UTC", mark.kind, nullopt, nullopt, nullopt,
-                          nullopt, nullopt, nullopt, nullopt, false);
+        list.emplace_back(Event::Fields{
+            .id = Uuid::random(), .date = mark.date, .timezone = "UTC", .kind = mark.kind});
     }
     return list;
 }

@@ -28,8 +28,9 @@ const PastDayApp notes("com.example.notes", "Notes");
 const PurposeTable
     table({{"Code", PurposeEntry::only(Purpose::build, false)},
            {"browser", PurposeEntry::any()},
-           {"Paint", PurposeEntry({{Purpose::build, 40}, {Purpose::design, 40}}, 20, false, false)},
-           {"Planner", PurposeEntry({{Purpose::build, 30}}, 70, false, false)}},
+           {"Paint", PurposeEntry({.percentages = {{Purpose::build, 40}, {Purpose::design, 40}},
+                                   .anyPercentage = 20})},
+           {"Planner", PurposeEntry({.percentages = {{Purpose::build, 30}}, .anyPercentage = 70})}},
           {});
 
 TEST(PastDaySummarizer, AnEmptyHistoryGivesAnEmptySummary) {
@@ -194,8 +195,8 @@ TEST(PastDaySummarizer, PurposeOfAnApplicationAndHowItsTimeSplits) {
 TEST(PastDaySummarizer, HugeOverridePercentagesStillSplitTheTime) {
     constexpr auto huge = std::numeric_limits<std::int64_t>::max();
     const PurposeTable overridden(
-        {{"Code",
-          PurposeEntry({{Purpose::build, huge}, {Purpose::design, huge}}, huge, false, false)}},
+        {{"Code", PurposeEntry({.percentages = {{Purpose::build, huge}, {Purpose::design, huge}},
+                                .anyPercentage = huge})}},
         {});
     const std::vector<PastDayAppUsage> usages = {{code, std::chrono::hours(1)}};
     const auto durations = PastDaySummarizer::purposeDurations(usages, overridden);

@@ -18,7 +18,8 @@ PurposeWeights weightsOf(const Weights& weights, std::int64_t anyWeight = 0) {
 
 PurposeWeights entryWeights(const Weights& percentages, std::int64_t anyPercentage = 0,
                             bool isMusic = false) {
-    return PurposeWeights(PurposeEntry(percentages, anyPercentage, isMusic, false));
+    return PurposeWeights(PurposeEntry(
+        {.percentages = percentages, .anyPercentage = anyPercentage, .isMusic = isMusic}));
 }
 
 const PurposeWeights browser = PurposeWeights(PurposeEntry::any());

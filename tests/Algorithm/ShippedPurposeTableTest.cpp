@@ -68,13 +68,14 @@ TEST(ShippedPurposeTable, ApplicationRowsCarryTheirGroupsEntry) {
 }
 
 TEST(ShippedPurposeTable, GroupEntriesAndFlags) {
-    EXPECT_EQ(ShippedPurposeGroups::developerTool(),
-              PurposeEntry({{Purpose::build, 80}, {Purpose::write, 10}, {Purpose::admin, 10}}, 0,
-                           false, false));
+    EXPECT_EQ(
+        ShippedPurposeGroups::developerTool(),
+        PurposeEntry(
+            {.percentages = {{Purpose::build, 80}, {Purpose::write, 10}, {Purpose::admin, 10}}}));
     EXPECT_EQ(ShippedPurposeGroups::videoSite(),
-              PurposeEntry({{Purpose::entertainment, 70}, {Purpose::learn, 30}}, 0, false, false));
+              PurposeEntry({.percentages = {{Purpose::entertainment, 70}, {Purpose::learn, 30}}}));
     EXPECT_EQ(ShippedPurposeGroups::codeHost(),
-              PurposeEntry({{Purpose::build, 60}, {Purpose::review, 40}}, 0, false, false));
+              PurposeEntry({.percentages = {{Purpose::build, 60}, {Purpose::review, 40}}}));
 
     EXPECT_TRUE(shipped().isMusic("Podcasts", nullopt));
     EXPECT_FALSE(shipped().isMusic("Safari", nullopt));

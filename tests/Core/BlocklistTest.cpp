@@ -63,16 +63,23 @@ TEST(Blocklist, MatchesAnyPresentValueContainingATermWhateverItsCaseOrCompositio
 TEST(Blocklist, OnlyTheFourFocusFieldsOfAnEventTakePart) {
     const Blocklist blocklist({"berlin", "notes"});
     const auto event = [](std::optional<std::string> app, std::optional<std::string> path) {
-        return Event(Uuid(), dateFromUnixSeconds(0), "Europe/Berlin", EventKind::sessionStart, app,
-                     nullopt, nullopt, path, nullopt, SessionStartReason::appSwitch, nullopt,
-                     false);
+        return Event({.id = Uuid(),
+                      .date = dateFromUnixSeconds(0),
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::sessionStart,
+                      .app = app,
+                      .documentPath = path,
+                      .startReason = SessionStartReason::appSwitch});
     };
     EXPECT_FALSE(blocklist.matches(event(nullopt, nullopt))) << "the time zone never matches";
     EXPECT_TRUE(blocklist.matches(event("Notes", nullopt)));
     EXPECT_TRUE(blocklist.matches(event(nullopt, "/home/anna/Berlin Trip.txt")));
-    const auto sessionEnd =
-        Event(Uuid(), dateFromUnixSeconds(0), "Europe/Berlin", EventKind::sessionEnd, nullopt,
-              nullopt, nullopt, nullopt, Uuid(), nullopt, SessionEndReason::focusChange, false);
+    const auto sessionEnd = Event({.id = Uuid(),
+                                   .date = dateFromUnixSeconds(0),
+                                   .timezone = "Europe/Berlin",
+                                   .kind = EventKind::sessionEnd,
+                                   .sessionIdentifier = Uuid(),
+                                   .endReason = SessionEndReason::focusChange});
     EXPECT_FALSE(blocklist.matches(sessionEnd));
 
     EXPECT_TRUE(blocklist.matches(FocusFields(nullopt, "Trip to Berlin", nullopt, nullopt)));

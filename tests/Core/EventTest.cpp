@@ -20,8 +20,7 @@ const Uuid someId = uuid("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 const Date someDate = dateFromUnixSeconds(1717243512); // 2024-06-01T12:05:12Z
 
 Event started() {
-    return Event(someId, someDate, nullopt, EventKind::started, nullopt, nullopt, nullopt, nullopt,
-                 nullopt, nullopt, nullopt, false);
+    return Event({.id = someId, .date = someDate, .kind = EventKind::started});
 }
 
 template <class E, class Keep> std::vector<E> casesWhere(Keep keep) {
@@ -36,23 +35,37 @@ template <class E, class Keep> std::vector<E> casesWhere(Keep keep) {
 
 TEST(Event, FixtureLinesAreWrittenByteForByteAndReadBack) {
     const std::vector<Event> everyField = {
-        Event(someId, someDate, "Europe/Berlin", EventKind::sessionStart, "Numbers",
-              "Budget 2024/Q3 \"draft\" – Numbers", "docs.example.com",
-              "/Users/anna/Documents/Budget 2024.numbers",
-              uuid("9b1deb4d-3b7d-4bad-9bdd-2b0d7b3dcb6d"), SessionStartReason::windowSwitch,
-              SessionEndReason::focusChange, true),
-        Event(uuid("6BA7B810-9DAD-41D1-80B4-00C04FD430C8"), dateFromUnixSeconds(1717243780),
-              "Europe/Berlin", EventKind::sessionEnd, "Numbers", nullopt, nullopt, nullopt, someId,
-              nullopt, SessionEndReason::screenLocked, false),
-        Event(uuid("1B4E28BA-2FA1-41D2-883F-0016D3CCA427"), dateFromUnixSeconds(1717243780),
-              nullopt, EventKind::screenLocked, nullopt, nullopt, nullopt, nullopt, nullopt,
-              nullopt, nullopt, false),
+        Event({.id = someId,
+               .date = someDate,
+               .timezone = "Europe/Berlin",
+               .kind = EventKind::sessionStart,
+               .app = "Numbers",
+               .title = "Budget 2024/Q3 \"draft\" – Numbers",
+               .urlHost = "docs.example.com",
+               .documentPath = "/Users/anna/Documents/Budget 2024.numbers",
+               .sessionIdentifier = uuid("9b1deb4d-3b7d-4bad-9bdd-2b0d7b3dcb6d"),
+               .startReason = SessionStartReason::windowSwitch,
+               .endReason = SessionEndReason::focusChange,
+               .isBlocked = true}),
+        Event({.id = uuid("6BA7B810-9DAD-41D1-80B4-00C04FD430C8"),
+               .date = dateFromUnixSeconds(1717243780),
+               .timezone = "Europe/Berlin",
+               .kind = EventKind::sessionEnd,
+               .app = "Numbers",
+               .sessionIdentifier = someId,
+               .endReason = SessionEndReason::screenLocked}),
+        Event({.id = uuid("1B4E28BA-2FA1-41D2-883F-0016D3CCA427"),
+               .date = dateFromUnixSeconds(1717243780),
+               .kind = EventKind::screenLocked}),
     };
     // A blocked session start carries no focus texts and keeps only its flag.
     const std::vector<Event> blocked = {
-        Event(uuid("7C9E6679-7425-40DE-944B-E07FC1F90AE7"), dateFromUnixSeconds(1717243800),
-              "Europe/Berlin", EventKind::sessionStart, nullopt, nullopt, nullopt, nullopt, nullopt,
-              SessionStartReason::appSwitch, nullopt, true),
+        Event({.id = uuid("7C9E6679-7425-40DE-944B-E07FC1F90AE7"),
+               .date = dateFromUnixSeconds(1717243800),
+               .timezone = "Europe/Berlin",
+               .kind = EventKind::sessionStart,
+               .startReason = SessionStartReason::appSwitch,
+               .isBlocked = true}),
     };
     for (const auto& [name, events] : {std::pair{"event-every-field.jsonl", &everyField},
                                        std::pair{"event-blocked-session-start.jsonl", &blocked}}) {
@@ -75,8 +88,14 @@ TEST(Event, DatesAreWrittenFlooredToTheWholeSecond) {
 }
 
 TEST(Event, ConstructorStoresEmptyFocusTextsAsAbsentButReadingKeepsThem) {
-    const Event built(someId, someDate, "", EventKind::sessionStart, "", " ", nullopt, "", nullopt,
-                      SessionStartReason::appSwitch, nullopt, false);
+    const Event built({.id = someId,
+                       .date = someDate,
+                       .timezone = "",
+                       .kind = EventKind::sessionStart,
+                       .app = "",
+                       .title = " ",
+                       .documentPath = "",
+                       .startReason = SessionStartReason::appSwitch});
     EXPECT_EQ(built.app, nullopt);
     EXPECT_EQ(built.title, " ");
     EXPECT_EQ(built.documentPath, nullopt);
@@ -94,9 +113,15 @@ TEST(Event, ConstructorStoresEmptyFocusTextsAsAbsentButReadingKeepsThem) {
 }
 
 TEST(Event, ConstructorMakesTextsValidUtf8SoTheLineReadsBack) {
-    const Event event(someId, someDate, "Europe/\xff", EventKind::sessionStart, "Fi\xc3nder",
-                      "caf\xc3\xa9 \xed\xa0\x80", "host\x80", "/tmp/\xf0\x9f\x98", nullopt,
-                      SessionStartReason::appSwitch, nullopt, false);
+    const Event event({.id = someId,
+                       .date = someDate,
+                       .timezone = "Europe/\xff",
+                       .kind = EventKind::sessionStart,
+                       .app = "Fi\xc3nder",
+                       .title = "caf\xc3\xa9 \xed\xa0\x80",
+                       .urlHost = "host\x80",
+                       .documentPath = "/tmp/\xf0\x9f\x98",
+                       .startReason = SessionStartReason::appSwitch});
     EXPECT_EQ(event.timezone, "Europe/\xef\xbf\xbd");
     EXPECT_EQ(event.app, "Fi\xef\xbf\xbdnder");
     EXPECT_EQ(event.title, "caf\xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");

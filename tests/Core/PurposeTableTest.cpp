@@ -61,7 +61,7 @@ TEST(PurposeEntry, KeepsOnlyPositivePurposesAndNeverOverflowsTheUnknownShare) {
         {{}, 0, {}, 0, 100},
     };
     for (const auto& c : cases) {
-        const PurposeEntry entry(c.percentages, c.anyPercentage, false, false);
+        const PurposeEntry entry({.percentages = c.percentages, .anyPercentage = c.anyPercentage});
         EXPECT_EQ(entry.percentages(), c.kept);
         EXPECT_EQ(entry.anyPercentage(), c.keptAny);
         EXPECT_EQ(entry.unknownPercentage(), c.unknown);
@@ -80,11 +80,11 @@ TEST(PurposeEntry, KeepsOnlyPositivePurposesAndNeverOverflowsTheUnknownShare) {
 
 TEST(PurposeEntry, ReadingDropsWhatTheConstructorDropsAndRejectsUnknownPurposes) {
     EXPECT_EQ(JSONCoding::decode<PurposeEntry>(std::string_view("{}")),
-              PurposeEntry({}, 0, false, false));
+              PurposeEntry(PurposeEntry::Fields{}));
     EXPECT_EQ(JSONCoding::decode<PurposeEntry>(std::string_view(
                   R"({"percentages":{"unknown":50,"build":0,"plan":40},"anyPercentage":-3,)"
                   R"("isMusic":true})")),
-              PurposeEntry({{Purpose::plan, 40}}, 0, true, false));
+              PurposeEntry({.percentages = {{Purpose::plan, 40}}, .isMusic = true}));
 
     const char* rejected[] = {
         R"({"percentages":{"Build":100}})",   R"({"percentages":{"coding":100}})",
@@ -149,19 +149,22 @@ TEST(PurposeTable, HostsWalkUpToTheMostSpecificParentDomainOfTwoLabels) {
 }
 
 TEST(PurposeTable, OverridesReplaceRowsWholeUnderTheNormalizedKey) {
-    const PurposeTable builtIn(
-        {{"mail", PurposeEntry({{Purpose::communicate, 100}}, 0, false, true)},
-         {"Xcode", only(Purpose::build)}},
-        {{"example.com", only(Purpose::research)}});
+    const PurposeTable builtIn({{"mail", PurposeEntry({.percentages = {{Purpose::communicate, 100}},
+                                                       .isKeepAwake = true})},
+                                {"Xcode", only(Purpose::build)}},
+                               {{"example.com", only(Purpose::research)}});
     const PurposeTable overrides(
-        {{"  Mail \n", PurposeEntry({{Purpose::plan, 80}}, 20, true, false)}},
+        {{"  Mail \n",
+          PurposeEntry(
+              {.percentages = {{Purpose::plan, 80}}, .anyPercentage = 20, .isMusic = true})}},
         {{"docs.example.com", only(Purpose::learn)}, {"Example.COM", only(Purpose::plan)}});
     const auto combined = builtIn.overlaid(overrides);
-    EXPECT_EQ(combined,
-              PurposeTable({{"mail", PurposeEntry({{Purpose::plan, 80}}, 20, true, false)},
-                            {"xcode", only(Purpose::build)}},
-                           {{"example.com", only(Purpose::plan)},
-                            {"docs.example.com", only(Purpose::learn)}}));
+    EXPECT_EQ(combined, PurposeTable({{"mail", PurposeEntry({.percentages = {{Purpose::plan, 80}},
+                                                             .anyPercentage = 20,
+                                                             .isMusic = true})},
+                                      {"xcode", only(Purpose::build)}},
+                                     {{"example.com", only(Purpose::plan)},
+                                      {"docs.example.com", only(Purpose::learn)}}));
     EXPECT_FALSE(combined.isKeepAwake("Mail")) << "flags are not merged";
     EXPECT_EQ(PurposeTable::empty().overlaid(overrides), overrides);
     EXPECT_EQ(overrides.overlaid(PurposeTable::empty()), overrides);
@@ -170,7 +173,7 @@ TEST(PurposeTable, OverridesReplaceRowsWholeUnderTheNormalizedKey) {
 TEST(PurposeTable, AHostRowDecidesMusicEvenWhenItSaysNo) {
     const PurposeTable table(
         {{"Player", PurposeEntry::only(Purpose::entertainment, true)},
-         {"Caffeine", PurposeEntry({}, 0, false, true)}},
+         {"Caffeine", PurposeEntry({.isKeepAwake = true})}},
         {{"video.example", only(Purpose::entertainment)},
          {"music.video.example", PurposeEntry::only(Purpose::entertainment, true)}});
     EXPECT_FALSE(table.isMusic("Player", "www.video.example"));
@@ -207,9 +210,9 @@ TEST(PurposeTable, OverridesFileIsWrittenInKeyOrderAndReadBack) {
     const PurposeTable table(
         {{"Xcode", only(Purpose::build)},
          {" Spotify ", PurposeEntry::only(Purpose::entertainment, true)},
-         {"Keep Awake Tool", PurposeEntry({}, 0, false, true)}},
-        {{"GitHub.com",
-          PurposeEntry({{Purpose::review, 30}, {Purpose::build, 60}}, 10, false, false)}});
+         {"Keep Awake Tool", PurposeEntry({.isKeepAwake = true})}},
+        {{"GitHub.com", PurposeEntry({.percentages = {{Purpose::review, 30}, {Purpose::build, 60}},
+                                      .anyPercentage = 10})}});
     const auto text = testing::fixture("purpose-overrides.json");
     EXPECT_EQ(JSONCoding::encode(table), text);
     EXPECT_EQ(decoded(text), table);

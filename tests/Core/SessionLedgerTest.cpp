@@ -32,8 +32,12 @@ const Uuid c = id(3);
 
 Event event(Uuid eventId, Date date, EventKind kind, std::optional<std::string> app = nullopt,
             std::optional<Uuid> closes = nullopt) {
-    return Event(eventId, date, "UTC", kind, app, nullopt, nullopt, nullopt, closes, nullopt,
-                 nullopt, false);
+    return Event({.id = eventId,
+                  .date = date,
+                  .timezone = "UTC",
+                  .kind = kind,
+                  .app = app,
+                  .sessionIdentifier = closes});
 }
 
 Event sessionStart(Uuid session, Date date) {

@@ -76,6 +76,13 @@ protected:
         recorded[minuteStart].push_back(minute);
     }
 
+    // Lets background work finish and hand back what it made, until none is left.
+    void settle() {
+        do {
+            background.waitUntilIdle();
+        } while (mainQueue.runPending() > 0);
+    }
+
     // The rows of `day` as the logs hold them now.
     DayRows storedRows(const DateInterval& day) {
         return {eventLog.events(launched->history()->eventWindow(day)), minuteLog.minutes(day)};
@@ -95,7 +102,7 @@ protected:
     RecordingDerivedStore days{dayFiles};
     SettingsFile settingsFile{directory.path(), reporter};
     PurposeOverridesFile overrides{directory.path()};
-    Signal<const Event&> recorderEvents;
+    Emitter<const Event&> recorderEvents;
     ManualClock clock;
     ManualMainQueue mainQueue{clock};
     SettingsController settings{settingsFile, mainQueue};
@@ -134,8 +141,7 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
     finish(session, plus(monday.start, 21, 30));
     EXPECT_TRUE(coordinator.todayMinutes().value().empty()); // still loading
     gate.open();
-    background.waitUntilIdle();
-    mainQueue.runPending();
+    settle();
     // The morning from the logs, the evening's first minute once (it was in the log too).
     ASSERT_EQ(coordinator.todayBuckets().value().size(), 4U * 60 + 1);
     EXPECT_EQ(coordinator.todayBuckets().value().back(), recorded.rbegin()->second.back());
@@ -153,9 +159,11 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
         const bool locked =
             plus(monday.start, 22, 40) <= minuteStart && minuteStart < plus(monday.start, 23);
         mainQueue.advance(Seconds(20));
+        settle();
         const Date at = clock.now();
         if (minuteStart == plus(monday.start, 22, 40)) {
             finish(session, minuteStart);
+            settle();
             recordEvent(rows.sessionEnd(session, at));
             recordEvent(rows.event(EventKind::screenLocked, at));
             ++derivations;
@@ -167,12 +175,14 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
                    (minuteStart - plus(monday.start, 21, 30)) % std::chrono::minutes(47) ==
                        Date::duration::zero()) {
             finish(session, minuteStart);
+            settle();
             recordEvent(rows.sessionEnd(session, at));
             session = rows.sessionStart(at, "Terminal");
             recordEvent(session);
             ++derivations;
         }
         mainQueue.advance(Seconds(40));
+        settle();
         if (minuteStart == plus(monday.end, 0, -1)) {
             // The midnight timer has just ended Monday: Tuesday begins empty.
             sawTuesdayStartEmpty =
@@ -182,6 +192,7 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
         }
         if (!locked) {
             finish(session, minuteStart);
+            settle();
             ++derivations;
         }
     }
@@ -241,8 +252,7 @@ TEST_F(CoordinatorOnFilesTest, AMidnightWhileTodayLoadsLeavesNoStaleDayBehind) {
     mainQueue.advance(Seconds(60));
     finish(morning, tuesday.start);
     gate.open();
-    background.waitUntilIdle();
-    mainQueue.runPending();
+    settle();
 
     // The new day loaded afresh: its minute once, its session from the day before.
     EXPECT_EQ(coordinator.todayBuckets().value(), recorded[tuesday.start]);

@@ -109,6 +109,10 @@ TEST_F(DayDerivationTest, AStoredDayCountsOnlyWhenNotEmptyAndAllOfTheCurrentVers
     marked[3] = DerivedMinute(marked[3].minuteStart, Mode::absent, 0, Purpose::unknown,
                               std::nullopt, 0, {}, {}, AlgorithmVersion::current);
 
+    // What a day file holds after the zone changed: the same date, another stretch of time.
+    const DateInterval newYorkDay = DayBoundaries::day(day.start, Calendar("America/New_York"));
+    const auto otherZone = derivation.derive(newYorkDay, workday(newYorkDay), friday);
+
     const struct {
         const char* name;
         std::vector<DerivedMinute> stored;
@@ -117,6 +121,7 @@ TEST_F(DayDerivationTest, AStoredDayCountsOnlyWhenNotEmptyAndAllOfTheCurrentVers
         {"current", marked, true},
         {"one minute of an older version", oneOld, false},
         {"empty", {}, false},
+        {"the day of another zone", otherZone, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,6 +191,38 @@ TEST_F(DayDerivationTest, MissingDaysShareOneReadOfEachLogAndStoredDaysComeFromT
     EXPECT_EQ(days.saves().size(), 2U);
     // Each missing day is exactly what a derivation of its own rows gives.
     EXPECT_EQ(result[0], derivation.derive(week[3], workday(week[3]), friday));
+}
+
+TEST_F(DayDerivationTest, ManyMissingDaysAreReadAWeekAtATimeEarliestFirst) {
+    // Three weeks across the autumn clock change, asked for latest first.
+    std::vector<DateInterval> missing{dayOf(midnight(2024, 10, 14))};
+    while (missing.size() < 20) {
+        missing.push_back(dayOf(plus(missing.back().end, 12)));
+    }
+    for (const auto& day : missing) {
+        store(workday(day, 10 + static_cast<int>(dayMemory.days().size())));
+        dayMemory.save({}, day.start); // every file there, none current
+    }
+    const std::vector<DateInterval> asked(missing.rbegin(), missing.rend());
+    const auto result = derivation.minutesForDays(asked, friday);
+
+    const auto reads = minuteLog.reads();
+    ASSERT_EQ(reads.size(), 3U);
+    EXPECT_EQ(eventLog.reads().size(), 3U);
+    Date covered = missing.front().start;
+    for (const auto& read : reads) {
+        EXPECT_EQ(read.start, covered);
+        EXPECT_LE(read.end - read.start, DayDerivation::maximumReadSpan);
+        covered = read.end;
+    }
+    EXPECT_EQ(covered, missing.back().end);
+    ASSERT_EQ(result.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const DayRows own{eventLog.events(derivation.eventWindow(asked[i])),
+                          minuteLog.minutes(asked[i])};
+        EXPECT_EQ(result[i], derivation.derive(asked[i], own, friday)) << i;
+        EXPECT_EQ(dayMemory.minutes(asked[i].start), result[i]) << i;
+    }
 }
 
 TEST_F(DayDerivationTest, ASessionFromTheEveningBeforeIsRebuiltForTheDay) {

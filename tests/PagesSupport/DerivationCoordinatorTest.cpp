@@ -30,7 +30,8 @@ protected:
         clock.set(now);
         launched = std::make_unique<DerivationCoordinator>(
             eventLog, minuteLog, days, settings, overrides, recorderEvents, berlin(),
-            DerivationCoordinator::Services{mainQueue, background, clock});
+            DerivationCoordinator::Services{mainQueue, background, clock,
+                                            [this] { return userCalendar; }});
         derivationCount =
             launched->todayMinutes().changed.connect([this](const auto&) { ++derivations; });
         return *launched;
@@ -44,13 +45,23 @@ protected:
 
     std::vector<SessionMinute> storedMinutes() const { return minuteMemory.rows(); }
 
+    // Runs background work and what it hands back until nothing is left.
+    void settle() {
+        do {
+            mainQueue.runPending();
+        } while (background.runNext());
+        mainQueue.runPending();
+    }
+
     ManualClock clock;
     ManualMainQueue mainQueue{clock};
     QueuedBackgroundTasks background;
     InMemoryPurposeOverrideStore overrides;
     InMemorySettingsStore settingsStore;
     SettingsController settings{settingsStore, mainQueue};
-    Signal<const Event&> recorderEvents;
+    Emitter<const Event&> recorderEvents;
+    // The zone the system reports.
+    Calendar userCalendar = berlin();
     std::unique_ptr<DerivationCoordinator> launched;
     Connection derivationCount;
     int derivations = 0;
@@ -59,21 +70,43 @@ protected:
     const Event session = rows_.sessionStart(plus(day.start, 9));
 };
 
-TEST_F(DerivationCoordinatorTest, TakesInAMinuteOfTodayBeforeRecordReturns) {
+TEST_F(DerivationCoordinatorTest, StoresAMinuteAtOnceAndDerivesTodayOffTheMainThread) {
     auto& coordinator = launch(plus(day.start, 10));
     EXPECT_EQ(coordinator.today(), day);
     EXPECT_TRUE(days.saves().empty()); // construction derives nothing
 
-    const auto minute = Rows::typing(session, plus(day.start, 9, 59));
+    const auto minute = Rows::typing(session, plus(day.start, 9, 58));
     coordinator.record(minute);
-
     EXPECT_EQ(storedMinutes(), std::vector{minute});
     EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
+    EXPECT_TRUE(coordinator.todayMinutes().value().empty());
+    EXPECT_TRUE(days.saves().empty());
+    EXPECT_EQ(background.queuedCount(), 1U);
+
+    // Rows of the same minute that come while it derives share one more derivation.
+    std::vector<SessionMinute> later;
+    for (const char* app : {"Terminal", "Browser"}) {
+        later.push_back(
+            Rows::quiet(rows_.sessionStart(plus(day.start, 9, 59), app), plus(day.start, 9, 59)));
+        coordinator.record(later.back());
+    }
+    later.push_back(Rows::typing(session, plus(day.start, 9, 59)));
+    coordinator.record(later.back());
+    EXPECT_EQ(storedMinutes().size(), 4U);
+    EXPECT_EQ(background.queuedCount(), 1U);
+
+    settle();
+    EXPECT_EQ(derivations, 2);
+    const auto saves = days.saves();
+    ASSERT_EQ(saves.size(), 2U);
+    // The first from the first minute alone, the last from all four, written in that order.
+    EXPECT_EQ(saves[0].minutes,
+              coordinator.history()->derive(day, DayRows{{}, {minute}}, plus(day.start, 10)));
+    EXPECT_EQ(saves[1].minutes, coordinator.todayMinutes().value());
     ASSERT_EQ(coordinator.todayMinutes().value().size(), 600U); // complete minutes up to 10:00
     EXPECT_EQ(coordinator.todayMinutes().value().back().mode, Mode::typing);
     EXPECT_EQ(dayMemory.minutes(day.start), coordinator.todayMinutes().value());
     EXPECT_GT(coordinator.meters().value().productivity, 0);
-    EXPECT_EQ(derivations, 1);
 }
 
 TEST_F(DerivationCoordinatorTest, StoresEveryMinuteButTakesInOnlyTodays) {
@@ -98,6 +131,7 @@ TEST_F(DerivationCoordinatorTest, StoresEveryMinuteButTakesInOnlyTodays) {
         }
         EXPECT_EQ(coordinator.todayBuckets().value(), taken) << i;
     }
+    settle();
     EXPECT_EQ(derivations, 2);
     EXPECT_EQ(days.saves().size(), 2U);
 }
@@ -113,7 +147,35 @@ TEST_F(DerivationCoordinatorTest, AMinuteFromAnotherThreadArrivesThroughTheMainQ
     mainQueue.runPending();
     EXPECT_EQ(storedMinutes(), std::vector{minute});
     EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
+    settle();
     EXPECT_EQ(derivations, 1);
+}
+
+// What a list view needs to insert or update rows instead of reloading them all. A minute's
+// bucket row is appended as it is taken in; the sessions change when its derivation is back.
+TEST_F(DerivationCoordinatorTest, ListsTellWhatEachMinuteChanged) {
+    auto& coordinator = launch(plus(day.start, 10));
+    std::vector<ListChange> buckets;
+    std::vector<ListChange> sessions;
+    ConnectionBag views;
+    views.add(coordinator.todayBuckets().changed.connect(
+        [&](const ListUpdate<SessionMinute>& update) { buckets.push_back(update.change); }));
+    views.add(coordinator.todaySessions().changed.connect(
+        [&](const ListUpdate<FocusSession>& update) { sessions.push_back(update.change); }));
+
+    recordEvent(session);
+    settle();
+    for (const int minute : {30, 31}) {
+        coordinator.record(Rows::typing(session, plus(day.start, 9, minute)));
+        EXPECT_EQ(buckets.back(), ListChange::appended(buckets.size() - 1, 1));
+        settle();
+    }
+    recordEvent(rows_.sessionEnd(session, plus(day.start, 9, 32)));
+    settle();
+
+    EXPECT_EQ(buckets, (std::vector{ListChange::appended(0, 1), ListChange::appended(1, 1)}));
+    EXPECT_EQ(sessions, (std::vector{ListChange::appended(0, 1), ListChange::unchanged(),
+                                     ListChange::unchanged(), ListChange::replaced(0)}));
 }
 
 TEST_F(DerivationCoordinatorTest, EventsReachTodaysSessionsOnALaterTurnWithoutDeriving) {
@@ -122,7 +184,7 @@ TEST_F(DerivationCoordinatorTest, EventsReachTodaysSessionsOnALaterTurnWithoutDe
     recordEvent(rows_.event(EventKind::audioOutputStart, plus(day.start, 9, 10), "Music"));
     EXPECT_TRUE(coordinator.todaySessions().value().empty());
 
-    mainQueue.runPending();
+    settle();
     ASSERT_EQ(coordinator.todaySessions().value().size(), 1U);
     EXPECT_EQ(coordinator.todaySessions().value().front().id, session.id);
     EXPECT_EQ(coordinator.todayMediaSessions().value().size(), 1U);
@@ -132,8 +194,35 @@ TEST_F(DerivationCoordinatorTest, EventsReachTodaysSessionsOnALaterTurnWithoutDe
 
     // An event of another day is ignored.
     recordEvent(rows_.sessionStart(day.end));
-    mainQueue.runPending();
+    settle();
     EXPECT_EQ(coordinator.todaySessions().value().size(), 1U);
+}
+
+TEST_F(DerivationCoordinatorTest, ADerivationOvertakenByALoadIsWrittenFirstAndNeverShown) {
+    // An earlier run stored the morning; this run takes in a minute before loading today
+    // (a reload after a purge comes the same way).
+    minuteMemory.append(Rows::typing(session, plus(day.start, 9)));
+    eventMemory.append(session);
+    auto& coordinator = launch(plus(day.start, 10));
+    const auto minute = Rows::typing(session, plus(day.start, 9, 58));
+    coordinator.record(minute);
+    coordinator.loadToday();
+
+    ASSERT_TRUE(background.runNext()); // the derivation begun before the load
+    ASSERT_TRUE(background.runNext()); // the load
+    mainQueue.runPending();
+    EXPECT_TRUE(coordinator.todayMinutes().value().empty());
+    EXPECT_EQ(derivations, 0);
+
+    settle();
+    EXPECT_EQ(derivations, 1);
+    const auto saves = days.saves();
+    ASSERT_EQ(saves.size(), 2U);
+    EXPECT_EQ(saves[0].minutes.at(9 * 60).mode, Mode::absent); // from the one minute it had
+    EXPECT_EQ(saves[1].minutes, coordinator.todayMinutes().value());
+    EXPECT_EQ(dayMemory.minutes(day.start), coordinator.todayMinutes().value());
+    EXPECT_EQ(coordinator.todayMinutes().value().at(9 * 60).mode, Mode::typing);
+    EXPECT_EQ(coordinator.todayMinutes().value().at(9 * 60 + 58).mode, Mode::typing);
 }
 
 TEST_F(DerivationCoordinatorTest, RowsArrivingDuringALoadAreParkedThenMergedOnceAndDerivedOnce) {
@@ -169,7 +258,7 @@ TEST_F(DerivationCoordinatorTest, RowsArrivingDuringALoadAreParkedThenMergedOnce
     EXPECT_EQ(derivations, 0);
     EXPECT_TRUE(days.saves().empty());
 
-    mainQueue.runPending();
+    settle();
 
     EXPECT_EQ(eventLog.reads(), (std::vector<DateInterval>{{plus(day.start, -24), day.end}}));
     EXPECT_EQ(minuteLog.reads(), std::vector{day});
@@ -194,8 +283,7 @@ TEST_F(DerivationCoordinatorTest, ALoadThatLostToAnEarlierOneIsDropped) {
     coordinator.loadToday();
     const auto parked = Rows::typing(session, plus(day.start, 9, 58));
     coordinator.record(parked);
-    background.runAll();
-    mainQueue.runPending();
+    settle();
     EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{parked});
     EXPECT_EQ(derivations, 1);
 }
@@ -203,6 +291,7 @@ TEST_F(DerivationCoordinatorTest, ALoadThatLostToAnEarlierOneIsDropped) {
 TEST_F(DerivationCoordinatorTest, SettingsChangesDeriveOnceAfterTheLastAndRepeatsNotAtAll) {
     auto& coordinator = launch(plus(day.start, 10));
     coordinator.record(Rows::typing(session, plus(day.start, 9, 30)));
+    settle();
     ASSERT_EQ(derivations, 1);
 
     for (const int idle : {5, 6, 7}) {
@@ -210,12 +299,15 @@ TEST_F(DerivationCoordinatorTest, SettingsChangesDeriveOnceAfterTheLastAndRepeat
         mainQueue.advance(Seconds(0.5));
     }
     mainQueue.advance(Seconds(0.49));
+    settle();
     EXPECT_EQ(derivations, 1);
     mainQueue.advance(Seconds(0.01));
+    settle();
     EXPECT_EQ(derivations, 2);
 
     settings.setSettings(settings.settings().value());
     mainQueue.advance(Seconds(5));
+    settle();
     EXPECT_EQ(derivations, 2);
 }
 
@@ -228,25 +320,26 @@ TEST_F(DerivationCoordinatorTest, TheFirstMinuteAfterMidnightEndsTheDayOnceWithI
         evening.push_back(Rows::typing(session, plus(day.end, 0, minute)));
         coordinator.record(evening.back());
     }
+    settle();
     days.forget();
 
     // A clock change the timers do not see: the minute itself finds the new day.
     clock.set(plus(day.end, 0, 1));
     const auto first = Rows::typing(session, day.end);
     coordinator.record(first);
+    settle();
 
     const DateInterval tuesday = dayOf(day.end);
     EXPECT_EQ(coordinator.today(), tuesday);
-    // The ended day once, then the new day: empty at the change, then with its minute.
+    // The ended day once, then the new day with its minute.
     const auto saves = days.saves();
-    ASSERT_EQ(saves.size(), 3U);
+    ASSERT_EQ(saves.size(), 2U);
     EXPECT_EQ(saves[0].day, day.start);
     EXPECT_EQ(saves[0].minutes,
               coordinator.history()->derive(day, DayRows{{session}, evening}, plus(day.end, 0, 1)));
     EXPECT_EQ(saves[0].minutes.size(), 1440U);
     EXPECT_EQ(saves[1].day, tuesday.start);
-    EXPECT_EQ(saves[2].day, tuesday.start);
-    EXPECT_EQ(saves[2].minutes, coordinator.todayMinutes().value());
+    EXPECT_EQ(saves[1].minutes, coordinator.todayMinutes().value());
     EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
     ASSERT_EQ(coordinator.todayMinutes().value().size(), 1U);
     // The session began the evening before and still has its application.
@@ -260,14 +353,18 @@ TEST_F(DerivationCoordinatorTest, TheDaysLastMinuteRecordedAfterMidnightReachesT
     recordEvent(session);
     mainQueue.runPending();
     coordinator.record(Rows::typing(session, plus(day.end, 0, -2)));
+    settle();
 
     mainQueue.advance(Seconds(120)); // the midnight timer ends the day
+    settle();
     EXPECT_EQ(coordinator.today(), dayOf(day.end));
+    ASSERT_EQ(dayMemory.minutes(day.start).size(), 1440U);
     EXPECT_NE(dayMemory.minutes(day.start).back().mode, Mode::typing);
 
     mainQueue.advance(Seconds(1));
     const auto last = Rows::typing(session, plus(day.end, 0, -1));
     coordinator.record(last);
+    settle();
     EXPECT_EQ(storedMinutes().back(), last);
     EXPECT_TRUE(coordinator.todayBuckets().value().empty());
     const auto ended = dayMemory.minutes(day.start);
@@ -284,11 +381,13 @@ TEST_F(DerivationCoordinatorTest, AReloadForgetsTheEndedDaysRowsSoALateMinuteSav
     mainQueue.runPending();
     coordinator.record(Rows::typing(session, plus(day.end, 0, -2)));
     mainQueue.advance(Seconds(121)); // past midnight
+    settle();
     const auto saves = days.saveCount(day.start);
 
     coordinator.loadToday();
     const auto late = Rows::typing(session, plus(day.end, 0, -1));
     coordinator.record(late);
+    settle();
     EXPECT_EQ(storedMinutes().back(), late);
     EXPECT_EQ(days.saveCount(day.start), saves);
 }
@@ -302,12 +401,13 @@ TEST_F(DerivationCoordinatorTest, AnEndedDaysEventArrivingAfterMidnightStillStar
     // Switched to the browser just before midnight; the event reaches us after it.
     const Event late = rows_.sessionStart(plus(day.end, 0, 0, -5), "Browser");
     recordEvent(late);
-    mainQueue.runPending();
+    settle();
     ASSERT_EQ(coordinator.todaySessions().value().size(), 1U);
     EXPECT_EQ(coordinator.todaySessions().value().front().id, late.id);
 
     mainQueue.advance(Seconds(61));
     coordinator.record(Rows::typing(late, day.end));
+    settle();
     ASSERT_EQ(coordinator.todayMinutes().value().size(), 1U);
     EXPECT_EQ(coordinator.todayMinutes().value()[0].focusedApp, "Browser");
 }
@@ -328,20 +428,16 @@ TEST_F(DerivationCoordinatorTest, AMidnightDuringALoadDropsItAndLeavesTheEndedDa
     mainQueue.advance(Seconds(30)); // midnight
     const DateInterval tuesday = dayOf(day.end);
     EXPECT_EQ(coordinator.today(), tuesday);
+    // The new day is loaded (the previous day's events included) before it is derived.
+    const auto first = Rows::typing(session, day.end);
+    coordinator.record(first);
+    settle();
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
+    EXPECT_EQ(coordinator.todaySessions().value().size(), 1U); // from the day before
+    EXPECT_EQ(derivations, 1);
     // Not derived from the parked rows, and no longer current: the logs decide.
     EXPECT_EQ(days.saveCount(day.start), 1U);
     EXPECT_TRUE(dayMemory.minutes(day.start).empty());
-    // The new day shows at once, then again with the previous day's events once loaded.
-    EXPECT_EQ(derivations, 1);
-    EXPECT_EQ(background.queuedCount(), 2U); // a new load for the new day
-
-    const auto first = Rows::typing(session, day.end);
-    coordinator.record(first);
-    background.runAll();
-    mainQueue.runPending();
-    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
-    EXPECT_EQ(coordinator.todaySessions().value().size(), 1U); // from the day before
-    EXPECT_EQ(derivations, 2);
 
     const auto ended = coordinator.minutes(plus(day.start, 12));
     ASSERT_EQ(ended.size(), 1440U);
@@ -353,6 +449,7 @@ TEST_F(DerivationCoordinatorTest, AMidnightDuringALoadDropsItAndLeavesTheEndedDa
 TEST_F(DerivationCoordinatorTest, MinutesOfTodayAreThePublishedOnesOtherDaysComeFromHistory) {
     auto& coordinator = launch(plus(day.start, 10));
     coordinator.record(Rows::typing(session, plus(day.start, 9, 30)));
+    settle();
     const auto reads = days.readCount();
     EXPECT_EQ(coordinator.minutes(plus(day.start, 23)), coordinator.todayMinutes().value());
     EXPECT_EQ(days.readCount(), reads);
@@ -398,6 +495,7 @@ TEST_F(DerivationCoordinatorTest, ResumingFindsADayChangeTheTimersMissedAndRearm
     mainQueue.advance(Seconds(59 * 60 + 29));
     EXPECT_EQ(coordinator.today(), day);
     mainQueue.advance(Seconds(1)); // midnight on the wall clock, not an hour later
+    settle();
     const DateInterval tuesday = dayOf(day.end);
     EXPECT_EQ(coordinator.today(), tuesday);
 
@@ -405,11 +503,108 @@ TEST_F(DerivationCoordinatorTest, ResumingFindsADayChangeTheTimersMissedAndRearm
     mainQueue.runPending();
     EXPECT_EQ(coordinator.today(), tuesday);
     coordinator.dayMayHaveChanged();
+    settle();
     const DateInterval thursday = dayOf(plus(tuesday.end, 24 + 7));
     EXPECT_EQ(coordinator.today(), thursday);
     EXPECT_EQ(days.saveCount(tuesday.start), 2U); // begun at its midnight, ended on resume
     mainQueue.advance(Seconds(17 * 3600));
     EXPECT_EQ(coordinator.today(), dayOf(thursday.end));
+}
+
+TEST_F(DerivationCoordinatorTest, AClockSetBackPastMidnightReloadsTheDayItReturnsTo) {
+    auto& coordinator = launch(plus(day.end, 0, -3));
+    recordEvent(session);
+    coordinator.loadToday();
+    settle();
+    for (const int minute : {-3, -2}) {
+        coordinator.record(Rows::typing(session, plus(day.end, 0, minute)));
+    }
+    mainQueue.advance(Seconds(180)); // the midnight timer ends the day
+    coordinator.record(Rows::typing(session, plus(day.end, 0, -1))); // the day's last minute
+    const DateInterval tuesday = dayOf(day.end);
+    std::vector<SessionMinute> early;
+    for (const int minute : {0, 1}) {
+        mainQueue.advance(Seconds(60));
+        early.push_back(Rows::typing(session, plus(tuesday.start, 0, minute)));
+        coordinator.record(early.back());
+    }
+    settle();
+
+    // Back to 23:55 on Monday: Monday comes back from the logs, not from nothing.
+    clock.set(plus(day.end, 0, -5));
+    coordinator.dayMayHaveChanged();
+    settle();
+    EXPECT_EQ(coordinator.today(), day);
+    EXPECT_EQ(coordinator.todayBuckets().value().size(), 3U);
+    for (const auto& stored : {dayMemory.minutes(day.start), coordinator.todayMinutes().value()}) {
+        ASSERT_EQ(stored.size(), 1440U);
+        EXPECT_EQ(stored[1437].mode, Mode::typing);
+        EXPECT_EQ(stored[1439].mode, Mode::typing);
+    }
+
+    // Midnight again: Tuesday already has rows in the logs, so it is loaded, not begun empty.
+    mainQueue.advance(Seconds(300));
+    settle();
+    EXPECT_EQ(coordinator.today(), tuesday);
+    EXPECT_EQ(coordinator.todayBuckets().value(), early);
+    const auto monday = dayMemory.minutes(day.start);
+    ASSERT_EQ(monday.size(), 1440U);
+    EXPECT_EQ(monday[1437].mode, Mode::typing);
+    EXPECT_EQ(dayMemory.minutes(tuesday.start).front().mode, Mode::typing);
+}
+
+TEST_F(DerivationCoordinatorTest, AJumpOfSeveralDaysEndsTheDayAndLoadsTheNewOne) {
+    auto& coordinator = launch(plus(day.start, 22));
+    recordEvent(session);
+    coordinator.loadToday();
+    settle();
+    coordinator.record(Rows::typing(session, plus(day.start, 21, 59)));
+    // Rows an earlier run stored for Thursday morning, while the clock was ahead.
+    const DateInterval thursday = dayOf(plus(day.end, 48 + 8));
+    const Event thursdaySession = rows_.sessionStart(plus(thursday.start, 7));
+    eventMemory.append(thursdaySession);
+    const auto thursdayMinute = Rows::typing(thursdaySession, plus(thursday.start, 7));
+    minuteMemory.append(thursdayMinute);
+
+    clock.set(plus(thursday.start, 8));
+    coordinator.dayMayHaveChanged();
+    settle();
+    EXPECT_EQ(coordinator.today(), thursday);
+    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{thursdayMinute});
+    EXPECT_EQ(coordinator.todayMinutes().value().at(7 * 60).mode, Mode::typing);
+    // The ended day is whole and keeps its minute.
+    const auto monday = dayMemory.minutes(day.start);
+    ASSERT_EQ(monday.size(), 1440U);
+    EXPECT_EQ(monday[21 * 60 + 59].mode, Mode::typing);
+}
+
+TEST_F(DerivationCoordinatorTest, DaysFollowAZoneChangeWhileRunning) {
+    auto& coordinator = launch(plus(day.start, 21));
+    recordEvent(session);
+    coordinator.loadToday();
+    settle();
+    for (int i = 0; i < 30; ++i) {
+        coordinator.record(Rows::typing(session, plus(day.start, 20, i)));
+    }
+
+    // 21:00 in Berlin is 15:00 in New York: still Monday there, but another stretch of time.
+    userCalendar = Calendar("America/New_York");
+    mainQueue.advance(Seconds(60)); // the next check
+    settle();
+    const DateInterval newYorkMonday = DayBoundaries::day(clock.now(), userCalendar);
+    ASSERT_NE(newYorkMonday, day);
+    EXPECT_EQ(coordinator.today(), newYorkMonday);
+    EXPECT_EQ(coordinator.history()->calendar(), userCalendar);
+    EXPECT_EQ(coordinator.todayBuckets().value().size(), 30U); // from the logs
+    ASSERT_EQ(coordinator.todayMinutes().value().size(), 15U * 60 + 1);
+    EXPECT_EQ(coordinator.todayMinutes().value().front().minuteStart, newYorkMonday.start);
+    EXPECT_EQ(coordinator.todayMinutes().value().at(14 * 60).mode, Mode::typing);
+
+    // Midnight comes at New York's midnight.
+    mainQueue.advance(newYorkMonday.end - clock.now() - std::chrono::seconds(1));
+    EXPECT_EQ(coordinator.today(), newYorkMonday);
+    mainQueue.advance(Seconds(1));
+    EXPECT_EQ(coordinator.today(), DayBoundaries::day(newYorkMonday.end, userCalendar));
 }
 
 TEST_F(DerivationCoordinatorTest, WorkLeftBehindByAGoneCoordinatorDoesNothing) {

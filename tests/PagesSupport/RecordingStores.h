@@ -34,8 +34,10 @@ public:
         }
         inner_.append(row);
     }
-    void purge(const Predicate& matches) noexcept final { inner_.purge(matches); }
-    void rewrite(const Transform& transform) noexcept final { inner_.rewrite(transform); }
+    RewriteOutcome purge(const Predicate& matches) noexcept final { return inner_.purge(matches); }
+    RewriteOutcome rewrite(const Transform& transform) noexcept final {
+        return inner_.rewrite(transform);
+    }
 
     /// The intervals read so far, in order.
     std::vector<DateInterval> reads() const {

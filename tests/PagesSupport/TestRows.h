@@ -77,21 +77,32 @@ public:
 
     Event event(EventKind kind, Date date, const std::optional<std::string>& app = std::nullopt,
                 std::optional<Uuid> session = std::nullopt) {
-        return Event(nextId(), date, "Europe/Berlin", kind, app, std::nullopt, std::nullopt,
-                     std::nullopt, session, std::nullopt, std::nullopt, false);
+        return Event({.id = nextId(),
+                      .date = date,
+                      .timezone = "Europe/Berlin",
+                      .kind = kind,
+                      .app = app,
+                      .sessionIdentifier = session});
     }
 
     /// A "session_start" of `app`; its id is the session's.
     Event sessionStart(Date date, const std::string& app = editor) {
-        return Event(nextId(), date, "Europe/Berlin", EventKind::sessionStart, app, "A window",
-                     std::nullopt, std::nullopt, std::nullopt, SessionStartReason::appSwitch,
-                     std::nullopt, false);
+        return Event({.id = nextId(),
+                      .date = date,
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::sessionStart,
+                      .app = app,
+                      .title = "A window",
+                      .startReason = SessionStartReason::appSwitch});
     }
 
     Event sessionEnd(const Event& start, Date date) {
-        return Event(nextId(), date, "Europe/Berlin", EventKind::sessionEnd, std::nullopt,
-                     std::nullopt, std::nullopt, std::nullopt, start.id, std::nullopt,
-                     SessionEndReason::focusChange, false);
+        return Event({.id = nextId(),
+                      .date = date,
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::sessionEnd,
+                      .sessionIdentifier = start.id,
+                      .endReason = SessionEndReason::focusChange});
     }
 
     /// A minute of steady typing in the session.

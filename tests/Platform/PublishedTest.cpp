@@ -7,7 +7,7 @@
 namespace larkvale {
 
 TEST(Published, SetStoresBeforeNotifying) {
-    Published<std::string> title("old");
+    Publisher<std::string> title("old");
     std::vector<std::string> seen;
     auto connection = title.changed.connect(
         [&](const std::string& value) { seen.push_back(value + "/" + title.value()); });
@@ -19,7 +19,7 @@ TEST(Published, SetStoresBeforeNotifying) {
 }
 
 TEST(Published, SetIfChangedNotifiesOnlyOnChange) {
-    Published<int> count(1);
+    Publisher<int> count(1);
     int notifications = 0;
     auto connection = count.changed.connect([&](const int&) { ++notifications; });
 

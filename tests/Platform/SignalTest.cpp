@@ -11,7 +11,7 @@
 namespace larkvale {
 
 TEST(Signal, DeliversToSlotsInConnectionOrder) {
-    Signal<const std::string&, int> signal;
+    Emitter<const std::string&, int> signal;
     std::vector<std::string> calls;
     auto first = signal.connect([&](const std::string& text, int n) {
         calls.push_back("first " + text + std::to_string(n));
@@ -26,7 +26,7 @@ TEST(Signal, DeliversToSlotsInConnectionOrder) {
 }
 
 TEST(Signal, DestroyedOrDisconnectedConnectionStopsDelivery) {
-    Signal<> signal;
+    Emitter<> signal;
     int kept = 0;
     int dropped = 0;
     int disconnected = 0;
@@ -51,7 +51,7 @@ TEST(Signal, DestroyedOrDisconnectedConnectionStopsDelivery) {
 }
 
 TEST(Signal, SlotDisconnectedDuringEmissionIsNotCalledAgain) {
-    Signal<> signal;
+    Emitter<> signal;
     std::vector<std::string> calls;
     Connection self;
     Connection later;
@@ -70,7 +70,7 @@ TEST(Signal, SlotDisconnectedDuringEmissionIsNotCalledAgain) {
 }
 
 TEST(Signal, SlotConnectedDuringEmissionWaitsForTheNextEmission) {
-    Signal<> signal;
+    Emitter<> signal;
     int added = 0;
     std::optional<Connection> connectedLater;
     auto adder = signal.connect([&] {
@@ -87,7 +87,7 @@ TEST(Signal, SlotConnectedDuringEmissionWaitsForTheNextEmission) {
 
 // A nested emission that disconnects a slot must not shift the slots under the outer one.
 TEST(Signal, DisconnectInNestedEmissionKeepsOuterEmissionInStep) {
-    Signal<> signal;
+    Emitter<> signal;
     std::string calls;
     bool nested = false;
     Connection c;
@@ -114,7 +114,7 @@ TEST(Signal, ConnectionMayOutliveItsSignal) {
     Connection first;
     Connection second;
     {
-        Signal<int> signal;
+        Emitter<int> signal;
         first = signal.connect([](int) {});
         second = signal.connect([](int) {});
     }
@@ -124,7 +124,7 @@ TEST(Signal, ConnectionMayOutliveItsSignal) {
 }
 
 TEST(Signal, DestroyingTheSignalDuringEmissionStopsDelivery) {
-    auto signal = std::make_unique<Signal<>>();
+    auto signal = std::make_unique<Emitter<>>();
     int calledAfterDestruction = 0;
     auto destroyer = signal->connect([&] { signal.reset(); });
     auto after = signal->connect([&] { ++calledAfterDestruction; });
@@ -138,7 +138,7 @@ TEST(Signal, DestroyingTheSignalDuringEmissionStopsDelivery) {
 
 // Removing a slot destroys its captures, which may disconnect other slots of the same list.
 TEST(Signal, SlotOwningAnotherSlotsConnectionMayBeDisconnected) {
-    Signal<> signal;
+    Emitter<> signal;
     int innerCalls = 0;
     auto inner = std::make_shared<Connection>(signal.connect([&] { ++innerCalls; }));
     auto outer = signal.connect([owned = std::move(inner)] {});
@@ -150,7 +150,7 @@ TEST(Signal, SlotOwningAnotherSlotsConnectionMayBeDisconnected) {
 }
 
 TEST(ConnectionBag, ClearingDisconnectsEverything) {
-    Signal<> signal;
+    Emitter<> signal;
     int calls = 0;
     ConnectionBag bag;
     bag.add(signal.connect([&] { ++calls; }));

@@ -2,6 +2,7 @@
 
 #include "Platform/Testing/ScopedLocale.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -144,6 +145,14 @@ TEST(Text, TrimmingRemovesExactlyThePlatformWhitespace) {
     EXPECT_EQ(Text::trimmed(" \xFF x \x80 "), "\xFF x \x80");
 }
 
+TEST(Text, NonEmptyLinesSplitAtLineFeedsOnly) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(Text::nonEmptyLines("a\n\nb\r\n c \n"), (Lines{"a", "b\r", " c "}));
+    EXPECT_EQ(Text::nonEmptyLines("\n\n"), Lines{});
+    EXPECT_EQ(Text::nonEmptyLines(""), Lines{});
+    EXPECT_EQ(Text::nonEmptyLines("last"), Lines{"last"});
+}
+
 TEST(Text, LowercasingFollowsUnicodeRootRules) {
     expectConversions(
         Text::lowercased,
@@ -178,6 +187,19 @@ TEST(Text, ProtocolWordsCompareIgnoringAsciiCaseOnly) {
     EXPECT_FALSE(Text::equalsIgnoringAsciiCase("http", "https"));
     EXPECT_FALSE(Text::equalsIgnoringAsciiCase("\xC3\x89", "\xC3\xA9")); // É, é
     EXPECT_FALSE(Text::equalsIgnoringAsciiCase("[", "{"));
+}
+
+TEST(Text, LocalizedOrderIgnoresCaseButNotAccents) {
+    std::vector<std::string> names{"Zed", "emile", "beta", "\u00C9mile", "alpha2", "Alpha", "10"};
+    std::ranges::sort(names, [](const std::string& a, const std::string& b) {
+        return Text::localizedCaseInsensitiveCompare(a, b) < 0;
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"10", "Alpha", "alpha2", "beta", "emile",
+                                               "\u00C9mile", "Zed"}));
+    EXPECT_EQ(Text::localizedCaseInsensitiveCompare("MAIL", "mail"),
+              std::weak_ordering::equivalent);
+    EXPECT_EQ(Text::localizedCaseInsensitiveCompare("a\xFF", "a\uFFFD"),
+              std::weak_ordering::equivalent);
 }
 
 TEST(Text, NfcComposesCanonicalEquivalents) {

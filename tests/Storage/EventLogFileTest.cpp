@@ -79,6 +79,40 @@ TEST_F(EventLogFileTest, PagesWalkBackAcrossChunksWhileRowsArrive) {
     EXPECT_EQ(page(*factory.open(100), std::nullopt, 2), (std::vector{106, 105}));
 }
 
+// Paging back through more events than the cache keeps lets go of the newest ones; pages
+// below an anchor and the newest page are still exact, with rows arriving all along.
+TEST_F(EventLogFileTest, PagingFurtherBackThanTheCacheKeepsStaysExact) {
+    const int count = static_cast<int>(EventLogFile::maximumCachedEvents) + 5'000;
+    std::string contents;
+    for (int label = 1; label <= count; ++label) {
+        contents += lineOf(EventLogRows::row(label, label));
+    }
+    write(contents);
+    auto log = factory.open(65536);
+
+    std::vector<int> walked;
+    std::optional<Event> oldest;
+    for (int newer = count + 1;; ++newer) {
+        const auto events = log->events(oldest, 1'000);
+        if (events.empty()) {
+            break;
+        }
+        for (const int label : labels(events)) {
+            walked.push_back(label);
+        }
+        oldest = events.back();
+        write(lineOf(EventLogRows::row(newer, newer)));
+        if (walked.size() == 15'000) {
+            EXPECT_EQ(page(*log, std::nullopt, 2), (std::vector{newer, newer - 1}))
+                << "the newest page, after the cache was cut off from the end";
+        }
+    }
+    ASSERT_EQ(walked.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(walked[static_cast<std::size_t>(i)], count - i);
+    }
+}
+
 TEST_F(EventLogFileTest, ALineStillBeingWrittenIsPagedOnlyOnceComplete) {
     append(1, 0);
     const std::string line = lineOf(EventLogRows::row(2, 60));

@@ -1,5 +1,6 @@
 #include "Storage/JSONLines.h"
 
+#include "Storage/LogRewriter.h"
 #include "Support/FileMode.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace larkvale {
 namespace {
@@ -131,6 +133,40 @@ TEST(JSONLines, LinesBeforeReadsBackwardsAndDoublesAWindowWithoutALineStart) {
 
     // An offset the file no longer reaches is a failed read.
     EXPECT_EQ(JSONLines::linesBefore(40, file, 4), std::nullopt);
+}
+
+TEST(JSONLines, ALineLongerThanAnyRowIsPassedOverByEveryReader) {
+    const TemporaryDirectory directory;
+    const std::string damaged(2 * JSONLines::maximumLineLength, '\0');
+    const std::string contents = "a\n" + damaged + "\nb\n";
+    TemporaryDirectory::put(directory / "log", contents);
+    const auto file = FileDescriptor::open(directory / "log", O_RDONLY);
+    const std::uint64_t damageEnd = 2 + damaged.size() + 1;
+
+    // Backwards: the damaged line gives no lines, and the next step goes on before it.
+    const auto last = JSONLines::linesBefore(contents.size(), file, 16);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->lines, std::vector<std::string>{"b"});
+    const auto damage = JSONLines::linesBefore(last->start, file, 16);
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(damage->lines, std::vector<std::string>{});
+    EXPECT_EQ(damage->start, 2u);
+
+    // Forwards.
+    std::vector<std::string> visited;
+    EXPECT_EQ(JSONLines::eachLineFrom(file, 0, contents.size(), 4096,
+                                      [&](const JSONLines::VisitedLine& line) {
+                                          visited.emplace_back(line.bytes);
+                                          return true;
+                                      }),
+              contents.size());
+    EXPECT_EQ(visited, (std::vector<std::string>{"a", "b"}));
+
+    // From the upload cursor.
+    EXPECT_EQ(JSONLines::endOfDamagedLine(file, 2, contents.size()), damageEnd);
+    EXPECT_EQ(JSONLines::endOfDamagedLine(file, 0, contents.size()), std::nullopt);
+    EXPECT_EQ(JSONLines::wholeLinesFrom(file, 2, contents.size(), 16), std::nullopt);
+    EXPECT_EQ(JSONLines::wholeLinesFrom(file, damageEnd, contents.size(), 16), "b\n");
 }
 
 TEST(JSONLines, EndOfLastLineLeavesOutALineStillBeingWritten) {
@@ -342,7 +378,7 @@ TEST(JSONLines, RewriteCarriesTheCursorToTheFirstLineNotUploaded) {
         const fs::path log = directory / "log.jsonl";
         TemporaryDirectory::put(log, c.before);
 
-        EXPECT_EQ(JSONLines::rewrite(log, c.cursor, c.transform), c.newCursor);
+        EXPECT_EQ(LogRewriter::rewrite(log, c.cursor, c.transform), c.newCursor);
         EXPECT_EQ(TemporaryDirectory::contentsOf(log), c.after);
         EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
     }
@@ -375,25 +411,46 @@ TEST(JSONLines, RewriteStreamsALogLargerThanItsBlocks) {
         }
         return std::string(line);
     };
-    EXPECT_EQ(JSONLines::rewrite(log, cursor, dropEveryThird), expectedCursor);
+    EXPECT_EQ(LogRewriter::rewrite(log, cursor, dropEveryThird), expectedCursor);
     EXPECT_EQ(TemporaryDirectory::contentsOf(log), after);
 }
 
 TEST(JSONLines, RewriteWorksThroughAnExclusiveTemporaryFileNextToTheLog) {
     const TemporaryDirectory directory;
     const fs::path log = directory / "events.jsonl";
-    TemporaryDirectory::put(log, "a\n");
+    TemporaryDirectory::put(log, "a\nb\n");
 
     std::vector<std::string> whileRunning;
-    JSONLines::rewrite(log, 0, [&](std::string_view line) {
+    LogRewriter::rewrite(log, 0, [&](std::string_view line) {
         whileRunning = rewriteLeftovers(directory);
-        return std::string(line);
+        return std::string(line) + "+";
     });
     ASSERT_EQ(whileRunning.size(), 1u);
     const std::string prefix = "events.jsonl.rewrite-";
     ASSERT_EQ(whileRunning[0].substr(0, prefix.size()), prefix);
     EXPECT_TRUE(Uuid::parse(whileRunning[0].substr(prefix.size())));
     EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log), "a+\nb+\n");
+}
+
+TEST(JSONLines, RewriteThatChangesNothingWritesNothing) {
+    const TemporaryDirectory directory;
+    const fs::path log = directory / "events.jsonl";
+    TemporaryDirectory::put(log, "a\nb\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+
+    std::vector<std::string> whileRunning;
+    EXPECT_EQ(LogRewriter::rewrite(log, 2,
+                                   [&](std::string_view line) {
+                                       whileRunning = rewriteLeftovers(directory);
+                                       return std::string(line);
+                                   }),
+              2u);
+    EXPECT_EQ(whileRunning, std::vector<std::string>{}) << "no temporary file at all";
+    struct stat after {};
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the log itself stays";
 }
 
 TEST(JSONLines, FailedRewriteLeavesTheLogAndNoTemporaryFile) {
@@ -407,13 +464,13 @@ TEST(JSONLines, FailedRewriteLeavesTheLogAndNoTemporaryFile) {
             fs::rename(log, directory / "saved.jsonl");
             fs::create_directories(log / "inside");
         }
-        return std::string(line);
+        return std::string(line) + "+";
     };
-    EXPECT_EQ(JSONLines::rewrite(log, 2, displaceLog), std::nullopt);
+    EXPECT_EQ(LogRewriter::rewrite(log, 2, displaceLog), std::nullopt);
     EXPECT_EQ(TemporaryDirectory::contentsOf(directory / "saved.jsonl"), "a\nb\n");
     EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
 
-    EXPECT_EQ(JSONLines::rewrite(directory / "missing.jsonl", 0, keep), std::nullopt);
+    EXPECT_EQ(LogRewriter::rewrite(directory / "missing.jsonl", 0, keep), std::nullopt);
     EXPECT_FALSE(fs::exists(directory / "missing.jsonl"));
     EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
 }

@@ -4,8 +4,10 @@
 #include "Support/FileSizeLimit.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 namespace larkvale {
@@ -39,6 +41,7 @@ protected:
     }
 
     std::vector<int> stored(File& store) { return labels(Log::rows(store, contract::everything)); }
+    std::vector<Row> rowsIn(File& store) { return Log::rows(store, contract::everything); }
     std::string contents() const { return TemporaryDirectory::contentsOf(file); }
     LogSyncState half() const { return factory.syncState.load().of(Log::log); }
 
@@ -103,15 +106,15 @@ TYPED_TEST(LogFileTest, UnreadableLinesAreSkippedByReadsAndDroppedByRewrites) {
     EXPECT_EQ(store->unsyncedTail().data, this->lineOf(second));
 }
 
-TYPED_TEST(LogFileTest, EmptyLogReadsNothingAndARewriteStillCountsAsOne) {
+TYPED_TEST(LogFileTest, EmptyLogReadsNothingAndARewriteChangesNothing) {
     TemporaryDirectory::put(this->file, "");
     auto store = this->factory.open();
     EXPECT_EQ(this->stored(*store), std::vector<int>{});
     EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 0}));
 
-    store->purge([](const auto&) { return true; });
+    EXPECT_EQ(store->purge([](const auto&) { return true; }), RewriteOutcome::unchanged);
     EXPECT_EQ(this->contents(), "");
-    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 1}));
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", 0}));
     EXPECT_TRUE(this->factory.reports.empty());
 }
 
@@ -203,6 +206,124 @@ TYPED_TEST(LogFileTest, FailuresThatLoseRowsAreReportedOthersAreNot) {
     store->purge([](const auto&) { return true; });
     EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{"", generation}));
     EXPECT_EQ(this->factory.reports, expected);
+}
+
+TYPED_TEST(LogFileTest, WhatIsNoRegularLogFailsAtOnceIsReportedAndCreatesNothing) {
+    const TemporaryDirectory elsewhere;
+    const fs::path outside = elsewhere / "outside.jsonl";
+    const std::string outsideBytes = this->lineOf(TypeParam::row(9, 0));
+    const struct {
+        const char* name;
+        std::function<void()> place;
+    } cases[] = {
+        {"dangling symlink", [&] { fs::create_symlink(outside, this->file); }},
+        {"symlink to a file",
+         [&] {
+             TemporaryDirectory::put(outside, outsideBytes);
+             fs::create_symlink(outside, this->file);
+         }},
+        // Opening a FIFO for reading would wait for a writer, with the log's lock held.
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(this->file.c_str(), 0600), 0); }},
+        {"directory", [&] { fs::create_directory(this->file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(this->file);
+        fs::remove(outside);
+        this->factory.reports.clear();
+        c.place();
+        auto store = this->factory.open();
+
+        store->append(TypeParam::row(1, 0));
+        EXPECT_EQ(this->stored(*store), std::vector<int>{});
+        EXPECT_EQ(store->unsyncedTail().data, "");
+        EXPECT_FALSE(store->advanceSyncCursor(0, 0));
+        EXPECT_EQ(store->purge([](const auto&) { return true; }), RewriteOutcome::failed);
+
+        EXPECT_EQ(fs::exists(outside) ? TemporaryDirectory::contentsOf(outside) : "",
+                  std::string(c.name) == "symlink to a file" ? outsideBytes : "")
+            << "nothing written outside the storage directory";
+        const std::set<std::string> messages = [&] {
+            std::set<std::string> result;
+            for (const auto& report : this->factory.reports) {
+                result.insert(report.message);
+            }
+            return result;
+        }();
+        EXPECT_EQ(messages, (std::set<std::string>{"A row could not be appended",
+                                                   "The log could not be opened",
+                                                   "The log could not be rewritten"}));
+    }
+}
+
+// A power loss can leave a run of NUL bytes where the file system had allocated space: far
+// longer than any row, and without a line feed until the next start ends the torn line.
+TYPED_TEST(LogFileTest, ARunOfNulBytesLeftByACrashIsPassedOverEverywhere) {
+    const std::string first = this->lineOf(TypeParam::row(1, 0));
+    const std::string damage(3 * JSONLines::maximumLineLength, '\0');
+    TemporaryDirectory::put(this->file, first + damage);
+    auto store = this->factory.open(256);
+    store->append(TypeParam::row(2, 60));
+    EXPECT_EQ(this->stored(*store), (std::vector{1, 2}));
+
+    // The upload takes the rows and passes over the damage without holding it.
+    const auto head = store->unsyncedTail(4096);
+    EXPECT_EQ(this->labelsIn(head.data), std::vector{1});
+    ASSERT_TRUE(store->advanceSyncCursor(head.data.size(), head.generation));
+    const auto rest = store->unsyncedTail(4096);
+    EXPECT_EQ(this->labelsIn(rest.data), std::vector{2});
+    EXPECT_LT(rest.data.size(), std::size_t{4096});
+    ASSERT_TRUE(store->advanceSyncCursor(rest.data.size(), rest.generation));
+
+    // A rewrite drops the damage and keeps the upload where it was: everything is sent.
+    EXPECT_EQ(store->purge([](const auto&) { return false; }), RewriteOutcome::rewritten);
+    EXPECT_EQ(this->labelsIn(this->contents()), (std::vector{1, 2}));
+    EXPECT_EQ(this->contents().find('\0'), std::string::npos);
+    EXPECT_EQ(store->unsyncedTail().data, "");
+    EXPECT_TRUE(this->factory.reports.empty());
+}
+
+// A rewrite reads and writes the bulk of the log without its lock: rows appended and
+// uploads made meanwhile go on at once, and the rewrite still carries both exactly.
+TYPED_TEST(LogFileTest, AppendsAndUploadsDuringARewriteNeitherWaitNorGetLost) {
+    auto store = this->factory.open(256);
+    for (int label = 1; label <= 3; ++label) {
+        store->append(TypeParam::row(label, label * 60));
+    }
+    const auto before = store->unsyncedTail();
+    const std::size_t firstTwo =
+        this->lineOf(TypeParam::row(1, 60)).size() + this->lineOf(TypeParam::row(2, 120)).size();
+
+    std::promise<bool> done;
+    std::jthread meanwhile;
+    bool waitedForTheRewrite = false;
+    const auto outcome = store->purge([&](const auto& row) {
+        if (!meanwhile.joinable()) {
+            meanwhile = std::jthread([&] {
+                store->append(TypeParam::row(4, 240));
+                store->append(TypeParam::row(5, 300));
+                done.set_value(
+                    static_cast<bool>(store->advanceSyncCursor(firstTwo, before.generation)));
+            });
+            // Only a deadlock makes this wait long: the lock would be held by this rewrite.
+            auto future = done.get_future();
+            waitedForTheRewrite =
+                future.wait_for(std::chrono::seconds(60)) != std::future_status::ready;
+            if (!waitedForTheRewrite) {
+                EXPECT_TRUE(future.get()) << "rows 1 and 2 uploaded during the rewrite";
+            }
+        }
+        // Rows appended meanwhile go through the purge too.
+        return TypeParam::label(row) == 1 || TypeParam::label(row) == 5;
+    });
+    meanwhile.join();
+    EXPECT_FALSE(waitedForTheRewrite);
+    EXPECT_EQ(outcome, RewriteOutcome::rewritten);
+    EXPECT_EQ(this->stored(*store), (std::vector{2, 3, 4}));
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{this->lineOf(this->rowsIn(*store)[1]) +
+                                                              this->lineOf(this->rowsIn(*store)[2]),
+                                                          before.generation + 1}))
+        << "row 2 was uploaded; row 1 is gone";
 }
 
 // Writers append, a purge runs again and again, and an uploader cuts batches at line ends

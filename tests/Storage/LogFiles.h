@@ -62,6 +62,9 @@ using SessionMinuteLogFileFactory = LogFileFactory<SessionMinuteLogFile>;
 struct EventLogRows : contract::EventLog<EventLogFileFactory> {
     static constexpr SyncedLog log = SyncedLog::events;
     static std::filesystem::path file(const StorageLayout& layout) { return layout.eventsURL(); }
+    static std::filesystem::path orderFile(const StorageLayout& layout) {
+        return layout.eventsOrderURL();
+    }
     /// Events always encode.
     static std::optional<Event> unencodable() { return std::nullopt; }
 };
@@ -69,6 +72,9 @@ struct EventLogRows : contract::EventLog<EventLogFileFactory> {
 struct SessionMinuteLogRows : contract::SessionMinuteLog<SessionMinuteLogFileFactory> {
     static constexpr SyncedLog log = SyncedLog::minutes;
     static std::filesystem::path file(const StorageLayout& layout) { return layout.minutesURL(); }
+    static std::filesystem::path orderFile(const StorageLayout& layout) {
+        return layout.minutesOrderURL();
+    }
     static std::optional<SessionMinute> unencodable() {
         auto minute = row(1, 0);
         minute.mouseDistance = std::numeric_limits<double>::infinity();

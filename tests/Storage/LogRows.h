@@ -25,12 +25,18 @@ inline Event event(int id, Date date, EventKind kind, std::optional<std::string>
                    std::optional<std::string> title = {},
                    std::optional<int> session = std::nullopt) {
     const bool starts = kind == EventKind::sessionStart;
-    return Event(uuid(id), date, "Europe/Berlin", kind, app, title, std::nullopt, std::nullopt,
-                 session ? std::optional(uuid(*session)) : std::nullopt,
-                 starts ? std::optional(SessionStartReason::appSwitch) : std::nullopt,
-                 kind == EventKind::sessionEnd ? std::optional(SessionEndReason::focusChange)
-                                               : std::nullopt,
-                 false);
+    return Event({
+        .id = uuid(id),
+        .date = date,
+        .timezone = "Europe/Berlin",
+        .kind = kind,
+        .app = app,
+        .title = title,
+        .sessionIdentifier = session ? std::optional(uuid(*session)) : std::nullopt,
+        .startReason = starts ? std::optional(SessionStartReason::appSwitch) : std::nullopt,
+        .endReason = kind == EventKind::sessionEnd ? std::optional(SessionEndReason::focusChange)
+                                                   : std::nullopt,
+    });
 }
 
 /// A minute of session `session` with a few counters of every kind set.

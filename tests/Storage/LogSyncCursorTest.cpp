@@ -1,9 +1,11 @@
 #include "Storage/LogSyncCursor.h"
 
+#include "Storage/LogRewriter.h"
 #include "StoragePrinters.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/TemporaryDirectory.h"
 
+#include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
@@ -17,6 +19,15 @@ using Tail = SyncCursorLog::Tail;
 
 std::optional<std::string> keep(std::string_view line) {
     return std::string(line);
+}
+
+// Same lengths, other bytes: a rewrite that replaces the file without moving any line.
+std::optional<std::string> upper(std::string_view line) {
+    std::string result(line);
+    for (char& c : result) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return result;
 }
 
 std::optional<std::string> dropA(std::string_view line) {
@@ -60,18 +71,19 @@ TEST_F(LogSyncCursorTest, BoundedTailEndsAtALineEndAndHoldsAtLeastOneWholeLine) 
     const struct {
         std::size_t maxBytes;
         std::string expected;
+        bool reachesEnd;
     } cases[] = {
-        {0, "a\n"},
-        {1, "a\n"},
-        {4, "a\n"},
-        {6, "a\nbb\n"},
-        {9, "a\nbb\nccc\n"},
-        {10, "a\nbb\nccc\n"},
-        {std::numeric_limits<std::size_t>::max(), "a\nbb\nccc\n" + longLine},
+        {0, "a\n", false},
+        {1, "a\n", false},
+        {4, "a\n", false},
+        {6, "a\nbb\n", false},
+        {9, "a\nbb\nccc\n", false},
+        {10, "a\nbb\nccc\n", false},
+        {std::numeric_limits<std::size_t>::max(), "a\nbb\nccc\n" + longLine, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maxBytes);
-        EXPECT_EQ(events.unsyncedTail(c.maxBytes), (Tail{c.expected, 0}));
+        EXPECT_EQ(events.unsyncedTail(c.maxBytes), (Tail{c.expected, 0, c.reachesEnd}));
     }
 
     // A line longer than the bound comes whole, however many reads that takes.
@@ -80,7 +92,7 @@ TEST_F(LogSyncCursorTest, BoundedTailEndsAtALineEndAndHoldsAtLeastOneWholeLine) 
     // Bytes after the last line feed come only with everything before them.
     ASSERT_TRUE(events.advance(longLine.size(), 0));
     std::ofstream(eventsLog, std::ios::app) << "dd\nee";
-    EXPECT_EQ(events.unsyncedTail(4), (Tail{"dd\n", 0}));
+    EXPECT_EQ(events.unsyncedTail(4), (Tail{"dd\n", 0, false}));
     EXPECT_EQ(events.unsyncedTail(5), (Tail{"dd\nee", 0}));
     ASSERT_TRUE(events.advance(3, 0));
     EXPECT_EQ(events.unsyncedTail(1), (Tail{"ee", 0}));
@@ -123,8 +135,7 @@ TEST_F(LogSyncCursorTest, UntrustedCursorRestartsTheUploadAtTheBeginning) {
         {"log replaced by a shorter one", [&] { replaceLog("a\n"); }},
         // A crash after a rewrite's rename and before its cursor was saved: the new file is
         // as long and the cursor still at a line start, but it was measured on the old one.
-        {"log replaced without its cursor",
-         [&] { JSONLines::rewrite(eventsLog, 5, [](auto line) { return std::string(line); }); }},
+        {"log replaced without its cursor", [&] { LogRewriter::rewrite(eventsLog, 5, upper); }},
     };
     // The damage is met by the next upload, or by a rewrite that must not carry the cursor.
     for (const bool rewrittenFirst : {false, true}) {
@@ -137,7 +148,7 @@ TEST_F(LogSyncCursorTest, UntrustedCursorRestartsTheUploadAtTheBeginning) {
 
             c.damage();
             if (rewrittenFirst) {
-                ASSERT_TRUE(events.rewrite(keep));
+                ASSERT_TRUE(events.rewrite([](auto line) { return std::string(line) + "+"; }));
             }
             const Tail tail = events.unsyncedTail();
             EXPECT_EQ(tail.data, TemporaryDirectory::contentsOf(eventsLog));
@@ -178,7 +189,8 @@ TEST_F(LogSyncCursorTest, EachLogMovesOnlyItsOwnHalf) {
 
     ASSERT_TRUE(events.rewrite(dropA));
     EXPECT_TRUE(minutes.advance(3, minutesTail.generation));
-    EXPECT_TRUE(minutes.rewrite(keep));
+    EXPECT_FALSE(minutes.rewrite(keep)) << "nothing to change: the log stays as it is";
+    EXPECT_TRUE(minutes.rewrite(upper));
 
     const SyncState state = syncState.load();
     EXPECT_EQ(state.of(SyncedLog::events).cursor, 0u);

@@ -12,6 +12,7 @@
 #include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace larkvale {
 namespace {
@@ -176,44 +177,66 @@ TYPED_TEST(MaintenanceTest, PurgingATermOfOnlyMediaEventsLeavesTheMinutesAlone) 
     EXPECT_EQ(storage.minutes(), minutes);
 }
 
-// An event log whose rewrites fail at their very end, as on a full disk: the transform sees
-// every row, and the log keeps them all as they were.
-class EventLogThatCannotBeRewritten final : public EventStore {
+// An event log whose interval reads find nothing and whose rewrites may fail at their very
+// end, as on a full disk: the purge can only go by what the rewrite answers.
+class EventLogThatHidesItsRows final : public EventStore {
 public:
-    explicit EventLogThatCannotBeRewritten(std::vector<Event> rows) : rows_(std::move(rows)) {}
+    EventLogThatHidesItsRows(std::vector<Event> rows, bool rewritesFail)
+        : rows_(std::move(rows)), rewritesFail_(rewritesFail) {}
 
     void append(const Event& event) noexcept override { rows_.append(event); }
-    std::vector<Event> events(const std::optional<Event>& before,
-                              std::int64_t limit) noexcept override {
-        return rows_.events(before, limit);
+    std::vector<Event> events(const std::optional<Event>&, std::int64_t) noexcept override {
+        return {};
     }
-    std::vector<Event> events(const DateInterval& interval) noexcept override {
-        return rows_.events(interval);
-    }
-    void purge(const Predicate&) noexcept override {}
-    void rewrite(const Transform& transform) noexcept override {
-        for (const Event& event : rows_.events(allTime)) {
+    std::vector<Event> events(const DateInterval&) noexcept override { return {}; }
+    RewriteOutcome purge(const Predicate&) noexcept override { return RewriteOutcome::failed; }
+    RewriteOutcome rewrite(const Transform& transform) noexcept override {
+        if (!rewritesFail_) {
+            return rows_.rewrite(transform);
+        }
+        for (const Event& event : rows_.rows()) {
             transform(event);
         }
+        return RewriteOutcome::failed;
     }
+    std::vector<Event> rows() const { return rows_.rows(); }
 
 private:
     InMemoryEventStore rows_;
+    bool rewritesFail_;
 };
 
-TEST(BlocklistPurge, MinutesKeepTheirCountsWhenTheEventRewriteFailed) {
+TEST(BlocklistPurge, MinutesFollowWhatTheEventRewriteAnswered) {
     const TemporaryDirectory directory;
     ReportLog reports;
     DerivedDayStore days(directory.path(), berlin, reports.reporter());
     const Date start = utc(1717228800);
-    const std::vector<Event> events = {event(1, start, EventKind::sessionStart, "MyBank")};
-    EventLogThatCannotBeRewritten eventLog(events);
-    InMemorySessionMinuteStore minuteLog({minute(1, start)});
+    const Event bank = event(1, start, EventKind::sessionStart, "MyBank");
+    for (const bool rewritesFail : {true, false}) {
+        SCOPED_TRACE(rewritesFail ? "rewrite failed" : "rewrite succeeded");
+        EventLogThatHidesItsRows eventLog({bank}, rewritesFail);
+        InMemorySessionMinuteStore minuteLog({minute(1, start)});
 
-    BlocklistPurge::purge("bank", eventLog, minuteLog, days);
-    EXPECT_EQ(eventLog.events(allTime), events);
-    EXPECT_EQ(minuteLog.minutes(allTime), std::vector{minute(1, start)})
-        << "the session still shows its app, so its minutes stay whole";
+        BlocklistPurge::purge("bank", eventLog, minuteLog, days);
+        EXPECT_EQ(eventLog.rows(),
+                  std::vector{rewritesFail ? bank : BlocklistPurge::blockedStart(bank)});
+        EXPECT_EQ(minuteLog.minutes(allTime),
+                  std::vector{rewritesFail ? minute(1, start) : minute(1, start).countsOnly()})
+            << "a session that still shows its app keeps its minutes whole";
+    }
+}
+
+TYPED_TEST(MaintenanceTest, PurgingASessionBehindAClockStepStillReducesItsMinutes) {
+    typename TestFixture::Storage storage;
+    const Date start = utc(1717228800);
+    // The clock ran a day ahead when the mail session was recorded, and was then set back.
+    storage.seed({event(2, start + std::chrono::days(1), EventKind::sessionStart, "Mail"),
+                  event(1, start, EventKind::sessionStart, "MyBank")},
+                 {minute(2, start + std::chrono::days(1)), minute(1, start)});
+
+    BlocklistPurge::purge("bank", storage.logs.events(), storage.logs.minutes(), storage.days);
+    EXPECT_EQ(storage.minutes(), (std::vector{minute(2, start + std::chrono::days(1)),
+                                              minute(1, start).countsOnly()}));
 }
 
 TYPED_TEST(MaintenanceTest, PurgingABlankTermChangesNothing) {
@@ -301,7 +324,7 @@ protected:
     }
 };
 
-TEST_F(LogRewriteTest, PruningCarriesTheCursorsAndRaisesBothGenerationsEveryTime) {
+TEST_F(LogRewriteTest, PruningCarriesTheCursorsAndRewritesNothingWhenNothingIsOldEnough) {
     const auto before = logs.eventLog.unsyncedTail();
     const auto uploaded = lines({events[0], events[1], events[2]}).size();
     ASSERT_TRUE(logs.eventLog.advanceSyncCursor(uploaded, before.generation));
@@ -313,10 +336,16 @@ TEST_F(LogRewriteTest, PruningCarriesTheCursorsAndRaisesBothGenerationsEveryTime
     EXPECT_FALSE(logs.eventLog.advanceSyncCursor(1, before.generation))
         << "an upload that read before the rewrite";
 
+    const auto identity = [](const fs::path& file) {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto eventsFile = identity(logs.eventLog.fileURL());
     Pruner::prune(logs.eventLog, logs.minuteLog, StorageLayout(directory.path()), cutoff, berlin);
-    EXPECT_EQ(logs.eventLog.unsyncedTail(), (SyncCursorLog::Tail{lines({events[3]}), 2}))
-        << "nothing old enough, and still one rewrite of each log";
-    EXPECT_EQ(logs.minuteLog.unsyncedTail().generation, 2);
+    EXPECT_EQ(logs.eventLog.unsyncedTail(), (SyncCursorLog::Tail{lines({events[3]}), 1}))
+        << "nothing old enough: no rewrite, and uploads go on where they were";
+    EXPECT_EQ(logs.minuteLog.unsyncedTail().generation, 1);
+    EXPECT_EQ(identity(logs.eventLog.fileURL()), eventsFile);
     EXPECT_TRUE(logs.reports.empty());
 }
 

@@ -96,7 +96,8 @@ TEST(PurposeOverridesFile, ReadsTheUsersTableOrNothing) {
         {R"({"apps":{"Xcode":{"percentages":{"build":100}}}})",
          PurposeTable({{"Xcode", PurposeEntry::only(Purpose::build, false)}}, {})},
         {R"({"hosts":{"docs.rs":{"percentages":{"learn":80},"anyPercentage":20}}})",
-         PurposeTable({}, {{"docs.rs", PurposeEntry({{Purpose::learn, 80}}, 20, false, false)}})},
+         PurposeTable({}, {{"docs.rs", PurposeEntry({.percentages = {{Purpose::learn, 80}},
+                                                     .anyPercentage = 20})}})},
         {R"({"apps":[]})", PurposeTable::empty()},
         {"not json", PurposeTable::empty()},
     };

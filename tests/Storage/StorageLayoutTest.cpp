@@ -24,6 +24,8 @@ TEST(StorageLayout, NamesEveryFileInsideTheDirectoryWithoutTouchingTheDisk) {
     EXPECT_EQ(layout.directory, "/nowhere/Larkvale");
     EXPECT_EQ(layout.eventsURL(), "/nowhere/Larkvale/events.jsonl");
     EXPECT_EQ(layout.minutesURL(), "/nowhere/Larkvale/minutes.jsonl");
+    EXPECT_EQ(layout.eventsOrderURL(), "/nowhere/Larkvale/events-order.json");
+    EXPECT_EQ(layout.minutesOrderURL(), "/nowhere/Larkvale/minutes-order.json");
     EXPECT_EQ(layout.derivedDirectory(), "/nowhere/Larkvale/derived");
     EXPECT_EQ(layout.settingsURL(), "/nowhere/Larkvale/settings.json");
     EXPECT_EQ(layout.purposeOverridesURL(), "/nowhere/Larkvale/purpose-overrides.json");

@@ -19,7 +19,8 @@ inline void PrintTo(const SyncState& state, std::ostream* out) {
 }
 
 inline void PrintTo(const SyncCursorLog::Tail& tail, std::ostream* out) {
-    *out << "{data \"" << tail.data << "\", generation " << tail.generation << "}";
+    *out << "{data \"" << tail.data << "\", generation " << tail.generation
+         << (tail.reachesEnd ? "" : ", cut short") << "}";
 }
 
 } // namespace larkvale

@@ -99,6 +99,27 @@ TEST(TodayExport, TakesExactlyTheCalendarDayEventsFirst) {
     EXPECT_EQ(StoredLogs({}, {}).exportOf(midnight, berlin), "");
 }
 
+TEST(TodayExport, TakesRowsAppendedAfterTheClockWasSetBack) {
+    const Date midnight = utc(1717192800); // 1 June 2024, 00:00 in Berlin
+    const Date morning = midnight + std::chrono::hours(9);
+    const Date tomorrow = midnight + std::chrono::days(1) + std::chrono::hours(9);
+    // The clock ran a day ahead for a while, then was set right.
+    StoredLogs stored(
+        {
+            event(1, morning, EventKind::started),
+            event(2, tomorrow, EventKind::sessionStart, "Mail"),
+            event(3, morning + std::chrono::hours(1), EventKind::sessionStart, "Notes"),
+        },
+        {minute(1, morning), minute(2, tomorrow), minute(3, morning + std::chrono::hours(1))});
+
+    const auto lines = linesOf(stored.exportOf(morning, berlin));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(dateIn(lines[0], "date"), "2024-06-01T09:00:00+02:00");
+    EXPECT_EQ(dateIn(lines[1], "date"), "2024-06-01T10:00:00+02:00");
+    EXPECT_EQ(dateIn(lines[2], "minuteStart"), "2024-06-01T09:00:00+02:00");
+    EXPECT_EQ(dateIn(lines[3], "minuteStart"), "2024-06-01T10:00:00+02:00");
+}
+
 TEST(TodayExport, ADaylightSavingDayShowsTheOffsetOfEachRow) {
     const struct {
         const char* day;

@@ -25,9 +25,11 @@ class EventStoreContract : public ::testing::Test {
 protected:
     /// A row whose title names it.
     static Event named(const std::string& name, std::int64_t second) {
-        return Event(Uuid::random(), contract::at(second), "UTC", EventKind::screenLocked,
-                     std::nullopt, name, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt, false);
+        return Event({.id = Uuid::random(),
+                      .date = contract::at(second),
+                      .timezone = "UTC",
+                      .kind = EventKind::screenLocked,
+                      .title = name});
     }
 
     Event append(const std::string& name, std::int64_t second) {

@@ -28,9 +28,15 @@ template <StoreFactory<EventStore> F> struct EventLog {
     static constexpr const char* name = "EventStore";
 
     static Event row(int label, std::int64_t second) {
-        return Event(Uuid::random(), at(second), "Europe/Berlin", EventKind::sessionStart, "Xcode",
-                     std::to_string(label), "example.com", "/tmp/a b.txt", std::nullopt,
-                     SessionStartReason::appSwitch, std::nullopt, false);
+        return Event({.id = Uuid::random(),
+                      .date = at(second),
+                      .timezone = "Europe/Berlin",
+                      .kind = EventKind::sessionStart,
+                      .app = "Xcode",
+                      .title = std::to_string(label),
+                      .urlHost = "example.com",
+                      .documentPath = "/tmp/a b.txt",
+                      .startReason = SessionStartReason::appSwitch});
     }
     static int label(const Event& event) { return std::stoi(event.title.value_or("-1")); }
     static Event relabeled(Event event, int label) {

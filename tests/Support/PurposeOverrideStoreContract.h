@@ -24,7 +24,9 @@ TYPED_TEST_P(PurposeOverrideStoreContract, NothingStoredLoadsTheEmptyTable) {
 
 TYPED_TEST_P(PurposeOverrideStoreContract, ASaveReplacesWhatTheNextStoreLoads) {
     const PurposeTable overrides(
-        {{"Mail", PurposeEntry({{Purpose::plan, 70}, {Purpose::communicate, 20}}, 5, false, true)},
+        {{"Mail", PurposeEntry({.percentages = {{Purpose::plan, 70}, {Purpose::communicate, 20}},
+                                .anyPercentage = 5,
+                                .isKeepAwake = true})},
          {"Caf\u00e9 Radio", PurposeEntry::only(Purpose::entertainment, true)}},
         {{"docs.example.com", PurposeEntry::only(Purpose::learn, false)}});
     this->backing.open()->save(overrides);

@@ -14,10 +14,13 @@ namespace {
 using Wire = std::string;
 
 std::string line(int number) {
-    const Event event(Uuid::random(), dateFromUnixSeconds(1'700'000'000 + number), "UTC",
-                      EventKind::sessionStart, "App", std::to_string(number), std::nullopt,
-                      std::nullopt, std::nullopt, SessionStartReason::appSwitch, std::nullopt,
-                      false);
+    const Event event({.id = Uuid::random(),
+                       .date = dateFromUnixSeconds(1'700'000'000 + number),
+                       .timezone = "UTC",
+                       .kind = EventKind::sessionStart,
+                       .app = "App",
+                       .title = std::to_string(number),
+                       .startReason = SessionStartReason::appSwitch});
     return *JSONLines::encodeLine(event);
 }
 

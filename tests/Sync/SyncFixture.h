@@ -137,10 +137,15 @@ protected:
     }
 
     static Event event(int number) {
-        return Event(Uuid::random(), dateFromUnixSeconds(1'699'990'000 + number), "Europe/Berlin",
-                     EventKind::sessionStart, "Editor", "Notes " + std::to_string(number),
-                     std::nullopt, std::nullopt, std::nullopt, SessionStartReason::appSwitch,
-                     std::nullopt, false);
+        return Event({
+            .id = Uuid::random(),
+            .date = dateFromUnixSeconds(1'699'990'000 + number),
+            .timezone = "Europe/Berlin",
+            .kind = EventKind::sessionStart,
+            .app = "Editor",
+            .title = "Notes " + std::to_string(number),
+            .startReason = SessionStartReason::appSwitch,
+        });
     }
 
     static SessionMinute minute(int number) {

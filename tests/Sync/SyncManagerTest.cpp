@@ -219,6 +219,53 @@ TEST_F(SyncManagerTest, FailuresBackOffUpToFifteenMinutesForAnyNumberOfThem) {
     EXPECT_EQ(sync->retryNotBefore() - clock.now(), 60s);
 }
 
+TEST_F(SyncManagerTest, AnUploadPositionThatCannotBeSavedBacksOffAndIsReportedOnce) {
+    makeSync();
+    appendEvents(3);
+    // The sync state's place is taken by a directory: no cursor can be saved there.
+    std::filesystem::create_directory(syncState.fileURL());
+    sync->start();
+    settle();
+    EXPECT_EQ(eventUploads(), 1u);
+    EXPECT_EQ(sync->consecutiveFailures(), 1);
+    EXPECT_EQ(sync->retryNotBefore(), clock.now() + 60s);
+    const auto error = sync->lastError().value();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with("The upload position could not be saved: ")) << *error;
+    EXPECT_EQ(sync->lastSyncDate().value(), std::nullopt);
+
+    // Not every minute: the same rows go again only when the back-off ends.
+    advance(30);
+    EXPECT_EQ(eventUploads(), 1u);
+    advance(30);
+    EXPECT_EQ(eventUploads(), 2u);
+    EXPECT_EQ(sync->retryNotBefore() - clock.now(), 120s);
+    EXPECT_EQ(reportNames(), std::vector<std::string>{"sync: " + *error});
+
+    std::filesystem::remove(syncState.fileURL());
+    advance(120);
+    EXPECT_EQ(sync->consecutiveFailures(), 0);
+    EXPECT_EQ(sync->lastError().value(), std::nullopt);
+    EXPECT_EQ(syncBackend.events().size(), 3u) << "sent three times, kept once";
+    advance(60);
+    EXPECT_EQ(eventUploads(), 3u) << "the position is saved now";
+}
+
+TEST_F(SyncManagerTest, LongRowsStillGoInFullBatches) {
+    // Each read of the log holds far fewer than 500 of these rows.
+    makeSync(true, 64 * 1024);
+    for (int i = 0; i < 1'100; ++i) {
+        Event row = event(i);
+        row.title = std::string(1'000, 'x') + std::to_string(i);
+        events.append(row);
+    }
+    sync->start();
+    settle();
+    EXPECT_EQ(syncBackend.uploadSizes(SyncBackend::eventsPath),
+              (std::vector<std::size_t>{500, 500, 100}));
+    EXPECT_EQ(syncBackend.rowsTaken(SyncBackend::eventsPath), 1'100u);
+}
+
 TEST_F(SyncManagerTest, RetryDelayDoublesFromAMinuteAndHoldsAtFifteen) {
     const struct {
         std::int64_t failuresBefore;

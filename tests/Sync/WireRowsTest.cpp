@@ -19,10 +19,18 @@ template <class Row> std::string encoded(const Row& row) {
 }
 
 TEST(WireEvent, EncodesEveryFieldUnderItsKeyInOrder) {
-    const Event event(eventId, noon + std::chrono::milliseconds(700), "Europe/Berlin",
-                      EventKind::sessionEnd, "Firefox", "Budget 2024/Q1", "docs.example.com",
-                      "/home/me/plan.md", sessionId, SessionStartReason::windowSwitch,
-                      SessionEndReason::focusChange, true);
+    const Event event({.id = eventId,
+                       .date = noon + std::chrono::milliseconds(700),
+                       .timezone = "Europe/Berlin",
+                       .kind = EventKind::sessionEnd,
+                       .app = "Firefox",
+                       .title = "Budget 2024/Q1",
+                       .urlHost = "docs.example.com",
+                       .documentPath = "/home/me/plan.md",
+                       .sessionIdentifier = sessionId,
+                       .startReason = SessionStartReason::windowSwitch,
+                       .endReason = SessionEndReason::focusChange,
+                       .isBlocked = true});
     EXPECT_EQ(encoded(WireEvent(event)),
               R"({"client_event_id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
               R"("occurred_at":"2024-03-01T12:00:00Z","timezone":"Europe\/Berlin",)"
@@ -34,8 +42,7 @@ TEST(WireEvent, EncodesEveryFieldUnderItsKeyInOrder) {
 
 TEST(WireEvent, LeavesOutEmptyTextsAbsentFieldsAndAnUnsetBlockedFlag) {
     // Decoded rows keep stored empty texts; the wire form drops them.
-    Event event(eventId, noon, std::nullopt, EventKind::started, std::nullopt, std::nullopt,
-                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
+    Event event({.id = eventId, .date = noon, .kind = EventKind::started});
     event.timezone = "";
     event.app = "";
     event.title = "";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/RewriteOutcome.h"
 #include "Platform/DateInterval.h"
 
 #include <functional>
@@ -45,7 +46,7 @@ public:
         return inside;
     }
 
-    void rewrite(const std::function<std::optional<Row>(const Row&)>& transform) {
+    RewriteOutcome rewrite(const std::function<std::optional<Row>(const Row&)>& transform) {
         const std::scoped_lock lock(mutex_);
         std::vector<Row> kept;
         kept.reserve(rows_.size());
@@ -54,11 +55,15 @@ public:
                 kept.push_back(std::move(*result));
             }
         }
+        if (kept == rows_) {
+            return RewriteOutcome::unchanged;
+        }
         rows_ = std::move(kept);
+        return RewriteOutcome::rewritten;
     }
 
-    void purge(const std::function<bool(const Row&)>& matches) {
-        rewrite([&](const Row& row) -> std::optional<Row> {
+    RewriteOutcome purge(const std::function<bool(const Row&)>& matches) {
+        return rewrite([&](const Row& row) -> std::optional<Row> {
             return matches(row) ? std::nullopt : std::optional<Row>(row);
         });
     }

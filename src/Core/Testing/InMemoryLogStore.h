@@ -15,8 +15,10 @@ public:
     explicit InMemoryLogStore(std::vector<Row> rows) : log_(std::move(rows)) {}
 
     void append(const Row& row) noexcept final { log_.append(row); }
-    void purge(const Predicate& matches) noexcept final { log_.purge(matches); }
-    void rewrite(const Transform& transform) noexcept final { log_.rewrite(transform); }
+    RewriteOutcome purge(const Predicate& matches) noexcept final { return log_.purge(matches); }
+    RewriteOutcome rewrite(const Transform& transform) noexcept final {
+        return log_.rewrite(transform);
+    }
 
     /// Every stored row, in log order.
     std::vector<Row> rows() const { return log_.rows(); }

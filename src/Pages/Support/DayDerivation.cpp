@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
 #include <map>
 #include <numeric>
+#include <system_error>
 #include <utility>
 
 namespace larkvale {
@@ -55,6 +57,17 @@ private:
     std::vector<std::size_t> byDate_;
 };
 
+// Work run on a thread of its own while this one goes on, or when no thread can be had, on
+// this one when its result is asked for. The two logs have a lock each, so they can be read
+// side by side.
+template <class Work> auto besideThisThread(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+}
+
 } // namespace
 
 DayDerivation::DayDerivation(EventStore& eventStore, SessionMinuteStore& minuteStore,
@@ -66,8 +79,18 @@ DayDerivation::DayDerivation(EventStore& eventStore, SessionMinuteStore& minuteS
       purposeOverrides_(purposeOverrides), settingsProvider_(std::move(settingsProvider)),
       calendar_(std::move(calendar)) {}
 
+Calendar DayDerivation::calendar() const {
+    const std::lock_guard lock(calendarLock_);
+    return calendar_;
+}
+
+void DayDerivation::setCalendar(Calendar calendar) {
+    const std::lock_guard lock(calendarLock_);
+    calendar_ = std::move(calendar);
+}
+
 DateInterval DayDerivation::eventWindow(const DateInterval& interval) const {
-    return {calendar_.adding(CalendarUnit::day, -1, interval.start).value_or(interval.start),
+    return {calendar().adding(CalendarUnit::day, -1, interval.start).value_or(interval.start),
             interval.end};
 }
 
@@ -97,8 +120,9 @@ std::vector<DerivedMinute> DayDerivation::derive(const DateInterval& day, DayRow
 std::optional<std::vector<DerivedMinute>>
 DayDerivation::currentStoredMinutes(const DateInterval& day) const {
     auto stored = derivedStore_.minutes(day.start);
-    const bool current = !stored.empty() && std::ranges::all_of(stored, [](const auto& minute) {
-        return minute.algorithmVersion == AlgorithmVersion::current;
+    const bool current = !stored.empty() && std::ranges::all_of(stored, [&](const auto& minute) {
+        return minute.algorithmVersion == AlgorithmVersion::current &&
+               day.contains(minute.minuteStart);
     });
     if (!current) {
         return std::nullopt;
@@ -114,41 +138,53 @@ std::vector<std::vector<DerivedMinute>>
 DayDerivation::minutesForDays(std::span<const DateInterval> days, Date now) const {
     std::vector<std::optional<std::vector<DerivedMinute>>> found;
     found.reserve(days.size());
-    std::optional<DateInterval> window;
+    std::vector<DateInterval> missing;
     for (const auto& day : days) {
         found.push_back(currentStoredMinutes(day));
         if (!found.back()) {
-            window = window ? DateInterval{std::min(window->start, day.start),
-                                           std::max(window->end, day.end)}
-                            : day;
+            missing.push_back(day);
+        }
+    }
+    std::ranges::sort(missing, {}, &DateInterval::start);
+    const auto repeated = std::ranges::unique(missing, {}, &DateInterval::start);
+    missing.erase(repeated.begin(), repeated.end());
+
+    // Earliest first, a few days at a time: each read of the logs covers at most a week, so
+    // a year of missing days never holds more than a week of rows.
+    std::map<Date, std::vector<DerivedMinute>> derived;
+    for (auto batch = missing.begin(); batch != missing.end();) {
+        const auto batchEnd = std::find_if(batch, missing.end(), [&](const DateInterval& day) {
+            return day.end - batch->start > maximumReadSpan;
+        });
+        const auto last = std::max(batchEnd, std::next(batch)) - 1;
+        const DateInterval window{batch->start, last->end};
+        auto minuteRead = besideThisThread([this, window] { return minuteStore_.minutes(window); });
+        const RowsByDate events(eventStore_.events(eventWindow(window)));
+        const RowsByDate minutes(minuteRead.get());
+        for (; batch != last + 1; ++batch) {
+            auto result =
+                derive(*batch, DayRows{events.in(eventWindow(*batch)), minutes.in(*batch)}, now);
+            derivedStore_.save(result, batch->start);
+            derived.emplace(batch->start, std::move(result));
         }
     }
 
-    if (window) {
-        const RowsByDate events(eventStore_.events(eventWindow(*window)));
-        const RowsByDate minutes(minuteStore_.minutes(*window));
-        // Keyed by the day's start, so a day asked for twice is derived once.
-        std::map<Date, const std::vector<DerivedMinute>*> derived;
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            if (found[i]) {
-                continue;
-            }
-            const DateInterval& day = days[i];
-            if (const auto earlier = derived.find(day.start); earlier != derived.end()) {
-                found[i] = *earlier->second;
-                continue;
-            }
-            auto result = derive(day, DayRows{events.in(eventWindow(day)), minutes.in(day)}, now);
-            derivedStore_.save(result, day.start);
-            found[i] = std::move(result);
-            derived.emplace(day.start, &*found[i]);
+    // Each derived day moves to its last place in the answer and is copied only to the
+    // others: a year is held once.
+    std::vector<std::vector<DerivedMinute>> result(days.size());
+    for (std::size_t i = days.size(); i-- > 0;) {
+        if (found[i]) {
+            result[i] = std::move(*found[i]);
+        } else if (const auto day = derived.find(days[i].start); day != derived.end()) {
+            result[i] = std::move(day->second);
+            derived.erase(day);
+        } else {
+            result[i] = result[static_cast<std::size_t>(
+                std::find_if(
+                    days.begin() + static_cast<std::ptrdiff_t>(i) + 1, days.end(),
+                    [&](const DateInterval& later) { return later.start == days[i].start; }) -
+                days.begin())];
         }
-    }
-
-    std::vector<std::vector<DerivedMinute>> result;
-    result.reserve(found.size());
-    for (auto& day : found) {
-        result.push_back(std::move(*day));
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "Platform/DateInterval.h"
 #include "Storage/SettingsController.h"
 
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,12 +29,18 @@ namespace larkvale {
 /// provider serialize their own operations. Everything runs on the calling thread.
 class DayDerivation {
 public:
+    /// The longest stretch of rows read from the logs at once for missing days.
+    static constexpr Seconds maximumReadSpan{7 * 24 * 3600 + 3600};
+
     /// Reads nothing. The stores must outlive the derivation.
     DayDerivation(EventStore& eventStore, SessionMinuteStore& minuteStore,
                   DerivedMinuteStore& derivedStore, PurposeOverrideStore& purposeOverrides,
                   SettingsController::SettingsProvider settingsProvider, Calendar calendar);
 
-    const Calendar& calendar() const { return calendar_; }
+    /// The calendar of day boundaries as it is now: it follows the user's zone.
+    Calendar calendar() const;
+    /// From now on, days are those of `calendar`. Safe while other threads use the history.
+    void setCalendar(Calendar calendar);
     EventStore& eventStore() const { return eventStore_; }
     SessionMinuteStore& minuteStore() const { return minuteStore_; }
     DerivedMinuteStore& derivedStore() const { return derivedStore_; }
@@ -51,8 +58,9 @@ public:
                                       std::vector<FocusSession> sessions,
                                       std::vector<MediaSession> mediaSessions, Date now) const;
 
-    /// The stored minutes of the day while they are current: not empty, and every one of
-    /// the current algorithm version. An empty day never counts, so it is derived again.
+    /// The stored minutes of the day while they are current: not empty, every one of the
+    /// current algorithm version and inside the day. An empty day never counts, so it is
+    /// derived again, nor does a day stored while the calendar had another zone.
     std::optional<std::vector<DerivedMinute>> currentStoredMinutes(const DateInterval& day) const;
 
     /// The stored minutes when current, else the day derived from the logs and stored (also
@@ -60,8 +68,9 @@ public:
     std::vector<DerivedMinute> minutes(const DateInterval& day, Date now) const;
 
     /// One list per day, in the order given (a day given twice is answered twice, derived
-    /// once). Current days cost one day-file read each; all missing days share one read of
-    /// each log over the smallest window covering them.
+    /// once). Current days cost one day-file read each. Missing days are derived earliest
+    /// first; those within `maximumReadSpan` of each other share one read of each log over
+    /// the smallest window covering them, so the rows held at once stay within that span.
     std::vector<std::vector<DerivedMinute>> minutesForDays(std::span<const DateInterval> days,
                                                            Date now) const;
 
@@ -71,7 +80,8 @@ private:
     DerivedMinuteStore& derivedStore_;
     PurposeOverrideStore& purposeOverrides_;
     const SettingsController::SettingsProvider settingsProvider_;
-    const Calendar calendar_;
+    mutable std::mutex calendarLock_;
+    Calendar calendar_;
 };
 
 } // namespace larkvale

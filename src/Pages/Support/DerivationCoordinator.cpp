@@ -12,41 +12,27 @@
 
 namespace larkvale {
 
-namespace {
-
-template <class Row> void append(Published<std::vector<Row>>& list, const Row& row) {
-    auto rows = list.value();
-    rows.push_back(row);
-    list.set(std::move(rows));
-}
-
-} // namespace
-
 DerivationCoordinator::DerivationCoordinator(
     EventStore& eventStore, SessionMinuteStore& minuteStore, DerivedMinuteStore& derivedStore,
     SettingsController& settings, PurposeOverrideStore& purposeOverrides,
     const Signal<const Event&>& eventPublisher, Calendar calendar, Services services)
-    : history_(std::make_shared<const DayDerivation>(eventStore, minuteStore, derivedStore,
-                                                     purposeOverrides, settings.settingsProvider(),
-                                                     std::move(calendar))),
+    : history_(std::make_shared<DayDerivation>(eventStore, minuteStore, derivedStore,
+                                               purposeOverrides, settings.settingsProvider(),
+                                               std::move(calendar))),
       mainQueue_(services.mainQueue), backgroundTasks_(services.backgroundTasks),
-      clock_(services.clock) {
-    today_ = DayBoundaries::day(clock_.now(), history_->calendar());
+      clock_(services.clock), userCalendar_(std::move(services.userCalendar)),
+      latestSeen_(clock_.now()) {
+    today_ = DayBoundaries::day(latestSeen_, history_->calendar());
 
     // Always a later turn of the main queue, in publication order: the recorder publishes
     // in the middle of its own work.
-    subscriptions_.add(
-        eventPublisher.connect([this, alive = std::weak_ptr<bool>(alive_)](const Event& event) {
-            mainQueue_.post([this, alive, event] {
-                if (!alive.expired()) {
-                    noteEvent(event);
-                }
-            });
-        }));
+    subscriptions_.add(eventPublisher.connect([this](const Event& event) {
+        mainQueue_.post(lifetime_.guard([this, event] { noteEvent(event); }));
+    }));
     subscriptions_.add(settings.settings().changed.connect(
         [this](const AppSettings& value) { settingsChanged(value); }));
     dayChangeCheck_ = mainQueue_.scheduleRepeating(dayChangeCheckInterval, Seconds{0},
-                                                   [this] { rolloverIfNeeded(); });
+                                                   [this] { dayMayHaveChanged(); });
     armMidnightTimer();
 }
 
@@ -57,18 +43,16 @@ void DerivationCoordinator::record(const SessionMinute& minute) noexcept {
         recordOnMainThread(minute);
         return;
     }
-    mainQueue_.post([this, alive = std::weak_ptr<bool>(alive_), minute] {
-        if (!alive.expired()) {
-            recordOnMainThread(minute);
-        }
-    });
+    mainQueue_.post(lifetime_.guard([this, minute] { recordOnMainThread(minute); }));
 }
 
 void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
+    assertMainThread(mainQueue_);
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
-        append(todayBuckets_, minute);
+        todayMinuteRows_.push_back(minute);
+        todayBuckets_.append(minute);
         deriveToday();
     }
 }
@@ -82,17 +66,18 @@ void DerivationCoordinator::noteEvent(const Event& event) {
                            history_->eventWindow(today_).contains(event.date);
     if (taken || inherited) {
         todayEvents_.push_back(event);
-        foldToday(clock_.now());
+        requestToday(TodayWork::sessions);
     }
 }
 
 template <class Row>
 bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> DayRows::*list) {
     rolloverIfNeeded();
+    noteSeen(date);
     if (!today_.contains(date)) {
         if (endedDay_ && endedDay_->day.contains(date)) {
             (endedDay_->rows.*list).push_back(row);
-            deriveAndStore(endedDay_->day, endedDay_->rows, clock_.now());
+            storeDay(endedDay_->day, endedDay_->rows, derivationInstant());
         }
         return false;
     }
@@ -103,46 +88,127 @@ bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> 
     return true;
 }
 
-void DerivationCoordinator::foldToday(Date now) {
-    todaySessions_.set(SessionLedger::focusSessions(todayEvents_, todayBuckets_.value(), now));
-    todayMediaSessions_.set(SessionLedger::mediaSessions(todayEvents_, now));
+void DerivationCoordinator::setTodayRows(std::vector<Event> events,
+                                         std::vector<SessionMinute> minutes) {
+    todayEvents_.assign(std::move(events));
+    todayMinuteRows_.assign(minutes);
+    todayBuckets_.reset(std::move(minutes));
 }
 
 void DerivationCoordinator::deriveToday() {
+    requestToday(TodayWork::minutes);
+}
+
+void DerivationCoordinator::requestToday(TodayWork work) {
     if (isLoadingToday_) {
         return; // the load's completion derives
     }
-    const Date now = clock_.now();
-    foldToday(now);
-    auto minutes = history_->derive(today_, DayRows{todayEvents_, todayBuckets_.value()},
-                                    todaySessions_.value(), todayMediaSessions_.value(), now);
-    history_->derivedStore().save(minutes, today_.start);
-    const Meters current = MeterCalculator::meters(minutes, now);
-    todayMinutes_.set(std::move(minutes));
-    meters_.set(current);
+    todayWork_ = std::max(todayWork_, work);
+    runNextDerivation();
 }
 
-void DerivationCoordinator::deriveAndStore(const DateInterval& day, DayRows rows, Date now) {
-    history_->derivedStore().save(history_->derive(day, std::move(rows), now), day.start);
+void DerivationCoordinator::storeDay(const DateInterval& day, std::optional<DayRows> rows,
+                                     Date upTo) {
+    // Rows of the same day queued behind each other: the later ones hold the earlier.
+    if (!dayJobs_.empty() && dayJobs_.back().day == day) {
+        dayJobs_.back() = {day, std::move(rows), upTo};
+    } else {
+        dayJobs_.push_back({day, std::move(rows), upTo});
+    }
+    runNextDerivation();
+}
+
+void DerivationCoordinator::runNextDerivation() {
+    // One derivation at a time, in the order asked for: day files are written in that order,
+    // and a result never overtakes one derived from fewer rows.
+    if (isDeriving_) {
+        return;
+    }
+    if (!dayJobs_.empty()) {
+        isDeriving_ = true;
+        runInBackground(
+            backgroundTasks_, mainQueue_,
+            [history = history_, job = std::move(dayJobs_.front())]() mutable {
+                auto minutes = job.rows ? history->derive(job.day, std::move(*job.rows), job.upTo)
+                                        : std::vector<DerivedMinute>{};
+                history->derivedStore().save(minutes, job.day.start);
+            },
+            lifetime_.guard([this](BackgroundResult<void>) {
+                isDeriving_ = false;
+                runNextDerivation();
+            }));
+        dayJobs_.pop_front();
+        return;
+    }
+    if (todayWork_ == TodayWork::none || isLoadingToday_) {
+        return;
+    }
+    const TodayWork work = std::exchange(todayWork_, TodayWork::none);
+    isDeriving_ = true;
+    runInBackground(
+        backgroundTasks_, mainQueue_,
+        [history = history_, work, day = today_, events = todayEvents_.snapshot(),
+         minuteRows = todayMinuteRows_.snapshot(), upTo = derivationInstant(), now = clock_.now()] {
+            DayRows rows{events.rows(), minuteRows.rows()};
+            TodayResult result;
+            result.sessions = SessionLedger::focusSessions(rows.events, rows.minutes, upTo);
+            result.mediaSessions = SessionLedger::mediaSessions(rows.events, upTo);
+            if (work == TodayWork::minutes) {
+                auto minutes = history->derive(day, std::move(rows), result.sessions,
+                                               result.mediaSessions, upTo);
+                history->derivedStore().save(minutes, day.start);
+                result.meters = MeterCalculator::meters(minutes, now);
+                result.minutes = std::move(minutes);
+            }
+            return result;
+        },
+        lifetime_.guard(
+            [this, generation = todayGeneration_](BackgroundResult<TodayResult> result) {
+                isDeriving_ = false;
+                // Derived for a day or from rows that have since been replaced: not shown.
+                if (result.hasValue() && generation == todayGeneration_) {
+                    publish(std::move(result.value()));
+                }
+                runNextDerivation();
+            }));
+}
+
+void DerivationCoordinator::publish(TodayResult result) {
+    todaySessions_.assign(std::move(result.sessions));
+    todayMediaSessions_.assign(std::move(result.mediaSessions));
+    if (result.minutes) {
+        todayMinutes_.assign(std::move(*result.minutes));
+        meters_.set(result.meters);
+    }
 }
 
 void DerivationCoordinator::rolloverIfNeeded() {
     const Date now = clock_.now();
     const DateInterval day = DayBoundaries::day(now, history_->calendar());
+    const bool seenBefore = latestSeen_ >= day.start;
+    noteSeen(now);
     if (day == today_) {
         return;
     }
+    if (day.start == today_.end && !seenBefore) {
+        rollOver(day, now);
+    } else {
+        reload(day, now);
+    }
+}
+
+void DerivationCoordinator::rollOver(const DateInterval& day, Date now) {
     const bool wasLoading = isLoadingToday_;
     std::vector<Event> inherited;
     if (wasLoading) {
         // This run never had the ended day's rows, so its file (if any) is an earlier run's
         // and misses what came since. Stored empty it counts as missing: whoever asks for
         // the day next derives it from the logs.
-        history_->derivedStore().save({}, today_.start);
+        storeDay(today_, std::nullopt, now);
         endedDay_.reset();
     } else {
-        endedDay_ = EndedDay{today_, DayRows{std::move(todayEvents_), todayBuckets_.value()}};
-        deriveAndStore(endedDay_->day, endedDay_->rows, now);
+        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayBuckets_.value()}};
+        storeDay(endedDay_->day, endedDay_->rows, now);
         // A session or absence that runs over midnight began in these events, as a load
         // would bring them.
         const DateInterval window = history_->eventWindow(day);
@@ -151,9 +217,9 @@ void DerivationCoordinator::rolloverIfNeeded() {
     }
     isLoadingToday_ = false; // a running load's result is dropped when it arrives
     rowsSinceLoadStarted_ = {};
+    ++todayGeneration_;
     today_ = day;
-    todayEvents_ = std::move(inherited);
-    todayBuckets_.set({});
+    setTodayRows(std::move(inherited), {});
     armMidnightTimer();
     deriveToday();
     if (wasLoading) {
@@ -162,7 +228,42 @@ void DerivationCoordinator::rolloverIfNeeded() {
     }
 }
 
+void DerivationCoordinator::reload(const DateInterval& day, Date now) {
+    if (isLoadingToday_) {
+        // As at a midnight during a load: the day left counts as missing.
+        storeDay(today_, std::nullopt, now);
+        endedDay_.reset();
+    } else if (today_.end <= day.start) {
+        // Its rows are whole and it is over: stored once more, and open to a late row.
+        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayBuckets_.value()}};
+        storeDay(endedDay_->day, endedDay_->rows, std::max(now, latestSeen_));
+    } else {
+        // The clock went back, or the zone changed: the day left is as its last derivation
+        // stored it, and comes from the logs when it is today again.
+        endedDay_.reset();
+    }
+    today_ = day;
+    setTodayRows({}, {});
+    armMidnightTimer();
+    startLoading();
+}
+
+void DerivationCoordinator::followCalendar() {
+    if (!userCalendar_) {
+        return;
+    }
+    try {
+        Calendar calendar = userCalendar_();
+        if (calendar != history_->calendar()) {
+            history_->setCalendar(std::move(calendar));
+        }
+    } catch (const std::exception&) {
+        // A zone the system names but the zone database lacks: keep the one we have.
+    }
+}
+
 void DerivationCoordinator::loadToday() {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     // The logs may have been rewritten: the ended day's rows are no longer the truth.
     endedDay_.reset();
@@ -172,6 +273,8 @@ void DerivationCoordinator::loadToday() {
 void DerivationCoordinator::startLoading() {
     const DateInterval interval = today_;
     isLoadingToday_ = true;
+    ++todayGeneration_;
+    todayWork_ = TodayWork::none;
     rowsSinceLoadStarted_ = {}; // parked by an earlier load that never finished
     runInBackground(
         backgroundTasks_, mainQueue_,
@@ -179,14 +282,11 @@ void DerivationCoordinator::startLoading() {
             auto events = history->eventStore().events(history->eventWindow(interval));
             return DayRows{std::move(events), history->minuteStore().minutes(interval)};
         },
-        [this, alive = std::weak_ptr<bool>(alive_), interval](BackgroundResult<DayRows> result) {
-            if (alive.expired()) {
-                return;
-            }
+        lifetime_.guard([this, interval](BackgroundResult<DayRows> result) {
             // The stores never throw; a failed allocation still ends the load, keeping the
             // parked rows rather than parking every later row for good.
             finishLoadingToday(result.hasValue() ? std::move(result.value()) : DayRows{}, interval);
-        });
+        }));
 }
 
 void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval& interval) {
@@ -211,12 +311,19 @@ void DerivationCoordinator::finishLoadingToday(DayRows rows, const DateInterval&
         }
     }
     rowsSinceLoadStarted_ = {};
-    todayEvents_ = std::move(rows.events);
-    todayBuckets_.set(std::move(rows.minutes));
+    // Rows an earlier run wrote with the clock ahead of ours still count as seen.
+    for (const auto& event : rows.events) {
+        noteSeen(event.date);
+    }
+    for (const auto& minute : rows.minutes) {
+        noteSeen(minute.minuteStart);
+    }
+    setTodayRows(std::move(rows.events), std::move(rows.minutes));
     deriveToday();
 }
 
 std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
+    assertMainThread(mainQueue_);
     rolloverIfNeeded();
     const DateInterval day = DayBoundaries::day(date, history_->calendar());
     if (day == today_) {
@@ -226,6 +333,8 @@ std::vector<DerivedMinute> DerivationCoordinator::minutes(Date date) {
 }
 
 void DerivationCoordinator::dayMayHaveChanged() {
+    assertMainThread(mainQueue_);
+    followCalendar();
     rolloverIfNeeded();
     armMidnightTimer();
 }

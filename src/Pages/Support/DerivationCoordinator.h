@@ -14,17 +14,24 @@
 #include "Core/SessionMinuteStore.h"
 #include "Pages/Support/DayDerivation.h"
 #include "Pages/Support/DayRows.h"
+#include "Pages/Support/SharedRows.h"
 #include "Platform/BackgroundTasks.h"
 #include "Platform/Calendar.h"
 #include "Platform/Clock.h"
 #include "Platform/ConnectionBag.h"
 #include "Platform/DateInterval.h"
+#include "Platform/Lifetime.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
+#include "Platform/PublishedList.h"
 #include "Platform/Signal.h"
 #include "Platform/Timer.h"
 #include "Storage/SettingsController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,19 +44,26 @@ namespace larkvale {
 /// current; a settings change derives today again; at midnight the ended day is derived and
 /// stored one last time and a new, empty day begins.
 ///
-/// Lives on the main thread; only record() may be called from any thread. Today's rows come
-/// from the logs once, through loadToday() in the background; rows that arrive meanwhile are
-/// parked and added to what the load brings.
+/// Lives on the main thread; only record() may be called from any thread. The main thread
+/// only stores and keeps the rows: derivations (sessions, minutes, meters, the day file) run
+/// in the background one at a time, in the order asked for, and their results are published
+/// when they come back. Rows that arrive while one runs share the next. A result derived for
+/// a day or from rows that were replaced meanwhile is written (before anything newer) but
+/// never shown. Today's rows come from the logs once, through loadToday() in the background;
+/// rows that arrive meanwhile are parked and added to what the load brings.
 class DerivationCoordinator final : public SessionMinuteSink {
 public:
     static constexpr Seconds settingsRederiveDelay{1.0};
     static constexpr Seconds dayChangeCheckInterval{60.0};
 
-    /// Where the coordinator's work runs, and its clock.
+    /// Where the coordinator's work runs, its clock, and where the user's calendar comes
+    /// from: asked again at each check for a day change, so days follow a change of zone
+    /// while running. Without one, the calendar given at construction stays.
     struct Services {
         MainQueue& mainQueue;
         BackgroundTasks& backgroundTasks;
         const Clock& clock;
+        std::function<Calendar()> userCalendar{};
     };
 
     /// Reads and derives nothing. Follows `eventPublisher` (the event recorder's accepted
@@ -65,8 +79,9 @@ public:
     DerivationCoordinator(const DerivationCoordinator&) = delete;
     DerivationCoordinator& operator=(const DerivationCoordinator&) = delete;
 
-    /// Stores the minute and takes it into today: before returning on the main thread,
-    /// through the main queue from any other.
+    /// Stores the minute and takes it into today's rows: before returning on the main
+    /// thread, through the main queue from any other. Today is derived again in the
+    /// background.
     void record(const SessionMinute& minute) noexcept override;
 
     /// Starts reading today's rows from the logs in the background and returns. Until they
@@ -79,23 +94,30 @@ public:
     std::vector<DerivedMinute> minutes(Date date);
 
     /// The day may have changed without the timers noticing: the system resumed from sleep,
-    /// or its clock or zone was set. Rolls over when it did and re-arms the midnight timer.
+    /// or its clock or zone was set. Takes up the user's calendar as it is now, rolls over
+    /// when the day changed and re-arms the midnight timer.
+    ///
+    /// Only a change to the next day, which this run has not seen yet, carries on from the
+    /// rows in memory. After any other change (a clock set back, a jump over days, another
+    /// zone) the new day is loaded from the logs, which may hold rows of it this run never
+    /// took in, and the day left is stored again only when its rows are whole and its end has
+    /// passed.
     void dayMayHaveChanged();
 
-    const Published<std::vector<DerivedMinute>>& todayMinutes() const { return todayMinutes_; }
+    /// Each published list says what changed: a derivation that only adds minutes or extends
+    /// the current session appends or replaces rows.
+    const PublishedList<DerivedMinute>& todayMinutes() const { return todayMinutes_; }
     /// Rebuilt from today's events (and after a load or a midnight, the day before's) and
     /// today's session minutes.
-    const Published<std::vector<FocusSession>>& todaySessions() const { return todaySessions_; }
-    const Published<std::vector<MediaSession>>& todayMediaSessions() const {
-        return todayMediaSessions_;
-    }
-    /// Today's session minutes in the order they were taken in.
-    const Published<std::vector<SessionMinute>>& todayBuckets() const { return todayBuckets_; }
+    const PublishedList<FocusSession>& todaySessions() const { return todaySessions_; }
+    const PublishedList<MediaSession>& todayMediaSessions() const { return todayMediaSessions_; }
+    /// Today's session minutes in the order they were taken in; a minute taken in is appended.
+    const PublishedList<SessionMinute>& todayBuckets() const { return todayBuckets_; }
     const Published<Meters>& meters() const { return meters_; }
     /// The calendar day being kept: start of day up to the next day's start.
     const DateInterval& today() const { return today_; }
     /// Past days for the page models; shared, so a background task can hold it.
-    const std::shared_ptr<const DayDerivation>& history() const { return history_; }
+    std::shared_ptr<const DayDerivation> history() const { return history_; }
 
 private:
     // The day that ended at the last midnight, with its rows, so that a row of it arriving
@@ -107,9 +129,37 @@ private:
 
     void recordOnMainThread(const SessionMinute& minute);
     void noteEvent(const Event& event);
-    void foldToday(Date now);
+    // What today's rows need since they were last derived: the sessions alone (after an
+    // event), or the minutes too.
+    enum class TodayWork { none, sessions, minutes };
+    // One derivation of today, made in the background.
+    struct TodayResult {
+        std::vector<FocusSession> sessions;
+        std::vector<MediaSession> mediaSessions;
+        std::optional<std::vector<DerivedMinute>> minutes;
+        Meters meters = Meters::floor;
+    };
+    // A day to store: derived from `rows` up to `upTo`, or empty when there are none.
+    struct DayJob {
+        DateInterval day;
+        std::optional<DayRows> rows;
+        Date upTo;
+    };
+
+    void setTodayRows(std::vector<Event> events, std::vector<SessionMinute> minutes);
     void deriveToday();
+    void requestToday(TodayWork work);
+    void storeDay(const DateInterval& day, std::optional<DayRows> rows, Date upTo);
+    void runNextDerivation();
+    void publish(TodayResult result);
     void rolloverIfNeeded();
+    void rollOver(const DateInterval& day, Date now);
+    void reload(const DateInterval& day, Date now);
+    void followCalendar();
+    void noteSeen(Date date) { latestSeen_ = std::max(latestSeen_, date); }
+    // The instant today is derived at: never before what this run has seen, so rows written
+    // before the clock was set back keep their minutes.
+    Date derivationInstant() const { return std::max(clock_.now(), latestSeen_); }
     void startLoading();
     void finishLoadingToday(DayRows rows, const DateInterval& interval);
     void settingsChanged(const AppSettings& settings);
@@ -117,27 +167,42 @@ private:
     // After a rollover check: whether a row dated `date` goes into today now. A row of the
     // ended day goes there instead (that day is stored again); during a load it is parked.
     template <class Row> bool takesIn(const Row& row, Date date, std::vector<Row> DayRows::*list);
-    void deriveAndStore(const DateInterval& day, DayRows rows, Date now);
 
-    Published<std::vector<DerivedMinute>> todayMinutes_;
-    Published<std::vector<FocusSession>> todaySessions_;
-    Published<std::vector<MediaSession>> todayMediaSessions_;
-    Published<std::vector<SessionMinute>> todayBuckets_;
-    Published<Meters> meters_{Meters::floor};
+    ListPublisher<DerivedMinute> todayMinutes_;
+    ListPublisher<FocusSession> todaySessions_;
+    ListPublisher<MediaSession> todayMediaSessions_;
+    ListPublisher<SessionMinute> todayBuckets_;
+    Publisher<Meters> meters_{Meters::floor};
     DateInterval today_;
-    const std::shared_ptr<const DayDerivation> history_;
+    const std::shared_ptr<DayDerivation> history_;
     MainQueue& mainQueue_;
     BackgroundTasks& backgroundTasks_;
     const Clock& clock_;
+    const std::function<Calendar()> userCalendar_;
 
-    std::vector<Event> todayEvents_;
+    // Today's rows as derivations read them; the minutes as in todayBuckets_. Kept apart from
+    // it: a snapshot of todayBuckets_ held by a running derivation would make the next minute's
+    // append copy the whole day on the main thread.
+    SharedRows<Event> todayEvents_;
+    SharedRows<SessionMinute> todayMinuteRows_;
     bool isLoadingToday_ = false;
     DayRows rowsSinceLoadStarted_;
     std::optional<EndedDay> endedDay_;
+    // Derivations run one at a time, off the main thread: the days to store first, in order,
+    // then today when its rows changed.
+    bool isDeriving_ = false;
+    std::deque<DayJob> dayJobs_;
+    TodayWork todayWork_ = TodayWork::none;
+    // Raised whenever today's rows are replaced (a new day, a load): a derivation begun
+    // before is no longer shown.
+    std::uint64_t todayGeneration_ = 0;
     std::optional<AppSettings> lastSettings_;
+    // The latest instant this run has seen: on the clock, or as a row's date.
+    Date latestSeen_;
 
-    // Work posted to the main queue holds this weakly: a coordinator gone meanwhile ignores it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Work posted to the main queue and background results are guarded by it: a coordinator
+    // gone meanwhile ignores them.
+    Lifetime lifetime_;
     // Last, so they stop before anything they call into is destroyed.
     ConnectionBag subscriptions_;
     Timer settingsRederive_;

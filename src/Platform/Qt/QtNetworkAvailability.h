@@ -24,7 +24,7 @@ public:
     bool isWatching() const { return watching_; }
 
 private:
-    Published<bool> available_{true};
+    Publisher<bool> available_{true};
     bool watching_ = false;
     // Ties the reachability connection to this object's life and thread.
     QObject context_;

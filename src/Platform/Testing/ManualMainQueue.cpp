@@ -92,12 +92,15 @@ void ManualMainQueue::advance(Seconds duration) {
     moveTo(end);
 }
 
-void ManualMainQueue::runPending() {
+std::size_t ManualMainQueue::runPending() {
+    std::size_t ran = 0;
     while (auto work = takePosted()) {
         if (*work) {
             (*work)();
         }
+        ++ran;
     }
+    return ran;
 }
 
 void ManualMainQueue::moveTo(Ticks elapsed) {

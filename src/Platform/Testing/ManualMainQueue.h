@@ -41,8 +41,9 @@ public:
     /// between and after the timers, at the instant it was posted.
     void advance(Seconds duration);
 
-    /// Runs posted work, including work posted meanwhile, without moving time.
-    void runPending();
+    /// Runs posted work, including work posted meanwhile, without moving time; returns how
+    /// many pieces of work ran.
+    std::size_t runPending();
 
     /// Timers scheduled and neither fired (one-shot) nor cancelled.
     std::size_t activeTimerCount() const { return timers_.size(); }

@@ -15,7 +15,7 @@ public:
     void set(bool available) { available_.set(available); }
 
 private:
-    Published<bool> available_;
+    Publisher<bool> available_;
 };
 
 } // namespace larkvale

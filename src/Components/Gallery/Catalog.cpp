@@ -1,0 +1,15 @@
+#include "Components/Gallery/Specimen.h"
+
+namespace larkvale {
+
+std::vector<Specimen> catalog() {
+    std::vector<Specimen> all;
+    for (auto group : {foundationSpecimens()}) {
+        for (auto& specimen : group) {
+            all.push_back(std::move(specimen));
+        }
+    }
+    return all;
+}
+
+} // namespace larkvale

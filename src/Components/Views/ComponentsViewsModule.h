@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace larkvale::ComponentsViewsModule {
+
+inline constexpr std::string_view name = "ComponentsViews";
+
+// One entry a line; a line that continues the one before it begins with four blanks.
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
+    "ComponentWidget: the environment, colour tokens resolved at paint time, repaint on",
+    "    environment changes",
+    "DesktopViewEnvironment: the desktop's appearance (settings portal, GTK theme, palette),",
+    "    Reduce Motion (LARKVALE_REDUCE_MOTION, GNOME, KDE), accent, frames on the main queue",
+    "themedPalette(theme): a palette for standard widgets in the kit's colours",
+    "HatchPattern::draw(painter, rect, color, spacing, lineWidth), HatchPattern widget",
+    "PurposeFillView, PurposeDot (ring on unclear): purpose fills as widgets and painters",
+    "TextFonts::font(style): a text style's font scaled by the desktop's default size, digits",
+    "    tabular where the style asks",
+    "TextLabel, PageTitle, SectionTitle: labels in a text style following the appearance",
+    "CardBackground: rounded fill behind, one-device-pixel border over, no padding",
+    "Shimmer::paintPlaceholder, paintShimmering; ShimmerEffect, ShimmerPlaceholder",
+    "Reveal::paintRevealed, LeadingRevealEffect: uncovering from the leading edge",
+    "Symbols::paint(painter, rect, name, color), SymbolView: bundled symbols, theme icons,",
+    "    fallback, tinted",
+    "Accessibility::combine(row, name), hide(decoration)",
+    "bindText(QLineEdit | QPlainTextEdit, binding), bindChecked(QAbstractButton, binding)",
+    "KeyedWidgets<Id>::show(values, idOf, create, update), placeInOrder(layout, widgets)",
+    "displayScale(painter), continuousRoundedRect(rect, radius), PaintLayer",
+});
+
+} // namespace larkvale::ComponentsViewsModule

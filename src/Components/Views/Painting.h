@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+
+namespace larkvale {
+
+/// Device pixels per point of the surface being painted (2 on a 2x display).
+double displayScale(const QPainter& painter);
+
+/// A rounded rectangle whose corners ease into the straight edges (continuous curvature)
+/// instead of meeting them at a circle's quarter. A radius of 0 gives square corners; the
+/// radius is held to half the shorter side.
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius);
+
+/// An offscreen layer at device resolution for drawing that a plain clip cannot give: an
+/// antialiased mask, an alpha gradient over content, a highlight only where content is
+/// opaque. Draw into painter() in the target's own coordinates, then composite().
+class PaintLayer {
+public:
+    PaintLayer(QPainter& target, const QRectF& bounds);
+    PaintLayer(const PaintLayer&) = delete;
+    PaintLayer& operator=(const PaintLayer&) = delete;
+    ~PaintLayer();
+
+    QPainter& painter() { return painter_; }
+
+    /// Keeps what was drawn only inside `shape`, with antialiased edges.
+    void maskWith(const QPainterPath& shape);
+    /// Keeps what was drawn in proportion to the alpha of `brush` (a gradient, say) laid
+    /// over the whole layer, in the target's coordinates.
+    void maskWith(const QBrush& brush);
+
+    /// Draws the layer into the target, pixel for pixel. Once.
+    void composite();
+
+private:
+    QPainter& target_;
+    QRect deviceRect_;
+    QImage image_;
+    QPainter painter_;
+    bool composited_ = false;
+};
+
+} // namespace larkvale

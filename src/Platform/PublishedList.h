@@ -1,0 +1,163 @@
+#pragma once
+
+#include "Platform/Signal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace larkvale {
+
+/// How a published list differs from the rows published before, so that a list view inserts
+/// or updates rows instead of rebuilding itself.
+struct ListChange {
+    enum class Kind {
+        /// Anything else: read all rows again.
+        reset,
+        /// `count` rows added at the end, from index `first`.
+        appended,
+        /// The row at index `first` is another one; all others are as they were.
+        replaced,
+        /// Published again with the same rows.
+        unchanged,
+    };
+
+    Kind kind = Kind::reset;
+    std::size_t first = 0;
+    std::size_t count = 0;
+
+    static ListChange reset() { return {Kind::reset, 0, 0}; }
+    static ListChange appended(std::size_t first, std::size_t count) {
+        return {Kind::appended, first, count};
+    }
+    static ListChange replaced(std::size_t index) { return {Kind::replaced, index, 1}; }
+    static ListChange unchanged() { return {Kind::unchanged, 0, 0}; }
+
+    /// What turns `before` into `after`.
+    template <std::equality_comparable Row>
+    static ListChange between(const std::vector<Row>& before, const std::vector<Row>& after) {
+        std::size_t same = 0;
+        while (same < before.size() && same < after.size() && before[same] == after[same]) {
+            ++same;
+        }
+        if (same == before.size()) {
+            return same == after.size() ? unchanged() : appended(same, after.size() - same);
+        }
+        if (before.size() == after.size() &&
+            std::equal(before.begin() + static_cast<std::ptrdiff_t>(same) + 1, before.end(),
+                       after.begin() + static_cast<std::ptrdiff_t>(same) + 1)) {
+            return replaced(same);
+        }
+        return reset();
+    }
+
+    bool operator==(const ListChange&) const = default;
+};
+
+/// What a list's change signal delivers: the rows now and how they differ from before.
+template <class Row> struct ListUpdate {
+    const std::vector<Row>& rows;
+    ListChange change;
+};
+
+/// What observers see of a model's list: its rows, a snapshot that stays as it is, and a
+/// change signal that says what changed. Only the owner changes it, through the ListPublisher
+/// it keeps and hands out as this.
+///
+/// The rows are shared with snapshots until the next change, which copies them only while a
+/// snapshot is still held: appending a row to a list nobody holds copies nothing. Slots must
+/// not change the list they are told about.
+template <class Row> class PublishedList {
+public:
+    using Rows = std::vector<Row>;
+
+    PublishedList(const PublishedList&) = delete;
+    PublishedList& operator=(const PublishedList&) = delete;
+
+    /// The rows now, until the owner's next change.
+    const Rows& value() const { return *rows_; }
+    /// The rows now, unchanged for as long as it is held, on any thread.
+    std::shared_ptr<const Rows> snapshot() const { return rows_; }
+
+    /// Emitted by every change, after it is made.
+    Signal<const ListUpdate<Row>&> changed;
+
+protected:
+    PublishedList() = default;
+    ~PublishedList() = default;
+
+    void append(Row row) {
+        writable().push_back(std::move(row));
+        publish(ListChange::appended(rows_->size() - 1, 1));
+    }
+
+    void replace(std::size_t index, Row row) {
+        assert(index < rows_->size());
+        writable()[index] = std::move(row);
+        publish(ListChange::replaced(index));
+    }
+
+    /// Takes all rows anew; the change is what differs from the rows before.
+    void assign(Rows rows) requires std::equality_comparable<Row> {
+        const ListChange change = ListChange::between(*rows_, rows);
+        replaceAll(std::move(rows));
+        publish(change);
+    }
+
+    void reset(Rows rows) {
+        replaceAll(std::move(rows));
+        publish(ListChange::reset());
+    }
+
+private:
+    bool isShared() const {
+        assert(!changed.isEmitting() && "a slot changed the list it was told about");
+        if (rows_.use_count() > 1) {
+            return true;
+        }
+        // No snapshot is left; pairs with the release of the last one let go on another thread.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return false;
+    }
+
+    Rows& writable() {
+        if (isShared()) {
+            rows_ = std::make_shared<Rows>(*rows_);
+        }
+        return *rows_;
+    }
+
+    void replaceAll(Rows rows) {
+        if (isShared()) {
+            rows_ = std::make_shared<Rows>(std::move(rows));
+        } else {
+            *rows_ = std::move(rows);
+        }
+    }
+
+    void publish(const ListChange& change) {
+        // Held for the emission, so a slot destroying the owner leaves the rows it reads.
+        const std::shared_ptr<const Rows> rows = rows_;
+        changed.emit(ListUpdate<Row>{*rows, change});
+    }
+
+    std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
+};
+
+/// The owner's side of a PublishedList.
+template <class Row> class ListPublisher final : public PublishedList<Row> {
+public:
+    ListPublisher() = default;
+
+    using PublishedList<Row>::append;
+    using PublishedList<Row>::replace;
+    using PublishedList<Row>::assign;
+    using PublishedList<Row>::reset;
+};
+
+} // namespace larkvale

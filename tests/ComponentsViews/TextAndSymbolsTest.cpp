@@ -1,0 +1,129 @@
+#include "Components/Testing/FakeViewEnvironment.h"
+#include "Components/Views/QtColor.h"
+#include "Components/Views/Symbol.h"
+#include "Components/Views/TextFonts.h"
+#include "Components/Views/TextLabel.h"
+#include "Rendering.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QIcon>
+#include <gtest/gtest.h>
+
+namespace larkvale {
+namespace {
+
+const TextStyle namedStyles[] = {
+    TextStyles::pageTitle,      TextStyles::sectionTitle,     TextStyles::body,
+    TextStyles::caption,        TextStyles::secondaryCaption, TextStyles::timestamp,
+    TextStyles::eyebrow,        TextStyles::heroTitle,        TextStyles::heroSubtitle,
+    TextStyles::headlineNumber, TextStyles::tileValue,
+};
+
+TEST(TextFonts, NumberStylesHaveDigitsOfOneWidth) {
+    int numberStyles = 0;
+    for (const auto& style : namedStyles) {
+        if (style.tabularDigits) {
+            ++numberStyles;
+            const QFont font = TextFonts::font(style);
+            EXPECT_TRUE(TextFonts::hasTabularDigits(font))
+                << QFontInfo(font).family().toStdString();
+        }
+    }
+    EXPECT_EQ(numberStyles, 3);
+    EXPECT_TRUE(TextFonts::hasTabularDigits(
+        TextFonts::font(TextStyle::font(FontRole::caption2).tabular())));
+}
+
+TEST(TextFonts, SizesFollowTheDesktopsDefaultFont) {
+    for (const double desktopPoints : {10.0, 12.0}) {
+        const QFont desktop(QStringLiteral("DejaVu Sans"), static_cast<int>(desktopPoints));
+        const QFont body = TextFonts::font(TextStyle::font(FontRole::body), desktop);
+        EXPECT_NEAR(body.pointSizeF(), desktopPoints, 1e-9);
+        const QFont hero = TextFonts::font(TextStyles::heroTitle, desktop);
+        EXPECT_NEAR(hero.pointSizeF(), desktopPoints * 30 / 13, 1e-9);
+        const QFont eyebrow = TextFonts::font(TextStyles::eyebrow, desktop);
+        EXPECT_EQ(eyebrow.weight(), QFont::DemiBold);
+        EXPECT_EQ(eyebrow.letterSpacingType(), QFont::AbsoluteSpacing);
+        // Qt keeps letter spacing in 64ths of a pixel.
+        EXPECT_NEAR(eyebrow.letterSpacing(), 1.2 * TextFonts::desktopFactor(desktop), 1.0 / 64);
+    }
+}
+
+TEST(TextLabel, AStyleWithAColourFollowsTheAppearance) {
+    FakeViewEnvironment environment;
+    TextLabel secondary(environment, TextStyles::secondaryCaption, QStringLiteral("Idle"));
+    TextLabel plain(environment, TextStyles::caption, QStringLiteral("Idle"));
+    auto textColor = [](const QWidget& w) { return w.palette().color(QPalette::WindowText); };
+    const QColor inherited = textColor(plain);
+    for (const auto appearance : {Appearance::dark, Appearance::light}) {
+        environment.setAppearance(appearance);
+        EXPECT_EQ(textColor(secondary),
+                  toQColor(ColorToken::named(SystemColor::secondary), environment.theme()));
+        EXPECT_EQ(textColor(plain), inherited);
+    }
+    secondary.setTextStyle(TextStyles::caption);
+    EXPECT_EQ(textColor(secondary), inherited);
+    EXPECT_EQ(secondary.font(), plain.font());
+}
+
+TEST(Symbols, EveryBundledNameHasItsDrawing) {
+    for (const auto name : SymbolNames::bundled()) {
+        const QString qname = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        EXPECT_EQ(Symbols::source(qname), SymbolNames::Source::bundled) << name;
+        const QImage image = Symbols::pixmap(qname, 16, Qt::black, 1).toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                inked += image.pixelColor(x, y).alpha() > 128 ? 1 : 0;
+            }
+        }
+        // Something drawn, and not a filled square.
+        EXPECT_GT(inked, 10) << name;
+        EXPECT_LT(inked, 16 * 16 - 10) << name;
+    }
+}
+
+TEST(Symbols, TintedWithOneColourAndAnUnknownNameDrawsTheFallback) {
+    const QColor tint(200, 30, 90);
+    const QImage image = Symbols::pixmap(QStringLiteral("lock.fill"), 24, tint, 2).toImage();
+    EXPECT_EQ(image.size(), QSize(48, 48));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 255) {
+                EXPECT_EQ(pixel, tint) << x << "," << y;
+            }
+        }
+    }
+    const QString fallback = QString::fromLatin1(
+        SymbolNames::fallback.data(), static_cast<qsizetype>(SymbolNames::fallback.size()));
+    EXPECT_EQ(Symbols::source(QStringLiteral("no.such.symbol")), SymbolNames::Source::fallback);
+    EXPECT_EQ(Symbols::pixmap(QStringLiteral("no.such.symbol"), 20, tint, 1).toImage(),
+              Symbols::pixmap(fallback, 20, tint, 1).toImage());
+    // A freedesktop stand-in counts only where the icon theme has it.
+    EXPECT_EQ(Symbols::source(QStringLiteral("trash")),
+              QIcon::hasThemeIcon(QStringLiteral("user-trash-symbolic"))
+                  ? SymbolNames::Source::iconTheme
+                  : SymbolNames::Source::fallback);
+}
+
+TEST(SymbolView, DrawsInTheSurroundingTextColourUnlessGivenOne) {
+    FakeViewEnvironment environment;
+    QWidget window;
+    window.resize(24, 24);
+    QPalette red = window.palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    window.setPalette(red);
+    auto* symbol = new SymbolView(environment, QStringLiteral("lock.fill"), 24, &window);
+    symbol->resize(24, 24);
+    const QColor background(255, 255, 255);
+    // The body of the lock, well inside its edges.
+    EXPECT_COLOR_NEAR(pixelAt(render(window, 2, background), {12.25, 16.25}), QColor(Qt::red), 0);
+    symbol->setColor(ColorToken::named(SystemColor::accent));
+    EXPECT_COLOR_NEAR(pixelAt(render(window, 2, background), {12.25, 16.25}),
+                      toQColor(environment.theme().accent), 0);
+}
+
+} // namespace
+} // namespace larkvale

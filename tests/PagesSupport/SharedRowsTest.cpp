@@ -1,0 +1,45 @@
+#include "Pages/Support/SharedRows.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace larkvale {
+namespace {
+
+std::vector<int> numbers(std::size_t count, int from = 0) {
+    std::vector<int> rows(count);
+    std::iota(rows.begin(), rows.end(), from);
+    return rows;
+}
+
+TEST(SharedRows, KeepsEveryRowInOrderAcrossBlockEdges) {
+    constexpr std::size_t block = SharedRows<int>::blockSize;
+    for (const std::size_t count : {std::size_t{0}, block - 1, block, block + 1, 3 * block + 5}) {
+        SCOPED_TRACE(count);
+        const SharedRows<int> assigned(numbers(count));
+        EXPECT_EQ(assigned.rows(), numbers(count));
+
+        SharedRows<int> pushed(numbers(count));
+        for (const int row : numbers(block + 2, static_cast<int>(count))) {
+            pushed.push_back(row);
+        }
+        EXPECT_EQ(pushed.rows(), numbers(count + block + 2));
+    }
+}
+
+TEST(SharedRows, ASnapshotStaysAsTakenWhileRowsGoOnOrAreReplaced) {
+    SharedRows<int> rows(numbers(SharedRows<int>::blockSize + 3));
+    const auto snapshot = rows.snapshot();
+    for (int i = 0; i < 300; ++i) {
+        rows.push_back(-i);
+    }
+    EXPECT_EQ(snapshot.rows(), numbers(SharedRows<int>::blockSize + 3));
+    rows.assign({7, 8});
+    EXPECT_EQ(snapshot.size(), SharedRows<int>::blockSize + 3);
+    EXPECT_EQ(rows.rows(), (std::vector{7, 8}));
+    rows.clear();
+    EXPECT_TRUE(rows.rows().empty());
+}
+
+} // namespace
+} // namespace larkvale
