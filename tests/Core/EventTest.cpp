@@ -129,8 +129,12 @@ TEST(Event, ConstructorMakesTextsValidUtf8SoTheLineReadsBack) {
 }
 
 TEST(Event, TextSetLaterIsWrittenCleanedSoTheLineStillReadsBack) {
-    Event event(someId, someDate, "UTC", EventKind::sessionStart, "Finder", nullopt, nullopt,
-                nullopt, nullopt, SessionStartReason::appSwitch, nullopt, false);
+    Event event({.id = someId,
+                 .date = someDate,
+                 .timezone = "UTC",
+                 .kind = EventKind::sessionStart,
+                 .app = "Finder",
+                 .startReason = SessionStartReason::appSwitch});
     event.timezone = "Europe/\xff";
     event.title = "caf\xc3";
     event.documentPath = "/tmp/\xed\xa0\x80";

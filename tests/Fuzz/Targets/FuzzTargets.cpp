@@ -1,6 +1,11 @@
 #include "Fuzz/Targets/FuzzTargets.h"
 
 #include "AppUpdateControl/UpdateControl.h"
+#include "Collection/PastDay/FrontmostLogParser.h"
+#include "Collection/PastDay/Linux/DesktopEntry.h"
+#include "Collection/PastDay/Linux/RecentlyUsedFile.h"
+#include "Collection/PastDay/Linux/SystemJournal.h"
+#include "Collection/PastDay/PowerLogParser.h"
 #include "Core/APIClientError.h"
 #include "Core/AppSettings.h"
 #include "Core/Event.h"
@@ -92,12 +97,16 @@ void minuteLine(std::string_view input) {
     checkRoundTrip(*minute, context);
     // A damaged row's counts and dates reach the session ledger as they are.
     check(minute->minuteEnd() >= minute->minuteStart, "a minute never ends before it starts");
-    const Event start(minute->sessionIdentifier, minute->minuteStart, "UTC",
-                      EventKind::sessionStart, "App", std::nullopt, std::nullopt, std::nullopt,
-                      std::nullopt, SessionStartReason::appSwitch, std::nullopt, false);
-    const Event later(Uuid::random(), minute->minuteStart, "UTC", EventKind::stopped, std::nullopt,
-                      std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                      std::nullopt, false);
+    const Event start({.id = minute->sessionIdentifier,
+                       .date = minute->minuteStart,
+                       .timezone = "UTC",
+                       .kind = EventKind::sessionStart,
+                       .app = "App",
+                       .startReason = SessionStartReason::appSwitch});
+    const Event later({.id = Uuid::random(),
+                       .date = minute->minuteStart,
+                       .timezone = "UTC",
+                       .kind = EventKind::stopped});
     const std::vector<Event> events = {start, later};
     const std::vector<SessionMinute> minutes = {*minute};
     for (const auto& session : SessionLedger::focusSessions(events, minutes, minute->minuteStart)) {
@@ -167,7 +176,53 @@ void storedTexts(std::string_view input) {
     }
 }
 
-constexpr std::array<Target, 8> all = {{
+// 5 and 6 November 2026 (UTC), where the seeds' dates lie.
+const DateInterval pastDay{dateFromUnixSeconds(1'793'836'800), dateFromUnixSeconds(1'794'009'600)};
+
+void checkWithin(const DateInterval& interval, std::string_view what) {
+    check(interval.start <= interval.end && interval.start >= pastDay.start &&
+              interval.end <= pastDay.end,
+          std::string(what) + " lie inside the window, start before end");
+}
+
+// What the past day is read from: the power-management log or the system journal.
+void powerLog(std::string_view input) {
+    for (const auto& events :
+         {PowerLogParser::events(input), SystemJournal::powerEvents(input, pastDay)}) {
+        for (const DateInterval& on : PowerLogParser::displayOnIntervals(events, pastDay)) {
+            checkWithin(on, "display-on spans");
+        }
+        for (const VideoPlayback& playback : PowerLogParser::videoPlaybacks(events, pastDay)) {
+            checkWithin(playback.interval, "video playbacks");
+            check(Text::isValidUtf8(playback.processName), "process names are UTF-8");
+        }
+    }
+}
+
+void frontmostLog(std::string_view input) {
+    const auto rows = FrontmostLogParser::rows(input);
+    for (const FrontmostRow& row : rows) {
+        check(!row.bundleIdentifier.empty(), "a frontmost row names an application");
+    }
+    check(FrontmostLogParser::collapsingRepeats(rows).size() <= rows.size(),
+          "collapsing repeats never adds rows");
+}
+
+void desktopFiles(std::string_view input) {
+    const std::vector<std::string> locales = {"de_DE", "de"};
+    const DesktopEntry entry = DesktopEntry::parse(input, "org.example.App", "/x.desktop", locales);
+    check(Text::isValidUtf8(entry.name) && Text::isValidUtf8(entry.program),
+          "a desktop entry's name and program are UTF-8");
+    // A quoted "" is an empty word of its own, so only the program's name is checked.
+    commandWords(input);
+    check(programName(input).find('/') == std::string::npos, "a program is named without its path");
+    for (const RecentApplicationUse& use : RecentlyUsedFile::applicationUses(input)) {
+        check(Text::isValidUtf8(use.name) && Text::isValidUtf8(use.program),
+              "recently used applications are named in UTF-8");
+    }
+}
+
+constexpr std::array<Target, 11> all = {{
     {"signInCallback", signInCallback},
     {"eventLine", eventLine},
     {"minuteLine", minuteLine},
@@ -176,6 +231,9 @@ constexpr std::array<Target, 8> all = {{
     {"syncStateFile", recordFile<SyncState>},
     {"backendReply", backendReply},
     {"storedTexts", storedTexts},
+    {"powerLog", powerLog},
+    {"frontmostLog", frontmostLog},
+    {"desktopFiles", desktopFiles},
 }};
 
 } // namespace
