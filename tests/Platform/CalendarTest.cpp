@@ -1,5 +1,7 @@
 #include "Platform/Calendar.h"
 
+#include "Support/ScopedEnvironment.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -44,29 +46,7 @@ std::string iso(const std::optional<DateInterval>& interval) {
     return interval ? iso(interval->start) + " ..< " + iso(interval->end) : "none";
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Support::ScopedEnvironment;
 
 TEST(Calendar, DaysAroundClockChangesStartAndEndAtTheRightInstants) {
     struct Case {
