@@ -4,8 +4,8 @@
 #include "PagesFixtures.h"
 #include "Platform/Testing/ScopedLocale.h"
 #include "Platform/Text.h"
+#include "Support/ScopedEnvironment.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -20,26 +20,17 @@ TEST(Locale, TakesPosixAndIcuNamesAndFollowsTheEnvironment) {
     EXPECT_EQ(Locale("C.UTF-8").identifier(), "en_US_POSIX");
     EXPECT_EQ(Locale("tr_TR").language(), "tr");
 
-    // The test run sets no locale of its own; the variables are put back afterwards.
-    const auto saved = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    const auto all = saved("LC_ALL");
-    const auto time = saved("LC_TIME");
-    const auto lang = saved("LANG");
-    const auto restore = [](const char* name, const std::optional<std::string>& value) {
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    };
-    unsetenv("LC_ALL");
-    setenv("LC_TIME", "de_DE.UTF-8", 1);
-    setenv("LANG", "en_US.UTF-8", 1);
+    // An empty variable counts as unset.
+    const Support::ScopedEnvironment all("LC_ALL", "");
+    const Support::ScopedEnvironment time("LC_TIME", "de_DE.UTF-8");
+    const Support::ScopedEnvironment lang("LANG", "en_US.UTF-8");
     EXPECT_EQ(Locale::current().identifier(), "de_DE");
-    setenv("LC_ALL", "fr_FR.UTF-8", 1);
-    EXPECT_EQ(Locale::current().identifier(), "fr_FR");
-    restore("LC_ALL", all);
-    restore("LC_TIME", time);
-    restore("LANG", lang);
+    {
+        const Support::ScopedEnvironment overriding("LC_ALL", "fr_FR.UTF-8");
+        EXPECT_EQ(Locale::current().identifier(), "fr_FR");
+    }
+    const Support::ScopedEnvironment noTime("LC_TIME", "");
+    EXPECT_EQ(Locale::current().identifier(), "en_US");
 }
 
 TEST(DateFormatter, SkeletonsFollowTheLocaleOnTheCalendarsWallClock) {
