@@ -177,7 +177,10 @@ private:
     template <class Value, class Model, class Handler>
     std::function<void(Value)> delivering(const std::shared_ptr<Model>& model, Handler handler) {
         auto shared = std::make_shared<Handler>(std::move(handler));
+        assertMainThread(mainQueue_);
         return [&queue = mainQueue_, weak = std::weak_ptr<Model>(model), shared](Value value) {
+            // The rules keep state per subscription; sources emit on the main thread.
+            assertMainThread(queue);
             queue.post([weak, shared, value = std::move(value)] {
                 if (const std::shared_ptr<Model> target = weak.lock()) {
                     (*shared)(*target, value);
