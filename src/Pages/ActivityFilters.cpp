@@ -93,7 +93,7 @@ std::string_view label(ShortSessionThreshold threshold) {
 }
 
 bool ActivityFilters::includes(const StreamRow& row, Date now) const {
-    return includes(row, now, Locale::current());
+    return includes(row, now, Locale::current(Locale::Category::text));
 }
 
 bool ActivityFilters::includes(const StreamRow& row, Date /*now*/, const Locale& locale) const {

@@ -11,7 +11,9 @@ struct FormatDefaults {
     Locale locale;
     Calendar calendar;
 
-    static FormatDefaults current() { return {Locale::current(), Calendar::current()}; }
+    static FormatDefaults current() {
+        return {Locale::current(Locale::Category::time), Calendar::current()};
+    }
 };
 
 } // namespace larkvale

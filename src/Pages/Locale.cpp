@@ -30,8 +30,11 @@ std::string canonical(std::string_view name) {
 
 Locale::Locale(std::string_view name) : identifier_(canonical(name)) {}
 
-Locale Locale::current() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+Locale Locale::current(Category category) {
+    const char* chosen = category == Category::time      ? "LC_TIME"
+                         : category == Category::numbers ? "LC_NUMERIC"
+                                                         : "LC_CTYPE";
+    for (const char* variable : {"LC_ALL", chosen, "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
             return Locale(value);

@@ -14,9 +14,20 @@ public:
     /// the neutral "en_US_POSIX".
     explicit Locale(std::string_view name);
 
-    /// The user's locale for dates and numbers, read anew at each call so that it follows
-    /// the environment: LC_ALL, else LC_TIME, else LANG, else the neutral one.
-    static Locale current();
+    /// What a text is written for: the desktop lets a user pick each apart (English words
+    /// with German dates, say).
+    enum class Category {
+        /// Dates and times: LC_TIME.
+        time,
+        /// Grouped numbers: LC_NUMERIC.
+        numbers,
+        /// Case rules of a search: LC_CTYPE.
+        text,
+    };
+
+    /// The user's locale for `category`, read anew at each call so that it follows the
+    /// environment: LC_ALL, else the category's variable, else LANG, else the neutral one.
+    static Locale current(Category category = Category::time);
 
     const std::string& identifier() const { return identifier_; }
     /// "de" of "de_DE".

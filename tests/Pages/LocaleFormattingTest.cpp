@@ -23,14 +23,21 @@ TEST(Locale, TakesPosixAndIcuNamesAndFollowsTheEnvironment) {
     // An empty variable counts as unset.
     const Support::ScopedEnvironment all("LC_ALL", "");
     const Support::ScopedEnvironment time("LC_TIME", "de_DE.UTF-8");
+    const Support::ScopedEnvironment numbers("LC_NUMERIC", "");
+    const Support::ScopedEnvironment text("LC_CTYPE", "tr_TR.UTF-8");
     const Support::ScopedEnvironment lang("LANG", "en_US.UTF-8");
-    EXPECT_EQ(Locale::current().identifier(), "de_DE");
+    using Category = Locale::Category;
+    EXPECT_EQ(Locale::current(Category::time).identifier(), "de_DE");
+    EXPECT_EQ(Locale::current(Category::numbers).identifier(), "en_US");
+    EXPECT_EQ(Locale::current(Category::text).identifier(), "tr_TR");
     {
         const Support::ScopedEnvironment overriding("LC_ALL", "fr_FR.UTF-8");
-        EXPECT_EQ(Locale::current().identifier(), "fr_FR");
+        for (const Category category : {Category::time, Category::numbers, Category::text}) {
+            EXPECT_EQ(Locale::current(category).identifier(), "fr_FR");
+        }
     }
-    const Support::ScopedEnvironment noTime("LC_TIME", "");
-    EXPECT_EQ(Locale::current().identifier(), "en_US");
+    const Support::ScopedEnvironment noLang("LANG", "");
+    EXPECT_EQ(Locale::current(Category::numbers).identifier(), "en_US_POSIX");
 }
 
 TEST(DateFormatter, SkeletonsFollowTheLocaleOnTheCalendarsWallClock) {
