@@ -1,0 +1,120 @@
+#include "Pages/ActivityFilters.h"
+
+#include "Pages/Overloaded.h"
+#include "Pages/PageText.h"
+#include "Pages/StreamRowText.h"
+
+#include <vector>
+
+namespace larkvale {
+
+namespace {
+
+ActivityRowKind kind(const StreamRow& row) {
+    return std::visit(Overloaded{
+                          [](const StreamRow::Session& session) {
+                              const SessionStartReason reason = session.session.startReason;
+                              return reason == SessionStartReason::windowSwitch ||
+                                             reason == SessionStartReason::titleChange
+                                         ? ActivityRowKind::windows
+                                         : ActivityRowKind::apps;
+                          },
+                          [](const MediaSession&) { return ActivityRowKind::media; },
+                          [](const Event&) { return ActivityRowKind::system; },
+                      },
+                      row.content);
+}
+
+// End minus start of a session or media stretch that has ended; none for open ones and
+// events.
+std::optional<double> closedDuration(const StreamRow& row) {
+    const auto length = [](Date start, const std::optional<Date>& end) -> std::optional<double> {
+        if (!end) {
+            return std::nullopt;
+        }
+        return Seconds(*end - start).count();
+    };
+    return std::visit(Overloaded{
+                          [&](const StreamRow::Session& session) {
+                              return length(session.session.start, session.session.end);
+                          },
+                          [&](const MediaSession& media) { return length(media.start, media.end); },
+                          [](const Event&) -> std::optional<double> { return std::nullopt; },
+                      },
+                      row.content);
+}
+
+// The stored names a search looks at, not the texts the row shows.
+std::vector<std::string> searchableText(const StreamRow& row) {
+    return std::visit(Overloaded{
+                          [](const StreamRow::Session& session) {
+                              return session.session.fields.searchableValues();
+                          },
+                          [](const MediaSession& media) { return std::vector{media.app}; },
+                          [](const Event& event) {
+                              const std::optional<StreamRowContent> shown =
+                                  StreamRowText::content(event);
+                              return shown ? std::vector{shown->title} : std::vector<std::string>();
+                          },
+                      },
+                      row.content);
+}
+
+} // namespace
+
+std::string_view label(ActivityRowKind kind) {
+    constexpr std::array<std::string_view, 4> labels = {"Apps", "Windows", "Media", "System"};
+    return labels[static_cast<std::size_t>(kind)];
+}
+
+std::optional<ShortSessionThreshold> ShortSessionThresholds::fromSeconds(int seconds) {
+    for (const ShortSessionThreshold threshold : allCases) {
+        if (larkvale::seconds(threshold) == seconds) {
+            return threshold;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view label(ShortSessionThreshold threshold) {
+    switch (threshold) {
+    case ShortSessionThreshold::off:
+        return "Nothing";
+    case ShortSessionThreshold::fiveSeconds:
+        return "5 s";
+    case ShortSessionThreshold::tenSeconds:
+        return "10 s";
+    case ShortSessionThreshold::thirtySeconds:
+        return "30 s";
+    case ShortSessionThreshold::oneMinute:
+        return "1 min";
+    }
+    return {};
+}
+
+bool ActivityFilters::includes(const StreamRow& row, Date now) const {
+    return includes(row, now, Locale::current(Locale::Category::text));
+}
+
+bool ActivityFilters::includes(const StreamRow& row, Date /*now*/, const Locale& locale) const {
+    if (hiddenKinds.contains(kind(row))) {
+        return false;
+    }
+    if (const std::optional<double> duration = closedDuration(row);
+        duration && seconds(shortSessionThreshold) > *duration) {
+        return false;
+    }
+    const PageText::Search query(PageText::trimmed(searchText, PageText::Trim::spacesAndTabs),
+                                 locale);
+    if (query.isEmpty()) {
+        return true;
+    }
+    for (const std::string& text : searchableText(row)) {
+        if (query.occursIn(text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace larkvale

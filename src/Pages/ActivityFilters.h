@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Core/RawValue.h"
+#include "Pages/Locale.h"
+#include "Pages/StreamRow.h"
+#include "Platform/Date.h"
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace larkvale {
+
+/// Kinds of stream row, each with its switch in the filter bar.
+enum class ActivityRowKind { apps, windows, media, system };
+
+template <> struct RawValues<ActivityRowKind> {
+    static constexpr std::array<std::string_view, 4> values = {"apps", "windows", "media",
+                                                               "system"};
+};
+
+/// "Apps", "Windows", "Media", "System".
+std::string_view label(ActivityRowKind kind);
+
+/// Closed sessions shorter than this are hidden; the cases are their seconds.
+enum class ShortSessionThreshold {
+    off = 0,
+    fiveSeconds = 5,
+    tenSeconds = 10,
+    thirtySeconds = 30,
+    oneMinute = 60,
+};
+
+namespace ShortSessionThresholds {
+/// In the order the filter bar offers them.
+inline constexpr std::array<ShortSessionThreshold, 5> allCases = {
+    ShortSessionThreshold::off, ShortSessionThreshold::fiveSeconds,
+    ShortSessionThreshold::tenSeconds, ShortSessionThreshold::thirtySeconds,
+    ShortSessionThreshold::oneMinute};
+
+/// The threshold of exactly these seconds; none for any other number.
+std::optional<ShortSessionThreshold> fromSeconds(int seconds);
+} // namespace ShortSessionThresholds
+
+constexpr int seconds(ShortSessionThreshold threshold) {
+    return static_cast<int>(threshold);
+}
+
+/// "Nothing", "5 s", "10 s", "30 s", "1 min".
+std::string_view label(ShortSessionThreshold threshold);
+
+/// What the user narrowed the activity stream to: a search text, kinds switched off and
+/// a least length of closed sessions.
+struct ActivityFilters {
+    /// As typed, untrimmed.
+    std::string searchText;
+    std::set<ActivityRowKind> hiddenKinds;
+    ShortSessionThreshold shortSessionThreshold = ShortSessionThreshold::tenSeconds;
+
+    /// No search, every kind shown, closed sessions under 10 s hidden.
+    static ActivityFilters standard() { return {}; }
+
+    /// All three fields as in standard(): a search text of one space is not standard.
+    bool isStandard() const { return *this == standard(); }
+
+    /// Whether the row is shown. The search looks at the stored names (an application's
+    /// name, not the title its row shows), ignoring case by the user's locale.
+    bool includes(const StreamRow& row, Date now) const;
+    bool includes(const StreamRow& row, Date now, const Locale& locale) const;
+
+    bool operator==(const ActivityFilters&) const = default;
+};
+
+} // namespace larkvale
