@@ -27,4 +27,10 @@ std::vector<Specimen> catalog();
 /// reveal, symbols.
 std::vector<Specimen> foundationSpecimens();
 
+/// The charts: stacked bars in each range, meter lines, the daily rhythm.
+std::vector<Specimen> chartSpecimens();
+
+/// Meter dials, the day ribbon, counting and headline numbers.
+std::vector<Specimen> dataSpecimens();
+
 } // namespace larkvale
