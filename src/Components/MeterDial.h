@@ -35,6 +35,8 @@ inline constexpr double sweepEnd = 405;
 inline constexpr double labelSpacing = 8;
 inline constexpr double iconSpacing = 6;
 inline constexpr double rowSpacing = 28;
+/// The score's text keeps within this fraction of the ring's inner diameter.
+inline constexpr double scoreRoom = 0.78;
 /// The fill's gradient runs from the colour at this opacity to the full colour.
 inline constexpr double gradientStartOpacity = 0.3;
 inline const Animation scoreAnimation{TimingCurve::easeInOut(), Seconds(0.6), Seconds(0)};

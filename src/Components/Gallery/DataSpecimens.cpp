@@ -123,7 +123,8 @@ DayRibbon dayRibbon() {
     }
     ribbon.nightIntervals = {{at(6), at(15)}};
     ribbon.videoIntervals = {{at(3.55), at(4.2)}, {at(12.0), at(12.05)}, {at(19.5), at(19.7)}};
-    for (int hours = 2; hours < 24; hours += 3) {
+    // Six hours apart, so that neither the moon nor "Now" runs into a label.
+    for (int hours = 2; hours < 24; hours += 6) {
         ribbon.axisLabels.push_back({at(hours), clock(hours)});
     }
     ribbon.axisLabels.push_back({end, "Now"});

@@ -125,10 +125,17 @@ void MeterDialView::paintGauge(QPainter& painter, QPointF centre, double score,
         painter.drawArc(arcs, fill->start, fill->span);
     }
 
-    painter.setFont(TextFonts::font(scoreStyle));
+    // Wide faces make "10.0" crowd the ring: such a text is set smaller to keep clear of it.
+    const QString text = qText(MeterDial::scoreText(score, locale));
+    QFont font = TextFonts::font(scoreStyle);
+    const double room = MeterDial::scoreRoom * 2 * (r - MeterDial::lineWidth / 2);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width > room) {
+        font.setPointSizeF(font.pointSizeF() * room / width);
+    }
+    painter.setFont(font);
     painter.setPen(toQColor(ColorToken::named(SystemColor::primary), theme));
-    painter.drawText(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
-                     qText(MeterDial::scoreText(score, locale)));
+    painter.drawText(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), Qt::AlignCenter, text);
     painter.restore();
 }
 
