@@ -56,6 +56,8 @@ Measured measure(const ChartScene& scene, const QSizeF& size) {
 struct Snap {
     double scale;
     double operator()(double v) const { return std::round(v * scale) / scale; }
+    double up(double v) const { return std::ceil(v * scale - 1e-6) / scale; }
+    double down(double v) const { return std::floor(v * scale + 1e-6) / scale; }
     // The centre of the device pixel row or column holding v: one-pixel lines stay crisp.
     double line(double v) const { return (std::floor(v * scale) + 0.5) / scale; }
 };
@@ -75,6 +77,66 @@ QPainterPath topRounded(const QRectF& outline, double radius) {
     return rounded.intersected(box);
 }
 
+// Qt's raster engine hands a blend of more than about a hundred rows to its thread pool,
+// and waking those threads costs more than filling a bar. So the straight middle of a bar
+// is filled in bands of fewer rows, and only its rounded ends take the antialiased path.
+constexpr double bandRows = 80;
+// Continuous corners reach a little further along the edge than their radius.
+constexpr double cornerReach = 1.3;
+
+void fillBands(QPainter& painter, const QRectF& r, const QColor& color, double scale) {
+    const double band = bandRows / scale;
+    for (double top = r.top(); top < r.bottom(); top += band) {
+        painter.fillRect(QRectF(r.left(), top, r.width(), std::min(band, r.bottom() - top)), color);
+    }
+}
+
+// `shape`, which lies in `r` and is rounded only within `topCap` of r's top and
+// `bottomCap` of its bottom.
+void fillRounded(QPainter& painter, const QPainterPath& shape, const QRectF& r, double topCap,
+                 double bottomCap, const QColor& color, const Snap& snap) {
+    const double bodyTop = std::min(r.bottom(), snap.up(r.top() + std::max(0.0, topCap)));
+    const double bodyBottom = std::max(bodyTop, snap.down(r.bottom() - std::max(0.0, bottomCap)));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const QRectF& end :
+         {QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), bodyTop)),
+          QRectF(QPointF(r.left(), bodyBottom), QPointF(r.right(), r.bottom()))}) {
+        if (!end.isEmpty()) {
+            QPainterPath cut;
+            cut.addRect(end);
+            painter.fillPath(shape.intersected(cut), color);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    fillBands(painter, QRectF(QPointF(r.left(), bodyTop), QPointF(r.right(), bodyBottom)), color,
+              snap.scale);
+}
+
+// Translucent lines, each pixel blended once: a vertical line leaves out the rows of the
+// horizontal ones it crosses (`xs`, `ys` are the lines' pixel centres).
+void paintGrid(QPainter& painter, const std::vector<double>& xs, std::vector<double> ys,
+               const QRectF& plot, double verticalBottom, const QColor& color, const Snap& snap) {
+    const double pixel = 1 / snap.scale;
+    std::sort(ys.begin(), ys.end());
+    for (const double y : ys) {
+        painter.fillRect(QRectF(plot.left(), y - pixel / 2, plot.width(), pixel), color);
+    }
+    for (const double x : xs) {
+        double top = plot.top();
+        for (const double y : ys) {
+            if (y - pixel / 2 > top) {
+                fillBands(painter, QRectF(x - pixel / 2, top, pixel, y - pixel / 2 - top), color,
+                          snap.scale);
+            }
+            top = std::max(top, y + pixel / 2);
+        }
+        if (verticalBottom > top) {
+            fillBands(painter, QRectF(x - pixel / 2, top, pixel, verticalBottom - top), color,
+                      snap.scale);
+        }
+    }
+}
+
 void paintRects(QPainter& painter, const ChartScene& scene, const QRectF& plot, const Snap& snap,
                 const Theme& theme) {
     painter.save();
@@ -88,13 +150,14 @@ void paintRects(QPainter& painter, const ChartScene& scene, const QRectF& plot, 
         if (r.isEmpty()) {
             continue;
         }
+        const double reach = cornerReach * mark.cornerRadius;
         if (mark.corners == ChartCorners::square || !(mark.cornerRadius > 0)) {
-            painter.fillRect(r, color);
+            fillBands(painter, r, color, snap.scale);
             continue;
         }
-        painter.setRenderHint(QPainter::Antialiasing, true);
         if (mark.corners == ChartCorners::all) {
-            painter.fillPath(continuousRoundedRect(r, mark.cornerRadius), color);
+            fillRounded(painter, continuousRoundedRect(r, mark.cornerRadius), r, reach, reach,
+                        color, snap);
             continue;
         }
         const double top = y(mark.y1);
@@ -102,14 +165,15 @@ void paintRects(QPainter& painter, const ChartScene& scene, const QRectF& plot, 
             Rect{r.x(), top, r.width(), y(mark.y0) - top}, mark.cornerRadius, mark.y0, mark.y1,
             mark.barTop.value_or(mark.y1));
         if (!outline) {
-            painter.fillRect(r, color);
+            fillBands(painter, r, color, snap.scale);
             continue;
         }
         const QRectF bar =
             snapped(snap, outline->minX(), outline->minY(), outline->maxX(), outline->maxY());
         QPainterPath piece;
         piece.addRect(r);
-        painter.fillPath(piece.intersected(topRounded(bar, mark.cornerRadius)), color);
+        fillRounded(painter, piece.intersected(topRounded(bar, mark.cornerRadius)), r,
+                    bar.top() + reach - r.top(), 0, color, snap);
     }
     painter.restore();
 }
@@ -208,23 +272,19 @@ void ChartCanvas::paint(QPainter& painter, const QRectF& bounds, const ChartScen
     const QColor secondary = toQColor(*axisStyle.color, theme);
 
     // Gridlines: one device pixel, on whole pixels.
-    painter.setPen(
-        QPen(toQColor(ColorToken::named(SystemColor::separator), theme), 1 / snap.scale));
     std::vector<double> markX;
     for (const auto& mark : scene.x.marks) {
-        const double x =
-            snap.line(ChartLayout::map(scene.x, mark.value, plot.left(), plot.right()));
-        markX.push_back(x);
-        const double bottom = plot.bottom() + (scene.x.ticks ? ChartLayout::tickLength : 0);
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, bottom));
+        markX.push_back(
+            snap.line(ChartLayout::map(scene.x, mark.value, plot.left(), plot.right())));
     }
     std::vector<double> markY;
     for (const auto& mark : scene.y.marks) {
-        const double y =
-            snap.line(ChartLayout::map(scene.y, mark.value, plot.bottom(), plot.top()));
-        markY.push_back(y);
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        markY.push_back(
+            snap.line(ChartLayout::map(scene.y, mark.value, plot.bottom(), plot.top())));
     }
+    paintGrid(painter, markX, markY, plot,
+              plot.bottom() + (scene.x.ticks ? ChartLayout::tickLength : 0),
+              toQColor(ColorToken::named(SystemColor::separator), theme), snap);
 
     paintRects(painter, scene, plot, snap, theme);
     paintLines(painter, scene, plot, theme);
