@@ -195,6 +195,33 @@ TEST_P(DataRender, ARibbonScrubbedHalfWayShowsItsSegmentsToTheMasksEdge) {
                       3);
 }
 
+QImage paintedRibbon(const DayRibbon& ribbon, const DayRibbonView::Frame& frame, double scale,
+                     const Theme& theme) {
+    QImage image(QSize(480, 72) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(background);
+    QPainter painter(&image);
+    DayRibbonView::paint(painter, 480, ribbon, frame, theme);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_P(DataRender, TheBandPaintedInPartsMatchesOneMaskedLayer) {
+    // Hatch and colour across both rounded ends, where the band is painted in parts.
+    const RibbonSetup setup;
+    DayRibbon ribbon = setup.ribbon();
+    ribbon.segments.push_back({{setup.at(-1), setup.at(2)}, PurposeFill::unclear(), "Early"});
+    ribbon.segments.push_back({{setup.at(23), setup.at(25)}, PurposeFill::activity(), "Late"});
+    DayRibbonView::Frame parts;
+    parts.hovered = 3;
+    // The layered path runs while shimmering; at phase 0 the band has not yet entered.
+    DayRibbonView::Frame layered = parts;
+    layered.shimmerPhase = 0;
+    EXPECT_LE(maxDifference(paintedRibbon(ribbon, parts, scale(), environment.theme()),
+                            paintedRibbon(ribbon, layered, scale(), environment.theme())),
+              2);
+}
+
 // The ribbon in a window, so that its hover label can stand over the ribbon's edges.
 struct HoverSetup {
     QWidget window;

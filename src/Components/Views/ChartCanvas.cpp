@@ -77,19 +77,10 @@ QPainterPath topRounded(const QRectF& outline, double radius) {
     return rounded.intersected(box);
 }
 
-// Qt's raster engine hands a blend of more than about a hundred rows to its thread pool,
-// and waking those threads costs more than filling a bar. So the straight middle of a bar
-// is filled in bands of fewer rows, and only its rounded ends take the antialiased path.
-constexpr double bandRows = 80;
+// Only a bar's rounded ends take the antialiased path; its straight middle is filled in
+// bands (fillInBands), as are the gridlines.
 // Continuous corners reach a little further along the edge than their radius.
 constexpr double cornerReach = 1.3;
-
-void fillBands(QPainter& painter, const QRectF& r, const QColor& color, double scale) {
-    const double band = bandRows / scale;
-    for (double top = r.top(); top < r.bottom(); top += band) {
-        painter.fillRect(QRectF(r.left(), top, r.width(), std::min(band, r.bottom() - top)), color);
-    }
-}
 
 // `shape`, which lies in `r` and is rounded only within `topCap` of r's top and
 // `bottomCap` of its bottom.
@@ -108,8 +99,7 @@ void fillRounded(QPainter& painter, const QPainterPath& shape, const QRectF& r, 
         }
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    fillBands(painter, QRectF(QPointF(r.left(), bodyTop), QPointF(r.right(), bodyBottom)), color,
-              snap.scale);
+    fillInBands(painter, QRectF(QPointF(r.left(), bodyTop), QPointF(r.right(), bodyBottom)), color);
 }
 
 // Translucent lines, each pixel blended once: a vertical line leaves out the rows of the
@@ -125,14 +115,12 @@ void paintGrid(QPainter& painter, const std::vector<double>& xs, std::vector<dou
         double top = plot.top();
         for (const double y : ys) {
             if (y - pixel / 2 > top) {
-                fillBands(painter, QRectF(x - pixel / 2, top, pixel, y - pixel / 2 - top), color,
-                          snap.scale);
+                fillInBands(painter, QRectF(x - pixel / 2, top, pixel, y - pixel / 2 - top), color);
             }
             top = std::max(top, y + pixel / 2);
         }
         if (verticalBottom > top) {
-            fillBands(painter, QRectF(x - pixel / 2, top, pixel, verticalBottom - top), color,
-                      snap.scale);
+            fillInBands(painter, QRectF(x - pixel / 2, top, pixel, verticalBottom - top), color);
         }
     }
 }
@@ -152,7 +140,7 @@ void paintRects(QPainter& painter, const ChartScene& scene, const QRectF& plot, 
         }
         const double reach = cornerReach * mark.cornerRadius;
         if (mark.corners == ChartCorners::square || !(mark.cornerRadius > 0)) {
-            fillBands(painter, r, color, snap.scale);
+            fillInBands(painter, r, color);
             continue;
         }
         if (mark.corners == ChartCorners::all) {
@@ -165,7 +153,7 @@ void paintRects(QPainter& painter, const ChartScene& scene, const QRectF& plot, 
             Rect{r.x(), top, r.width(), y(mark.y0) - top}, mark.cornerRadius, mark.y0, mark.y1,
             mark.barTop.value_or(mark.y1));
         if (!outline) {
-            fillBands(painter, r, color, snap.scale);
+            fillInBands(painter, r, color);
             continue;
         }
         const QRectF bar =

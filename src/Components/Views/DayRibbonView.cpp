@@ -54,14 +54,13 @@ void paintSegments(QPainter& painter, const Geometry& segments, const DateInterv
             }
             continue;
         }
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        for (const auto& r : group.rects) {
-            path.addRect(snap.span(r.minX(), r.maxX(), 0, DayRibbon::bandHeight));
-        }
+        // The group's union as plain rectangles: overlaps blend once, as in one path, and
+        // each is one plain fill.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillPath(path, color);
+        for (const auto& [from, to] : G::merged(group.rects)) {
+            fillInBands(painter, snap.span(from, to, 0, DayRibbon::bandHeight), color);
+        }
         painter.restore();
     }
 }
@@ -122,6 +121,46 @@ void paintAxis(QPainter& painter, const DayRibbon& ribbon, double width, const T
         painter.setPen(toQColor(
             ColorToken::named(last ? SystemColor::primary : SystemColor::secondary), theme));
         painter.drawText(QPointF(left, middle - metrics.height() / 2 + metrics.ascent()), text);
+    }
+}
+
+// The band's layers under its clip: track, night tint, segments (revealed, cross-fading),
+// sheen and the hover outline.
+void paintBand(QPainter& p, double width, const DayRibbon& ribbon,
+               const DayRibbonView::Frame& frame, const Theme& theme, const Snap& snap) {
+    const QRectF band(0, 0, width, DayRibbon::bandHeight);
+    fillInBands(p, band, toQColor(Palette::track, theme));
+    const QColor night = withOpacity(toQColor(Palette::night, theme), DayRibbon::nightOpacity);
+    for (const auto& interval : ribbon.nightIntervals) {
+        const Rect r = G::rect(interval, ribbon.window, width, DayRibbon::bandHeight);
+        fillInBands(p, snap.span(r.minX(), r.maxX(), 0, DayRibbon::bandHeight), night);
+    }
+    if (!ribbon.isLoading) {
+        Reveal::paintRevealed(p, band, frame.revealProgress, [&](QPainter& q) {
+            if (frame.previous != nullptr && frame.crossFade < 1) {
+                paintSegmentsFaded(q, *frame.previous, ribbon.window, width, theme, snap,
+                                   1 - frame.crossFade);
+            }
+            paintSegmentsFaded(q, ribbon.segments, ribbon.window, width, theme, snap,
+                               frame.previous != nullptr ? frame.crossFade : 1);
+        });
+    }
+    QLinearGradient sheen(0, 0, 0, DayRibbon::bandHeight / 2);
+    const QColor shine = toQColor(Palette::sheen, theme);
+    sheen.setColorAt(0, shine);
+    sheen.setColorAt(1, withOpacity(shine, 0));
+    fillInBands(p, QRectF(0, 0, width, DayRibbon::bandHeight / 2), sheen);
+    if (frame.hovered && !ribbon.isLoading && *frame.hovered < ribbon.segments.size()) {
+        const Rect segment = G::rect(ribbon.segments[*frame.hovered].interval, ribbon.window, width,
+                                     DayRibbon::bandHeight);
+        const Rect o = G::outline(segment);
+        const double inset = DayRibbon::outlineWidth / 2;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(withOpacity(Qt::white, DayRibbon::outlineOpacity), DayRibbon::outlineWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(o.x, o.y, o.width, o.height).adjusted(inset, inset, -inset, -inset));
+        p.restore();
     }
 }
 
@@ -235,50 +274,44 @@ void DayRibbonView::paint(QPainter& painter, double width, const DayRibbon& ribb
                           const Frame& frame, const Theme& theme) {
     const Snap snap{displayScale(painter)};
     const QRectF band(0, 0, width, DayRibbon::bandHeight);
-    {
+    const QPainterPath shape = continuousRoundedRect(band, DayRibbon::cornerRadius);
+    auto content = [&](QPainter& p) { paintBand(p, width, ribbon, frame, theme, snap); };
+    if (frame.shimmerPhase) {
+        // The shimmer lights what the band holds: the whole band goes through one layer.
         PaintLayer layer(painter, band);
-        QPainter& p = layer.painter();
-        p.fillRect(band, toQColor(Palette::track, theme));
-        const QColor night = withOpacity(toQColor(Palette::night, theme), DayRibbon::nightOpacity);
-        for (const auto& interval : ribbon.nightIntervals) {
-            const Rect r = G::rect(interval, ribbon.window, width, DayRibbon::bandHeight);
-            p.fillRect(snap.span(r.minX(), r.maxX(), 0, DayRibbon::bandHeight), night);
-        }
-        if (!ribbon.isLoading) {
-            Reveal::paintRevealed(p, band, frame.revealProgress, [&](QPainter& q) {
-                if (frame.previous != nullptr && frame.crossFade < 1) {
-                    paintSegmentsFaded(q, *frame.previous, ribbon.window, width, theme, snap,
-                                       1 - frame.crossFade);
-                }
-                paintSegmentsFaded(q, ribbon.segments, ribbon.window, width, theme, snap,
-                                   frame.previous != nullptr ? frame.crossFade : 1);
-            });
-        }
-        QLinearGradient sheen(0, 0, 0, DayRibbon::bandHeight / 2);
-        const QColor shine = toQColor(Palette::sheen, theme);
-        sheen.setColorAt(0, shine);
-        sheen.setColorAt(1, withOpacity(shine, 0));
-        p.fillRect(QRectF(0, 0, width, DayRibbon::bandHeight / 2), sheen);
-        if (frame.hovered && !ribbon.isLoading && *frame.hovered < ribbon.segments.size()) {
-            const Rect segment = G::rect(ribbon.segments[*frame.hovered].interval, ribbon.window,
-                                         width, DayRibbon::bandHeight);
-            const Rect o = G::outline(segment);
-            const double inset = DayRibbon::outlineWidth / 2;
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.setPen(
-                QPen(withOpacity(Qt::white, DayRibbon::outlineOpacity), DayRibbon::outlineWidth));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(o.x, o.y, o.width, o.height).adjusted(inset, inset, -inset, -inset));
-            p.restore();
-        }
-        layer.maskWith(continuousRoundedRect(band, DayRibbon::cornerRadius));
-        CardBackground::paintBorder(p, band, DayRibbon::cornerRadius, theme);
-        if (frame.shimmerPhase) {
-            Shimmer::paintOverContent(p, band, *frame.shimmerPhase,
-                                      toQColor(Palette::shimmerHighlight, theme));
-        }
+        content(layer.painter());
+        layer.maskWith(shape);
+        CardBackground::paintBorder(layer.painter(), band, DayRibbon::cornerRadius, theme);
+        Shimmer::paintOverContent(layer.painter(), band, *frame.shimmerPhase,
+                                  toQColor(Palette::shimmerHighlight, theme));
         layer.composite();
+    } else {
+        // Only the rounded ends need a masked layer; the straight middle, most of the band,
+        // is painted directly, its border two hairline rows.
+        const double end =
+            std::min(width / 2, std::ceil(DayRibbon::cornerRadius * 1.3 * snap.scale) / snap.scale);
+        const QRectF middle(end, 0, width - 2 * end, DayRibbon::bandHeight);
+        if (middle.width() > 0) {
+            painter.save();
+            painter.setClipRect(middle, Qt::IntersectClip);
+            content(painter);
+            const QColor hairline = toQColor(Palette::hairline, theme);
+            const double pixel = 1 / snap.scale;
+            painter.fillRect(QRectF(middle.left(), 0, middle.width(), pixel), hairline);
+            painter.fillRect(
+                QRectF(middle.left(), DayRibbon::bandHeight - pixel, middle.width(), pixel),
+                hairline);
+            painter.restore();
+        }
+        for (const QRectF& side : {QRectF(0, 0, end, DayRibbon::bandHeight),
+                                   QRectF(width - end, 0, end, DayRibbon::bandHeight)}) {
+            PaintLayer layer(painter, side);
+            layer.painter().setClipRect(side);
+            content(layer.painter());
+            layer.maskWith(shape);
+            CardBackground::paintBorder(layer.painter(), band, DayRibbon::cornerRadius, theme);
+            layer.composite();
+        }
     }
     if (!ribbon.isLoading && !ribbon.videoIntervals.empty()) {
         const QRectF strip(0, DayRibbon::videoTop, width, DayRibbon::videoHeight);
