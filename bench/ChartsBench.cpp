@@ -9,8 +9,8 @@
 #include "Components/Views/DayRibbonView.h"
 #include "Components/Views/MeterDialView.h"
 #include "Core/RawValue.h"
+#include "PaintingMain.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -184,12 +184,5 @@ BENCHMARK(dialRow)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    }
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return larkvale::runPaintingBenchmarks(argc, argv);
 }
