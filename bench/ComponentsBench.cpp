@@ -10,8 +10,8 @@
 #include "Components/Views/PurposeFillView.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/Shimmer.h"
+#include "PaintingMain.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -83,12 +83,5 @@ BENCHMARK(shimmeringContent)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    }
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return larkvale::runPaintingBenchmarks(argc, argv);
 }

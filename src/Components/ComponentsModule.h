@@ -57,6 +57,17 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "Binding<T> (get, set, observe), State<T>: two-way bindings for text and toggles",
     "AccessibilityText::combined(parts): a compound row's spoken text",
     "SymbolNames: bundled symbol names, freedesktop stand-ins, the fallback",
+    "ChartSeriesKey::of(Mode | Purpose | Meter), ChartBucket (byMode, byPurpose,",
+    "    totalAmount), ChartBucketValue, ChartLinePoint, ChartLineSeries: the chart values",
+    "formatMinutes(minutes, locale), DisplayLocale: minutes, percentages, numbers and axis",
+    "    times in the user's locale (ICU)",
+    "TrendAxis::xMarks(range, period, calendar, locale): calendar-stride marks and labels",
+    "StackedBarChart, LineChart, RhythmChart: segments, samples, bars, overlays, scene()",
+    "ChartScene, ChartLayout: what a chart canvas draws; round ticks, frame, labels, legend,",
+    "    rounded bar tops, the smooth curve",
+    "MeterDial: angles, qtArc, gradient stops, scoreText, accessibilityLabel",
+    "DayRibbon, DayRibbonGeometry: the ribbon's values, time-to-x, fill groups, hover",
+    "CountingText::count(duration), HeadlineNumber constants",
 });
 
 } // namespace larkvale::ComponentsModule

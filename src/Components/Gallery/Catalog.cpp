@@ -4,7 +4,8 @@ namespace larkvale {
 
 std::vector<Specimen> catalog() {
     std::vector<Specimen> all;
-    for (auto group : {foundationSpecimens(), controlSpecimens(), shellSpecimens()}) {
+    for (auto group : {foundationSpecimens(), controlSpecimens(), shellSpecimens(),
+                       chartSpecimens(), dataSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }

@@ -33,4 +33,10 @@ std::vector<Specimen> controlSpecimens();
 /// The toast, app icons, window title, aurora backdrop and preview labels.
 std::vector<Specimen> shellSpecimens();
 
+/// The charts: stacked bars in each range, meter lines, the daily rhythm.
+std::vector<Specimen> chartSpecimens();
+
+/// Meter dials, the day ribbon, counting and headline numbers.
+std::vector<Specimen> dataSpecimens();
+
 } // namespace larkvale

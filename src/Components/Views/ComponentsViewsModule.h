@@ -38,6 +38,11 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "bindText(QLineEdit | QPlainTextEdit, binding), bindChecked(QAbstractButton, binding)",
     "KeyedWidgets<Id>::show(values, idOf, create, update), placeInOrder(layout, widgets)",
     "displayScale(painter), continuousRoundedRect(rect, radius), PaintLayer",
+    "fillInBands(painter, rect, brush): large fills kept off the raster engine's threads",
+    "ChartCanvas, ChartView<Chart>, StackedBarChartView, LineChartView, RhythmChartView",
+    "MeterDialView, MeterDialRowView (dials kept by id)",
+    "DayRibbonView (hover label beside it, reveal, cross-fade, shimmer)",
+    "CountingTextView, HeadlineNumberView",
 });
 
 } // namespace larkvale::ComponentsViewsModule

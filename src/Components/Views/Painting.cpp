@@ -18,6 +18,16 @@ double displayScale(const QPainter& painter) {
     return scale > 0 ? scale : 1.0;
 }
 
+void fillInBands(QPainter& painter, const QRectF& rect, const QBrush& brush) {
+    // The engine goes parallel from about 96 spans (rows) in one blend.
+    constexpr double bandRows = 80;
+    const double band = bandRows / displayScale(painter);
+    for (double top = rect.top(); top < rect.bottom(); top += band) {
+        painter.fillRect(
+            QRectF(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top)), brush);
+    }
+}
+
 QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
     QPainterPath path;
     const QRectF r = rect.normalized();

@@ -10,6 +10,11 @@ namespace larkvale {
 /// Device pixels per point of the surface being painted (2 on a 2x display).
 double displayScale(const QPainter& painter);
 
+/// Fills `rect` (aligned to device pixels, no antialiasing) in bands of fewer rows than
+/// the raster engine hands to its thread pool: waking those threads costs more than the
+/// fill of a bar or a strip, and much more on a busy machine.
+void fillInBands(QPainter& painter, const QRectF& rect, const QBrush& brush);
+
 /// A rounded rectangle whose corners ease into the straight edges (continuous curvature)
 /// instead of meeting them at a circle's quarter. A radius of 0 gives square corners; the
 /// radius is held to half the shorter side.
