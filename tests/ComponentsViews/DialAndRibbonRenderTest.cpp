@@ -38,6 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Scales, DataRender, ::testing::Values(1.0, 2.0),
                              return scale.param == 1 ? "At1x" : "At2x";
                          });
 
+// The band painted in parts against one layer also at scales with other hatch tiles.
+using RibbonParts = DataRender;
+INSTANTIATE_TEST_SUITE_P(Scales, RibbonParts, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0),
+                         [](const ::testing::TestParamInfo<double>& scale) {
+                             return "At" + std::to_string(static_cast<int>(scale.param * 100));
+                         });
+
 // A point on the dial's ring at a screen angle (clockwise from +x).
 QPointF onRing(QPointF centre, double degrees) {
     const double radians = degrees * std::numbers::pi / 180;
@@ -206,20 +213,29 @@ QImage paintedRibbon(const DayRibbon& ribbon, const DayRibbonView::Frame& frame,
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-TEST_P(DataRender, TheBandPaintedInPartsMatchesOneMaskedLayer) {
-    // Hatch and colour across both rounded ends, where the band is painted in parts.
+TEST_P(RibbonParts, TheBandPaintedInPartsMatchesOneMaskedLayer) {
+    // Hatch across both rounded ends, where the band is painted in parts.
     const RibbonSetup setup;
     DayRibbon ribbon = setup.ribbon();
     ribbon.segments.push_back({{setup.at(-1), setup.at(2)}, PurposeFill::unclear(), "Early"});
-    ribbon.segments.push_back({{setup.at(23), setup.at(25)}, PurposeFill::activity(), "Late"});
-    DayRibbonView::Frame parts;
-    parts.hovered = 3;
-    // The layered path runs while shimmering; at phase 0 the band has not yet entered.
-    DayRibbonView::Frame layered = parts;
-    layered.shimmerPhase = 0;
-    EXPECT_LE(maxDifference(paintedRibbon(ribbon, parts, scale(), environment.theme()),
-                            paintedRibbon(ribbon, layered, scale(), environment.theme())),
-              2);
+    ribbon.segments.push_back({{setup.at(23), setup.at(25)}, PurposeFill::unclear(), "Late"});
+    const auto before = setup.ribbon().segments;
+    DayRibbonView::Frame still;
+    still.hovered = 3;
+    DayRibbonView::Frame revealing;
+    revealing.revealProgress = 0.5;
+    DayRibbonView::Frame fading;
+    fading.previous = &before;
+    fading.crossFade = 0.4;
+    for (const auto& parts : {still, revealing, fading}) {
+        // The layered path runs while shimmering; at phase 0 the band has not yet entered.
+        DayRibbonView::Frame layered = parts;
+        layered.shimmerPhase = 0;
+        EXPECT_LE(maxDifference(paintedRibbon(ribbon, parts, scale(), environment.theme()),
+                                paintedRibbon(ribbon, layered, scale(), environment.theme())),
+                  2)
+            << parts.revealProgress << " " << parts.crossFade;
+    }
 }
 
 // The ribbon in a window, so that its hover label can stand over the ribbon's edges.

@@ -1,6 +1,7 @@
 #include "Components/Views/DayRibbonView.h"
 
 #include "Components/AccessibilityText.h"
+#include "Components/HatchGeometry.h"
 #include "Components/Palette.h"
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/CardBackground.h"
@@ -43,6 +44,22 @@ struct Snap {
     }
 };
 
+// A layer's bounds widened to start on a whole number of hatch tiles (the hatch's period
+// taken until it spans whole device pixels): the hatch in a layer that starts elsewhere
+// comes out shifted against the hatch painted beside it.
+QRectF hatchAligned(const QRectF& area, double scale) {
+    const double period = HatchGeometry::defaultSpacing * scale;
+    double tile = 1;
+    for (int n = 1; n <= 8; ++n) {
+        if (std::abs(period * n - std::round(period * n)) < 1e-6) {
+            tile = std::round(period * n);
+            break;
+        }
+    }
+    const double left = std::floor(area.left() * scale / tile) * tile / scale;
+    return QRectF(QPointF(left, area.top()), area.bottomRight());
+}
+
 void paintSegments(QPainter& painter, const Geometry& segments, const DateInterval& window,
                    double width, const Theme& theme, const Snap& snap) {
     for (const auto& group : G::fillGroups(segments, window, width, DayRibbon::bandHeight)) {
@@ -66,8 +83,9 @@ void paintSegments(QPainter& painter, const Geometry& segments, const DateInterv
 }
 
 // The segments at `opacity` as a whole, overlaps included.
-void paintSegmentsFaded(QPainter& painter, const Geometry& segments, const DateInterval& window,
-                        double width, const Theme& theme, const Snap& snap, double opacity) {
+void paintSegmentsFaded(QPainter& painter, const QRectF& area, const Geometry& segments,
+                        const DateInterval& window, double width, const Theme& theme,
+                        const Snap& snap, double opacity) {
     if (!(opacity > 0)) {
         return;
     }
@@ -75,7 +93,7 @@ void paintSegmentsFaded(QPainter& painter, const Geometry& segments, const DateI
         paintSegments(painter, segments, window, width, theme, snap);
         return;
     }
-    PaintLayer layer(painter, QRectF(0, 0, width, DayRibbon::bandHeight));
+    PaintLayer layer(painter, hatchAligned(area, snap.scale));
     paintSegments(layer.painter(), segments, window, width, theme, snap);
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
@@ -125,8 +143,9 @@ void paintAxis(QPainter& painter, const DayRibbon& ribbon, double width, const T
 }
 
 // The band's layers under its clip: track, night tint, segments (revealed, cross-fading),
-// sheen and the hover outline.
-void paintBand(QPainter& p, double width, const DayRibbon& ribbon,
+// sheen and the hover outline. `area` is the part of the band being painted: layers need
+// be no larger.
+void paintBand(QPainter& p, const QRectF& area, double width, const DayRibbon& ribbon,
                const DayRibbonView::Frame& frame, const Theme& theme, const Snap& snap) {
     const QRectF band(0, 0, width, DayRibbon::bandHeight);
     fillInBands(p, band, toQColor(Palette::track, theme));
@@ -136,14 +155,23 @@ void paintBand(QPainter& p, double width, const DayRibbon& ribbon,
         fillInBands(p, snap.span(r.minX(), r.maxX(), 0, DayRibbon::bandHeight), night);
     }
     if (!ribbon.isLoading) {
-        Reveal::paintRevealed(p, band, frame.revealProgress, [&](QPainter& q) {
+        auto segments = [&](QPainter& q) {
             if (frame.previous != nullptr && frame.crossFade < 1) {
-                paintSegmentsFaded(q, *frame.previous, ribbon.window, width, theme, snap,
+                paintSegmentsFaded(q, area, *frame.previous, ribbon.window, width, theme, snap,
                                    1 - frame.crossFade);
             }
-            paintSegmentsFaded(q, ribbon.segments, ribbon.window, width, theme, snap,
+            paintSegmentsFaded(q, area, ribbon.segments, ribbon.window, width, theme, snap,
                                frame.previous != nullptr ? frame.crossFade : 1);
-        });
+        };
+        if (frame.revealProgress >= 1) {
+            segments(p);
+        } else if (frame.revealProgress > 0) {
+            // The mask is the whole band's; the layer only as large as the part painted.
+            PaintLayer layer(p, hatchAligned(area, snap.scale));
+            segments(layer.painter());
+            layer.maskWith(QBrush(Reveal::mask(band, frame.revealProgress)));
+            layer.composite();
+        }
     }
     QLinearGradient sheen(0, 0, 0, DayRibbon::bandHeight / 2);
     const QColor shine = toQColor(Palette::sheen, theme);
@@ -275,11 +303,13 @@ void DayRibbonView::paint(QPainter& painter, double width, const DayRibbon& ribb
     const Snap snap{displayScale(painter)};
     const QRectF band(0, 0, width, DayRibbon::bandHeight);
     const QPainterPath shape = continuousRoundedRect(band, DayRibbon::cornerRadius);
-    auto content = [&](QPainter& p) { paintBand(p, width, ribbon, frame, theme, snap); };
+    auto content = [&](QPainter& p, const QRectF& area) {
+        paintBand(p, area, width, ribbon, frame, theme, snap);
+    };
     if (frame.shimmerPhase) {
         // The shimmer lights what the band holds: the whole band goes through one layer.
         PaintLayer layer(painter, band);
-        content(layer.painter());
+        content(layer.painter(), band);
         layer.maskWith(shape);
         CardBackground::paintBorder(layer.painter(), band, DayRibbon::cornerRadius, theme);
         Shimmer::paintOverContent(layer.painter(), band, *frame.shimmerPhase,
@@ -294,7 +324,7 @@ void DayRibbonView::paint(QPainter& painter, double width, const DayRibbon& ribb
         if (middle.width() > 0) {
             painter.save();
             painter.setClipRect(middle, Qt::IntersectClip);
-            content(painter);
+            content(painter, middle);
             const QColor hairline = toQColor(Palette::hairline, theme);
             const double pixel = 1 / snap.scale;
             painter.fillRect(QRectF(middle.left(), 0, middle.width(), pixel), hairline);
@@ -305,9 +335,9 @@ void DayRibbonView::paint(QPainter& painter, double width, const DayRibbon& ribb
         }
         for (const QRectF& side : {QRectF(0, 0, end, DayRibbon::bandHeight),
                                    QRectF(width - end, 0, end, DayRibbon::bandHeight)}) {
-            PaintLayer layer(painter, side);
+            PaintLayer layer(painter, hatchAligned(side, snap.scale));
             layer.painter().setClipRect(side);
-            content(layer.painter());
+            content(layer.painter(), side);
             layer.maskWith(shape);
             CardBackground::paintBorder(layer.painter(), band, DayRibbon::cornerRadius, theme);
             layer.composite();
