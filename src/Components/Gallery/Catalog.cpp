@@ -4,7 +4,7 @@ namespace larkvale {
 
 std::vector<Specimen> catalog() {
     std::vector<Specimen> all;
-    for (auto group : {foundationSpecimens()}) {
+    for (auto group : {foundationSpecimens(), tableSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }

@@ -27,4 +27,8 @@ std::vector<Specimen> catalog();
 /// reveal, symbols.
 std::vector<Specimen> foundationSpecimens();
 
+/// The data table, minute strip, stat tiles, share bars, app usage list, icon grid and
+/// recommendation list.
+std::vector<Specimen> tableSpecimens();
+
 } // namespace larkvale
