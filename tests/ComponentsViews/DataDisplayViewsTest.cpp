@@ -6,6 +6,7 @@
 #include "Components/Views/AppIconGrid.h"
 #include "Components/Views/AppIconImage.h"
 #include "Components/Views/AppUsageList.h"
+#include "Components/Views/DesktopAppIcons.h"
 #include "Components/Views/ElidedLabel.h"
 #include "Components/Views/FlowLayout.h"
 #include "Components/Views/IconStatTile.h"
@@ -24,6 +25,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -341,6 +344,46 @@ TEST(AppIconImage, TheDesktopsIconOrAPlaceholderTileKeepingProportions) {
     const QImage tile = render(none, 2, Qt::white);
     EXPECT_COLOR_NEAR(pixelAt(tile, {1.5, 22}), QColor(Qt::white), 2);
     EXPECT_FALSE(near(pixelAt(tile, {5, 22}), QColor(Qt::white), 2));
+}
+
+TEST(DesktopAppIcons, NamesAreLookedUpInTheIconThemeThenInPixmapFolders) {
+    const Support::TemporaryDirectory folder;
+    const auto write = [](const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        QImage image(48, 48, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    };
+    // A theme of our own, as a desktop entry's icon name would be found in it.
+    const auto theme = folder.path() / "icons" / "larkvale-test";
+    std::filesystem::create_directories(theme);
+    {
+        QFile index(QString::fromStdString((theme / "index.theme").string()));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=larkvale-test\nDirectories=48x48/apps\n\n"
+                    "[48x48/apps]\nSize=48\nType=Fixed\n");
+    }
+    write(theme / "48x48" / "apps" / "org.example.Editor.png");
+    write(folder.path() / "pixmaps" / "legacy-app.png");
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    QIcon::setThemeSearchPaths({QString::fromStdString((folder.path() / "icons").string())});
+    QIcon::setThemeName(QStringLiteral("larkvale-test"));
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(folder.path().string()));
+
+    EXPECT_FALSE(DesktopAppIcons::icon(QStringLiteral("org.example.Editor")).isNull());
+    // A stray extension is dropped, as desktop entries sometimes carry one.
+    EXPECT_FALSE(DesktopAppIcons::icon(QStringLiteral("org.example.Editor.png")).isNull());
+    EXPECT_FALSE(DesktopAppIcons::icon(QStringLiteral("legacy-app")).isNull());
+    EXPECT_TRUE(DesktopAppIcons::icon(QStringLiteral("no-such-app")).isNull());
+    EXPECT_TRUE(DesktopAppIcons::icon(QString()).isNull());
+    // A name never reaches into folders.
+    EXPECT_TRUE(DesktopAppIcons::icon(QStringLiteral("../pixmaps/legacy-app")).isNull());
+
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+    qputenv("XDG_DATA_DIRS", dataDirs);
 }
 
 TEST(StatTile, TheBadgeKeepsItsTextAndTheCaptionGivesWay) {

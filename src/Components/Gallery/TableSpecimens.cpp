@@ -23,6 +23,7 @@
 #include "Core/Recommendation.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -255,6 +256,10 @@ QWidget* shareBars(FakeViewEnvironment& environment) {
 }
 
 QWidget* appUsage(FakeViewEnvironment& environment) {
+    // Offscreen there is no desktop to name an icon theme: show the one Debian installs.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
     auto* widget = new QWidget;
     auto* layout = column(*widget, 18);
     layout->addWidget(new AppUsageList(

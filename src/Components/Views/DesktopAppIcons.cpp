@@ -13,15 +13,36 @@ const QStringList& imageSuffixes() {
     return suffixes;
 }
 
-} // namespace
-
-QStringList pixmapFolders() {
+QStringList dataFolders() {
     QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dirs.isEmpty()) {
         dirs = QStringLiteral("/usr/local/share:/usr/share");
     }
+    return dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+// Some platform plugins (offscreen, a few Wayland setups) give Qt no icon folders: the
+// desktop's themes then live in the data folders' "icons", as on every desktop.
+void searchDesktopIconFolders() {
+    QStringList paths = QIcon::themeSearchPaths();
+    bool added = false;
+    for (const QString& dir : dataFolders()) {
+        const QString icons = QDir(dir).filePath(QStringLiteral("icons"));
+        if (!paths.contains(icons) && QFileInfo(icons).isDir()) {
+            paths << icons;
+            added = true;
+        }
+    }
+    if (added) {
+        QIcon::setThemeSearchPaths(paths);
+    }
+}
+
+} // namespace
+
+QStringList pixmapFolders() {
     QStringList folders;
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    for (const QString& dir : dataFolders()) {
         folders << QDir(dir).filePath(QStringLiteral("pixmaps"));
     }
     return folders;
@@ -43,6 +64,7 @@ QIcon icon(const QString& name) {
     if (imageSuffixes().contains(suffix)) {
         stem.chop(suffix.size() + 1);
     }
+    searchDesktopIconFolders();
     if (QIcon::hasThemeIcon(stem)) {
         return QIcon::fromTheme(stem);
     }

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace larkvale {
@@ -96,6 +97,8 @@ StatTile::StatTile(const ViewEnvironment& environment, StatTileModel model, QWid
     const int shift = static_cast<int>(std::lround(std::abs(offset)));
     (offset > 0 ? static_cast<QWidget*>(highlight_) : static_cast<QWidget*>(caption_))
         ->setContentsMargins(0, shift, 0, 0);
+    // The caption line is as tall with a badge as without, so tiles of a row line up.
+    captionRow->addStrut(std::max(caption_->sizeHint().height(), highlight_->sizeHint().height()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setModel(std::move(model));
 }
