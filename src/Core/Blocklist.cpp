@@ -35,6 +35,10 @@ bool Blocklist::matchesValue(std::string_view value) const {
     return false;
 }
 
+bool Blocklist::matches(std::string_view value) const {
+    return !patterns_.empty() && matchesValue(value);
+}
+
 bool Blocklist::matches(std::span<const std::optional<std::string>> values) const {
     if (patterns_.empty()) {
         return false;

@@ -24,7 +24,9 @@ public:
     const std::vector<std::string>& patterns() const { return patterns_; }
     bool isEmpty() const { return patterns_.empty(); }
 
-    /// True when one present value contains one pattern, compared lower-cased and composed.
+    /// True when the value contains one pattern, compared lower-cased and composed.
+    bool matches(std::string_view value) const;
+    /// True when one present value contains one pattern.
     bool matches(std::span<const std::optional<std::string>> values) const;
     bool matches(const FocusFields& fields) const;
     /// Only the event's app, title, urlHost and documentPath take part.

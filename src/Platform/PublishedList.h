@@ -96,6 +96,19 @@ protected:
         publish(ListChange::appended(rows_->size() - 1, 1));
     }
 
+    /// Appends a row and drops the oldest rows beyond `limit`, as one change: appended while
+    /// nothing is dropped, reset once rows leave the front.
+    void appendKeepingLast(Row row, std::size_t limit) {
+        Rows& rows = writable();
+        rows.push_back(std::move(row));
+        if (rows.size() <= limit) {
+            publish(ListChange::appended(rows.size() - 1, 1));
+            return;
+        }
+        rows.erase(rows.begin(), rows.end() - static_cast<std::ptrdiff_t>(limit));
+        publish(ListChange::reset());
+    }
+
     void replace(std::size_t index, Row row) {
         assert(index < rows_->size());
         writable()[index] = std::move(row);
@@ -155,6 +168,7 @@ public:
     ListPublisher() = default;
 
     using PublishedList<Row>::append;
+    using PublishedList<Row>::appendKeepingLast;
     using PublishedList<Row>::replace;
     using PublishedList<Row>::assign;
     using PublishedList<Row>::reset;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace larkvale {
@@ -57,6 +58,10 @@ TEST(Blocklist, MatchesAnyPresentValueContainingATermWhateverItsCaseOrCompositio
         const std::vector<std::optional<std::string>> values = {nullopt, c.value};
         EXPECT_EQ(Blocklist(c.terms).matches(values), c.matches)
             << (c.terms.empty() ? "" : c.terms.front()) << " in " << c.value.value_or("<none>");
+        if (c.value) {
+            EXPECT_EQ(Blocklist(c.terms).matches(std::string_view(*c.value)), c.matches)
+                << "one value: " << *c.value;
+        }
     }
 }
 

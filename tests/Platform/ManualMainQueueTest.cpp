@@ -123,6 +123,20 @@ TEST_F(ManualMainQueueTest, CancelledOrDroppedTimersNeverFire) {
     EXPECT_EQ(queue.activeTimerCount(), 0u);
 }
 
+// Tests of code that schedules timers read back what it asked for; firing re-arms a timer
+// without changing its place in the list.
+TEST_F(ManualMainQueueTest, RepeatingTimersListWhatTheyWereScheduledWith) {
+    auto slow = queue.scheduleRepeating(5s, 0.5s, [] {});
+    auto once = queue.postAfter(1s, [] {});
+    auto fast = queue.scheduleRepeating(1s, 0.1s, [] {});
+    queue.advance(7s);
+    using Repeating = ManualMainQueue::RepeatingTimer;
+    EXPECT_EQ(queue.repeatingTimers(),
+              (std::vector<Repeating>{{Seconds(5), Seconds(0.5)}, {Seconds(1), Seconds(0.1)}}));
+    slow.cancel();
+    EXPECT_EQ(queue.repeatingTimers(), (std::vector<Repeating>{{Seconds(1), Seconds(0.1)}}));
+}
+
 TEST_F(ManualMainQueueTest, PostedWorkRunsInOrderBetweenTimersAtTheCurrentInstant) {
     std::vector<std::string> order;
     queue.post([&] { order.push_back("posted"); });

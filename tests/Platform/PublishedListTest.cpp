@@ -91,6 +91,25 @@ TEST_F(PublishedListTest, EachChangeArrivesWithTheRowsAndWhatChanged) {
     EXPECT_EQ(seen, expected);
 }
 
+// A capped list (the recent events) reports each event as one change, whether or not the
+// oldest row leaves; a snapshot keeps the rows it was taken with.
+TEST_F(PublishedListTest, AppendingPastALimitDropsTheOldestInTheSameChange) {
+    list.appendKeepingLast("a", 2);
+    list.appendKeepingLast("b", 2);
+    const auto before = list.snapshot();
+    list.appendKeepingLast("c", 2);
+    list.appendKeepingLast("d", 2);
+
+    const std::vector<Seen> expected = {
+        {{"a"}, ListChange::appended(0, 1)},
+        {{"a", "b"}, ListChange::appended(1, 1)},
+        {{"b", "c"}, ListChange::reset()},
+        {{"c", "d"}, ListChange::reset()},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(*before, (Rows{"a", "b"}));
+}
+
 // Appending a minute to a day of them copies nothing while no snapshot is held, and a held
 // snapshot keeps the rows it was taken with.
 TEST_F(PublishedListTest, RowsAreCopiedOnlyWhileASnapshotIsHeld) {

@@ -7,8 +7,9 @@ namespace larkvale {
 
 struct ManualMainQueue::ScheduledTimer final : Timer::Control {
     ScheduledTimer(ManualMainQueue& owner, TimerKey dueKey, Ticks repeatInterval,
-                   std::function<void()> timerWork)
-        : queue(owner), key(dueKey), interval(repeatInterval), work(std::move(timerWork)) {}
+                   Seconds repeatTolerance, std::function<void()> timerWork)
+        : queue(owner), key(dueKey), interval(repeatInterval), tolerance(repeatTolerance),
+          work(std::move(timerWork)) {}
 
     void cancel() override {
         if (active) {
@@ -21,6 +22,7 @@ struct ManualMainQueue::ScheduledTimer final : Timer::Control {
     ManualMainQueue& queue;
     TimerKey key;
     const Ticks interval; // zero for a one-shot timer
+    const Seconds tolerance;
     const std::function<void()> work;
     bool active = true;
 };
@@ -40,28 +42,44 @@ void ManualMainQueue::post(std::function<void()> work) {
 }
 
 Timer ManualMainQueue::postAfter(Seconds delay, std::function<void()> work) {
-    return schedule(std::max(Ticks{0}, std::chrono::round<Ticks>(delay)), Ticks{0},
+    return schedule(std::max(Ticks{0}, std::chrono::round<Ticks>(delay)), Ticks{0}, Seconds{0},
                     std::move(work));
 }
 
-Timer ManualMainQueue::scheduleRepeating(Seconds interval, Seconds /*tolerance*/,
+Timer ManualMainQueue::scheduleRepeating(Seconds interval, Seconds tolerance,
                                          std::function<void()> work) {
     const auto ticks = std::chrono::round<Ticks>(interval);
     if (ticks <= Ticks{0}) {
         throw std::invalid_argument("a repeating timer needs a positive interval");
     }
-    return schedule(ticks, ticks, std::move(work));
+    return schedule(ticks, ticks, tolerance, std::move(work));
 }
 
 bool ManualMainQueue::isMainThread() const {
     return std::this_thread::get_id() == mainThread_;
 }
 
-Timer ManualMainQueue::schedule(Ticks delay, Ticks interval, std::function<void()> work) {
+Timer ManualMainQueue::schedule(Ticks delay, Ticks interval, Seconds tolerance,
+                                std::function<void()> work) {
     const TimerKey key{elapsed_ + delay, nextSequence_++};
-    auto timer = std::make_shared<ScheduledTimer>(*this, key, interval, std::move(work));
+    auto timer = std::make_shared<ScheduledTimer>(*this, key, interval, tolerance, std::move(work));
     timers_.emplace(key, timer);
     return Timer(timer);
+}
+
+std::vector<ManualMainQueue::RepeatingTimer> ManualMainQueue::repeatingTimers() const {
+    // Keys order by due time; a repeating timer keeps its sequence number when re-armed.
+    std::map<std::uint64_t, RepeatingTimer> bySequence;
+    for (const auto& [key, timer] : timers_) {
+        if (timer->interval > Ticks{0}) {
+            bySequence.emplace(key.second, RepeatingTimer{timer->interval, timer->tolerance});
+        }
+    }
+    std::vector<RepeatingTimer> timers;
+    for (const auto& [sequence, timer] : bySequence) {
+        timers.push_back(timer);
+    }
+    return timers;
 }
 
 void ManualMainQueue::cancel(const TimerKey& key) {

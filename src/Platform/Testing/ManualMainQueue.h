@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace larkvale {
 
@@ -48,13 +49,22 @@ public:
     /// Timers scheduled and neither fired (one-shot) nor cancelled.
     std::size_t activeTimerCount() const { return timers_.size(); }
 
+    /// What a repeating timer was scheduled with.
+    struct RepeatingTimer {
+        Seconds interval;
+        Seconds tolerance;
+        bool operator==(const RepeatingTimer&) const = default;
+    };
+    /// The active repeating timers, in the order they were scheduled.
+    std::vector<RepeatingTimer> repeatingTimers() const;
+
 private:
     using Ticks = Date::duration;
     // Due time, then scheduling order.
     using TimerKey = std::pair<Ticks, std::uint64_t>;
     struct ScheduledTimer;
 
-    Timer schedule(Ticks delay, Ticks interval, std::function<void()> work);
+    Timer schedule(Ticks delay, Ticks interval, Seconds tolerance, std::function<void()> work);
     void cancel(const TimerKey& key);
     void moveTo(Ticks elapsed);
     std::optional<std::function<void()>> takePosted();
