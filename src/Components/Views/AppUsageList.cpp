@@ -11,6 +11,7 @@
 #include "Components/Views/LeadingRevealEffect.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/PurposeFillView.h"
+#include "Components/Views/QtText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -20,10 +21,6 @@
 namespace larkvale {
 
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QPainterPath capsule(const QRectF& rect) {
     return continuousRoundedRect(rect, rect.height() / 2);

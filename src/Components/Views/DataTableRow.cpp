@@ -12,6 +12,7 @@
 #include "Components/Views/MinuteActivityStrip.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextFonts.h"
 
@@ -32,10 +33,6 @@ namespace larkvale {
 namespace {
 
 constexpr auto menuTitle = "Block and purge\u2026";
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// The row's kind: its label in small caption type and the kind's colour, on a capsule of
 /// that colour at 15 %.

@@ -5,6 +5,7 @@
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/ElidedLabel.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Shimmer.h"
 #include "Components/Views/Symbol.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int badgeSide = 26;
 constexpr double symbolSide = 13;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Components/TextStyle.h"
 #include "Components/Views/ElidedLabel.h"
 #include "Components/Views/LinkButton.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextFonts.h"
 
@@ -10,14 +11,6 @@
 #include <QHBoxLayout>
 
 namespace larkvale {
-
-namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 InlineNoticeLine::InlineNoticeLine(const ViewEnvironment& environment, InlineNotice notice,
                                    QWidget* parent)

@@ -8,6 +8,7 @@
 #include "Components/Views/LeadingRevealEffect.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/PurposeFillView.h"
+#include "Components/Views/QtText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,10 +22,6 @@ constexpr double segmentRadius = 2;
 constexpr int legendHorizontalSpacing = 18;
 constexpr int legendVerticalSpacing = 8;
 constexpr int dotDiameter = 8;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// A dot of the part's fill, its label and its amount, always at full size.
 class LegendChip final : public QWidget {

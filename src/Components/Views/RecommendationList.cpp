@@ -5,6 +5,7 @@
 #include "Components/TextStyle.h"
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/ListCard.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextFonts.h"
 #include "Components/Views/TextLabel.h"
@@ -20,10 +21,6 @@ namespace larkvale {
 namespace {
 
 constexpr int bulbFrame = 18;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 class RecommendationRow final : public QWidget {
 public:

@@ -7,6 +7,7 @@
 #include "Components/Views/ComponentWidget.h"
 #include "Components/Views/ElidedLabel.h"
 #include "Components/Views/Painting.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/TextLabel.h"
 
 #include <QHBoxLayout>
@@ -15,10 +16,6 @@
 namespace larkvale {
 
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// The track over the full width and, from the leading edge, the part's share of it.
 class ShareTrack final : public ComponentWidget {

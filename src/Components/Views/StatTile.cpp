@@ -6,6 +6,7 @@
 #include "Components/Views/ElidedLabel.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/TextFonts.h"
 
 #include <QFontMetricsF>
@@ -24,10 +25,6 @@ constexpr TextStyle valueStyle =
 constexpr TextStyle badgeStyle = TextStyle::font(FontRole::caption2).weighted(FontWeight::semibold);
 constexpr int badgePadding = 6;
 constexpr int badgeReach = 1;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
