@@ -10,6 +10,13 @@ struct Point {
     friend constexpr bool operator==(const Point&, const Point&) = default;
 };
 
+struct Size {
+    double width = 0;
+    double height = 0;
+
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
 struct Rect {
     double x = 0;
     double y = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <concepts>
 #include <optional>
 #include <utility>
 
@@ -19,7 +18,13 @@ enum class ValueChange {
 /// The value a long-lived view shows, compared before it is replaced. Views take new values
 /// through a setter that asks this first, so an equal value costs nothing and only a real
 /// change animates.
-template <std::equality_comparable T> class ShownValue {
+// Constrained without <concepts>: Qt's moc reads this header through widget headers and
+// cannot parse that one.
+template <class T>
+requires requires(const T& a, const T& b) {
+    static_cast<bool>(a == b);
+}
+class ShownValue {
 public:
     ShownValue() = default;
 

@@ -5,7 +5,7 @@ namespace larkvale {
 std::vector<Specimen> catalog() {
     std::vector<Specimen> all;
     for (auto group : {foundationSpecimens(), controlSpecimens(), shellSpecimens(),
-                       chartSpecimens(), dataSpecimens()}) {
+                       chartSpecimens(), dataSpecimens(), tableSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }

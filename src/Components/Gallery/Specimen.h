@@ -39,4 +39,8 @@ std::vector<Specimen> chartSpecimens();
 /// Meter dials, the day ribbon, counting and headline numbers.
 std::vector<Specimen> dataSpecimens();
 
+/// The data table, minute strip, stat tiles, share bars, app usage list, icon grid and
+/// recommendation list.
+std::vector<Specimen> tableSpecimens();
+
 } // namespace larkvale

@@ -1,6 +1,7 @@
 #include "Components/Views/Accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QVariant>
 
 namespace larkvale::Accessibility {
@@ -30,6 +31,37 @@ public:
             return widget()->property(nameProperty).toString();
         }
         return QAccessibleWidget::text(t);
+    }
+
+    // The row's buttons are not announced on their own: what they do is offered as the
+    // element's actions, one per visible QAction of the widget.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        for (const QAction* action : offered()) {
+            names << action->text();
+        }
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        for (QAction* action : offered()) {
+            if (action->text() == name) {
+                action->trigger();
+                return;
+            }
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QList<QAction*> offered() const {
+        QList<QAction*> actions;
+        for (QAction* action : widget()->actions()) {
+            if (action->isVisible() && action->isEnabled() && !action->text().isEmpty()) {
+                actions << action;
+            }
+        }
+        return actions;
     }
 };
 

@@ -9,6 +9,8 @@ namespace larkvale::Accessibility {
 
 /// Makes `row` one accessibility element named `name` whose children are not announced on
 /// their own (a compound row reads as one line). Calling it again renames the element.
+/// The row's visible QActions (QWidget::addAction) are the element's actions, so what its
+/// buttons do stays reachable.
 void combine(QWidget& row, const QString& name, QAccessible::Role role = QAccessible::StaticText);
 
 /// Hides a purely decorative widget (a fill, a swatch, a backdrop) from assistive

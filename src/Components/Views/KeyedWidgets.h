@@ -9,17 +9,30 @@
 
 namespace larkvale {
 
-/// Puts `widgets` into `layout` in this order from `firstIndex` on, moving only those not
-/// already in place (a widget taken out and put back keeps its state, but moving it costs
-/// a relayout).
-void placeInOrder(QBoxLayout& layout, const std::vector<QWidget*>& widgets, int firstIndex = 0);
+/// Puts `widgets` into `layout` (a box layout, or any layout with insertWidget(index,
+/// widget)) in this order from `firstIndex` on, moving only those not already in place (a
+/// widget taken out and put back keeps its state, but moving it costs a relayout).
+template <class Layout>
+void placeInOrder(Layout& layout, const std::vector<QWidget*>& widgets, int firstIndex = 0) {
+    int index = firstIndex;
+    for (QWidget* widget : widgets) {
+        const int current = layout.indexOf(widget);
+        if (current != index) {
+            if (current >= 0) {
+                layout.removeWidget(widget);
+            }
+            layout.insertWidget(index, widget);
+        }
+        ++index;
+    }
+}
 
-/// The child widgets of a list in a box layout, reconciled by id: a kept id keeps its
-/// widget (and its animation, expansion or draft), a new id gets a new widget, a vanished
-/// one's widget is deleted.
-template <class Id, class Hash = std::hash<Id>> class KeyedWidgets {
+/// The child widgets of a list in a box layout (or another layout placeInOrder() takes),
+/// reconciled by id: a kept id keeps its widget (and its animation, expansion or draft), a
+/// new id gets a new widget, a vanished one's widget is deleted.
+template <class Id, class Hash = std::hash<Id>, class Layout = QBoxLayout> class KeyedWidgets {
 public:
-    explicit KeyedWidgets(QBoxLayout& layout, int firstIndex = 0)
+    explicit KeyedWidgets(Layout& layout, int firstIndex = 0)
         : layout_(layout), firstIndex_(firstIndex) {}
 
     /// `create(value)` returns a new widget; `update(widget, value)` refreshes a kept one
@@ -59,7 +72,7 @@ public:
     std::size_t size() const { return children_.size(); }
 
 private:
-    QBoxLayout& layout_;
+    Layout& layout_;
     int firstIndex_;
     KeyedChildren<Id, QPointer<QWidget>, Hash> children_;
 };

@@ -3,18 +3,22 @@
 namespace larkvale {
 
 void LayerEffect::draw(QPainter* painter) {
-    switch (look()) {
-    case Look::unchanged:
-        drawSource(painter);
+    const Look shown = look();
+    if (shown == Look::hidden) {
         return;
-    case Look::hidden:
-        return;
-    case Look::changed:
-        break;
     }
+    // Even unchanged, the widget goes through its pixmap: drawSource() on a painter other
+    // than the window's (QWidget::render into an image) adds the widget's offset twice.
     QPoint offset;
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
     if (source.isNull()) {
+        return;
+    }
+    if (shown == Look::unchanged) {
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(offset, source);
+        painter->restore();
         return;
     }
     QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -36,6 +36,23 @@ void PurposeFillView::paint(QPainter& painter, const QRectF& rect, const Purpose
     }
 }
 
+void PurposeFillView::paint(QPainter& painter, const QPainterPath& shape, const PurposeFill& fill,
+                            const Theme& theme) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (fill.kind() == PurposeFill::Kind::unclear) {
+        // The hatch is lines, not a brush: clip it to the shape in a layer for a soft edge.
+        const QRectF bounds = shape.boundingRect();
+        PaintLayer layer(painter, bounds);
+        paint(layer.painter(), bounds, fill, theme);
+        layer.maskWith(shape);
+        layer.composite();
+    } else {
+        painter.fillPath(shape, toQColor(Palette::color(fill), theme));
+    }
+    painter.restore();
+}
+
 void PurposeFillView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, QRectF(rect()), fill_, theme());
@@ -76,20 +93,14 @@ void PurposeDot::paint(QPainter& painter, const QRectF& rect, const PurposeFill&
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath circle;
     circle.addEllipse(rect);
+    PurposeFillView::paint(painter, circle, fill, theme);
     if (fill.kind() == PurposeFill::Kind::unclear) {
-        // The hatch is lines, not a brush: clip it to the disc in a layer for a soft edge.
-        PaintLayer layer(painter, rect);
-        PurposeFillView::paint(layer.painter(), rect, fill, theme);
-        layer.maskWith(circle);
-        layer.composite();
         // The ring lies inside the disc's edge.
         const double inset = ringWidth / 2;
         painter.setPen(
             QPen(withOpacity(toQColor(Palette::unclear, theme), ringOpacity), ringWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
-    } else {
-        painter.fillPath(circle, toQColor(Palette::color(fill), theme));
     }
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include "Components/Views/ComponentWidget.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 
 namespace larkvale {
@@ -22,6 +23,9 @@ public:
 
     /// Paints `fill` over `rect` in `theme`.
     static void paint(QPainter& painter, const QRectF& rect, const PurposeFill& fill,
+                      const Theme& theme);
+    /// Paints `fill` inside `shape` (a capsule, a disc), with antialiased edges.
+    static void paint(QPainter& painter, const QPainterPath& shape, const PurposeFill& fill,
                       const Theme& theme);
 
 protected:

@@ -1,0 +1,156 @@
+#include "Components/Views/ElidedLabel.h"
+
+#include "Components/Palette.h"
+#include "Components/Views/Painting.h"
+#include "Components/Views/TextFonts.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace larkvale {
+
+ElidedLabel::ElidedLabel(const ViewEnvironment& environment, const TextStyle& style,
+                         const QString& text, Qt::TextElideMode mode, QWidget* parent)
+    : ComponentWidget(environment, parent), style_(style), text_(text), mode_(mode) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    applyFont();
+}
+
+void ElidedLabel::setText(const QString& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::setTextStyle(const TextStyle& style) {
+    if (style == style_) {
+        return;
+    }
+    style_ = style;
+    applyFont();
+}
+
+void ElidedLabel::applyFont() {
+    setFont(TextFonts::font(style_));
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+    ComponentWidget::changeEvent(event);
+    // The desktop's default font changed: the styles scale with it.
+    if (event->type() == QEvent::ApplicationFontChange) {
+        applyFont();
+    }
+}
+
+bool ElidedLabel::isElided() const {
+    return shownText() != text_;
+}
+
+void ElidedLabel::setMinimumScaleFactor(double factor) {
+    const double clamped = std::clamp(factor, 0.1, 1.0);
+    if (clamped == minimumScale_) {
+        return;
+    }
+    minimumScale_ = clamped;
+    update();
+}
+
+void ElidedLabel::setTrailingAligned(bool trailing) {
+    if (trailing == trailing_) {
+        return;
+    }
+    trailing_ = trailing;
+    update();
+}
+
+void ElidedLabel::setRedacted(bool redacted) {
+    if (redacted == redacted_) {
+        return;
+    }
+    redacted_ = redacted;
+    update();
+}
+
+double ElidedLabel::shownScale() const {
+    // A hair of slack: the advance is fractional, the widget's width whole.
+    const double room = contentsRect().width() + 0.5;
+    const double natural = QFontMetricsF(font()).horizontalAdvance(text_);
+    if (natural <= room || !(natural > 0)) {
+        return 1;
+    }
+    return std::max(minimumScale_, room / natural);
+}
+
+namespace {
+
+QFont scaled(QFont font, double scale) {
+    if (scale < 1) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+    }
+    return font;
+}
+
+} // namespace
+
+QString ElidedLabel::shownText() const {
+    const QFontMetricsF metrics(scaled(font(), shownScale()));
+    return metrics.elidedText(text_, mode_, contentsRect().width() + 0.5);
+}
+
+double ElidedLabel::ascent() const {
+    return contentsMargins().top() + QFontMetricsF(font()).ascent();
+}
+
+QSize ElidedLabel::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const QMargins margins = contentsMargins();
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))) + margins.left() +
+                     margins.right(),
+                 static_cast<int>(std::ceil(metrics.height())) + margins.top() + margins.bottom());
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    const QFontMetricsF metrics(font());
+    const QMargins margins = contentsMargins();
+    const int ellipsis =
+        text_.isEmpty() ? 0 : static_cast<int>(std::ceil(metrics.horizontalAdvance(QChar(0x2026))));
+    return QSize(std::min(ellipsis + margins.left() + margins.right(), sizeHint().width()),
+                 sizeHint().height());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor ink = style_.color ? color(*style_.color) : palette().color(QPalette::WindowText);
+    const QRectF box = contentsRect();
+    const QFontMetricsF full(font());
+    const QFont shown = scaled(font(), shownScale());
+    const QFontMetricsF metrics(shown);
+    // Shrunk text keeps the baseline of the full size.
+    const double baseline = box.top() + full.ascent();
+    const QString text = shownText();
+    const double left = trailing_ ? box.right() - metrics.horizontalAdvance(text) : box.left();
+    if (redacted_) {
+        // A rounded block where the glyphs would stand, from the x-height to the baseline
+        // and a little above: reads as "text goes here".
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double height = metrics.capHeight() + metrics.descent();
+        const QRectF block(left, baseline - metrics.capHeight(),
+                           std::min(metrics.horizontalAdvance(text), box.width()), height);
+        painter.fillPath(continuousRoundedRect(block, std::min(4.0, height / 3)),
+                         color(Palette::placeholder));
+        return;
+    }
+    painter.setFont(shown);
+    painter.setPen(ink);
+    painter.drawText(QPointF(left, baseline), text);
+}
+
+} // namespace larkvale
