@@ -47,6 +47,14 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "BrowserOpener: hand a web address to the user's default browser",
     "NetworkAvailability: whether the system reports a usable network path (published; "
     "available when it cannot tell)",
+    "Workspace, RunningApplications: the frontmost application, running applications by "
+    "process and by identifier, and the activation, sleep, wake and display notes",
+    "PresenceCenter: lock, unlock and screensaver notices from the owning service, with "
+    "their sender",
+    "Accessibility: trust and prompt, messaging time-out, application elements, observers of "
+    "notifications, attribute reads, settable test and set, in AccessibilityNames' terms",
+    "InputCounters, AudioHardware, PowerAssertions, ProcessTable: input event counters, "
+    "pointer and pasteboard count; audio process objects; idle requests by process; parents",
 });
 
 } // namespace larkvale::PlatformModule

@@ -19,6 +19,10 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "RecordingBrowserOpener: records the addresses it is asked to open; can play a desktop "
     "without a browser",
     "ManualNetworkAvailability: a network the test takes offline and back",
+    "CallLog: what a fake port was asked, in order, and which calls fail",
+    "FakeWorkspace, FakeRunningApplications, FakePresenceCenter, FakeAccessibility, "
+    "FakeInputCounters, FakeAudioHardware, FakePowerAssertions, FakeProcessTable: desktop "
+    "ports the test scripts, with call logs and failures on request",
 });
 
 } // namespace larkvale::PlatformTestingModule
