@@ -95,12 +95,17 @@ void AccessibilityCollector::detach() {
     if (!observer_) {
         return;
     }
+    // Every registration is removed from the element it was added to before the observer
+    // goes, including a title registration left over when a budget ran out.
     if (observedWindow_) {
-        removeRegistration(*observedWindow_, names::titleChanged);
+        removeRegistration(*observedWindow_, names::titleChanged, Asking::always);
     }
     if (observedApplication_) {
-        removeRegistration(*observedApplication_, names::focusedWindowChanged);
-        removeRegistration(*observedApplication_, names::focusedUIElementChanged);
+        removeRegistration(*observedApplication_, names::focusedWindowChanged, Asking::always);
+        removeRegistration(*observedApplication_, names::focusedUIElementChanged, Asking::always);
+    }
+    for (const auto& [element, notification] : std::vector(registrations_)) {
+        removeRegistration(element, notification, Asking::always);
     }
     observer_.reset();
     registrations_.clear();
@@ -121,10 +126,20 @@ void AccessibilityCollector::addRegistration(const AccessibilityElement& element
 }
 
 void AccessibilityCollector::removeRegistration(const AccessibilityElement& element,
-                                                std::string_view notification) {
+                                                std::string_view notification, Asking asking) {
     const auto found =
         std::ranges::find(registrations_, std::pair{element, std::string(notification)});
     if (found == registrations_.end()) {
+        return;
+    }
+    if (asking == Asking::withinBudget) {
+        // Left for the detach when the budget is spent; title notices of a window no longer
+        // watched are ignored meanwhile.
+        if (!elements_.mayAsk(element.processIdentifier)) {
+            return;
+        }
+        registrations_.erase(found);
+        elements_.noteAnswer(observer_->removeNotification(element, notification));
         return;
     }
     registrations_.erase(found);
@@ -136,7 +151,7 @@ void AccessibilityCollector::watchTitle(const AccessibilityElement& window) {
         return;
     }
     if (observedWindow_) {
-        removeRegistration(*observedWindow_, names::titleChanged);
+        removeRegistration(*observedWindow_, names::titleChanged, Asking::withinBudget);
     }
     addRegistration(window, names::titleChanged);
     observedWindow_ = window;
@@ -187,7 +202,7 @@ void AccessibilityCollector::handle(const std::string& notification,
         setWindow(fields, windowFields(element));
         snapshot_.set(FocusSnapshot(std::move(fields)));
         onFocusChange_(SessionStartReason::windowSwitch, snapshot_.value().focusFields());
-    } else if (notification == names::titleChanged) {
+    } else if (notification == names::titleChanged && element == observedWindow_) {
         setWindow(fields, windowFields(element));
         snapshot_.set(FocusSnapshot(std::move(fields)));
         onFocusChange_(SessionStartReason::titleChange, snapshot_.value().focusFields());
