@@ -33,6 +33,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "missing and null alike and throw DecodingError naming the key on a wrong type",
     "Iso8601: format a Date as UTC or local time with its offset, floored to the second, and "
     "parse strict internet date-times with Z or +HH:MM",
+    "ObserverRegistry: a notification center's registrations by name, posting to those "
+    "registered when the post began and still registered at their turn",
     "Signal, Connection, Published: synchronous change notification with RAII subscriptions; "
     "a value plus its change signal",
     "Clock, MainQueue, Timer: the current time, work posted to the main thread, one-shot and "

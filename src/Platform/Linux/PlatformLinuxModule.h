@@ -11,6 +11,12 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "SecretServiceCredentialStore(service, applicationName): the CredentialStore of the "
     "desktop session's Secret Service (libsecret), one item per account in the default "
     "collection",
+    "LogindSession(systemBus): sleep, wake, shutdown, logout and the session's lock state "
+    "from logind, heard only from the owner of its name; holds a delay inhibitor while awake "
+    "so that willSleep's observers finish before the system sleeps",
+    "SessionPresenceCenter(session, sessionBus): the PresenceCenter of lock and unlock "
+    "(logind) and screensaver start and stop (org.freedesktop.ScreenSaver, "
+    "org.gnome.ScreenSaver), with the sending owner's unique name",
     "XdgBrowserOpener: the BrowserOpener that starts xdg-open without a shell, the http or "
     "https address as its one argument",
 });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Platform/ObserverRegistry.h"
 #include "Platform/PresenceCenter.h"
 #include "Platform/Testing/CallLog.h"
-#include "Platform/Testing/FakeObservers.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ public:
     CallLog log;
 
 private:
-    FakeObservers<std::string, PresenceNotice> observers_;
+    ObserverRegistry<std::string, PresenceNotice> observers_;
 };
 
 } // namespace larkvale

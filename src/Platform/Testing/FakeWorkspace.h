@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/ObserverRegistry.h"
 #include "Platform/Testing/CallLog.h"
-#include "Platform/Testing/FakeObservers.h"
 #include "Platform/Workspace.h"
 
 #include <optional>
@@ -35,7 +35,7 @@ public:
     CallLog log;
 
 private:
-    FakeObservers<WorkspaceNotification, WorkspaceNote> observers_;
+    ObserverRegistry<WorkspaceNotification, WorkspaceNote> observers_;
 };
 
 } // namespace larkvale

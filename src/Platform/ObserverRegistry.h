@@ -9,8 +9,9 @@
 
 namespace larkvale {
 
-/// The registrations of a fake notification center: blocks by name, in registration order.
-template <class Name, class Note> class FakeObservers {
+/// The registrations of a notification center: blocks by name, in registration order. Not
+/// thread-safe: used on the thread that posts.
+template <class Name, class Note> class ObserverRegistry {
 public:
     using Block = std::function<void(const Note&)>;
 
