@@ -55,10 +55,14 @@ AppContainer::AppContainer(Services services)
 
 AppContainer::~AppContainer() = default;
 
+SystemServices& AppContainer::system() {
+    // Never destroyed, as the container: background work and Qt may still reach them at exit.
+    static auto* const services = new SystemServices();
+    return *services;
+}
+
 AppContainer& AppContainer::shared() {
-    // Neither is ever destroyed: background work and Qt may still reach them at exit.
-    static auto* const system = new SystemServices();
-    static auto* const container = new AppContainer(system->containerServices());
+    static auto* const container = new AppContainer(system().containerServices());
     return *container;
 }
 

@@ -34,6 +34,8 @@
 
 namespace larkvale {
 
+class SystemServices;
+
 /// The one place where the system is put together: one instance of every store and service,
 /// built in a fixed order, wired to what each needs and kept for the life of the process.
 /// Builds and starts nothing else; the launch starts collection, today's load and sync.
@@ -73,6 +75,8 @@ public:
     /// The program's instance over the real desktop, made on the first call on the main
     /// thread; later calls return it.
     static AppContainer& shared();
+    /// The real adapters `shared()` is built over.
+    static SystemServices& system();
 
     /// The built-in purpose table overlaid with the overrides file, read anew at each call.
     PurposeTableProvider purposeTableProvider();

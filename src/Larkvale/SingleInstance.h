@@ -47,7 +47,7 @@ public:
     const std::filesystem::path& socketPath() const { return socketPath_; }
     const std::filesystem::path& lockPath() const { return lockPath_; }
 
-signals:
+Q_SIGNALS:
     /// What a later launch handed over, in its order.
     void messagesReceived(const QStringList& messages);
 

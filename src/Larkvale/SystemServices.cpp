@@ -19,7 +19,8 @@ std::string credentialService() {
 } // namespace
 
 SystemServices::SystemServices()
-    : credentialStore(credentialService(), AppConfig::current().displayName()) {}
+    : credentialStore(credentialService(), AppConfig::current().displayName()),
+      logind(QDBusConnection::systemBus()), presence(logind, QDBusConnection::sessionBus()) {}
 
 AppContainer::Services SystemServices::containerServices() {
     const auto& config = AppConfig::current();
@@ -32,7 +33,7 @@ AppContainer::Services SystemServices::containerServices() {
             browser,
             ErrorReporter::shared(),
             CurlHttpTransport::shared(),
-            desktop.ports(),
+            {absent, absent, presence, absent, absent, absent, absent, absent},
             processEnvironment(),
             config.applicationSupportDirectory(),
             config.backendURLString(),

@@ -2,7 +2,9 @@
 
 #include "Larkvale/AbsentDesktop.h"
 #include "Larkvale/AppContainer.h"
+#include "Platform/Linux/LogindSession.h"
 #include "Platform/Linux/SecretServiceCredentialStore.h"
+#include "Platform/Linux/SessionPresenceCenter.h"
 #include "Platform/Linux/XdgBrowserOpener.h"
 #include "Platform/Qt/QtBackgroundTasks.h"
 #include "Platform/Qt/QtMainQueue.h"
@@ -28,7 +30,10 @@ public:
     QtNetworkAvailability network;
     SecretServiceCredentialStore credentialStore;
     XdgBrowserOpener browser;
-    AbsentDesktop desktop;
+    LogindSession logind;
+    SessionPresenceCenter presence;
+    // What no adapter covers yet reports nothing.
+    AbsentDesktop absent;
 };
 
 } // namespace larkvale

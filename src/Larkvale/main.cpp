@@ -3,8 +3,8 @@
 #include "Larkvale/AppDelegate.h"
 #include "Larkvale/MainWindow.h"
 #include "Larkvale/SchemeHandler.h"
-#include "Larkvale/SessionEnd.h"
 #include "Larkvale/SingleInstance.h"
+#include "Larkvale/SystemServices.h"
 #include "Larkvale/TerminationSignals.h"
 #include "Platform/Environment.h"
 
@@ -88,9 +88,6 @@ int main(int argc, char* argv[]) {
     larkvale::TerminationSignals termination;
     QObject::connect(&termination, &larkvale::TerminationSignals::terminationRequested,
                      &application, &QApplication::quit);
-    larkvale::SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &larkvale::SessionEnd::sessionEnding, &application,
-                     &QApplication::quit);
 
     larkvale::MainWindow window;
     auto* quit = new QAction(QStringLiteral("Quit Larkvale"), &window);
@@ -110,6 +107,13 @@ int main(int argc, char* argv[]) {
         window.raise();
         window.activateWindow();
     });
+    // Shutdown or logout: logind holds the shutdown off only until this returns, so the last
+    // minute is written here rather than when the event loop ends.
+    const auto sessionEnding =
+        larkvale::AppContainer::system().logind.sessionEnding().connect([&delegate] {
+            delegate.applicationWillTerminate();
+            QApplication::quit();
+        });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
     QObject::connect(&instance, &larkvale::SingleInstance::messagesReceived,
@@ -133,7 +137,6 @@ int main(int argc, char* argv[]) {
     delegate.open(urls);
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
-    sessionEnd.release();
     runningDelegate = nullptr;
     return status;
 }
