@@ -21,7 +21,8 @@ struct StorageDirectory {
         : reporter({directory.path(), {}, "", nullptr, "bench", "bench"}),
           syncState(directory.path()),
           eventLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
-          minuteLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
+          minuteLog(directory.path(), 65536, syncState, [](auto, auto, auto) {},
+                    [zone = calendar.timeZoneIdentifier()] { return zone; }),
           dayFiles(directory.path(), calendar, reporter), settingsFile(directory.path(), reporter),
           overrides(directory.path()) {}
 

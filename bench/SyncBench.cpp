@@ -52,7 +52,8 @@ void BM_UploadAYearOfBacklog(benchmark::State& state) {
     auto events = logs.open<EventLogFile>();
     auto minutes = logs.open<SessionMinuteLogFile>();
     SyncManager sync(*events, *minutes, connection, updateControl,
-                     {mainQueue, tasks, clock, network, reporter, "0.2.0", environment, "", http});
+                     {mainQueue, tasks, clock, network, reporter, "0.2.0", environment, "", http,
+                      SyncManager::defaultTailPieceBytes, [] { return "UTC"; }});
 
     std::int64_t rows = 0;
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <type_traits>
 
 namespace larkvale::bench {
 
@@ -124,8 +125,14 @@ public:
 
     // Opens the log the way the composition root does, with failures ignored here.
     template <class LogFileType> std::unique_ptr<LogFileType> open() {
-        return std::make_unique<LogFileType>(directory, LogFileType::defaultReadChunkSize,
-                                             syncState, [](auto, auto, auto) {});
+        const LogFailureReport ignore = [](auto, auto, auto) {};
+        if constexpr (std::is_same_v<LogFileType, SessionMinuteLogFile>) {
+            return std::make_unique<LogFileType>(directory, LogFileType::defaultReadChunkSize,
+                                                 syncState, ignore, [] { return "UTC"; });
+        } else {
+            return std::make_unique<LogFileType>(directory, LogFileType::defaultReadChunkSize,
+                                                 syncState, ignore);
+        }
     }
 
     static DateInterval day(int index) {

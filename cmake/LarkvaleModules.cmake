@@ -10,7 +10,12 @@ if(LARKVALE_WERROR)
     list(APPEND LARKVALE_WARNINGS -Werror)
 endif()
 
-if(LARKVALE_SANITIZE)
+if(LARKVALE_FUZZERS)
+    # Coverage for libFuzzer everywhere; the fuzzer's own runtime joins at the final link.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(LARKVALE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

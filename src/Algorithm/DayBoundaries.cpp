@@ -9,7 +9,8 @@ DateInterval day(Date containing, const Calendar& calendar) {
         return *interval;
     }
     const Date start = calendar.startOfDay(containing);
-    return {start, start + std::chrono::seconds(86'400)};
+    // Near the clock's end the day stops there rather than wrapping round to its start.
+    return {start, shifted(start, std::chrono::seconds(86'400))};
 }
 
 } // namespace larkvale::DayBoundaries

@@ -39,8 +39,8 @@ public:
 
     /// The minute containing `date`, none outside the derived minutes.
     std::optional<std::int64_t> index(Date date) const {
-        // Compared before subtracting: a damaged row centuries away from the day is further
-        // from it than the clock's nanoseconds can count.
+        // Compared before subtracting: a date at the clock's far ends is further from the
+        // day than its ticks can count.
         if (date < start_ || date >= minuteStart(count_)) {
             return std::nullopt;
         }

@@ -37,7 +37,7 @@ std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now);
 /// opening event keeps the earlier start; an opening event never closed runs to `end`. A
 /// closing event without an opening one starts at `unmatchedEndStart(its date)`. A
 /// "started" also closes every open stretch at its date: logging only starts while the user
-/// is at the Mac, so a lock whose unlock was never recorded ends there.
+/// is at the computer, so a lock whose unlock was never recorded ends there.
 std::vector<DateInterval> pairedIntervals(std::span<const Event> events,
                                           const std::map<EventKind, EventKind>& endByStart,
                                           const DateInterval& day, Date end,

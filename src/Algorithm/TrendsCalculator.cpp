@@ -1,5 +1,6 @@
 #include "Algorithm/TrendsCalculator.h"
 
+#include "Algorithm/DayBoundaries.h"
 #include "Algorithm/HoursOfDay.h"
 #include "Algorithm/MeterCalculator.h"
 #include "Algorithm/RunningMean.h"
@@ -345,11 +346,7 @@ DateInterval period(TrendRange range, Date containing, const Calendar& calendar)
     if (const auto interval = calendar.interval(periodComponent(range), containing)) {
         return *interval;
     }
-    if (const auto day = calendar.dayInterval(containing)) {
-        return *day;
-    }
-    const Date start = calendar.startOfDay(containing);
-    return {start, start + std::chrono::hours(24)};
+    return DayBoundaries::day(containing, calendar);
 }
 
 std::vector<DateInterval> bucketIntervals(TrendRange range, const DateInterval& period, Date now,

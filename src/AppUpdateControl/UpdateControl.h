@@ -17,7 +17,7 @@ namespace larkvale {
 class UpdateControl {
 public:
     static constexpr std::string_view defaultMessage =
-        "This version of Larkvale for Mac is no longer supported \u2014 update to resume "
+        "This version of Larkvale for Linux is no longer supported \u2014 update to resume "
         "syncing. Activity keeps logging locally.";
 
     /// The running version; the application's version by default.

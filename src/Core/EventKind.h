@@ -59,7 +59,7 @@ template <> struct RawValues<EventKind> {
 EventType eventType(EventKind kind);
 
 /// Lock, sleep, display sleep and screensaver, each way: the kinds that say whether the
-/// user is at the Mac.
+/// user is at the computer.
 bool isPresence(EventKind kind);
 
 std::optional<MediaStream> mediaStream(EventKind kind);

@@ -18,6 +18,11 @@ std::string keyed(std::string_view what, std::string_view key) {
 } // namespace
 
 void writeDate(JsonWriter& writer, std::string_view key, Date date) {
+    // Written clamped, it would read back as another date.
+    if (!Iso8601::isRepresentable(date)) {
+        throw JsonEncodingError("date outside the years 0000 to 9999 for key \"" +
+                                std::string(key) + "\"");
+    }
     writer.field(key, Iso8601::format(date));
 }
 

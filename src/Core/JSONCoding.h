@@ -22,16 +22,34 @@ namespace larkvale {
 /// enumerations as their raw strings.
 ///
 /// A record type `R` takes part with `void encode(JsonWriter&) const` (one JSON object)
-/// and `static R decode(const boost::json::object&)` (throws Json::DecodingError).
+/// and `static R decode(const boost::json::object&)`, or the same with a DecodingContext
+/// (throws Json::DecodingError).
 namespace JSONCoding {
 
-template <class R>
-concept Codable = requires(const R& record, JsonWriter& writer, const boost::json::object& o) {
-    record.encode(writer);
-    { R::decode(o) } -> std::same_as<R>;
+/// What reading a record may take from outside it, given by whoever reads: a session minute
+/// or sample without a "timezone" takes `currentTimeZone`, the zone current where it is
+/// read (left empty, the zone stays unknown). Nothing is read from the process.
+struct DecodingContext {
+    std::string currentTimeZone;
 };
 
+/// A record whose reading takes a DecodingContext: `static R decode(const
+/// boost::json::object&, const DecodingContext&)`.
+template <class R>
+concept DecodableInContext = requires(const boost::json::object& o, const DecodingContext& c) {
+    { R::decode(o, c) } -> std::same_as<R>;
+};
+
+template <class R>
+concept Codable = requires(const R& record, JsonWriter& writer) {
+    record.encode(writer);
+}
+&&(DecodableInContext<R> || requires(const boost::json::object& o) {
+    { R::decode(o) } -> std::same_as<R>;
+});
+
 // Writing fields.
+/// Throws JsonEncodingError for a date outside the years 0000 to 9999.
 void writeDate(JsonWriter& writer, std::string_view key, Date date);
 /// The field only when `value` holds one: an absent one is left out, never written as null.
 template <class T>
@@ -98,8 +116,9 @@ auto enumKeyedMap(const boost::json::object& object, ReadValue readValue)
     return map;
 }
 
-// Whole records. Encoding throws JsonEncodingError (a NaN or infinite double); the record
-// is then not written at all rather than written as a line nobody can read back.
+// Whole records. Encoding throws JsonEncodingError (a NaN or infinite double, a date beyond
+// the year 9999); the record is then not written at all rather than written as a line
+// nobody can read back.
 template <Codable R> void encode(JsonWriter& writer, const R& record) {
     record.encode(writer);
 }
@@ -120,21 +139,27 @@ template <Codable R> std::string encodeArray(std::span<const R> records) {
     return writer.take();
 }
 
-template <Codable R> R decode(const boost::json::value& value) {
-    return R::decode(Json::object(value));
+template <Codable R>
+R decode(const boost::json::value& value, const DecodingContext& context = {}) {
+    if constexpr (DecodableInContext<R>) {
+        return R::decode(Json::object(value), context);
+    } else {
+        return R::decode(Json::object(value));
+    }
 }
 
-template <Codable R> R decode(std::string_view text) {
-    return decode<R>(Json::parse(text));
+template <Codable R> R decode(std::string_view text, const DecodingContext& context = {}) {
+    return decode<R>(Json::parse(text), context);
 }
 
-template <Codable R> std::vector<R> decodeArray(std::string_view text) {
+template <Codable R>
+std::vector<R> decodeArray(std::string_view text, const DecodingContext& context = {}) {
     const auto parsed = Json::parse(text);
     const auto& elements = Json::array(parsed);
     std::vector<R> records;
     records.reserve(elements.size());
     for (const auto& element : elements) {
-        records.push_back(decode<R>(element));
+        records.push_back(decode<R>(element, context));
     }
     return records;
 }

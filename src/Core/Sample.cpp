@@ -3,7 +3,6 @@
 #include "Core/CounterKeys.h"
 #include "Core/JSONCoding.h"
 #include "Core/SanitizedText.h"
-#include "Platform/Calendar.h"
 #include "Platform/Json.h"
 #include "Platform/Text.h"
 
@@ -67,10 +66,11 @@ void Sample::encode(JsonWriter& writer) const {
     writer.endObject();
 }
 
-Sample Sample::decode(const boost::json::object& record) {
+Sample Sample::decode(const boost::json::object& record,
+                      const JSONCoding::DecodingContext& context) {
     const auto start = JSONCoding::requiredDate(record, "minuteStart");
     auto zone = Json::optionalString(record, "timezone");
-    Sample sample(start, zone ? *zone : Calendar::currentTimeZoneIdentifier(),
+    Sample sample(start, zone ? *zone : context.currentTimeZone,
                   Json::optionalString(record, "deviceIdentifier").value_or(""));
     readCounters<Sample>(record, sample, inputCounts);
     sample.mouseDistance = Json::optionalDouble(record, "mouseDistance").value_or(0);

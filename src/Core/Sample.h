@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/FocusedRole.h"
+#include "Core/JSONCoding.h"
 #include "Platform/Date.h"
 #include "Platform/JsonWriter.h"
 
@@ -11,7 +12,7 @@
 
 namespace larkvale {
 
-/// One minute of this Mac as the derivation reads it: the minute's session-minute rows
+/// One minute of this computer as the derivation reads it: the minute's session-minute rows
 /// summed and turned into seconds, plus the idle figure the pipeline adds.
 struct Sample {
     /// Also the sample's identity.
@@ -55,9 +56,10 @@ struct Sample {
     /// Every key but "focusedApp" when it is none. Throws JsonEncodingError for a
     /// non-finite mouseDistance.
     void encode(JsonWriter& writer) const;
-    /// "minuteStart" is required; a missing timezone is the current zone's, a missing
+    /// "minuteStart" is required; a missing timezone is the context's current zone, a missing
     /// role none, a missing number 0. Throws Json::DecodingError.
-    static Sample decode(const boost::json::object& record);
+    static Sample decode(const boost::json::object& record,
+                         const JSONCoding::DecodingContext& context);
 
     bool operator==(const Sample&) const = default;
 };

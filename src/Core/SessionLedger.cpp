@@ -36,7 +36,9 @@ std::unordered_map<Uuid, const Event*> firstClosers(const std::vector<const Even
 std::unordered_map<Uuid, Date> lastObservedTimes(std::span<const SessionMinute> minutes) {
     std::unordered_map<Uuid, Date> observed;
     for (const SessionMinute& minute : minutes) {
-        const Date seen = minute.minuteStart + std::chrono::seconds(minute.observedSeconds());
+        // A damaged row's count can be anything; the time stops at the clock's ends.
+        const Date seen =
+            shifted(minute.minuteStart, std::chrono::seconds(minute.observedSeconds()));
         const auto [it, inserted] = observed.try_emplace(minute.sessionIdentifier, seen);
         if (!inserted) {
             it->second = std::max(it->second, seen);

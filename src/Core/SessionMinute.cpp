@@ -3,7 +3,6 @@
 #include "Core/CounterKeys.h"
 #include "Core/JSONCoding.h"
 #include "Core/Saturating.h"
-#include "Platform/Calendar.h"
 #include "Platform/Json.h"
 #include "Platform/Text.h"
 
@@ -69,7 +68,7 @@ SessionMinute::SessionMinute(Uuid givenSessionIdentifier, Date givenMinuteStart,
       deviceIdentifier(Text::sanitizedUtf8(givenDeviceIdentifier)) {}
 
 Date SessionMinute::minuteEnd() const {
-    return minuteStart + std::chrono::seconds(secondsPerMinute);
+    return shifted(minuteStart, std::chrono::seconds(secondsPerMinute));
 }
 
 std::int64_t SessionMinute::observedSeconds() const {
@@ -194,11 +193,12 @@ void SessionMinute::encode(JsonWriter& writer) const {
     writer.endObject();
 }
 
-SessionMinute SessionMinute::decode(const boost::json::object& record) {
+SessionMinute SessionMinute::decode(const boost::json::object& record,
+                                    const JSONCoding::DecodingContext& context) {
     const auto identifier = JSONCoding::requiredUuid(record, "sessionIdentifier");
     const auto start = JSONCoding::requiredDate(record, "minuteStart");
     auto zone = Json::optionalString(record, "timezone");
-    SessionMinute row(identifier, start, zone ? *zone : Calendar::currentTimeZoneIdentifier(),
+    SessionMinute row(identifier, start, zone ? *zone : context.currentTimeZone,
                       Json::optionalString(record, "deviceIdentifier").value_or(""));
     readCounters<SessionMinute>(record, row, countersBeforeDistance);
     row.mouseDistance = Json::optionalDouble(record, "mouseDistance").value_or(0);

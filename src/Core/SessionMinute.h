@@ -2,6 +2,7 @@
 
 #include "Core/ContextMetric.h"
 #include "Core/FocusedRole.h"
+#include "Core/JSONCoding.h"
 #include "Platform/Date.h"
 #include "Platform/JsonWriter.h"
 #include "Platform/Uuid.h"
@@ -102,10 +103,11 @@ struct SessionMinute {
     /// All 24 keys, zero counters included. Throws JsonEncodingError for a non-finite
     /// mouseDistance.
     void encode(JsonWriter& writer) const;
-    /// "sessionIdentifier" and "minuteStart" are required; a missing timezone is the current
-    /// zone's, a missing device identifier empty, a missing counter 0. Throws
+    /// "sessionIdentifier" and "minuteStart" are required; a missing timezone is the
+    /// context's current zone, a missing device identifier empty, a missing counter 0. Throws
     /// Json::DecodingError.
-    static SessionMinute decode(const boost::json::object& record);
+    static SessionMinute decode(const boost::json::object& record,
+                                const JSONCoding::DecodingContext& context);
 
     bool operator==(const SessionMinute&) const = default;
 

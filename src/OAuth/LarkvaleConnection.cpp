@@ -61,15 +61,29 @@ std::string exchangeCode(const APIClient& client, const std::string& code,
 
 LarkvaleConnection::LarkvaleConnection(std::filesystem::path tokenURL, Services services)
     : tokenURL_(std::move(tokenURL)), services_(std::move(services)) {
-    cachedToken_ = loadToken();
-    isSignedIn_.set(cachedToken_.has_value());
+    const std::uint64_t generation = tokenGeneration_;
+    inKeyringOrder([store = &services_.credentialStore, reporter = &services_.errorReporter,
+                    tokenURL = tokenURL_] { return loadToken(*store, *reporter, tokenURL); },
+                   [this, generation](BackgroundResult<std::optional<std::string>> loaded) {
+                       if (!loaded.hasValue()) {
+                           reportFailure(loaded.error(), storeContext);
+                           return;
+                       }
+                       // A sign-in or sign-out meanwhile is newer than what the store held.
+                       if (generation == tokenGeneration_) {
+                           cachedToken_ = std::move(loaded.value());
+                           isSignedIn_.set(cachedToken_.has_value());
+                       }
+                   });
 }
 
 LarkvaleConnection::~LarkvaleConnection() = default;
 
-std::optional<std::string> LarkvaleConnection::loadToken() {
+std::optional<std::string> LarkvaleConnection::loadToken(CredentialStore& store,
+                                                         ErrorReporter& reporter,
+                                                         const std::filesystem::path& tokenURL) {
     std::optional<std::string> fileToken;
-    if (const auto contents = Files::readAll(tokenURL_); contents && Text::isValidUtf8(*contents)) {
+    if (const auto contents = Files::readAll(tokenURL); contents && Text::isValidUtf8(*contents)) {
         if (auto trimmed = Text::trimmed(*contents); isUsableToken(trimmed)) {
             fileToken = std::move(trimmed);
         }
@@ -78,31 +92,64 @@ std::optional<std::string> LarkvaleConnection::loadToken() {
         // The file goes only once the store has shown that it holds the token; until then
         // the file is what keeps the user signed in at the next launch.
         try {
-            services_.credentialStore.save(tokenAccount, *fileToken);
-            if (services_.credentialStore.read(tokenAccount) != fileToken) {
+            store.save(tokenAccount, *fileToken);
+            if (store.read(tokenAccount) != fileToken) {
                 throw CredentialStoreError("the credential store did not keep the token");
             }
         } catch (const CredentialStoreError& error) {
-            services_.errorReporter.report(error, storeContext);
+            reporter.report(error, storeContext);
             return fileToken;
         }
-        std::error_code removeError;
-        if (!std::filesystem::remove(tokenURL_, removeError) && removeError) {
-            services_.errorReporter.report("could not remove the former token file",
-                                           removeError.message(), storeContext);
-        }
+        removeTokenFile(tokenURL, reporter);
         return fileToken;
     }
 
     try {
-        auto stored = services_.credentialStore.read(tokenAccount);
+        auto stored = store.read(tokenAccount);
         if (stored && isUsableToken(*stored)) {
             return stored;
         }
     } catch (const CredentialStoreError& error) {
-        services_.errorReporter.report(error, storeContext);
+        reporter.report(error, storeContext);
     }
     return std::nullopt;
+}
+
+void LarkvaleConnection::removeTokenFile(const std::filesystem::path& tokenURL,
+                                         ErrorReporter& reporter) {
+    std::error_code removeError;
+    if (!std::filesystem::remove(tokenURL, removeError) && removeError) {
+        reporter.report("could not remove the former token file", removeError.message(),
+                        storeContext);
+    }
+}
+
+void LarkvaleConnection::enqueueKeyringJob(std::function<void()> start) {
+    keyringJobs_.push_back(std::move(start));
+    if (!keyringBusy_) {
+        startNextKeyringJob();
+    }
+}
+
+void LarkvaleConnection::startNextKeyringJob() {
+    if (keyringJobs_.empty()) {
+        keyringBusy_ = false;
+        return;
+    }
+    keyringBusy_ = true;
+    auto start = std::move(keyringJobs_.front());
+    keyringJobs_.pop_front();
+    start();
+}
+
+void LarkvaleConnection::reportFailure(std::exception_ptr failure, std::string_view context) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        services_.errorReporter.report(error, context);
+    } catch (...) {
+        services_.errorReporter.report("unknown failure", std::nullopt, context);
+    }
 }
 
 void LarkvaleConnection::signIn() {
@@ -203,40 +250,67 @@ void LarkvaleConnection::finishExchange(std::exception_ptr failure,
         return;
     }
     cachedToken_ = *token;
+    ++tokenGeneration_;
     isSignedIn_.set(true);
     lastError_.set(std::nullopt);
     saveToken(*token);
 }
 
 void LarkvaleConnection::saveToken(const std::string& token) {
-    try {
-        services_.credentialStore.save(tokenAccount, token);
-    } catch (const CredentialStoreError& error) {
-        // Never a plain file instead: the sign-in lasts for this run only, and the user
-        // is told so.
-        lastError_.set("Signed in for this session only: the system keyring could not save "
-                       "the sign-in");
-        services_.errorReporter.report(error, storeContext);
-    }
+    inKeyringOrder(
+        [store = &services_.credentialStore, reporter = &services_.errorReporter, token] {
+            try {
+                store->save(tokenAccount, token);
+                return true;
+            } catch (const CredentialStoreError& error) {
+                reporter->report(error, storeContext);
+                return false;
+            }
+        },
+        // Never a plain file instead: the sign-in lasts for this run only, and the user is
+        // told so.
+        showingFailure("Signed in for this session only: the system keyring could not save the "
+                       "sign-in"));
 }
 
 void LarkvaleConnection::signOut() {
     assertMainThread(services_.mainQueue);
-    try {
-        services_.credentialStore.remove(tokenAccount);
-    } catch (const CredentialStoreError& error) {
-        // Otherwise the user would find themselves signed in again at the next launch.
-        lastError_.set("The system keyring could not forget the sign-in; it may come back "
-                       "at the next launch");
-        services_.errorReporter.report(error, storeContext);
-    }
-    std::error_code removeError;
-    if (!std::filesystem::remove(tokenURL_, removeError) && removeError) {
-        services_.errorReporter.report("could not remove the former token file",
-                                       removeError.message(), storeContext);
-    }
     cachedToken_.reset();
+    ++tokenGeneration_;
     isSignedIn_.set(false);
+    inKeyringOrder(
+        [store = &services_.credentialStore, reporter = &services_.errorReporter,
+         tokenURL = tokenURL_] {
+            bool forgotten = true;
+            try {
+                store->remove(tokenAccount);
+            } catch (const CredentialStoreError& error) {
+                reporter->report(error, storeContext);
+                forgotten = false;
+            }
+            removeTokenFile(tokenURL, *reporter);
+            return forgotten;
+        },
+        // Otherwise the user would find themselves signed in again at the next launch.
+        showingFailure("The system keyring could not forget the sign-in; it may come back at "
+                       "the next launch"));
+}
+
+std::function<void(BackgroundResult<bool>)>
+LarkvaleConnection::showingFailure(std::string message) {
+    return [this, generation = tokenGeneration_,
+            message = std::move(message)](BackgroundResult<bool> succeeded) {
+        if (succeeded.hasValue() && succeeded.value()) {
+            return;
+        }
+        if (!succeeded.hasValue()) {
+            reportFailure(succeeded.error(), storeContext);
+        }
+        // A sign-in or sign-out since has made it moot.
+        if (generation == tokenGeneration_) {
+            lastError_.set(message);
+        }
+    };
 }
 
 std::string LarkvaleConnection::randomHex(std::size_t byteCount, const RandomBytes& randomBytes) {

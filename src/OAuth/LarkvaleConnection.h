@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,11 +34,14 @@ class ErrorReporter;
 /// one-time code; a callback whose state matches the pending sign-in (once: the pending
 /// sign-in is then gone) has its code exchanged, off the main thread, for the token. The
 /// token lives in the credential store, never in a file: a token file of an earlier
-/// version is moved there at construction and removed once the store holds it. When the
-/// store refuses, the token is kept in memory for this run only. Tokens never appear in
+/// version is moved there as the connection loads and removed once the store holds it. When
+/// the store refuses, the token is kept in memory for this run only. Tokens never appear in
 /// error texts or reports.
 ///
-/// Everything is called, and everything is published, on the main thread.
+/// Everything is called, and everything is published, on the main thread. The credential
+/// store is called only in the background, one call after another in the order asked: the
+/// token is loaded after construction (signed out until then), and a sign-in or sign-out
+/// takes effect at once while the store catches up.
 class LarkvaleConnection {
 public:
     using RandomBytes = std::function<std::vector<std::uint8_t>(std::size_t)>;
@@ -67,8 +71,8 @@ public:
     static constexpr std::string_view callbackMismatchMessage =
         "Sign-in callback did not match the pending request";
 
-    /// Loads the token: the former token file's (then moved into the store), else the
-    /// store's.
+    /// Starts loading the token in the background: the former token file's (then moved
+    /// into the store), else the store's; `isSignedIn` is published once it is loaded.
     LarkvaleConnection(std::filesystem::path tokenURL, Services services);
     ~LarkvaleConnection();
 
@@ -92,7 +96,8 @@ public:
     /// Takes an address the desktop opened the application with. Addresses that are not
     /// sign-in callbacks are ignored silently.
     void handleCallback(std::string_view url);
-    /// Forgets the token here (store item and former file); the backend is not told.
+    /// Forgets the token at once, then in the store and the former file; the backend is not
+    /// told.
     void signOut();
 
     /// `byteCount` bytes of `randomBytes` as lowercase hexadecimal digits. Throws when the
@@ -106,11 +111,33 @@ public:
     static bool isUsableToken(std::string_view token);
 
 private:
-    std::optional<std::string> loadToken();
+    // The token of the former file (then moved into the store), else the store's. Runs in
+    // the background; reports its failures itself.
+    static std::optional<std::string> loadToken(CredentialStore& store, ErrorReporter& reporter,
+                                                const std::filesystem::path& tokenURL);
+    static void removeTokenFile(const std::filesystem::path& tokenURL, ErrorReporter& reporter);
     void saveToken(const std::string& token);
     void exchange(std::string code, std::string codeVerifier);
     void finishExchange(std::exception_ptr failure, std::optional<std::string> token);
-    void report(std::string_view message, const std::exception& error, std::string_view context);
+    void reportFailure(std::exception_ptr failure, std::string_view context);
+    // The completion of a keyring job that tells whether it succeeded: a failure is reported
+    // and shown as `message`.
+    std::function<void(BackgroundResult<bool>)> showingFailure(std::string message);
+
+    // The store may have to ask the user to unlock it, so its calls never run on the main
+    // thread. `work` runs in the background once every keyring job asked before it has
+    // finished, then `completion` gets its result on the main thread.
+    template <class Work, class Completion> void inKeyringOrder(Work work, Completion completion) {
+        enqueueKeyringJob([this, work = std::move(work), completion = std::move(completion)] {
+            runInBackground(services_.backgroundTasks, services_.mainQueue, work,
+                            lifetime_.guard([this, completion](auto result) {
+                                completion(std::move(result));
+                                startNextKeyringJob();
+                            }));
+        });
+    }
+    void enqueueKeyringJob(std::function<void()> start);
+    void startNextKeyringJob();
 
     const std::filesystem::path tokenURL_;
     Services services_;
@@ -118,7 +145,13 @@ private:
     Publisher<std::optional<std::string>> lastError_;
     std::optional<PendingSignIn> pendingSignIn_;
     std::optional<std::string> cachedToken_;
-    // Guards the completions of exchanges in flight: a connection gone meanwhile ignores them.
+    // Counts sign-ins and sign-outs, so that a keyring result that comes back after one
+    // changes nothing.
+    std::uint64_t tokenGeneration_ = 0;
+    std::deque<std::function<void()>> keyringJobs_;
+    bool keyringBusy_ = false;
+    // Guards the completions of background work in flight: a connection gone meanwhile
+    // ignores them.
     Lifetime lifetime_;
 };
 

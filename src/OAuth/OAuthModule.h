@@ -8,8 +8,9 @@ namespace larkvale::OAuthModule {
 inline constexpr std::string_view name = "OAuth";
 
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
-    "LarkvaleConnection(tokenURL, services) loads the access token from the credential store, "
-    "first moving a former token file there and removing the file once the store holds it.",
+    "LarkvaleConnection(tokenURL, services) loads the access token from the credential store "
+    "in the background, first moving a former token file there and removing the file once the "
+    "store holds it; every store call runs in the background, in the order asked.",
     "LarkvaleConnection publishes isSignedIn and lastError and gives the read-only token "
     "that backend requests carry.",
     "LarkvaleConnection.signIn() opens the backend's sign-in page with a random state and the "

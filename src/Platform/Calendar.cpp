@@ -1,14 +1,19 @@
 #include "Platform/Calendar.h"
 
+#include "Platform/TimeZone.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <date/tz.h>
+#include <date/date.h>
 #include <filesystem>
 #include <fstream>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
 #include <stdexcept>
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
 
 namespace larkvale {
 
@@ -18,9 +23,10 @@ static_assert(Date::period::num == 1, "Date counts whole fractions of a second")
 constexpr std::int64_t ticksPerSecond = Date::period::den;
 constexpr std::int64_t secondsPerDay = 86'400;
 
-// Date spans about 292 years either side of 1970. Caller-supplied counts beyond these bounds
-// are out of range anyway; rejecting them early keeps the arithmetic below from overflowing.
-constexpr std::int64_t dayLimit = 1'000'000;
+// The calendar works within the years -9999 to 9999 (about 4.4 million days before 1970 and
+// 2.9 million after). Rejecting counts beyond these bounds early keeps the arithmetic below
+// from overflowing.
+constexpr std::int64_t dayLimit = 4'400'000;
 constexpr std::int64_t yearLimit = 9'999;
 
 std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
@@ -83,23 +89,10 @@ Instant split(Date date) {
 }
 
 std::optional<Date> join(std::int64_t seconds, std::int64_t ticks) {
-    std::int64_t total = 0;
-    if (__builtin_mul_overflow(seconds, ticksPerSecond, &total) ||
-        __builtin_add_overflow(total, ticks, &total)) {
+    if (seconds < -dayLimit * secondsPerDay || seconds > dayLimit * secondsPerDay) {
         return std::nullopt;
     }
-    return Date(Date::duration(total));
-}
-
-const date::time_zone* findZone(std::string_view identifier) {
-    if (identifier.empty()) {
-        return nullptr;
-    }
-    try {
-        return date::locate_zone(identifier);
-    } catch (const std::runtime_error&) {
-        return nullptr;
-    }
+    return Date(Date::duration(seconds * ticksPerSecond + ticks));
 }
 
 // "/usr/share/zoneinfo/Europe/Berlin" and "../zoneinfo/posix/Europe/Berlin" name Europe/Berlin.
@@ -123,14 +116,14 @@ std::string localZoneIdentifier() {
             name.remove_prefix(1);
         }
         name = zoneNameInPath(name);
-        if (findZone(name)) {
+        if (TimeZone::find(name)) {
             return std::string(name);
         }
     }
     std::error_code error;
     const std::string target = std::filesystem::read_symlink("/etc/localtime", error).string();
     if (!error && target.find("zoneinfo/") != std::string::npos) {
-        if (const auto name = zoneNameInPath(target); findZone(name)) {
+        if (const auto name = zoneNameInPath(target); TimeZone::find(name)) {
             return std::string(name);
         }
     }
@@ -141,12 +134,22 @@ std::string localZoneIdentifier() {
         const auto last = line.find_last_not_of(" \t\r");
         if (first != std::string::npos) {
             const std::string name = line.substr(first, last - first + 1);
-            if (findZone(name)) {
+            if (TimeZone::find(name)) {
                 return name;
             }
         }
     }
     return "UTC";
+}
+
+// The locale LC_TIME takes, as the C library picks it from the environment.
+std::string timeLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
 }
 
 struct WeekRules {
@@ -206,10 +209,24 @@ struct Calendar::WeekOfYear {
     int year;
 };
 
+Weekdays::Weekdays(std::initializer_list<int> days) {
+    for (const int day : days) {
+        insert(day);
+    }
+}
+
+void Weekdays::insert(int weekday) {
+    if (weekday < 1 || weekday > 7) {
+        throw std::invalid_argument("Weekdays are 1...7");
+    }
+    bits_ = static_cast<std::uint8_t>(bits_ | 1u << (weekday - 1));
+}
+
 Calendar::Calendar(std::string_view timeZoneIdentifier, int firstWeekday,
-                   int minimumDaysInFirstWeek)
-    : zone_(findZone(timeZoneIdentifier)), timeZoneIdentifier_(timeZoneIdentifier),
-      firstWeekday_(firstWeekday), minimumDaysInFirstWeek_(minimumDaysInFirstWeek) {
+                   int minimumDaysInFirstWeek, Weekdays weekend)
+    : zone_(TimeZone::find(timeZoneIdentifier)), timeZoneIdentifier_(timeZoneIdentifier),
+      firstWeekday_(firstWeekday), minimumDaysInFirstWeek_(minimumDaysInFirstWeek),
+      weekend_(weekend) {
     if (!zone_) {
         throw std::invalid_argument("Unknown time zone: " + timeZoneIdentifier_);
     }
@@ -223,7 +240,39 @@ Calendar::Calendar(std::string_view timeZoneIdentifier, int firstWeekday,
 
 Calendar Calendar::current() {
     const WeekRules rules = localeWeekRules();
-    return Calendar(localZoneIdentifier(), rules.firstWeekday, rules.minimumDaysInFirstWeek);
+    return Calendar(localZoneIdentifier(), rules.firstWeekday, rules.minimumDaysInFirstWeek,
+                    weekendOfLocale(timeLocaleName()));
+}
+
+Weekdays Calendar::weekendOfLocale(std::string_view localeName) {
+    // "ar_SA.UTF-8@modifier": ICU wants the language and region only.
+    const std::string name(localeName.substr(0, localeName.find_first_of(".@")));
+    if (name.empty() || name == "C" || name == "POSIX") {
+        return Weekdays::saturdayAndSunday();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::Locale(name.c_str()), status));
+    if (U_FAILURE(status) || !calendar) {
+        return Weekdays::saturdayAndSunday();
+    }
+    constexpr std::int32_t dayInMilliseconds = 86'400'000;
+    Weekdays weekend;
+    for (int day = 1; day <= 7; ++day) {
+        const auto weekday = static_cast<UCalendarDaysOfWeek>(day); // 1 = Sunday, as ours
+        status = U_ZERO_ERROR;
+        const UCalendarWeekdayType type = calendar->getDayOfWeekType(weekday, status);
+        // A day whose weekend begins at its midnight or ends at its end is wholly weekend.
+        bool whole = type == UCAL_WEEKEND;
+        if (type == UCAL_WEEKEND_ONSET || type == UCAL_WEEKEND_CEASE) {
+            const std::int32_t at = calendar->getWeekendTransition(weekday, status);
+            whole = type == UCAL_WEEKEND_ONSET ? at == 0 : at >= dayInMilliseconds;
+        }
+        if (U_SUCCESS(status) && whole) {
+            weekend.insert(day);
+        }
+    }
+    return weekend;
 }
 
 std::string Calendar::currentTimeZoneIdentifier() {
@@ -235,7 +284,7 @@ Calendar Calendar::utc() {
 }
 
 std::int64_t Calendar::offsetAt(std::int64_t utcSeconds) const {
-    return zone_->get_info(date::sys_seconds{std::chrono::seconds{utcSeconds}}).offset.count();
+    return zone_->period(utcSeconds).offset;
 }
 
 Calendar::LocalTime Calendar::localTime(Date date) const {
@@ -252,8 +301,7 @@ std::optional<Date> Calendar::instant(std::int64_t localSeconds, std::int64_t ti
     }
     // The offset in force before a change: a skipped wall time lands after the gap by the
     // gap's length, and a repeated one resolves to its first occurrence.
-    const auto info = zone_->get_info(date::local_seconds{std::chrono::seconds{localSeconds}});
-    return join(localSeconds - info.first.offset.count(), ticks);
+    return join(localSeconds - zone_->wallTime(localSeconds).offset, ticks);
 }
 
 std::optional<Date> Calendar::startOfDay(std::int64_t dayNumber) const {
@@ -261,10 +309,9 @@ std::optional<Date> Calendar::startOfDay(std::int64_t dayNumber) const {
         return std::nullopt;
     }
     const std::int64_t midnight = dayNumber * secondsPerDay;
-    const auto info = zone_->get_info(date::local_seconds{std::chrono::seconds{midnight}});
-    if (info.result == date::local_info::nonexistent) {
+    if (const auto wallTime = zone_->wallTime(midnight); wallTime.skipped) {
         // The day begins when the clock jumps over its midnight.
-        return join(info.first.end.time_since_epoch().count(), 0);
+        return join(wallTime.changeAt, 0);
     }
     return instant(midnight, 0);
 }
@@ -288,9 +335,9 @@ std::optional<DateInterval> Calendar::clockInterval(std::int64_t length, Date co
     std::int64_t end = start + length;
     // A clock change that is not a whole number of units cuts the unit short there, so the
     // units still tile time without overlaps.
-    const auto info = zone_->get_info(date::sys_seconds{std::chrono::seconds{local.utcSeconds}});
-    const std::int64_t changeBefore = info.begin.time_since_epoch().count();
-    const std::int64_t changeAfter = info.end.time_since_epoch().count();
+    const auto period = zone_->period(local.utcSeconds);
+    const std::int64_t changeBefore = period.begin;
+    const std::int64_t changeAfter = period.end;
     if (start < changeBefore && offsetAt(start) != local.offset) {
         start = changeBefore;
     }
@@ -335,8 +382,13 @@ Seconds Calendar::secondsFromGMT(Date date) const {
 }
 
 Date Calendar::startOfDay(Date date) const {
-    // Only a day that began before the earliest Date has no representable start.
-    return startOfDay(localTime(date).dayNumber).value_or(Date::min());
+    // Beyond the calendar's years the start saturates: the earliest Date before them, the
+    // last day it knows after them; never a start later than the date.
+    const std::int64_t day = localTime(date).dayNumber;
+    if (day < -dayLimit) {
+        return Date::min();
+    }
+    return startOfDay(std::min(day, dayLimit)).value_or(Date::min());
 }
 
 std::optional<DateInterval> Calendar::dayInterval(Date date) const {
@@ -449,8 +501,7 @@ int Calendar::hour(Date date) const {
 }
 
 bool Calendar::isDateInWeekend(Date date) const {
-    const int day = weekday(date);
-    return day == 1 || day == 7;
+    return weekend_.contains(weekday(date));
 }
 
 bool Calendar::isDate(Date date, Date inSameDayAs) const {

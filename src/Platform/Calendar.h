@@ -5,15 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace date {
-class time_zone;
-}
-
 namespace larkvale {
+
+class TimeZone;
 
 enum class CalendarUnit { second, minute, hour, day, weekOfYear, month, year };
 
@@ -32,21 +31,48 @@ struct DateComponents {
     bool operator==(const DateComponents&) const = default;
 };
 
-/// The Gregorian calendar in one time zone, with the week rules of a locale.
+/// A set of weekdays, 1 = Sunday ... 7 = Saturday.
+class Weekdays {
+public:
+    constexpr Weekdays() = default;
+    /// Throws std::invalid_argument for a day outside 1...7.
+    Weekdays(std::initializer_list<int> days);
+
+    /// Saturday and Sunday, the weekend where a locale says nothing else.
+    static Weekdays saturdayAndSunday() { return {7, 1}; }
+
+    /// Throws std::invalid_argument for a day outside 1...7.
+    void insert(int weekday);
+
+    constexpr bool contains(int weekday) const {
+        return weekday >= 1 && weekday <= 7 && ((bits_ >> (weekday - 1)) & 1) != 0;
+    }
+
+    bool operator==(const Weekdays&) const = default;
+
+private:
+    std::uint8_t bits_ = 0;
+};
+
+/// The Gregorian calendar in one time zone, with the week rules and weekend of a locale.
 ///
 /// Wall times that a clock change skips move forward by the length of the gap; wall times
-/// it repeats take the earlier instant. Results outside the range of `Date` are empty.
+/// it repeats take the earlier instant. Results outside the years -9999 to 9999 are empty.
 /// A value type: copies are cheap and concurrent const use is safe.
 class Calendar {
 public:
     /// `firstWeekday` 1 = Sunday ... 7 = Saturday; `minimumDaysInFirstWeek` 1...7.
     /// Throws std::invalid_argument for an unknown zone or out-of-range week rules.
     explicit Calendar(std::string_view timeZoneIdentifier, int firstWeekday = 1,
-                      int minimumDaysInFirstWeek = 1);
+                      int minimumDaysInFirstWeek = 1,
+                      Weekdays weekend = Weekdays::saturdayAndSunday());
 
-    /// The user's zone (TZ, else /etc/localtime, else /etc/timezone, else UTC) and the
-    /// week rules of the user's LC_TIME locale.
+    /// The user's zone (TZ, else /etc/localtime, else /etc/timezone, else UTC), and the
+    /// week rules and weekend of the user's LC_TIME locale.
     static Calendar current();
+    /// The weekend days of a locale ("ar_SA.UTF-8": Friday and Saturday) from ICU's data
+    /// of its region; Saturday and Sunday for "C", "POSIX" or a locale without a region.
+    static Weekdays weekendOfLocale(std::string_view localeName);
     /// The identifier of the user's time zone as `current()` finds it.
     static std::string currentTimeZoneIdentifier();
     static Calendar utc();
@@ -54,6 +80,7 @@ public:
     const std::string& timeZoneIdentifier() const { return timeZoneIdentifier_; }
     int firstWeekday() const { return firstWeekday_; }
     int minimumDaysInFirstWeek() const { return minimumDaysInFirstWeek_; }
+    const Weekdays& weekend() const { return weekend_; }
 
     Seconds secondsFromGMT(Date date) const;
 
@@ -80,6 +107,7 @@ public:
     /// 1 = Sunday ... 7 = Saturday, whatever the first weekday.
     int weekday(Date date) const;
     int hour(Date date) const;
+    /// The date's weekday is one of `weekend()`.
     bool isDateInWeekend(Date date) const;
     bool isDate(Date date, Date inSameDayAs) const;
 
@@ -95,7 +123,7 @@ private:
 
     std::int64_t offsetAt(std::int64_t utcSeconds) const;
     LocalTime localTime(Date date) const;
-    std::optional<Date> instant(std::int64_t localSeconds, std::int64_t nanoseconds) const;
+    std::optional<Date> instant(std::int64_t localSeconds, std::int64_t ticks) const;
     std::optional<Date> startOfDay(std::int64_t dayNumber) const;
     std::optional<DateInterval> daysInterval(std::optional<std::int64_t> firstDay,
                                              std::optional<std::int64_t> endDay) const;
@@ -104,10 +132,11 @@ private:
     std::int64_t firstWeekStart(std::int64_t year) const;
     WeekOfYear weekOfYear(std::int64_t dayNumber, int year) const;
 
-    const date::time_zone* zone_;
+    const TimeZone* zone_;
     std::string timeZoneIdentifier_;
     int firstWeekday_;
     int minimumDaysInFirstWeek_;
+    Weekdays weekend_;
 };
 
 } // namespace larkvale

@@ -14,7 +14,7 @@ public:
 /// The system's wall clock.
 class SystemClock final : public Clock {
 public:
-    Date now() const override { return std::chrono::system_clock::now(); }
+    Date now() const override { return toDate(std::chrono::system_clock::now()); }
 };
 
 } // namespace larkvale

@@ -16,7 +16,8 @@ public:
 /// The user's protected credential store: one secret per account name, kept by the desktop
 /// (the Secret Service on Linux), never in a plain file of ours. The store's own owner
 /// (application, build) is part of the adapter, so accounts are plain names such as
-/// "access-token". Called on the main thread; calls may wait briefly for the store.
+/// "access-token". Called from background work, one call at a time: a call may wait until
+/// the user unlocks the store.
 class CredentialStore {
 public:
     virtual ~CredentialStore() = default;

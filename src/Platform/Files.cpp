@@ -38,7 +38,9 @@ std::filesystem::path directoryOf(const std::filesystem::path& path) {
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
     static constexpr std::string_view hexDigits = "0123456789abcdef";
-    std::string name = "." + path.filename().string() + ".tmp-";
+    // Appended piece by piece: GCC 12 at -O3 takes `"." + string` for an overlapping copy.
+    std::string name(".");
+    name.append(path.filename().string()).append(".tmp-");
     for (const std::uint8_t byte : SecureRandom::bytes(8)) {
         name += hexDigits[byte >> 4];
         name += hexDigits[byte & 0x0F];

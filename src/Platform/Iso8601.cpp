@@ -25,9 +25,15 @@ char* putDigits(char* out, unsigned value, int width) {
     return out + width;
 }
 
+constexpr SysSeconds earliestSecond = date::sys_days(date::year(0) / 1 / 1);
+constexpr SysSeconds latestSecond =
+    date::sys_days(date::year(9999) / 12 / 31) + hours(23) + minutes(59) + seconds(59);
+
 // "YYYY-MM-DDTHH:MM:SS" then the zone designator.
 std::string formatWithOffset(Date date, minutes offset) {
-    const SysSeconds local = std::chrono::floor<seconds>(date) + offset;
+    // Four digits of year hold no more.
+    const SysSeconds local =
+        std::clamp(std::chrono::floor<seconds>(date) + offset, earliestSecond, latestSecond);
     const auto day = date::floor<date::days>(local);
     const date::year_month_day ymd(day);
     const date::hh_mm_ss<seconds> time(local - day);
@@ -69,6 +75,19 @@ std::optional<int> digits(std::string_view text, std::size_t position, std::size
 }
 
 } // namespace
+
+Date earliest() {
+    return earliestSecond;
+}
+
+Date latest() {
+    return latestSecond;
+}
+
+bool isRepresentable(Date date) {
+    const SysSeconds second = std::chrono::floor<seconds>(date);
+    return second >= earliestSecond && second <= latestSecond;
+}
 
 std::string format(Date date) {
     return formatWithOffset(date, minutes(0));
@@ -126,13 +145,11 @@ std::optional<Date> parse(std::string_view text) {
 
     const SysSeconds instant =
         date::sys_days(ymd) + hours(*hour) + minutes(*minute) + seconds(*second) - offset;
-    // Date counts nanoseconds, which reach only the years 1677 to 2262.
-    const auto earliest = std::chrono::ceil<seconds>(Date::min().time_since_epoch());
-    const auto latest = std::chrono::floor<seconds>(Date::max().time_since_epoch());
-    if (instant.time_since_epoch() < earliest || instant.time_since_epoch() > latest) {
+    // Only what format can write again is read: "0000-01-01T00:30:00+01:00" is in year -1.
+    if (instant < earliestSecond || instant > latestSecond) {
         return std::nullopt;
     }
-    return Date(instant.time_since_epoch());
+    return instant;
 }
 
 } // namespace larkvale::Iso8601

@@ -252,7 +252,9 @@ auto* readOptionalPointer(const boost::json::object& record, std::string_view ke
 boost::json::value parse(std::string_view text) {
     // Room on the stack for the values of a typical record while it is being built.
     unsigned char buffer[4096];
-    boost::json::basic_parser<Handler> parser(boost::json::parse_options(), buffer, sizeof buffer);
+    boost::json::parse_options options;
+    options.max_depth = maxDepth;
+    boost::json::basic_parser<Handler> parser(options, buffer, sizeof buffer);
     // One arena per document: a record's many small nodes are freed together with it.
     parser.handler().stack.reset(
         boost::json::make_shared_resource<boost::json::monotonic_resource>());

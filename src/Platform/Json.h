@@ -3,6 +3,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -23,9 +24,14 @@ public:
 /// exponent are read correctly rounded, and "-0" as negative zero, so every double
 /// JsonWriter writes reads back bit for bit; read JSON through here rather than
 /// boost::json::parse, whose number reading is off by a unit in the last place for many
-/// values. Malformed text, invalid UTF-8, nesting deeper than 32 and numbers beyond the
-/// double range throw DecodingError.
+/// values. Malformed text, invalid UTF-8, nesting deeper than `maxDepth` and numbers beyond
+/// the double range throw DecodingError.
 boost::json::value parse(std::string_view text);
+
+/// How deep arrays and objects may nest. Records hold a few levels, but keys they do not
+/// know (from a later version, say) may nest deeper and must not make the record
+/// unreadable; the bound only keeps the parser's recursion well within a thread's stack.
+inline constexpr std::size_t maxDepth = 1'000;
 
 // Reading a value already in hand (an array element, a parsed document); the wrong type
 // throws DecodingError.

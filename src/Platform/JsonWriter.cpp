@@ -1,5 +1,7 @@
 #include "Platform/JsonWriter.h"
 
+#include "Platform/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -34,18 +36,19 @@ constexpr std::array<char, 256> escapes = [] {
 // Eight bytes are examined at once; the byte order makes the lowest bit the first byte.
 static_assert(std::endian::native == std::endian::little);
 
-// Sets the high bit of each byte of `word` that needs escaping. Borrows can mark bytes
-// above a true match, never below it, so the lowest marked byte is always exact.
+// Sets the high bit of each byte of `word` that needs escaping or starts a multi-byte
+// sequence. Borrows can mark bytes above a true match, never below it, so the lowest marked
+// byte is always exact.
 std::uint64_t escapeMask(std::uint64_t word) {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highBits = 0x8080808080808080;
     const auto zeroBytes = [](std::uint64_t w) { return (w - ones) & ~w & highBits; };
     const std::uint64_t controlBytes = (word - ones * 0x20) & ~word & highBits;
-    return controlBytes | zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\')) |
-           zeroBytes(word ^ (ones * '/'));
+    return controlBytes | (word & highBits) | zeroBytes(word ^ (ones * '"')) |
+           zeroBytes(word ^ (ones * '\\')) | zeroBytes(word ^ (ones * '/'));
 }
 
-// The first byte in [p, end) that needs escaping, or end.
+// The first byte in [p, end) that needs escaping or is not ASCII, or end.
 const char* findEscape(const char* p, const char* end) {
     std::uint64_t word;
     for (; end - p >= 8; p += 8) {
@@ -55,7 +58,8 @@ const char* findEscape(const char* p, const char* end) {
         }
     }
     for (; p != end; ++p) {
-        if (escapes[static_cast<unsigned char>(*p)] != 0) {
+        if (escapes[static_cast<unsigned char>(*p)] != 0 ||
+            static_cast<unsigned char>(*p) >= 0x80) {
             return p;
         }
     }
@@ -67,6 +71,8 @@ constexpr std::size_t mostEscapedBytes(std::size_t size) {
     return 6 * size + 2;
 }
 
+// Null when the text is not UTF-8: records check their text when they are made, but their
+// fields can be set later, and what the writer writes must read back.
 char* putString(char* out, std::string_view text) {
     static constexpr char hexDigits[] = "0123456789abcdef";
     *out++ = '"';
@@ -74,8 +80,18 @@ char* putString(char* out, std::string_view text) {
     const char* const end = run + text.size();
     for (const char* p = findEscape(run, end); p != end; p = findEscape(run, end)) {
         out = std::copy(run, p, out);
-        run = p + 1;
         const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 0x80) {
+            const std::size_t length = Text::multiByteSequenceLength(
+                std::string_view(p, static_cast<std::size_t>(end - p)));
+            if (length == 0) {
+                return nullptr;
+            }
+            out = std::copy(p, p + length, out);
+            run = p + length;
+            continue;
+        }
+        run = p + 1;
         const char escape = escapes[byte];
         *out++ = '\\';
         *out++ = escape;
@@ -127,11 +143,16 @@ JsonWriter& JsonWriter::endArray() {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
     assert(!scopes_.empty() && scopes_.back() == Scope::object && !afterKey_);
+    const std::size_t size = out_.size();
     char* out = grow(mostEscapedBytes(name.size()) + 2);
     if (needsComma_) {
         *out++ = ',';
     }
     out = putString(out, name);
+    if (out == nullptr) {
+        out_.resize(size);
+        return key(Text::sanitizedUtf8(name));
+    }
     *out++ = ':';
     commit(out);
     needsComma_ = false;
@@ -140,7 +161,18 @@ JsonWriter& JsonWriter::key(std::string_view name) {
 }
 
 JsonWriter& JsonWriter::value(std::string_view text) {
-    commit(putString(beginValue(mostEscapedBytes(text.size())), text));
+    const std::size_t size = out_.size();
+    const bool needsComma = needsComma_;
+    const bool afterKey = afterKey_;
+    char* const end = putString(beginValue(mostEscapedBytes(text.size())), text);
+    if (end == nullptr) {
+        // Written again cleaned, as if this attempt had never begun.
+        out_.resize(size);
+        needsComma_ = needsComma;
+        afterKey_ = afterKey;
+        return value(std::string_view(Text::sanitizedUtf8(text)));
+    }
+    commit(end);
     return *this;
 }
 

@@ -18,7 +18,9 @@ public:
 };
 
 /// Streams compact JSON into one string: keys stay in the order written, "/" is escaped as
-/// "\/", doubles take their shortest round-trip form, and commas are inserted automatically.
+/// "\/", doubles take their shortest round-trip form, text that is not valid UTF-8 is
+/// written with U+FFFD in place of each bad sequence (so it always reads back), and commas
+/// are inserted automatically.
 /// Reusing one writer (`text()` then `reset()`) keeps its buffer, so writing a line allocates
 /// nothing once the buffer has grown. After a JsonEncodingError the text is incomplete; call
 /// `reset()` before writing again.

@@ -8,12 +8,16 @@ namespace larkvale::PlatformModule {
 inline constexpr std::string_view name = "Platform";
 
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
-    "Date, Seconds: a point in time; durations in seconds as the rules compute them",
-    "Calendar: a time zone plus first weekday and minimum days in the first week; start of "
+    "Date, Seconds: a point in time in microseconds (the years 0000 to 9999 and far beyond); "
+    "durations in seconds as the rules compute them; shifted() stops at the clock's ends",
+    "Calendar: a time zone plus first weekday, minimum days in the first week and the weekend "
+    "days (the locale's, through ICU: Friday and Saturday in much of the world); start of "
     "day, day/week/month/year/hour intervals (23- or 25-hour days), weekday (1 = Sunday), "
     "hour, week of year, weekend and same-day checks",
     "Calendar::adding / date(from:): days keep wall time, months and years clamp the day, "
     "skipped wall times move forward, repeated ones take the earlier instant",
+    "TimeZone, PosixZoneRule: a zone's offsets from the system's zone files, the changes they "
+    "list and, after the last (2037), the rule of the file's footer",
     "DateInterval: a half-open span of time [start, end) with its duration",
     "Text: valid-UTF-8 sanitizing, platform whitespace trimming, Unicode lower-casing and NFC, "
     "and number formatting that never depends on the locale",

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 #include <memory>
@@ -109,12 +110,29 @@ private:
 } // namespace
 
 bool isValidUtf8(std::string_view bytes) {
-    bool valid = true;
-    forEachCodePoint(bytes, [&](UChar32 codePoint, std::size_t, std::size_t) {
-        valid = codePoint >= 0;
-        return valid;
-    });
-    return valid;
+    // Checked by hand rather than code point by code point through ICU: every line the
+    // system writes passes here. Plain ASCII goes eight bytes at a time.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = multiByteSequenceLength(bytes.substr(i));
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 std::string sanitizedUtf8(std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,39 @@ namespace larkvale::Text {
 std::string sanitizedUtf8(std::string_view bytes);
 
 bool isValidUtf8(std::string_view bytes);
+
+/// The length of the well-formed UTF-8 sequence of two to four bytes that starts at
+/// `bytes[0]`, a byte of 0x80 or above; 0 when none starts there. The range of the byte
+/// after the lead excludes overlong forms, surrogates and code points past U+10FFFF.
+inline std::size_t multiByteSequenceLength(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || at(1) < low || at(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((at(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
 
 /// Tab through carriage return, space, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028,
 /// U+2029, U+202F, U+205F and U+3000. Zero-width space and U+FEFF are not whitespace.

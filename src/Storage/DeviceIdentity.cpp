@@ -4,8 +4,8 @@
 #include "Platform/Text.h"
 #include "Platform/Uuid.h"
 
+#include <map>
 #include <mutex>
-#include <optional>
 
 namespace larkvale::DeviceIdentity {
 
@@ -26,13 +26,14 @@ std::string createIdentifier(const StorageLayout& layout) {
 
 std::string identifier(const StorageLayout& layout) {
     static std::mutex lock;
-    static std::optional<std::string> resolvedIdentifier;
+    static auto* resolved = new std::map<std::filesystem::path, std::string>();
+    const auto directory = layout.directory.lexically_normal();
     // Held across the file work too, so that two first callers never make two identifiers.
     const std::lock_guard guard(lock);
-    if (!resolvedIdentifier) {
-        resolvedIdentifier = resolve(layout);
+    if (const auto found = resolved->find(directory); found != resolved->end()) {
+        return found->second;
     }
-    return *resolvedIdentifier;
+    return resolved->emplace(directory, resolve(layout)).first->second;
 }
 
 std::string resolve(const StorageLayout& layout) {

@@ -8,9 +8,9 @@
 /// every session minute.
 namespace larkvale::DeviceIdentity {
 
-/// The device identifier; never empty, callable from any thread. The first
-/// call of the process resolves it (see `resolve`) and every later call returns that same
-/// text, whatever layout it is given.
+/// The device identifier of the layout's storage directory; never empty, callable from any
+/// thread. The first call of the process for a directory resolves it (see `resolve`) and
+/// every later call for that directory returns the same text.
 std::string identifier(const StorageLayout& layout);
 
 /// One resolution, as each launch does it once: the text of "device-identifier" trimmed of

@@ -24,9 +24,10 @@ namespace larkvale {
 class EventLogFile final : public LogFile<EventStore, Event, &Event::date> {
 public:
     /// Creates `directory` (the storage directory) when missing and ends a torn last line.
-    /// `report` receives failures that could lose rows; by default the error reporter.
+    /// `report` receives failures that could lose rows (the composition root passes the
+    /// error reporter's); an empty one throws std::invalid_argument.
     EventLogFile(const std::filesystem::path& directory, std::int64_t readChunkSize,
-                 SyncStateFile& syncStateFile, LogFailureReport report = {});
+                 SyncStateFile& syncStateFile, LogFailureReport report);
 
     /// How many decoded events the paging cache keeps at most (beyond one call's own).
     static constexpr std::size_t maximumCachedEvents = 20'000;

@@ -35,9 +35,11 @@ template <JSONCoding::Codable R> std::optional<std::string> encodeLine(const R& 
 }
 
 /// The row a line (without its line feed) holds, or absent when it does not decode.
-template <JSONCoding::Codable R> std::optional<R> decodeLine(std::string_view line) {
+template <JSONCoding::Codable R>
+std::optional<R> decodeLine(std::string_view line,
+                            const JSONCoding::DecodingContext& context = {}) {
     try {
-        return JSONCoding::decode<R>(line);
+        return JSONCoding::decode<R>(line, context);
     } catch (const Json::DecodingError&) {
         return std::nullopt;
     }
@@ -157,14 +159,15 @@ struct OrderedSpan {
 };
 
 /// The decodable rows dated inside `interval` (start included, end excluded), in file order,
-/// looked for in each of `spans` where the interval lies: from a line found by bisection an
+/// read in `context` and looked for in each of `spans` where the interval lies: from a line found by bisection an
 /// hour (`maximumDisorder`) before its start, up to the first row an hour past its end. A
 /// year of rows costs little more than the interval's own.
 template <JSONCoding::Codable R, std::invocable<const R&> DateOf>
 std::vector<R> rows(const DateInterval& interval, const FileDescriptor& reader,
-                    const std::vector<OrderedSpan>& spans, std::int64_t chunkSize, DateOf date) {
+                    const std::vector<OrderedSpan>& spans, std::int64_t chunkSize, DateOf date,
+                    const JSONCoding::DecodingContext& context = {}) {
     const auto dateOfLine = [&](std::string_view line) -> std::optional<Date> {
-        const auto row = decodeLine<R>(line);
+        const auto row = decodeLine<R>(line, context);
         return row ? std::optional<Date>(date(*row)) : std::nullopt;
     };
     const Date stop = shifted(interval.end, maximumDisorder);
@@ -173,7 +176,7 @@ std::vector<R> rows(const DateInterval& interval, const FileDescriptor& reader,
         const std::uint64_t from = lineStartBefore(
             reader, span.start, span.end, shifted(interval.start, -maximumDisorder), dateOfLine);
         eachLineFrom(reader, from, span.end, chunkSize, [&](const VisitedLine& line) {
-            auto row = decodeLine<R>(line.bytes);
+            auto row = decodeLine<R>(line.bytes, context);
             if (!row) {
                 return true;
             }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/ErrorReporter.h"
 #include "Core/RewriteOutcome.h"
 #include "Platform/Files.h"
 #include "Storage/JSONLines.h"
@@ -17,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -47,8 +47,8 @@ struct LogFilePlace {
 /// appended meanwhile and rename, so an append never waits for a long rewrite. The
 /// sync-state file's lock is taken only inside the log's lock. The log is never opened
 /// through a symlink, and a log that is not a regular file (a FIFO) fails at once. Nothing
-/// throws: a failure that could lose rows unseen is reported once to the error reporter,
-/// every other failure just gives an empty result.
+/// throws once made: a failure that could lose rows unseen is reported once to the log's
+/// failure report, every other failure just gives an empty result.
 template <class Store, class Row, Date Row::*dateOf>
 class LogFile : public Store, public SyncCursorLog {
 public:
@@ -129,7 +129,12 @@ protected:
         : readChunkSize_(readChunkSize > 0 ? readChunkSize : defaultReadChunkSize),
           cursor_(place.file, syncStateFile, log), orderFile_(place.orderFile),
           order_(place.orderFile), dateKey_(place.dateKey), context_(context),
-          report_(failureReport ? std::move(failureReport) : reportToErrorReporter) {
+          report_(std::move(failureReport)) {
+        // Said by every caller, so that no log reports into another storage directory's
+        // error queue (a shared reporter's is the user's real one).
+        if (!report_) {
+            throw std::invalid_argument("A log needs somewhere to report its failures");
+        }
         Files::createDirectories(place.file.parent_path());
         JSONLines::removeRewriteLeftovers(place.file);
         JSONLines::repairTrailingNewline(place.file);
@@ -148,8 +153,9 @@ protected:
                 return {};
             }
             order_.catchUp(reader, *status, dateOfLine());
-            return JSONLines::rows<Row>(interval, reader, order_.spans(interval, status->size),
-                                        readChunkSize_, [](const Row& row) { return row.*dateOf; });
+            return JSONLines::rows<Row>(
+                interval, reader, order_.spans(interval, status->size), readChunkSize_,
+                [](const Row& row) { return row.*dateOf; }, decodingContext());
         });
     }
 
@@ -196,16 +202,14 @@ protected:
     /// Called under the lock once a rewrite has put a new file in the log's place.
     virtual void logReplaced() {}
 
+    /// What reading a row takes from outside it; asked at each read and rewrite, on the
+    /// caller's thread.
+    virtual JSONCoding::DecodingContext decodingContext() const { return {}; }
+
     // Held for the whole of every operation but the bulk of a rewrite.
     std::mutex mutex_;
 
 private:
-    static void reportToErrorReporter(std::string_view message,
-                                      std::optional<std::string_view> detail,
-                                      std::string_view context) {
-        ErrorReporter::shared().report(message, detail, context);
-    }
-
     static std::string reason(int error) {
         // openLog's only EINVAL: the log is there but is no regular file.
         return error == EINVAL ? "not a regular file" : std::system_category().message(error);
@@ -255,8 +259,9 @@ private:
 
         LogOrder newOrder(orderFile_);
         const auto lineDate = dateOfLine();
+        const auto context = decodingContext();
         LogRewriter rewriter(
-            fileURL(), [&](std::string_view line) { return rewritten(line, transform); },
+            fileURL(), [&](std::string_view line) { return rewritten(line, transform, context); },
             [&](std::uint64_t start, std::string_view line) {
                 newOrder.note(start, line.size(), lineDate(line));
             });
@@ -302,8 +307,9 @@ private:
 
     // A row that does not decode is dropped; a row the transform gives back unchanged keeps
     // its bytes.
-    std::optional<std::string> rewritten(std::string_view line, const Transform& transform) {
-        const auto row = JSONLines::decodeLine<Row>(line);
+    std::optional<std::string> rewritten(std::string_view line, const Transform& transform,
+                                         const JSONCoding::DecodingContext& context) {
+        const auto row = JSONLines::decodeLine<Row>(line, context);
         if (!row) {
             return std::nullopt;
         }

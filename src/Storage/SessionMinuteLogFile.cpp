@@ -6,14 +6,19 @@ namespace larkvale {
 
 SessionMinuteLogFile::SessionMinuteLogFile(const std::filesystem::path& directory,
                                            std::int64_t readChunkSize, SyncStateFile& syncStateFile,
-                                           LogFailureReport report)
+                                           LogFailureReport report, CurrentTimeZone currentTimeZone)
     : LogFile({StorageLayout(directory).minutesURL(), StorageLayout(directory).minutesOrderURL(),
                "minuteStart"},
               readChunkSize, syncStateFile, SyncedLog::minutes, "SessionMinuteLogFile",
-              std::move(report)) {}
+              std::move(report)),
+      currentTimeZone_(std::move(currentTimeZone)) {}
 
 std::vector<SessionMinute> SessionMinuteLogFile::minutes(const DateInterval& interval) noexcept {
     return rowsIn(interval);
+}
+
+JSONCoding::DecodingContext SessionMinuteLogFile::decodingContext() const {
+    return {currentTimeZone_ ? currentTimeZone_() : std::string()};
 }
 
 } // namespace larkvale

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace larkvale {
@@ -15,12 +17,24 @@ namespace larkvale {
 class SessionMinuteLogFile final
     : public LogFile<SessionMinuteStore, SessionMinute, &SessionMinute::minuteStart> {
 public:
+    /// The identifier of the zone current now, which a row read without one takes.
+    using CurrentTimeZone = std::function<std::string()>;
+
     /// Creates `directory` (the storage directory) when missing and ends a torn last line.
-    /// `report` receives failures that could lose rows; by default the error reporter.
+    /// `report` receives failures that could lose rows (the composition root passes the
+    /// error reporter's); an empty one throws std::invalid_argument. `currentTimeZone` is
+    /// asked at each read (the composition root passes the system's); when empty, such rows
+    /// keep an empty zone.
     SessionMinuteLogFile(const std::filesystem::path& directory, std::int64_t readChunkSize,
-                         SyncStateFile& syncStateFile, LogFailureReport report = {});
+                         SyncStateFile& syncStateFile, LogFailureReport report,
+                         CurrentTimeZone currentTimeZone);
 
     std::vector<SessionMinute> minutes(const DateInterval& interval) noexcept override;
+
+private:
+    JSONCoding::DecodingContext decodingContext() const override;
+
+    const CurrentTimeZone currentTimeZone_;
 };
 
 } // namespace larkvale

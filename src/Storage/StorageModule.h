@@ -30,7 +30,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    setContextMetricEnabled, setIdleMinutes, markPastDayPreviewSeen,",
     "    dismissAccountUpsell(at), optOutOfAccountUpsell; saveDebounceInterval (0.3 s)",
     "PurposeOverridesFile(directory): load(), save(overrides) of purpose-overrides.json",
-    "DeviceIdentity::identifier(layout): made once per storage directory, kept per process",
+    "DeviceIdentity::identifier(layout): made once per storage directory, kept per directory",
     "SyncState, SyncStateFile(directory): load(), save(state), update(change): both logs'",
     "    cursors and rewrite generations in one file under one lock",
     "Pruner::prune(events, minutes, layout, olderThan, calendar): rows before the cutoff",

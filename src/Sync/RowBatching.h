@@ -15,7 +15,8 @@
 namespace larkvale::RowBatching {
 
 /// The batches of `data` from `startOffset` on: each complete line decoded as a `Source`
-/// row and turned into its wire row by `transform`, `batchSize` rows a batch, in line order.
+/// row (in `context`) and turned into its wire row by `transform`, `batchSize` rows a batch, in
+/// line order.
 ///
 /// The byte counts of the batches add up to the bytes from `startOffset` through the last
 /// line feed, so lines that do not decode are covered (and skipped for good) and a last line
@@ -25,7 +26,7 @@ namespace larkvale::RowBatching {
 /// batch size below 1. Never throws a decoding error.
 template <JSONCoding::Codable Source, std::invocable<Source&&> Transform>
 auto batches(std::string_view data, std::uint64_t startOffset, std::int64_t batchSize,
-             Transform&& transform)
+             Transform&& transform, const JSONCoding::DecodingContext& context = {})
     -> std::vector<RowBatch<std::remove_cvref_t<std::invoke_result_t<Transform, Source&&>>>> {
     using Wire = std::remove_cvref_t<std::invoke_result_t<Transform, Source&&>>;
     std::vector<RowBatch<Wire>> result;
@@ -40,7 +41,8 @@ auto batches(std::string_view data, std::uint64_t startOffset, std::int64_t batc
             break;
         }
         pending.byteCount += lineFeed - position + 1;
-        if (auto row = JSONLines::decodeLine<Source>(data.substr(position, lineFeed - position))) {
+        if (auto row = JSONLines::decodeLine<Source>(data.substr(position, lineFeed - position),
+                                                     context)) {
             pending.rows.push_back(transform(std::move(*row)));
         }
         position = lineFeed + 1;

@@ -39,6 +39,8 @@ struct CycleSetup {
     std::string token;
     std::string appVersion;
     std::size_t tailPieceBytes = 0;
+    // What a minute row read without a zone takes.
+    JSONCoding::DecodingContext minutesContext;
     // Hands each reply's minimum version to the main thread, in reply order.
     std::function<void(std::string)> noteMinimumAppVersion;
     std::shared_ptr<const std::atomic<bool>> stopping;
@@ -64,13 +66,14 @@ public:
 // manager goes away. Throws the error of a failed request, or of a cursor that could not be
 // stored; advances made before it stay.
 template <JSONCoding::Codable Source, class Transform, class Post>
-LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup, Transform transform, Post post) {
+LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup,
+                    const JSONCoding::DecodingContext& context, Transform transform, Post post) {
     LogUpload upload;
     std::size_t pieceBytes = setup.tailPieceBytes;
     while (!setup.isStopping()) {
         const SyncCursorLog::Tail piece = log.unsyncedTail(pieceBytes);
         auto batches =
-            RowBatching::batches<Source>(piece.data, 0, SyncManager::batchSize, transform);
+            RowBatching::batches<Source>(piece.data, 0, SyncManager::batchSize, transform, context);
         if (batches.empty()) {
             break;
         }
@@ -120,12 +123,13 @@ struct CycleTotals {
 // neither log held a complete line.
 std::optional<CycleTotals> runCycle(const CycleSetup& setup) {
     const LogUpload events = uploadLog<Event>(
-        setup.events, setup, [](Event&& event) { return WireEvent(std::move(event)); },
+        setup.events, setup, {}, [](Event&& event) { return WireEvent(std::move(event)); },
         [&](std::vector<WireEvent>&& rows) {
             return setup.transport.postEvents({setup.token, setup.appVersion, std::move(rows)});
         });
     const LogUpload minutes = uploadLog<SessionMinute>(
-        setup.minutes, setup, [](SessionMinute&& minute) { return WireMinute(std::move(minute)); },
+        setup.minutes, setup, setup.minutesContext,
+        [](SessionMinute&& minute) { return WireMinute(std::move(minute)); },
         [&](std::vector<WireMinute>&& rows) {
             return setup.transport.postMinutes({setup.token, setup.appVersion, std::move(rows)});
         });
@@ -246,8 +250,14 @@ void SyncManager::syncNow() {
     };
     runInBackground(
         services_.backgroundTasks, services_.mainQueue,
-        [setup = CycleSetup{events_, minutes_, transport_, *token, services_.appVersion,
-                            services_.tailPieceBytes, std::move(noteMinimumAppVersion),
+        [setup = CycleSetup{events_,
+                            minutes_,
+                            transport_,
+                            *token,
+                            services_.appVersion,
+                            services_.tailPieceBytes,
+                            {services_.currentTimeZone ? services_.currentTimeZone() : ""},
+                            std::move(noteMinimumAppVersion),
                             stopping_}] { return CycleResult{runCycle(setup)}; },
         lifetime_.guard([this](BackgroundResult<CycleResult> result) { finishCycle(result); }));
 }

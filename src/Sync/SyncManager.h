@@ -110,6 +110,10 @@ public:
         /// How much of a log one read takes: a backlog of months passes through memory a
         /// piece at a time.
         std::size_t tailPieceBytes = defaultTailPieceBytes;
+        /// The identifier of the zone current now, asked as each cycle starts: a minute row
+        /// without a zone is sent with it (the composition root passes the system's). When
+        /// empty, such rows go without one.
+        std::function<std::string()> currentTimeZone;
     };
 
     static constexpr std::int64_t batchSize = 500;

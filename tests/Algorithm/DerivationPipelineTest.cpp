@@ -49,6 +49,19 @@ TEST(DayBoundaries, DayIsTheCalendarsDayInterval) {
     }
 }
 
+TEST(DayBoundaries, DaysNearTheClocksEndsNeverWrapAround) {
+    // 2262 lay at the end of a clock counting nanoseconds.
+    const auto late = DayBoundaries::day(utcInstant(2262, 4, 11, 23, 50), Calendar::utc());
+    EXPECT_EQ(late.start, utcInstant(2262, 4, 11));
+    EXPECT_EQ(late.end, utcInstant(2262, 4, 12));
+    for (const Date date : {Date::max(), Date::max() - hours(1), Date::min(),
+                            Date::min() + hours(1), utcInstant(9999, 12, 31, 23)}) {
+        const auto day = DayBoundaries::day(date, Calendar("Europe/Berlin"));
+        EXPECT_LE(day.start, date);
+        EXPECT_LT(day.start, day.end);
+    }
+}
+
 TEST(DerivationPipeline, DerivesEveryCompleteMinuteUpToNow) {
     const DayBuilder builder(fixtures::utcDay());
     const auto input = builder.input();
@@ -92,9 +105,9 @@ TEST(DerivationPipeline, MinutesWithoutRowsOrWithBlockedRowsOnlyHaveNoSample) {
     // Rows outside the derived minutes are dropped.
     builder.rows(code, builder.at(-1), 1, [](SessionMinute& row) { typing(row, 50, 20); });
     builder.rows(code, builder.at(9, 10), 1, [](SessionMinute& row) { typing(row, 50, 20); });
-    // So are a damaged row and session from 1684: more nanoseconds before the day than the
-    // clock's integer holds.
-    const Date longAgo = dateFromUnixSeconds(-9e9);
+    // So are a damaged row and session at the clock's far end: more ticks before the day than
+    // the clock's integer holds.
+    const Date longAgo = Date::min();
     builder.session("Code", longAgo);
     builder.rows(code, longAgo, 1, [](SessionMinute& row) { typing(row, 50, 20); });
 

@@ -18,7 +18,7 @@ constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
 const Date tenOClock = dateFromUnixSeconds(1717236000);
 const DateInterval minute{tenOClock, tenOClock + std::chrono::seconds(60)};
 
-// Offset from 10:00 exactly; a double of Unix seconds would blur the nanoseconds.
+// Offset from 10:00 exactly; a double of Unix seconds would blur the microseconds.
 Date at(double secondsAfterTen) {
     return tenOClock + std::chrono::duration_cast<Date::duration>(Seconds(secondsAfterTen));
 }

@@ -163,6 +163,22 @@ TEST(StreakCalculator, ActiveDaysJoinAcrossWeekendGapsOnly) {
     }
 }
 
+TEST(StreakCalculator, TheWeekendIsTheCalendars) {
+    // Where the weekend is Friday and Saturday, Thursday and Sunday join and Friday and
+    // Monday do not.
+    const Calendar fridaySaturday("Europe/Berlin", 1, 1, {6, 7});
+    const std::vector<DayMinutes> days = {activeDay(1), activeDay(4), activeDay(7), activeDay(10)};
+    EXPECT_EQ(StreakCalculator::activeDayStreaks(days, fridaySaturday),
+              (std::vector{daysOfMarch(1, 1, 1), daysOfMarch(4, 4, 1), daysOfMarch(7, 10, 2)}));
+    EXPECT_EQ(StreakCalculator::activeDayStreaks(days, berlin),
+              (std::vector{daysOfMarch(1, 4, 2), daysOfMarch(7, 7, 1), daysOfMarch(10, 10, 1)}));
+    const std::vector<DayMinutes> thursday = {activeDay(7)};
+    EXPECT_TRUE(StreakCalculator::currentActiveDayStreak(thursday, at(berlin, 2024, 3, 9, 18),
+                                                         fridaySaturday));
+    EXPECT_FALSE(
+        StreakCalculator::currentActiveDayStreak(thursday, at(berlin, 2024, 3, 9, 18), berlin));
+}
+
 TEST(StreakCalculator, TheActiveDayStreakIsCurrentUntilAWeekdayPassesWithoutActivity) {
     const std::vector<DayMinutes> days = {activeDay(4), activeDay(1)};
     const struct {

@@ -99,7 +99,7 @@ TEST_F(UpdateControlGate, AGivenMessageStaysUntilCleared) {
 
 TEST(UpdateControl, TheDefaultMessageAndVersion) {
     EXPECT_EQ(UpdateControl::defaultMessage,
-              "This version of Larkvale for Mac is no longer supported \xE2\x80\x94 update to "
+              "This version of Larkvale for Linux is no longer supported \xE2\x80\x94 update to "
               "resume syncing. Activity keeps logging locally.");
     EXPECT_EQ(UpdateControl().currentVersion(), appVersion());
     EXPECT_FALSE(UpdateControl("dev").updateRequired().value());

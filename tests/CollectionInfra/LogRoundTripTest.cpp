@@ -52,7 +52,7 @@ TEST(LogRoundTrip, RowsAndEventsReadBackUnchanged) {
     };
     SyncStateFile syncState(directory.path());
     EventLogFile eventLog(directory.path(), 65536, syncState, report);
-    SessionMinuteLogFile minuteLog(directory.path(), 65536, syncState, report);
+    SessionMinuteLogFile minuteLog(directory.path(), 65536, syncState, report, {});
 
     Support::CollectionRig rig;
     rig.settings.blocklistTerms = {"bank"};

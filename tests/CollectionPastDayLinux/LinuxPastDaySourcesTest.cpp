@@ -98,7 +98,7 @@ TEST(LinuxPastDaySources, ReadsThisMachineWithoutFailing) {
     const LinuxPastDaySources desktopSources(runner, workspace,
                                              RecentlyUsedFile::location(environment));
     const PastDayReader reader(desktopSources, workspace, OwnApplication::current());
-    const Date now = std::chrono::system_clock::now();
+    const Date now = toDate(std::chrono::system_clock::now());
     const DateInterval window{now - std::chrono::hours(24), now};
 
     const PastDayHistory history = reader.readSystemHistory(window);

@@ -13,9 +13,9 @@
 namespace larkvale {
 namespace {
 
-// Virtual time for `n` frames; a frame's interval rounds up to whole clock ticks.
+// Virtual time for `n` frames; each frame's interval rounds up to a whole microsecond tick.
 Seconds frames(int n) {
-    return Seconds(n / 60.0 + 1e-6);
+    return Seconds(n / 60.0 + n * 1e-6);
 }
 
 TEST(FrameTicker, RunsOnlyWhileSomethingListens) {

@@ -128,6 +128,23 @@ TEST(Event, ConstructorMakesTextsValidUtf8SoTheLineReadsBack) {
     EXPECT_EQ(JSONCoding::decode<Event>(JSONCoding::encode(event)), event);
 }
 
+TEST(Event, TextSetLaterIsWrittenCleanedSoTheLineStillReadsBack) {
+    Event event({.id = someId,
+                 .date = someDate,
+                 .timezone = "UTC",
+                 .kind = EventKind::sessionStart,
+                 .app = "Finder",
+                 .startReason = SessionStartReason::appSwitch});
+    event.timezone = "Europe/\xff";
+    event.title = "caf\xc3";
+    event.documentPath = "/tmp/\xed\xa0\x80";
+    const Event read = JSONCoding::decode<Event>(JSONCoding::encode(event));
+    EXPECT_EQ(read.timezone, "Europe/\xef\xbf\xbd");
+    EXPECT_EQ(read.title, "caf\xef\xbf\xbd");
+    EXPECT_EQ(read.documentPath, "/tmp/\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(read.app, "Finder");
+}
+
 TEST(Event, ReadingDefaultsMissingOrNullOptionalsAndIgnoresUnknownKeys) {
     auto screensaver = started();
     screensaver.kind = EventKind::screensaverStopped;

@@ -1,6 +1,7 @@
 #include "Core/JSONCoding.h"
 
 #include "Core/NonEmpty.h"
+#include "Platform/Iso8601.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,21 @@ TEST(JSONCoding, DatesLoseTheirFractionAndReadBackAtTheWholeSecond) {
     auto expected = basket;
     expected.date = dateFromUnixSeconds(1'700'000'000);
     EXPECT_EQ(JSONCoding::decode<Basket>(line), expected);
+}
+
+TEST(JSONCoding, DatesOfEveryFourDigitYearAreWrittenAndNoneBeyond) {
+    for (const char* text : {"0000-01-01T00:00:00Z", "0987-06-01T12:00:00Z", "2300-01-01T00:00:00Z",
+                             "9999-12-31T23:59:59Z"}) {
+        const Basket basket{someId, *Iso8601::parse(text), std::nullopt};
+        const auto line = JSONCoding::encode(basket);
+        EXPECT_NE(line.find(text), std::string::npos) << line;
+        EXPECT_EQ(JSONCoding::decode<Basket>(line), basket) << text;
+    }
+    // Clamped into four digits, they would read back as another date.
+    for (const Date date : {Iso8601::latest() + std::chrono::seconds(1),
+                            Iso8601::earliest() - std::chrono::microseconds(1), Date::max()}) {
+        EXPECT_THROW(JSONCoding::encode(Basket{someId, date, std::nullopt}), JsonEncodingError);
+    }
 }
 
 TEST(JSONCoding, MalformedRequiredOrPresentValuesRejectTheRecord) {

@@ -2,7 +2,6 @@
 
 #include "Core/JSONCoding.h"
 #include "FixtureLines.h"
-#include "Platform/Calendar.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -43,10 +42,10 @@ TEST(Sample, FixtureLinesAreWrittenByteForByteAndReadBack) {
 }
 
 TEST(Sample, ReadingDefaultsEverythingButTheMinuteStart) {
-    const auto sample =
-        JSONCoding::decode<Sample>(std::string_view(R"({"minuteStart":"2024-06-01T12:05:00Z"})"));
-    EXPECT_EQ(sample,
-              Sample(dateFromUnixSeconds(1717243500), Calendar::currentTimeZoneIdentifier(), ""));
+    const auto sample = JSONCoding::decode<Sample>(
+        std::string_view(R"({"minuteStart":"2024-06-01T12:05:00Z"})"), {"Asia/Tokyo"});
+    EXPECT_EQ(sample, Sample(dateFromUnixSeconds(1717243500), "Asia/Tokyo", ""))
+        << "the zone where it is read";
     EXPECT_EQ(sample.focusedRole, FocusedRole::none);
     EXPECT_EQ(sample.id(), dateFromUnixSeconds(1717243500));
 

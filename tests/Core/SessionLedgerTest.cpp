@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,6 +161,14 @@ TEST(SessionLedger, FocusSessionsEndByTheFirstSessionEndElseByBoundariesAndMinut
          {sessionStart(a, at(5)), sessionEnd(a, at(3))},
          {},
          {{a, at(3), focusChange}}},
+        {"a damaged minute's negative count moves the end back, never before the start",
+         {sessionStart(a, at(0)), sessionStart(b, at(1)), logging(EventKind::stopped, at(5))},
+         {minute(a, at(2), -30), minute(b, at(3), std::numeric_limits<std::int64_t>::min())},
+         {{a, at(1, 30), nullopt}, {b, at(1), nullopt}}},
+        {"minutes at the clock's end stop there",
+         {sessionStart(a, Date::max() - std::chrono::seconds(90)), sessionStart(b, Date::max())},
+         {minute(a, Date::max() - std::chrono::seconds(30), 60)},
+         {{a, Date::max(), nullopt}, {b, nullopt, nullopt}}},
         {"an end naming another session closes nothing here",
          {sessionStart(a, at(0)), sessionEnd(c, at(1)), sessionStart(b, at(2))},
          {},

@@ -2,7 +2,6 @@
 
 #include "Core/JSONCoding.h"
 #include "FixtureLines.h"
-#include "Platform/Calendar.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -70,12 +69,13 @@ TEST(SessionMinute, FixtureLinesAreWrittenByteForByteAndReadBack) {
 }
 
 TEST(SessionMinute, ALineWithOnlyTheIdentityReadsDefaultsAndWritesAllKeysAgain) {
+    const JSONCoding::DecodingContext readInTokyo{"Asia/Tokyo"};
     const auto row = JSONCoding::decode<SessionMinute>(
         std::string_view(R"({"sessionIdentifier":"3f2504e0-4f89-41d3-9a0c-0305e82c3301",)"
-                         R"("minuteStart":"2024-06-01T14:05:00+02:00","unknown":[true]})"));
-    SessionMinute expected(sessionId, dateFromUnixSeconds(1717243500),
-                           Calendar::currentTimeZoneIdentifier(), "");
-    EXPECT_EQ(row, expected);
+                         R"("minuteStart":"2024-06-01T14:05:00+02:00","unknown":[true]})"),
+        readInTokyo);
+    SessionMinute expected(sessionId, dateFromUnixSeconds(1717243500), "Asia/Tokyo", "");
+    EXPECT_EQ(row, expected) << "the zone where it is read";
     const auto written = Json::parse(JSONCoding::encode(row));
     EXPECT_EQ(Json::object(written).size(), 24u);
 
@@ -83,8 +83,31 @@ TEST(SessionMinute, ALineWithOnlyTheIdentityReadsDefaultsAndWritesAllKeysAgain) 
     const auto nulls = JSONCoding::decode<SessionMinute>(
         std::string_view(R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
                          R"("minuteStart":"2024-06-01T12:05:00Z","timezone":null,)"
-                         R"("deviceIdentifier":null,"clicks":null,"mouseDistance":null})"));
+                         R"("deviceIdentifier":null,"clicks":null,"mouseDistance":null})"),
+        readInTokyo);
     EXPECT_EQ(nulls, expected);
+
+    // A reader that names no zone leaves it empty; nothing is read from the process.
+    const auto unknown = JSONCoding::decode<SessionMinute>(
+        std::string_view(R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                         R"("minuteStart":"2024-06-01T12:05:00Z"})"));
+    EXPECT_EQ(unknown.timezone, "");
+}
+
+TEST(SessionMinute, CountsWrittenWithAFractionOrExponentReadAsIntegers) {
+    // As the platform decoder the row format comes from reads them.
+    const auto row = JSONCoding::decode<SessionMinute>(
+        std::string_view(R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                         R"("minuteStart":"2024-06-01T12:05:00Z","keyPresses":5.0,)"
+                         R"("clicks":1e2,"drags":-0,"scrollTicks":2.5E1})"));
+    EXPECT_EQ(row.keyPresses, 5);
+    EXPECT_EQ(row.clicks, 100);
+    EXPECT_EQ(row.drags, 0);
+    EXPECT_EQ(row.scrollTicks, 25);
+    EXPECT_THROW(JSONCoding::decode<SessionMinute>(std::string_view(
+                     R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                     R"("minuteStart":"2024-06-01T12:05:00Z","keyPresses":5.5})")),
+                 Json::DecodingError);
 }
 
 TEST(SessionMinute, ReadingRejectsMissingIdentityAndValuesOfTheWrongKind) {

@@ -47,10 +47,12 @@ protected:
 
     std::filesystem::path tokenFile() const { return StorageLayout(storage.path()).tokenURL(); }
 
-    LarkvaleConnection::Services services() {
-        return {*credentialStore,
+    LarkvaleConnection::Services services() { return services(*credentialStore, tasks); }
+
+    LarkvaleConnection::Services services(CredentialStore& keyring, BackgroundTasks& background) {
+        return {keyring,
                 browser,
-                tasks,
+                background,
                 mainQueue,
                 reporter,
                 environment,
@@ -69,8 +71,11 @@ protected:
                 }};
     }
 
+    /// A connection whose stored token has been loaded.
     std::unique_ptr<LarkvaleConnection> makeConnection() {
-        return std::make_unique<LarkvaleConnection>(tokenFile(), services());
+        auto connection = std::make_unique<LarkvaleConnection>(tokenFile(), services());
+        mainQueue.runPending();
+        return connection;
     }
 
     /// The exchange endpoint answers `reply` to every code.

@@ -1,6 +1,13 @@
 #include "ConnectionFixture.h"
 #include "OAuth/SignInCallback.h"
 #include "Platform/ConnectionBag.h"
+#include "Platform/Testing/ThreadBackgroundTasks.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace larkvale {
 namespace {
@@ -17,6 +24,49 @@ std::string callback(const std::string& query) {
 }
 
 using LarkvaleConnectionTest = ConnectionFixture;
+
+// A keyring that notes which threads call it and, while locked, holds every call until it
+// is unlocked, as a keyring does while it asks the user for the password.
+class LockedKeyring final : public CredentialStore {
+public:
+    std::optional<std::string> read(std::string_view account) override {
+        enter();
+        return secrets_.read(account);
+    }
+    void save(std::string_view account, std::string_view secret) override {
+        enter();
+        secrets_.save(account, secret);
+    }
+    void remove(std::string_view account) override {
+        enter();
+        secrets_.remove(account);
+    }
+
+    void unlock() {
+        const std::lock_guard guard(mutex_);
+        locked_ = false;
+        unlocked_.notify_all();
+    }
+    std::vector<std::thread::id> callers() {
+        const std::lock_guard guard(mutex_);
+        return callers_;
+    }
+    /// Only while no call runs.
+    InMemoryCredentialStore& secrets() { return secrets_; }
+
+private:
+    void enter() {
+        std::unique_lock guard(mutex_);
+        callers_.push_back(std::this_thread::get_id());
+        unlocked_.wait(guard, [this] { return !locked_; });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable unlocked_;
+    bool locked_ = true;
+    std::vector<std::thread::id> callers_;
+    InMemoryCredentialStore secrets_;
+};
 
 TEST_F(LarkvaleConnectionTest, SignInOpensTheBackendPageWithStateAndHexChallenge) {
     environment.clear();
@@ -343,9 +393,109 @@ TEST_F(LarkvaleConnectionTest, SignOutForgetsTheTokenEverywhereAndAlwaysPublishe
     connection->signOut();
     EXPECT_FALSE(connection->isSignedIn().value());
     EXPECT_EQ(connection->token(), std::nullopt);
+    mainQueue.runPending();
     EXPECT_EQ(connection->lastError().value(),
               "The system keyring could not forget the sign-in; it may come back at the next "
               "launch");
+}
+
+TEST_F(LarkvaleConnectionTest, TheKeyringIsCalledOnlyInTheBackgroundAndInOrder) {
+    LockedKeyring keyring;
+    keyring.secrets().save("access-token", "tok");
+    ThreadBackgroundTasks threads;
+    const auto connectTo = [&] {
+        return std::make_unique<LarkvaleConnection>(tokenFile(), services(keyring, threads));
+    };
+    const auto settle = [&] {
+        threads.waitUntilIdle();
+        mainQueue.runPending();
+    };
+
+    // Made while the keyring waits for its password: signed out until the token comes back
+    // on the main queue.
+    auto connection = connectTo();
+    EXPECT_FALSE(connection->isSignedIn().value());
+    keyring.unlock();
+    threads.waitUntilIdle();
+    EXPECT_FALSE(connection->isSignedIn().value()) << "not before the main queue runs";
+    mainQueue.runPending();
+    EXPECT_TRUE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->token(), "tok");
+
+    // Signing out takes effect at once; the keyring forgets in the background.
+    connection->signOut();
+    EXPECT_FALSE(connection->isSignedIn().value());
+    settle();
+    EXPECT_TRUE(keyring.secrets().secrets().empty());
+
+    // A sign-in: the keyring keeps the token in the background.
+    exchangeReplies({200, R"({"token":"new"})", {}, {}, false});
+    connection->signIn();
+    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    settle();
+    EXPECT_EQ(connection->token(), "new");
+    settle();
+    EXPECT_EQ(keyring.secrets().secrets().at("access-token"), "new");
+
+    const auto callers = keyring.callers();
+    EXPECT_EQ(callers.size(), 3u); // the load's read, the sign-out's remove, the save
+    for (const auto& caller : callers) {
+        EXPECT_NE(caller, std::this_thread::get_id()) << "a keyring call on the main thread";
+    }
+}
+
+// Background work run one piece at a time, when the test says.
+class SteppedBackgroundTasks final : public BackgroundTasks {
+public:
+    void run(std::function<void()> work) override { waiting_.push_back(std::move(work)); }
+    std::size_t waiting() const { return waiting_.size(); }
+    void runOldest() {
+        auto work = std::move(waiting_.front());
+        waiting_.pop_front();
+        work();
+    }
+    void runNewest() {
+        auto work = std::move(waiting_.back());
+        waiting_.pop_back();
+        work();
+    }
+
+private:
+    std::deque<std::function<void()>> waiting_;
+};
+
+TEST_F(LarkvaleConnectionTest, AKeyringResultThatComesBackLateUndoesNothingNewer) {
+    store.save("access-token", "old");
+    SteppedBackgroundTasks steps;
+    auto connection = std::make_unique<LarkvaleConnection>(tokenFile(), services(store, steps));
+    ASSERT_EQ(steps.waiting(), 1u); // the load
+
+    // A sign-in completes before the load does.
+    exchangeReplies({200, R"({"token":"new"})", {}, {}, false});
+    connection->signIn();
+    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    steps.runNewest(); // the exchange
+    mainQueue.runPending();
+    EXPECT_EQ(connection->token(), "new");
+    EXPECT_EQ(steps.waiting(), 1u) << "the save waits for the load";
+
+    steps.runOldest(); // the load finds "old"
+    mainQueue.runPending();
+    EXPECT_EQ(connection->token(), "new");
+    EXPECT_TRUE(connection->isSignedIn().value());
+    ASSERT_EQ(steps.waiting(), 1u);
+    steps.runOldest(); // the save
+    mainQueue.runPending();
+    EXPECT_EQ(store.secrets().at("access-token"), "new");
+
+    // A sign-out before an earlier save has finished: the save runs first, the removal last.
+    connection->signOut();
+    EXPECT_EQ(connection->token(), std::nullopt);
+    steps.runOldest();
+    mainQueue.runPending();
+    EXPECT_TRUE(store.secrets().empty());
+    EXPECT_FALSE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
 }
 
 TEST_F(LarkvaleConnectionTest, AnExchangeFinishingAfterTheConnectionIsGoneIsDropped) {
@@ -366,6 +516,31 @@ TEST(SignInCallback, ReadsOnlyTheFirstItemOfEachNameAndNeverAPlusAsASpace) {
     EXPECT_EQ(SignInCallback::parse("s://auth/callback?code=x", ""), std::nullopt);
     EXPECT_EQ(SignInCallback::parse("://auth/callback?code=x", ""), std::nullopt);
     EXPECT_EQ(SignInCallback::parse("s://auth/callback?code=%zz", "s"), SignInCallback{});
+}
+
+TEST(SignInCallback, QueriesOfEveryShapeGiveTheirItems) {
+    const struct {
+        const char* url;
+        SignInCallback expected;
+    } cases[] = {
+        // Any web page can open these: none may take the application down.
+        {"s://auth/callback?#x", {}},
+        {"s://auth/callback?#", {}},
+        {"s://auth/callback?", {}},
+        {"s://auth/callback#x", {}},
+        {"s://auth/callback", {}},
+        {"s://auth/callback?&&#", {}},
+        {"s://auth/callback?=#x", {}},
+        {"s://auth/callback?code#x", {}},
+        {"s://auth/callback?code=&code=x", {}},
+        {"s://auth/callback?state=s&code=c#code=other", {"c", "s"}},
+        {"s://auth/callback?&code=c&#", {"c", std::nullopt}},
+        {"s://auth/callback?code=a=b&state=%26", {"a=b", "&"}},
+        {"s://auth/callback?code=%FF&state=%E2%82%AC", {std::nullopt, "\xE2\x82\xAC"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SignInCallback::parse(c.url, "s"), c.expected) << c.url;
+    }
 }
 
 } // namespace

@@ -52,6 +52,9 @@ TEST(SignInEndToEnd, TheBrowserRoundTripStoresTheTokenAndAReplayIsRejected) {
     mainQueue.runPending();
     EXPECT_TRUE(connection.isSignedIn().value());
     EXPECT_EQ(connection.token(), "tok-e2e");
+    // The keyring keeps it in the background.
+    tasks.waitUntilIdle();
+    mainQueue.runPending();
     EXPECT_EQ(store.secrets().at("access-token"), "tok-e2e");
     EXPECT_EQ(connection.lastError().value(), std::nullopt);
 

@@ -96,7 +96,8 @@ protected:
     ErrorReporter reporter{{directory.path(), {}, "", nullptr, "1.0", "Test OS"}};
     SyncStateFile syncState{directory.path()};
     EventLogFile eventLog{directory.path(), 65536, syncState, keepFailures};
-    SessionMinuteLogFile minuteLog{directory.path(), 65536, syncState, keepFailures};
+    SessionMinuteLogFile minuteLog{directory.path(), 65536, syncState, keepFailures,
+                                   [] { return "Europe/Berlin"; }};
     DerivedDayStore dayFiles{directory.path(), berlin(), reporter};
     RecordingDerivedStore days{dayFiles};
     SettingsFile settingsFile{directory.path(), reporter};

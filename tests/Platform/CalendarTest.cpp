@@ -210,15 +210,18 @@ TEST(Calendar, AddingKeepsWallTimeForDaysAndClampsMonths) {
         // Apia skipped 2011-12-30: a wall time on it moves on by the whole day, to Dec 31.
         {"Pacific/Apia", CalendarUnit::day, 1, "2011-12-29 20:00", "2011-12-30 20:00:00"},
         {"Pacific/Apia", CalendarUnit::day, 2, "2011-12-29 20:00", "2011-12-30 20:00:00"},
-        // Beyond what a Date can hold.
-        {"UTC", CalendarUnit::year, 1'000, "2024-02-29 12:00", "none"},
+        // Far, but within the years -9999 to 9999.
+        {"UTC", CalendarUnit::year, 7'975, "2024-02-29 12:00", "9999-02-28 12:00:00"},
+        {"UTC", CalendarUnit::second, -20'000'000'000, "2024-02-29 12:00", "1390-05-22 00:26:40"},
+        // Beyond them.
+        {"UTC", CalendarUnit::year, 7'976, "2024-02-29 12:00", "none"},
         {"UTC", CalendarUnit::month, std::numeric_limits<std::int64_t>::min(), "2024-02-29 12:00",
          "none"},
         {"UTC", CalendarUnit::day, std::numeric_limits<std::int64_t>::max(), "2024-02-29 12:00",
          "none"},
         {"UTC", CalendarUnit::hour, std::numeric_limits<std::int64_t>::max(), "2024-02-29 12:00",
          "none"},
-        {"UTC", CalendarUnit::second, -20'000'000'000, "2024-02-29 12:00", "none"},
+        {"UTC", CalendarUnit::second, -400'000'000'000, "2024-02-29 12:00", "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.from + " + " + std::to_string(c.value));
@@ -303,6 +306,47 @@ TEST(Calendar, WeekendAndSameDayUseTheLocalDate) {
     // Before 1970 a midnight still opens its own day.
     EXPECT_TRUE(utc0.isDate(utc("1969-12-31 00:00"), utc("1969-12-31 23:59")));
     EXPECT_FALSE(utc0.isDate(utc("1969-12-31 00:00"), utc("1969-12-30 23:59")));
+}
+
+TEST(Calendar, TheWeekendIsTheLocalesAndCanBeGiven) {
+    const struct {
+        const char* locale;
+        Weekdays weekend;
+    } cases[] = {
+        {"ar_SA.UTF-8", {6, 7}}, // Friday and Saturday
+        {"he_IL.UTF-8", {6, 7}},
+        {"ar_EG", {6, 7}},
+        {"fa_IR.UTF-8", {6}},    // Friday alone
+        {"hi_IN", {1}},          // Sunday alone
+        {"en_US.UTF-8", {7, 1}}, // Saturday and Sunday
+        {"de_DE.UTF-8@euro", {7, 1}},
+        {"C", {7, 1}},
+        {"C.UTF-8", {7, 1}},
+        {"POSIX", {7, 1}},
+        {"", {7, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Calendar::weekendOfLocale(c.locale), c.weekend) << c.locale;
+    }
+
+    const Calendar riyadh("Asia/Riyadh", 1, 1, Calendar::weekendOfLocale("ar_SA"));
+    EXPECT_TRUE(riyadh.isDateInWeekend(utc("2024-03-29 12:00")));  // Friday
+    EXPECT_TRUE(riyadh.isDateInWeekend(utc("2024-03-30 12:00")));  // Saturday
+    EXPECT_FALSE(riyadh.isDateInWeekend(utc("2024-03-31 12:00"))); // Sunday
+    EXPECT_FALSE(riyadh.isDateInWeekend(utc("2024-03-28 20:59")));
+    EXPECT_TRUE(riyadh.isDateInWeekend(utc("2024-03-28 21:00"))) << "Friday 00:00 in Riyadh";
+    EXPECT_NE(riyadh, Calendar("Asia/Riyadh"));
+    EXPECT_THROW(Weekdays({0}), std::invalid_argument);
+    EXPECT_THROW(Weekdays({8}), std::invalid_argument);
+
+    for (const auto& [locale, weekend] :
+         {std::pair{"ar_SA.UTF-8", Weekdays{6, 7}}, std::pair{"C", Weekdays{7, 1}}}) {
+        const ScopedEnvironment all("LC_ALL", locale);
+        EXPECT_EQ(Calendar::current().weekend(), weekend) << locale;
+    }
+    const ScopedEnvironment all("LC_ALL", "");
+    const ScopedEnvironment time("LC_TIME", "he_IL.UTF-8");
+    EXPECT_EQ(Calendar::current().weekend(), (Weekdays{6, 7}));
 }
 
 TEST(Calendar, WeekOfYearFollowsFirstWeekdayAndMinimumDays) {

@@ -1,6 +1,7 @@
 #include "Platform/Date.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace larkvale {
 
@@ -27,6 +28,11 @@ TEST(Date, ShiftedStopsAtTheEndsOfTheRange) {
     for (const auto& c : cases) {
         EXPECT_EQ(shifted(c.date, c.by), c.expected);
     }
+    // Counts of seconds too long to convert to ticks stop at the ends as well.
+    using std::chrono::seconds;
+    EXPECT_EQ(shifted(someday, seconds(std::numeric_limits<std::int64_t>::min())), Date::min());
+    EXPECT_EQ(shifted(someday, seconds(std::numeric_limits<std::int64_t>::max())), Date::max());
+    EXPECT_EQ(shifted(someday, seconds(-60)), someday - std::chrono::minutes(1));
 }
 
 } // namespace larkvale

@@ -70,9 +70,39 @@ TEST(Iso8601, ParseReadsTheInstantTheZoneNames) {
     for (const auto& c : cases) {
         EXPECT_EQ(Iso8601::parse(c.text), dateFromUnixSeconds(c.unixSeconds)) << c.text;
     }
-    // The first and last whole seconds a Date can hold.
-    EXPECT_EQ(Iso8601::parse("1677-09-21T00:12:44Z"), Date(std::chrono::seconds(-9223372036)));
-    EXPECT_EQ(Iso8601::parse("2262-04-11T23:47:16Z"), Date(std::chrono::seconds(9223372036)));
+}
+
+TEST(Iso8601, EveryYearFourDigitsCanNameReadsBackAndNothingBeyond) {
+    const struct {
+        const char* text;
+        double unixSeconds;
+    } cases[] = {
+        {"0000-01-01T00:00:00Z", -62167219200},      {"0987-06-01T12:00:00Z", -31007361600},
+        {"1677-09-21T00:12:43Z", -9223372037},       {"2262-04-11T23:47:17Z", 9223372037},
+        {"9999-12-31T23:59:59Z", 253402300799},      {"0000-01-01T00:30:00-01:00", -62167213800},
+        {"9999-12-31T23:30:00+01:00", 253402295400},
+    };
+    for (const auto& c : cases) {
+        const Date date = dateFromUnixSeconds(c.unixSeconds);
+        EXPECT_EQ(Iso8601::parse(c.text), date) << c.text;
+        EXPECT_TRUE(Iso8601::isRepresentable(date)) << c.text;
+        EXPECT_EQ(Iso8601::parse(Iso8601::format(date)), date) << c.text;
+    }
+    EXPECT_EQ(Iso8601::earliest(), dateFromUnixSeconds(-62167219200));
+    EXPECT_EQ(Iso8601::latest(), dateFromUnixSeconds(253402300799));
+
+    // An offset carries the instant past either end; format then writes the end it passed.
+    for (const char* text : {"0000-01-01T00:30:00+01:00", "9999-12-31T23:30:00-01:00"}) {
+        EXPECT_EQ(Iso8601::parse(text), std::nullopt) << text;
+    }
+    const Date beforeYearZero = Iso8601::earliest() - std::chrono::seconds(1);
+    const Date afterYear9999 = Iso8601::latest() + std::chrono::seconds(1);
+    EXPECT_FALSE(Iso8601::isRepresentable(beforeYearZero));
+    EXPECT_FALSE(Iso8601::isRepresentable(afterYear9999));
+    EXPECT_TRUE(Iso8601::isRepresentable(afterYear9999 - std::chrono::microseconds(1)));
+    EXPECT_EQ(Iso8601::format(Date::min()), "0000-01-01T00:00:00Z");
+    EXPECT_EQ(Iso8601::format(Date::max()), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(Iso8601::format(Iso8601::latest(), Seconds(3600)), "9999-12-31T23:59:59+01:00");
 }
 
 TEST(Iso8601, ParseRejectsAnythingElse) {
@@ -103,11 +133,8 @@ TEST(Iso8601, ParseRejectsAnythingElse) {
              "2024-01-01T10:00:0aZ",
              "2024-01-01T1::00:00Z",
              "2024-01-01T10:00:00+01x00",
-             // Beyond what a Date can hold.
-             "1000-01-01T00:00:00Z",
-             "9999-12-31T23:59:59Z",
-             "1677-09-21T00:12:43Z",
-             "2262-04-11T23:47:17Z",
+             "-001-01-01T00:00:00Z",
+             "10000-01-01T00:00:00Z",
          }) {
         EXPECT_EQ(Iso8601::parse(text), std::nullopt) << text;
     }

@@ -64,6 +64,21 @@ TEST(Json, ParseRejectsMalformedText) {
     EXPECT_TRUE(Json::parse(" {\"a\": [1, 2]}\n").is_object());
 }
 
+TEST(Json, NestingIsReadFarBeyondAnyRecordUpToABound) {
+    const auto nested = [](std::size_t depth) {
+        // An object whose unknown key holds `depth - 1` more levels of arrays.
+        return "{\"known\":1,\"later\":" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "}";
+    };
+    for (const std::size_t depth : {std::size_t{33}, std::size_t{100}, Json::maxDepth}) {
+        const auto value = Json::parse(nested(depth));
+        EXPECT_EQ(Json::requiredInt64(Json::object(value), "known"), 1) << depth;
+    }
+    for (const std::size_t depth : {Json::maxDepth + 1, std::size_t{1'000'000}}) {
+        EXPECT_THROW(Json::parse(nested(depth)), Json::DecodingError) << depth;
+    }
+}
+
 TEST(Json, ValueReadersRejectOtherTypes) {
     const auto list = Json::parse("[1]");
     EXPECT_EQ(Json::array(list).size(), 1u);

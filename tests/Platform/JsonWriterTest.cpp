@@ -97,6 +97,35 @@ TEST(JsonWriter, EscapesEveryByteAlikeAtAnyPositionInLongText) {
     }
 }
 
+TEST(JsonWriter, WritesTextThatIsNotUtf8CleanedSoItReadsBack) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"plain ascii of more than eight bytes", "plain ascii of more than eight bytes"},
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
+        {"\xff", "\xef\xbf\xbd"},
+        {"eight ok\xc3", "eight ok\xef\xbf\xbd"},
+        {"a\xed\xa0\x80z", "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdz"}, // a lone surrogate
+        {"\xc0\xaf/", "\xef\xbf\xbd\xef\xbf\xbd\\/"},                 // overlong "/"
+    };
+    for (const auto& c : cases) {
+        JsonWriter writer;
+        writer.beginObject().field(c.text, c.text).endObject();
+        const std::string quoted = "\"" + c.written + "\"";
+        EXPECT_EQ(writer.text(), "{" + quoted + ":" + quoted + "}") << c.text;
+        const auto read = Json::parse(writer.text());
+        EXPECT_EQ(read.as_object().begin()->value().as_string(), read.as_object().begin()->key());
+    }
+    // Commas and keys stay in place around a cleaned item.
+    JsonWriter writer;
+    writer.beginArray().value("a").value("\xff").value("b").endArray();
+    EXPECT_EQ(writer.text(), "[\"a\",\"\xef\xbf\xbd\",\"b\"]");
+    writer.reset();
+    writer.beginObject().field("a", 1).field("k\xff", "v\xff").field("b", 2).endObject();
+    EXPECT_EQ(writer.text(), "{\"a\":1,\"k\xef\xbf\xbd\":\"v\xef\xbf\xbd\",\"b\":2}");
+}
+
 TEST(JsonWriter, WritesDoublesInShortestRoundTripForm) {
     const struct {
         double number;

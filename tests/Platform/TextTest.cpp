@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unicode/uloc.h>
+#include <unicode/ustring.h>
 #include <vector>
 
 namespace larkvale {
@@ -74,6 +75,45 @@ TEST(Text, SanitizingReplacesEachMaximalIllFormedSubpart) {
     for (const Conversion& c : cases) {
         EXPECT_EQ(Text::isValidUtf8(c.input), c.input == c.expected)
             << testing::PrintToString(c.input);
+    }
+}
+
+// The checker walks bytes by hand; ICU's conversion is the reference for which byte strings
+// are UTF-8. Every string of up to two bytes, and four-byte strings built from the bytes
+// where sequences start, end or turn invalid.
+TEST(Text, ValidUtf8AgreesWithIcuOnEveryShortSequence) {
+    const auto icuAccepts = [](const std::string& bytes) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::int32_t length = 0;
+        u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<std::int32_t>(bytes.size()),
+                      &status);
+        return status != U_INVALID_CHAR_FOUND;
+    };
+    std::vector<std::string> samples;
+    for (int a = 0; a < 256; ++a) {
+        samples.push_back(std::string(1, static_cast<char>(a)));
+        for (int b = 0; b < 256; ++b) {
+            samples.push_back({static_cast<char>(a), static_cast<char>(b)});
+        }
+    }
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                   0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE,
+                                   0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+    for (const unsigned char a : edges) {
+        for (const unsigned char b : edges) {
+            for (const unsigned char c : edges) {
+                for (const unsigned char d : edges) {
+                    // Behind eight ASCII bytes too, past the checker's fast path.
+                    const std::string four{static_cast<char>(a), static_cast<char>(b),
+                                           static_cast<char>(c), static_cast<char>(d)};
+                    samples.push_back(four);
+                    samples.push_back("eight ok" + four);
+                }
+            }
+        }
+    }
+    for (const std::string& sample : samples) {
+        ASSERT_EQ(Text::isValidUtf8(sample), icuAccepts(sample)) << testing::PrintToString(sample);
     }
 }
 

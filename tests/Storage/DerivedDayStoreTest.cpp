@@ -63,9 +63,10 @@ TEST(DayFileName, ParsesThreeNumbersBackToTheStartOfTheirDay) {
         {"2024--03--05", march5},
         {"-2024-03-05-", march5},
         {"+2024-+03-05", march5},
-        {"2024-03-31", utc(1711839600)}, // the 23-hour day: clocks go forward at 02:00
-        {"2024-10-27", utc(1729980000)}, // the 25-hour day
-        {"0987-06-01", std::nullopt},    // before the earliest instant a Date holds
+        {"2024-03-31", utc(1711839600)},   // the 23-hour day: clocks go forward at 02:00
+        {"2024-10-27", utc(1729980000)},   // the 25-hour day
+        {"0987-06-01", utc(-31007408008)}, // Berlin's local mean time then: +00:53:28
+        {"9999-12-31", utc(253402210800)},
         {"2024-03", std::nullopt},
         {"2024-03-05-01", std::nullopt},
         {"2024-O3-05", std::nullopt},

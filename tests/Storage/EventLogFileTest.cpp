@@ -38,6 +38,23 @@ protected:
     std::shared_ptr<EventLogFile> store = factory.open(100);
 };
 
+TEST_F(EventLogFileTest, TextSetToInvalidUtf8AfterConstructionIsStoredCleanedAndSurvives) {
+    auto event = EventLogRows::row(1, 0);
+    event.title = "caf\xE9";
+    event.app = std::string("\xFF") + "App";
+    store->append(event);
+    auto kept = EventLogRows::row(2, 60);
+    store->append(kept);
+
+    event.title = "caf\xEF\xBF\xBD";
+    event.app = "\xEF\xBF\xBD"
+                "App";
+    EXPECT_EQ(store->events(contract::everything), (std::vector{event, kept}));
+    store->purge([](const Event& row) { return row.app == "gone"; });
+    EXPECT_EQ(store->events(contract::everything), (std::vector{event, kept}))
+        << "a rewrite keeps the row";
+}
+
 TEST_F(EventLogFileTest, PagesWalkBackAcrossChunksWhileRowsArrive) {
     for (int label = 1; label <= 20; ++label) {
         append(label, label);

@@ -56,10 +56,10 @@ TYPED_TEST(LogFileTest, OpeningPreparesAPrivateDirectoryAndEndsATornLastLine) {
     const fs::path directory = this->factory.directory / "store";
     const fs::path log = TypeParam::file(StorageLayout(directory));
     {
-        const typename TestFixture::File store(directory, 0, this->factory.syncState);
+        const auto store = this->factory.openIn(directory, 0);
         EXPECT_EQ(Support::modeOf(directory), 0700u);
-        EXPECT_EQ(store.fileURL(), log);
-        EXPECT_EQ(store.readChunkSize(), TestFixture::File::defaultReadChunkSize);
+        EXPECT_EQ(store->fileURL(), log);
+        EXPECT_EQ(store->readChunkSize(), TestFixture::File::defaultReadChunkSize);
         EXPECT_FALSE(fs::exists(log)) << "the first append creates the log";
     }
 
@@ -71,15 +71,15 @@ TYPED_TEST(LogFileTest, OpeningPreparesAPrivateDirectoryAndEndsATornLastLine) {
     TemporaryDirectory::put(leftover, this->lineOf(first));
     TemporaryDirectory::put(log.string() + ".rewrite-notes", "mine");
 
-    typename TestFixture::File store(directory, 256, this->factory.syncState);
+    const auto store = this->factory.openIn(directory, 256);
     EXPECT_EQ(TemporaryDirectory::contentsOf(log), this->lineOf(first) + "{\"torn\n");
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(log.string() + ".rewrite-notes"));
 
     // The next row is a line of its own; the torn bytes are skipped, then rewritten away.
-    store.append(second);
-    EXPECT_EQ(this->stored(store), (std::vector{1, 2}));
-    store.purge([](const auto&) { return false; });
+    store->append(second);
+    EXPECT_EQ(this->stored(*store), (std::vector{1, 2}));
+    store->purge([](const auto&) { return false; });
     EXPECT_EQ(TemporaryDirectory::contentsOf(log), this->lineOf(first) + this->lineOf(second));
 }
 
@@ -381,11 +381,40 @@ TYPED_TEST(LogFileTest, AppendsRacingRewritesAndUploadsLoseNothing) {
     EXPECT_EQ(store->unsyncedTail().data, "");
 }
 
+TEST(LogFiles, AMinuteWithoutAZoneTakesTheZoneCurrentAtEachRead) {
+    LogFileTesting::SessionMinuteLogFileFactory factory;
+    const std::string line = R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                             R"("minuteStart":"2024-06-01T12:05:00Z"})"
+                             "\n";
+    TemporaryDirectory::put(StorageLayout(factory.directory.path()).minutesURL(), line);
+    const auto log = factory.open();
+    for (const char* zone : {"Asia/Tokyo", "America/New_York"}) {
+        factory.currentTimeZone = zone;
+        const auto rows = log->minutes(contract::everything);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].timezone, zone);
+    }
+    log->rewrite([](const SessionMinute& row) { return std::optional(row); });
+    EXPECT_EQ(TemporaryDirectory::contentsOf(log->fileURL()), line) << "kept as it was";
+}
+
+TEST(LogFiles, ALogIsAlwaysToldWhereItsFailuresGo) {
+    const TemporaryDirectory directory;
+    SyncStateFile syncState(directory.path());
+    EXPECT_THROW(EventLogFile(directory.path(), 256, syncState, {}), std::invalid_argument);
+    EXPECT_THROW(SessionMinuteLogFile(directory.path(), 256, syncState, {}, {}),
+                 std::invalid_argument);
+}
+
 TEST(LogFiles, EachLogKeepsToItsOwnHalfOfTheSyncState) {
     const TemporaryDirectory directory;
     SyncStateFile syncState(directory.path());
-    EventLogFile events(directory.path(), 256, syncState);
-    SessionMinuteLogFile minutes(directory.path(), 256, syncState);
+    std::vector<std::string> reports;
+    const LogFailureReport keep = [&](std::string_view message, auto, auto) {
+        reports.emplace_back(message);
+    };
+    EventLogFile events(directory.path(), 256, syncState, keep);
+    SessionMinuteLogFile minutes(directory.path(), 256, syncState, keep, {});
     events.append(LogFileTesting::EventLogRows::row(1, 0));
     minutes.append(LogFileTesting::SessionMinuteLogRows::row(1, 0));
     minutes.append(LogFileTesting::SessionMinuteLogRows::row(2, 60));
@@ -403,6 +432,7 @@ TEST(LogFiles, EachLogKeepsToItsOwnHalfOfTheSyncState) {
     EXPECT_EQ(state.rewriteGeneration, 1);
     EXPECT_EQ(state.minutesCursor, firstMinute);
     EXPECT_EQ(state.minutesRewriteGeneration, 0);
+    EXPECT_TRUE(reports.empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The two log files as the tests open them: over a temp directory and one sync-state file,
@@ -27,17 +28,31 @@ template <class LogFileType> struct LogFileFactory {
     using File = LogFileType;
 
     std::shared_ptr<LogFileType> open(std::int64_t readChunkSize = 256) {
-        return std::make_shared<LogFileType>(
-            directory.path(), readChunkSize, syncState,
-            [this](std::string_view message, std::optional<std::string_view>,
-                   std::string_view context) {
-                reports.push_back({std::string(message), std::string(context)});
-            });
+        return openIn(directory.path(), readChunkSize);
+    }
+
+    /// A log over another storage directory, sharing this one's sync state and reports.
+    std::shared_ptr<LogFileType> openIn(const std::filesystem::path& storage,
+                                        std::int64_t readChunkSize) {
+        LogFailureReport report = [this](std::string_view message, std::optional<std::string_view>,
+                                         std::string_view context) {
+            reports.push_back({std::string(message), std::string(context)});
+        };
+        if constexpr (std::is_same_v<LogFileType, SessionMinuteLogFile>) {
+            return std::make_shared<LogFileType>(storage, readChunkSize, syncState,
+                                                 std::move(report),
+                                                 [this] { return currentTimeZone; });
+        } else {
+            return std::make_shared<LogFileType>(storage, readChunkSize, syncState,
+                                                 std::move(report));
+        }
     }
 
     Support::TemporaryDirectory directory;
     SyncStateFile syncState{directory.path()};
     std::vector<Report> reports;
+    /// What a minute row read without a zone takes.
+    std::string currentTimeZone = "Europe/Berlin";
 };
 
 using EventLogFileFactory = LogFileFactory<EventLogFile>;

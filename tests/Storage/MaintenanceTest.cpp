@@ -1,5 +1,6 @@
 #include "Core/JSONCoding.h"
 #include "LogRows.h"
+#include "Platform/Iso8601.h"
 #include "ReportLog.h"
 #include "Storage/BlocklistPurge.h"
 #include "Storage/DayFileName.h"
@@ -251,6 +252,41 @@ TYPED_TEST(MaintenanceTest, PurgingABlankTermChangesNothing) {
     }
     EXPECT_EQ(storage.events(), events);
     EXPECT_EQ(storage.directory.snapshot(), before);
+}
+
+TYPED_TEST(MaintenanceTest, RowsOfAnyYearTheLogsCanNameSurvivePurgesAndPrunes) {
+    typename TestFixture::Storage storage;
+    const DateInterval everything{Iso8601::earliest(), Iso8601::latest() + std::chrono::seconds(1)};
+    const Date now = utc(1717228800); // 1 June 2024
+    const Date dates[] = {
+        Iso8601::earliest(),
+        utc(-31007361600), // 0987-06-01 12:00
+        utc(-11676096000), // 1600-01-01
+        now,
+        utc(10413792000), // 2300-01-01
+        Iso8601::latest(),
+    };
+    const std::size_t blocked = 3;
+    std::vector<Event> events;
+    std::vector<SessionMinute> minutes;
+    for (int i = 0; i < std::ssize(dates); ++i) {
+        events.push_back(
+            event(i, dates[i], EventKind::sessionStart, i == blocked ? "MyBank" : "Mail"));
+        minutes.push_back(minute(i, dates[i]));
+    }
+    storage.seed(events, minutes);
+
+    BlocklistPurge::purge("bank", storage.logs.events(), storage.logs.minutes(), storage.days);
+    events[blocked] = BlocklistPurge::blockedStart(events[blocked]);
+    minutes[blocked] = minutes[blocked].countsOnly();
+    EXPECT_EQ(storage.logs.events().events(everything), events);
+    EXPECT_EQ(storage.logs.minutes().minutes(everything), minutes);
+
+    Pruner::prune(storage.logs.events(), storage.logs.minutes(), storage.layout, now, berlin);
+    EXPECT_EQ(storage.logs.events().events(everything),
+              std::vector(events.begin() + blocked, events.end()));
+    EXPECT_EQ(storage.logs.minutes().minutes(everything),
+              std::vector(minutes.begin() + blocked, minutes.end()));
 }
 
 // On the real log files every rewrite carries the upload cursor and raises the generation,

@@ -83,17 +83,21 @@ TEST(DeviceIdentity, UnwritableDirectoryStillGivesAnIdentifierButANewOneEachLaun
     EXPECT_NE(first, second);
 }
 
-// The only test that resolves through the process-wide identifier.
-TEST(DeviceIdentity, FirstResolutionOfTheProcessWinsWhateverTheLayout) {
+TEST(DeviceIdentity, EachStorageDirectoryKeepsItsOwnIdentifierForTheProcess) {
     const TemporaryDirectory directory;
     const StorageLayout first(directory / "first");
     const StorageLayout other(directory / "other");
+    fs::create_directories(other.directory);
+    TemporaryDirectory::put(other.deviceIdentifierURL(), "OTHER-DEVICE\n");
 
     const std::string identifier = DeviceIdentity::identifier(first);
-    EXPECT_EQ(DeviceIdentity::identifier(first), identifier);
-    EXPECT_EQ(DeviceIdentity::identifier(other), identifier);
+    EXPECT_EQ(DeviceIdentity::identifier(other), "OTHER-DEVICE");
+    EXPECT_EQ(DeviceIdentity::identifier(StorageLayout(directory / "first/")), identifier);
     EXPECT_EQ(TemporaryDirectory::contentsOf(first.deviceIdentifierURL()), identifier);
-    EXPECT_FALSE(fs::exists(other.directory));
+
+    // Resolved once per directory: a later change of the file is not seen by this process.
+    TemporaryDirectory::put(first.deviceIdentifierURL(), "CHANGED");
+    EXPECT_EQ(DeviceIdentity::identifier(first), identifier);
 }
 
 TEST(StorageModule, DescribesItselfAndTellsTheCompositionRootWhatItMustHonour) {

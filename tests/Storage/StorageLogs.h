@@ -19,7 +19,7 @@ namespace larkvale {
 struct FileLogs {
     explicit FileLogs(const std::filesystem::path& directory)
         : syncState(directory), eventLog(directory, 256, syncState, keep()),
-          minuteLog(directory, 256, syncState, keep()) {}
+          minuteLog(directory, 256, syncState, keep(), [] { return "Europe/Berlin"; }) {}
 
     EventStore& events() { return eventLog; }
     SessionMinuteStore& minutes() { return minuteLog; }

@@ -51,6 +51,10 @@ TEST(SyncStateFile, ReadsAnyKeyOrderDefaultsMissingKeysAndRejectsWrongKinds) {
         {R"({"eventsCursor":18446744073709551615,"minutesCursor":null,"other":"kept?"})",
          {18446744073709551615u, 0, 0, 0}},
         {R"({"eventsCursor":5,"eventsFileIdentifier":77})", withIdentities({5, 0, 0, 0}, 77, {})},
+        // Keys of a later version, however deeply nested, are ignored.
+        {R"({"later":{"a":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[{}]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]},)"
+         R"("eventsCursor":9})",
+         {9, 0, 0, 0}},
         {R"({"eventsCursor":120,"minutesCursor":"7"})", {}},
         {R"({"eventsCursor":-1})", {}},
         {R"({"eventsCursor":1.5})", {}},

@@ -59,8 +59,10 @@ protected:
     EventLogFile events{storage.path(), EventLogFile::defaultReadChunkSize, syncState,
                         reportTo(reporter)};
     SessionMinuteLogFile minutes{storage.path(), SessionMinuteLogFile::defaultReadChunkSize,
-                                 syncState, reportTo(reporter)};
+                                 syncState, reportTo(reporter), [] { return "Europe/Berlin"; }};
     UpdateControl updateControl{runningVersion};
+    /// What the manager gives a minute row read without a zone.
+    std::string currentTimeZone = "Europe/Berlin";
     std::unique_ptr<ThreadBackgroundTasks> threads;
     std::unique_ptr<LarkvaleConnection> connection;
     std::unique_ptr<SyncManager> sync;
@@ -91,10 +93,14 @@ protected:
             StorageLayout(storage.path()).tokenURL(),
             LarkvaleConnection::Services{store, browser, tasks(), mainQueue, reporter, environment,
                                          "", scheme, http});
+        // The stored token is loaded before the manager starts, as at a launch whose
+        // keyring answers at once.
+        settle();
         sync = std::make_unique<SyncManager>(
             events, minutes, *connection, updateControl,
             SyncManager::Services{mainQueue, tasks(), clock, network, reporter, runningVersion,
-                                  environment, "", http, tailPieceBytes});
+                                  environment, "", http, tailPieceBytes,
+                                  [this] { return currentTimeZone; }});
     }
 
     /// Lets the background work finish and the main queue take its results, without moving

@@ -163,6 +163,21 @@ TEST_F(SyncManagerTest, UndecodableLinesAreSkippedForGoodWithoutARequest) {
     EXPECT_EQ(sync->lastSyncedMinuteCount().value(), 0);
 }
 
+TEST_F(SyncManagerTest, AMinuteWithoutAZoneIsSentWithTheZoneCurrentAsTheCycleStarts) {
+    makeSync();
+    Support::TemporaryDirectory::put(
+        minutes.fileURL(), R"({"sessionIdentifier":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                           R"("minuteStart":"2024-06-01T12:05:00Z"})"
+                           "\n");
+    currentTimeZone = "Asia/Tokyo";
+    syncNow();
+    const auto requests = backend.requests(SyncBackend::minutesPath);
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& rows = Json::requiredArray(Json::object(Json::parse(requests[0].body)), "minutes");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Json::requiredString(Json::object(rows[0]), "timezone"), "Asia/Tokyo");
+}
+
 TEST_F(SyncManagerTest, FailuresBackOffUpToFifteenMinutesForAnyNumberOfThem) {
     makeSync();
     appendEvents(1);

@@ -97,6 +97,7 @@ DesktopEntry DesktopEntry::parse(std::string_view text, std::string id,
     }
     entry.name = Text::sanitizedUtf8(entry.name);
     entry.untranslatedName = Text::sanitizedUtf8(entry.untranslatedName);
+    entry.program = Text::sanitizedUtf8(entry.program);
     return entry;
 }
 
