@@ -61,6 +61,9 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "notifications, attribute reads, settable test and set, in AccessibilityNames' terms",
     "InputCounters, AudioHardware, PowerAssertions, ProcessTable: input event counters, "
     "pointer and pasteboard count; audio process objects; idle requests by process; parents",
+    "DesktopEntry: parse/read of a desktop entry's localized name, program, type, window "
+    "class and visibility; the application entries of data folders by id; commandWords and "
+    "programName of a command line",
 });
 
 } // namespace larkvale::PlatformModule

@@ -19,6 +19,19 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "org.gnome.ScreenSaver), with the sending owner's unique name",
     "XdgBrowserOpener: the BrowserOpener that starts xdg-open without a shell, the http or "
     "https address as its one argument",
+    "XcbConnection: open(display), isX11Session(environment); one X connection read on the "
+    "main thread through a socket notifier, listeners of its events, counted input selection, "
+    "property reads",
+    "X11Applications(connection, dataDirectories, localeSuffixes): the RunningApplications of "
+    "the window manager's client list, named by desktop entry (StartupWMClass, then id) or "
+    "WM_CLASS; processOf(window) by _NET_WM_PID or XRes",
+    "X11Workspace(connection, applications, queue, displayPollInterval): the Workspace of "
+    "_NET_ACTIVE_WINDOW (activation on a change of process) and DPMS display sleep, polled",
+    "X11WindowAccessibility(connection, applications): the window level of Accessibility: "
+    "focused window, title, AXFocusedWindowChanged and AXTitleChanged from X properties",
+    "X11InputCounters(connection): the InputCounters of XInput2 raw events of master devices, "
+    "the pointer in points and XFixes CLIPBOARD owner changes",
+    "ProcfsProcessTable(processes): the ProcessTable of /proc/<pid>/stat; parentInStat(line)",
 });
 
 } // namespace larkvale::PlatformLinuxModule

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Platform/Environment.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
+
+namespace larkvale {
+
+/// One connection to the X server, shared by the X11 adapters, read on the main thread: a
+/// socket notifier on the connection wakes the main loop, which hands every event to the
+/// listeners. Nothing here ever waits for an event.
+class XcbConnection {
+public:
+    using Listener = std::function<void(const xcb_generic_event_t& event)>;
+
+    /// Whether the session is an X11 one whose windows and input an X client can see: not
+    /// a Wayland session (XDG_SESSION_TYPE), and DISPLAY is set. Xwayland shows an X client
+    /// only the X windows, so a Wayland session counts as none.
+    static bool isX11Session(const Environment& environment);
+
+    /// Connects to `display` (DISPLAY when empty); none when there is no X server to reach.
+    static std::unique_ptr<XcbConnection> open(const std::string& display = {});
+    ~XcbConnection();
+    XcbConnection(const XcbConnection&) = delete;
+    XcbConnection& operator=(const XcbConnection&) = delete;
+
+    xcb_connection_t* connection() const { return connection_; }
+    xcb_window_t root() const { return screen_->root; }
+    const xcb_screen_t& screen() const { return *screen_; }
+
+    /// The atom of `name`, interned once.
+    xcb_atom_t atom(std::string_view name);
+
+    /// The first event number of an extension, when the server has it.
+    std::optional<std::uint8_t> extensionEvent(xcb_extension_t* extension);
+
+    /// Calls `listener` with every later event; the id removes it again.
+    std::uint64_t addListener(Listener listener);
+    /// After this returns the listener is never called again, even within the current
+    /// dispatch.
+    void removeListener(std::uint64_t id);
+
+    /// Hands every event already read to the listeners. Round trips read events into xcb's
+    /// queue without waking the socket notifier, so every reply also schedules this.
+    void dispatchPending();
+    /// Asks for dispatchPending on a later turn of the main loop.
+    void scheduleDispatch();
+
+    /// Adds `mask` to what this client hears from `window`, keeping the rest.
+    void selectInput(xcb_window_t window, std::uint32_t mask);
+    /// Takes `mask` away again (only what no other part still selected).
+    void deselectInput(xcb_window_t window, std::uint32_t mask);
+
+    /// The value of a window property; none when the window or property is missing or of
+    /// another type. Bounded to `maxBytes`.
+    std::optional<std::string> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                        std::uint32_t maxBytes = 1 << 16);
+    /// The 32-bit items of a window property (a window, an atom or a cardinal list).
+    std::vector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                          std::uint32_t maxItems = 4096);
+
+private:
+    XcbConnection(xcb_connection_t* connection, xcb_screen_t* screen);
+
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::map<std::string, xcb_atom_t, std::less<>> atoms_;
+    std::map<std::uint64_t, Listener> listeners_;
+    std::uint64_t lastListener_ = 0;
+    // How many parts selected each mask bit per window, so one part's deselect keeps
+    // another's selection.
+    std::map<xcb_window_t, std::map<std::uint32_t, int>> selections_;
+    bool dispatchScheduled_ = false;
+    bool dispatching_ = false;
+};
+
+} // namespace larkvale
