@@ -1,7 +1,9 @@
 #include "Larkvale/SystemServices.h"
 
 #include "Core/AppConfig.h"
+#include "Larkvale/DesktopDataDirectories.h"
 #include "Platform/CurlHttpTransport.h"
+#include "Platform/DesktopEntry.h"
 
 namespace larkvale {
 
@@ -20,7 +22,30 @@ std::string credentialService() {
 
 SystemServices::SystemServices()
     : credentialStore(credentialService(), AppConfig::current().displayName()),
-      logind(QDBusConnection::systemBus()), presence(logind, QDBusConnection::sessionBus()) {}
+      logind(QDBusConnection::systemBus()), presence(logind, QDBusConnection::sessionBus()) {
+    const auto environment = processEnvironment();
+    if (XcbConnection::isX11Session(environment)) {
+        x11 = XcbConnection::open();
+    }
+    if (x11) {
+        applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
+                                                         DesktopEntry::localeSuffixes(environment));
+        x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
+        accessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
+        inputCounters = std::make_unique<X11InputCounters>(*x11);
+    }
+    workspace = std::make_unique<SessionWorkspace>(
+        x11Workspace ? static_cast<Workspace&>(*x11Workspace) : absent, logind);
+}
+
+DesktopPorts SystemServices::desktopPorts() {
+    RunningApplications& running =
+        applications ? static_cast<RunningApplications&>(*applications) : absent;
+    Accessibility& windows = accessibility ? static_cast<Accessibility&>(*accessibility) : absent;
+    InputCounters& input = inputCounters ? static_cast<InputCounters&>(*inputCounters) : absent;
+    // Audio streams and idle inhibitors have no adapter yet.
+    return {*workspace, running, presence, windows, input, absent, absent, processes};
+}
 
 AppContainer::Services SystemServices::containerServices() {
     const auto& config = AppConfig::current();
@@ -33,7 +58,7 @@ AppContainer::Services SystemServices::containerServices() {
             browser,
             ErrorReporter::shared(),
             CurlHttpTransport::shared(),
-            {absent, absent, presence, absent, absent, absent, absent, absent},
+            desktopPorts(),
             processEnvironment(),
             config.applicationSupportDirectory(),
             config.backendURLString(),

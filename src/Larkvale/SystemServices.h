@@ -2,13 +2,22 @@
 
 #include "Larkvale/AbsentDesktop.h"
 #include "Larkvale/AppContainer.h"
+#include "Larkvale/SessionWorkspace.h"
 #include "Platform/Linux/LogindSession.h"
+#include "Platform/Linux/ProcfsProcessTable.h"
 #include "Platform/Linux/SecretServiceCredentialStore.h"
 #include "Platform/Linux/SessionPresenceCenter.h"
+#include "Platform/Linux/X11Applications.h"
+#include "Platform/Linux/X11InputCounters.h"
+#include "Platform/Linux/X11WindowAccessibility.h"
+#include "Platform/Linux/X11Workspace.h"
+#include "Platform/Linux/XcbConnection.h"
 #include "Platform/Linux/XdgBrowserOpener.h"
 #include "Platform/Qt/QtBackgroundTasks.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Qt/QtNetworkAvailability.h"
+
+#include <memory>
 
 namespace larkvale {
 
@@ -34,6 +43,18 @@ public:
     SessionPresenceCenter presence;
     // What no adapter covers yet reports nothing.
     AbsentDesktop absent;
+    ProcfsProcessTable processes;
+    // The display server's side; none outside an X11 session (Wayland), where collection
+    // sees only presence and sleep.
+    std::unique_ptr<XcbConnection> x11;
+    std::unique_ptr<X11Applications> applications;
+    std::unique_ptr<X11Workspace> x11Workspace;
+    std::unique_ptr<X11WindowAccessibility> accessibility;
+    std::unique_ptr<X11InputCounters> inputCounters;
+    std::unique_ptr<SessionWorkspace> workspace;
+
+private:
+    DesktopPorts desktopPorts();
 };
 
 } // namespace larkvale
