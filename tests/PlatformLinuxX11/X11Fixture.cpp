@@ -117,6 +117,14 @@ void X11Test::SetUp() {
     ASSERT_TRUE(connection) << "the X server at " << display << " does not answer";
 }
 
+void X11Test::TearDown() {
+    if (connection) {
+        sync();
+        EXPECT_TRUE(connection->isAlive()) << "the X connection was closed, error "
+                                           << xcb_connection_has_error(connection->connection());
+    }
+}
+
 void X11Test::sync() {
     xcb_connection_t* c = connection->connection();
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));

@@ -47,6 +47,9 @@ void xdotool(const std::vector<std::string>& arguments);
 class X11Test : public testing::Test {
 protected:
     void SetUp() override;
+    /// Every test leaves the connection working: a request the server cannot take (an
+    /// extension it lacks) would have closed it.
+    void TearDown() override;
 
     /// A round trip on the adapters' connection, then every event read handed out: all
     /// input the server made before this call has reached the adapters.

@@ -190,11 +190,12 @@ TEST_F(X11WorkspaceTest, DisplaySleepIsPolledOnItsOwnTimerWhileObserved) {
     const std::vector<ManualMainQueue::RepeatingTimer> polling{{Seconds(5), Seconds(1)}};
     EXPECT_EQ(queue.repeatingTimers(), polling);
 
-    // Xvfb has no display power states: its displays never sleep. A server that has them
+    // Xvfb has no DPMS: its displays never sleep. A server that has display power states
     // is driven through both transitions.
     xcb_connection_t* c = connection->connection();
+    const bool hasDpms = connection->hasExtension(&xcb_dpms_id);
     const std::unique_ptr<xcb_dpms_capable_reply_t, decltype(&std::free)> capable(
-        xcb_dpms_capable_reply(c, xcb_dpms_capable(c), nullptr), &std::free);
+        hasDpms ? xcb_dpms_capable_reply(c, xcb_dpms_capable(c), nullptr) : nullptr, &std::free);
     std::vector<WorkspaceNotification> expected;
     if (capable && capable->capable != 0) {
         xcb_dpms_enable(c);

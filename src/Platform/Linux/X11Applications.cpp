@@ -46,6 +46,9 @@ std::optional<std::int32_t> X11Applications::processOf(xcb_window_t window) {
     }
     // Clients that do not set the property (some toolkits, remote ones) are still known to
     // the server when they are local.
+    if (!connection_.hasExtension(&xcb_res_id)) {
+        return std::nullopt;
+    }
     xcb_connection_t* c = connection_.connection();
     const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(

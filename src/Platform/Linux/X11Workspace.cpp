@@ -85,12 +85,15 @@ bool X11Workspace::listensToDisplays() const {
 }
 
 std::optional<bool> X11Workspace::displaysAsleep() {
+    if (!connection_.hasExtension(&xcb_dpms_id)) {
+        return std::nullopt; // no DPMS on this server (Xvfb): the displays never sleep here
+    }
     xcb_connection_t* c = connection_.connection();
     const std::unique_ptr<xcb_dpms_info_reply_t, decltype(&std::free)> info(
         xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr), &std::free);
     connection_.scheduleDispatch();
     if (!info) {
-        return std::nullopt; // no DPMS on this server: the displays never sleep here
+        return std::nullopt;
     }
     return info->state != 0 && info->power_level != XCB_DPMS_DPMS_MODE_ON;
 }

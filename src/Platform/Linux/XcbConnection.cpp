@@ -49,11 +49,16 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, xcb_screen_t* screen)
     : connection_(connection), screen_(screen),
       notifier_(std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
                                                   QSocketNotifier::Read)) {
+    batch_ = std::make_unique<QTimer>();
+    batch_->setSingleShot(true);
+    batch_->setInterval(batchIntervalMilliseconds);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                     [this] { dispatchPending(); });
+                     [this] { dispatchBatch(); });
+    QObject::connect(batch_.get(), &QTimer::timeout, batch_.get(), [this] { dispatchBatch(); });
 }
 
 XcbConnection::~XcbConnection() {
+    batch_.reset();
     notifier_.reset();
     xcb_disconnect(connection_);
 }
@@ -92,13 +97,30 @@ void XcbConnection::removeListener(std::uint64_t id) {
     listeners_.erase(id);
 }
 
-void XcbConnection::dispatchPending() {
-    dispatchScheduled_ = false;
-    if (dispatching_) {
-        return; // a listener's round trip; the outer loop reads on
+void XcbConnection::dispatchBatch() {
+    const bool handedOut = dispatchPending();
+    if (!isAlive()) {
+        // A closed socket reads as ready forever: stop listening to it.
+        notifier_->setEnabled(false);
+        batch_->stop();
+        return;
+    }
+    // After events, rest for the batch interval and take what came meanwhile in one turn;
+    // once quiet, the next event wakes the loop at once.
+    notifier_->setEnabled(!handedOut);
+    if (handedOut) {
+        batch_->start();
+    }
+}
+
+bool XcbConnection::dispatchPending() {
+    if (dispatching_ || !isAlive()) {
+        return false; // within a listener's round trip the outer loop reads on
     }
     dispatching_ = true;
+    bool handedOut = false;
     while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
+        handedOut = true;
         const auto event = owned(raw);
         std::vector<std::uint64_t> due;
         due.reserve(listeners_.size());
@@ -113,14 +135,13 @@ void XcbConnection::dispatchPending() {
         }
     }
     dispatching_ = false;
+    return handedOut;
 }
 
 void XcbConnection::scheduleDispatch() {
-    if (dispatchScheduled_ || dispatching_) {
-        return;
+    if (!batch_->isActive()) {
+        batch_->start();
     }
-    dispatchScheduled_ = true;
-    QTimer::singleShot(0, notifier_.get(), [this] { dispatchPending(); });
 }
 
 void XcbConnection::selectInput(xcb_window_t window, std::uint32_t mask) {
