@@ -4,6 +4,7 @@
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestBackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -181,16 +182,44 @@ std::string today() {
     return text;
 }
 
-TEST(AppLaunch, RecordsFromLaunchUntilSigterm) {
+/// A window of another program, to type into and switch to.
+class OtherWindow {
+public:
+    explicit OtherWindow(const std::string& name) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("xmessage", "xmessage", "-name", name.c_str(), name.c_str(), nullptr);
+            ::_exit(127);
+        }
+        waitFor([&] {
+            id_ = run("xdotool search --classname '^" + name + "$' 2>/dev/null | head -n1");
+            return !id_.empty();
+        });
+        id_ = id_.substr(0, id_.find('\n'));
+    }
+    ~OtherWindow() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& id() const { return id_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string id_;
+};
+
+std::size_t countOf(const std::vector<std::string>& kinds, const std::string& kind) {
+    return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kind));
+}
+
+TEST(AppLaunch, RecordsTypingAndSwitchingUntilSigterm) {
     UserDirectories user;
     // A row from thirteen months ago, stored before this launch: it goes at the launch.
     fs::create_directories(user.storage());
-    const auto old = std::chrono::system_clock::now() - std::chrono::hours(24 * 396);
-    const auto oldSeconds =
-        std::chrono::duration_cast<std::chrono::seconds>(old.time_since_epoch()).count();
-    std::time_t oldTime = oldSeconds;
+    const std::time_t old =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - 396 * 86400;
     std::tm utc{};
-    ::gmtime_r(&oldTime, &utc);
+    ::gmtime_r(&old, &utc);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
     Files::appendLine(user.events(),
@@ -199,12 +228,31 @@ TEST(AppLaunch, RecordsFromLaunchUntilSigterm) {
 
     RunningApp app(user);
     ASSERT_FALSE(app.waitForMainWindow().empty());
-    EXPECT_TRUE(waitFor([&] {
-        return kindsIn(user.events()) == std::vector<std::string>{"started"};
-    })) << Files::readAll(user.events()).value_or("");
+    OtherWindow first("first");
+    OtherWindow second("second");
+    ASSERT_FALSE(first.id().empty());
+    ASSERT_FALSE(second.id().empty());
+    pressKeys(first.id(), "h e l l o");
+    std::this_thread::sleep_for(1500ms);
+    pressKeys(second.id(), "w o r l d");
+    std::this_thread::sleep_for(1500ms);
     ::kill(app.pid(), SIGTERM);
     EXPECT_EQ(app.waitForExit(), 0);
-    EXPECT_EQ(kindsIn(user.events()), (std::vector<std::string>{"started", "stopped"}));
+
+    const auto kinds = kindsIn(user.events());
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), "started");
+    EXPECT_EQ(kinds.back(), "stopped");
+    // Old rows are pruned; what this run wrote stays.
+    EXPECT_EQ(countOf(kinds, "screen_locked"), 0u);
+    EXPECT_GE(countOf(kinds, "session_start"), 2u);
+    EXPECT_EQ(countOf(kinds, "session_start"), countOf(kinds, "session_end"));
+    const auto events = Files::readAll(user.events()).value_or("");
+    EXPECT_NE(events.find(R"("app":"Xmessage")"), std::string::npos) << events;
+    // The sessions' minutes, typing included.
+    const auto minutes = Files::readAll(user.storage() / "minutes.jsonl").value_or("");
+    EXPECT_GE(std::count(minutes.begin(), minutes.end(), '\n'), 2);
+    EXPECT_NE(minutes.find(R"("samplesWithKeyPresses":1)"), std::string::npos) << minutes;
     EXPECT_TRUE(fs::exists(user.storage() / "derived" / (today() + ".json")));
     // The scheme handler is in place for the browser's redirect.
     EXPECT_TRUE(fs::exists(user.home / "data" / "applications" / "larkvale.desktop"));
@@ -220,8 +268,10 @@ TEST(AppLaunch, ASecondLaunchHandsOverAndExits) {
     EXPECT_EQ(first.windows().size(), 1u);
     ::kill(first.pid(), SIGTERM);
     EXPECT_EQ(first.waitForExit(), 0);
-    // The second launch wrote nothing: one start, one stop.
-    EXPECT_EQ(kindsIn(user.events()), (std::vector<std::string>{"started", "stopped"}));
+    // The second launch recorded nothing: one start, one stop.
+    const auto kinds = kindsIn(user.events());
+    EXPECT_EQ(countOf(kinds, "started"), 1u);
+    EXPECT_EQ(countOf(kinds, "stopped"), 1u);
 }
 
 TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
