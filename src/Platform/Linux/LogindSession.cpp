@@ -1,8 +1,9 @@
 #include "Platform/Linux/LogindSession.h"
 
+#include "Platform/Linux/DBusCall.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <unistd.h>
@@ -15,17 +16,6 @@ constexpr const char* managerPath = "/org/freedesktop/login1";
 constexpr const char* managerInterface = "org.freedesktop.login1.Manager";
 constexpr const char* sessionInterface = "org.freedesktop.login1.Session";
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
-
-// Calls `method` and hands the reply to `done` on this thread, unless `owner` is gone by then.
-template <class Done>
-void callAsync(const QDBusConnection& bus, const QDBusMessage& call, QObject* owner, Done done) {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), owner);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, owner,
-                     [watcher, done = std::move(done)]() mutable {
-                         watcher->deleteLater();
-                         done(QDBusMessage(watcher->reply()));
-                     });
-}
 
 QDBusMessage managerCall(const QString& method) {
     return QDBusMessage::createMethodCall(LogindSession::service, managerPath, managerInterface,
@@ -57,8 +47,8 @@ void LogindSession::resolveSessionBy(const QString& method, const QVariant& argu
                                      bool lastTry) {
     auto call = managerCall(method);
     call << argument;
-    callAsync(bus_, call, this, [this, lastTry](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+    DBusCall::async(bus_, call, this, [this, lastTry](const QDBusMessage& reply) {
+        if (DBusCall::succeeded(reply)) {
             watchSession(qvariant_cast<QDBusObjectPath>(reply.arguments().first()).path());
         } else if (!lastTry) {
             // Started outside the session (a user service): the session the environment
@@ -84,7 +74,7 @@ void LogindSession::watchSession(const QString& path) {
 void LogindSession::readLockedHint() {
     auto call = QDBusMessage::createMethodCall(service, sessionPath_, propertiesInterface, "Get");
     call << QString(sessionInterface) << QString("LockedHint");
-    callAsync(bus_, call, this, [this](const QDBusMessage& reply) {
+    DBusCall::async(bus_, call, this, [this](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
             return;
         }
@@ -158,8 +148,8 @@ void LogindSession::takeInhibitor() {
     auto call = managerCall("Inhibit");
     call << QString("sleep:shutdown") << QString("Larkvale")
          << QString("Recording the last minute of activity") << QString("delay");
-    callAsync(bus_, call, this, [this](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+    DBusCall::async(bus_, call, this, [this](const QDBusMessage& reply) {
+        if (DBusCall::succeeded(reply)) {
             inhibitor_ = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
         }
     });

@@ -11,6 +11,14 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "SecretServiceCredentialStore(service, applicationName): the CredentialStore of the "
     "desktop session's Secret Service (libsecret), one item per account in the default "
     "collection",
+    "AtSpiAccessibility(sessionBus): the Accessibility of AT-SPI2 on the accessibility bus: "
+    "roles mapped to the role names, EDITABLE as settable, CharacterCount (never the text), "
+    "DocURL, the last focused element per application; calls wait at most the messaging "
+    "time-out and never ask this process",
+    "IdleInhibitorAssertions(systemBus, sessionBus): the PowerAssertions of logind's and "
+    "GNOME's idle and sleep inhibitors, read in the background",
+    "PulseAudioHardware(mainQueue, server): the AudioHardware of libpulse's playback and "
+    "recording streams (monitors left out), handed to the main thread",
     "LogindSession(systemBus): sleep, wake, shutdown, logout and the session's lock state "
     "from logind, heard only from the owner of its name; holds a delay inhibitor while awake "
     "so that willSleep's observers finish before the system sleeps",
