@@ -22,7 +22,8 @@ std::string credentialService() {
 
 SystemServices::SystemServices()
     : credentialStore(credentialService(), AppConfig::current().displayName()),
-      logind(QDBusConnection::systemBus()), presence(logind, QDBusConnection::sessionBus()) {
+      logind(QDBusConnection::systemBus()), presence(logind, QDBusConnection::sessionBus()),
+      audio(mainQueue), inhibitors(QDBusConnection::systemBus(), QDBusConnection::sessionBus()) {
     const auto environment = processEnvironment();
     if (XcbConnection::isX11Session(environment)) {
         x11 = XcbConnection::open();
@@ -43,8 +44,7 @@ DesktopPorts SystemServices::desktopPorts() {
         applications ? static_cast<RunningApplications&>(*applications) : absent;
     Accessibility& windows = accessibility ? static_cast<Accessibility&>(*accessibility) : absent;
     InputCounters& input = inputCounters ? static_cast<InputCounters&>(*inputCounters) : absent;
-    // Audio streams and idle inhibitors have no adapter yet.
-    return {*workspace, running, presence, windows, input, absent, absent, processes};
+    return {*workspace, running, presence, windows, input, audio, inhibitors, processes};
 }
 
 AppContainer::Services SystemServices::containerServices() {

@@ -3,8 +3,10 @@
 #include "Larkvale/AbsentDesktop.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/SessionWorkspace.h"
+#include "Platform/Linux/IdleInhibitorAssertions.h"
 #include "Platform/Linux/LogindSession.h"
 #include "Platform/Linux/ProcfsProcessTable.h"
+#include "Platform/Linux/PulseAudioHardware.h"
 #include "Platform/Linux/SecretServiceCredentialStore.h"
 #include "Platform/Linux/SessionPresenceCenter.h"
 #include "Platform/Linux/X11Applications.h"
@@ -44,6 +46,8 @@ public:
     // What no adapter covers yet reports nothing.
     AbsentDesktop absent;
     ProcfsProcessTable processes;
+    PulseAudioHardware audio;
+    IdleInhibitorAssertions inhibitors;
     // The display server's side; none outside an X11 session (Wayland), where collection
     // sees only presence and sleep.
     std::unique_ptr<XcbConnection> x11;

@@ -2,6 +2,7 @@
 #include "Larkvale/AppContainer.h"
 
 #include "Larkvale/AbsentDesktop.h"
+#include "Larkvale/AppDelegate.h"
 #include "Platform/CurlHttpTransport.h"
 #include "Platform/Files.h"
 #include "Platform/Testing/InMemoryCredentialStore.h"
@@ -173,6 +174,46 @@ TEST(AppContainer, PurposeTableProviderReadsTheOverridesAnewAtEachCall) {
     EXPECT_TRUE(table.hosts().contains(host));
     // The built-in rows are still there under the overrides.
     EXPECT_GT(table.hosts().size(), 1u);
+}
+
+} // namespace
+} // namespace larkvale
+
+namespace larkvale {
+namespace {
+
+TEST(AppDelegate, LaunchesAndTerminatesOncePerProcess) {
+    ContainerRig rig;
+    auto& container = rig.build();
+    int windowsOpened = 0;
+    AppDelegate delegate(container, [&] { ++windowsOpened; });
+    delegate.applicationDidFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(windowsOpened, 1);
+    EXPECT_TRUE(container.hasStarted());
+    EXPECT_TRUE(container.hasScheduledPruning());
+
+    // A second launch asks the window forward again.
+    delegate.activate();
+    EXPECT_EQ(windowsOpened, 2);
+
+    delegate.applicationWillTerminate();
+    delegate.applicationWillTerminate();
+    EXPECT_EQ(kindsIn(container.layout.eventsURL()),
+              (std::vector<std::string>{"started", "stopped"}));
+}
+
+TEST(AppDelegate, CallbacksWithoutAPendingSignInChangeNothingButTheError) {
+    ContainerRig rig;
+    auto& container = rig.build();
+    AppDelegate delegate(container, [] {});
+    // Another scheme is not a callback at all; the right scheme without a pending sign-in
+    // is a mismatch the connection shows.
+    delegate.open({"https://example.com/auth/callback?code=1&state=2"});
+    EXPECT_FALSE(container.connection.lastError().value());
+    delegate.open({"larkvale-test://auth/callback?code=1&state=2"});
+    EXPECT_TRUE(container.connection.lastError().value());
+    EXPECT_FALSE(container.connection.isSignedIn().value());
 }
 
 } // namespace
