@@ -138,5 +138,9 @@ int main(int argc, char* argv[]) {
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
     runningDelegate = nullptr;
-    return status;
+    // What must be on disk is written. Ending here keeps the adapters' and the background
+    // pool's threads from calling into objects that the exit would tear down under them;
+    // a day file still being written is replaced atomically and made again at next launch.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
