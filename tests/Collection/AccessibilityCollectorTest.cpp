@@ -1,5 +1,6 @@
 #include "Collection/AccessibilityCollector.h"
 
+#include "Collection/AccessibilityStatus.h"
 #include "Platform/AccessibilityNames.h"
 #include "Platform/Testing/FakeAccessibility.h"
 #include "Platform/Testing/ManualClock.h"
@@ -241,6 +242,23 @@ TEST_F(AccessibilityCollectorTest, AnApplicationWithoutObserverIsStillNamed) {
     accessibility.processesWithoutObserver.insert(10);
     EXPECT_EQ(collector.follow(app(10, "Editor", "w1", "Draft")),
               FocusSnapshot({.app = "Editor", .elementGeneration = 1}));
+}
+
+} // namespace
+} // namespace larkvale
+
+namespace larkvale {
+namespace {
+
+TEST(AccessibilityStatus, PromptsOnlyWhenNotTrusted) {
+    FakeAccessibility accessibility;
+    AccessibilityStatus status(accessibility);
+    status.promptIfNeeded();
+    EXPECT_TRUE(status.isTrusted());
+    accessibility.trusted = false;
+    status.promptIfNeeded();
+    EXPECT_FALSE(status.isTrusted());
+    EXPECT_EQ(accessibility.log.count("isProcessTrustedWithPrompt"), 1u);
 }
 
 } // namespace
