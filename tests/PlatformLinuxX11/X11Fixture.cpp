@@ -135,6 +135,10 @@ bool X11Test::waitUntil(const std::function<bool()>& condition) {
     return processEventsUntil(condition);
 }
 
+void X11Test::activate(xcb_window_t window) {
+    xdotool({"windowactivate", "--sync", std::to_string(window)});
+}
+
 void X11Test::waitUntilManaged(const TestClient& client) {
     const bool managed = waitUntil([&] {
         const auto listed = connection->property32(

@@ -59,6 +59,8 @@ protected:
     /// Waits until the window manager manages every window of `client` (lists it in
     /// _NET_CLIENT_LIST): only then can it be activated or listed.
     void waitUntilManaged(const TestClient& client);
+    /// Asks the window manager to activate `window`, as a click on it would.
+    void activate(xcb_window_t window);
 
     std::unique_ptr<XcbConnection> connection;
 };

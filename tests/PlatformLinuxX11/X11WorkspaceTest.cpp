@@ -22,7 +22,6 @@ void PrintTo(const RunningApplication& application, std::ostream* out) {
 namespace {
 
 using Support::TestClient;
-using Support::xdotool;
 
 class X11WorkspaceTest : public Support::X11Test {
 protected:
@@ -41,10 +40,6 @@ protected:
         applications = std::make_unique<X11Applications>(
             *connection, std::vector<std::filesystem::path>{data.path()},
             std::vector<std::string>{});
-    }
-
-    void activate(xcb_window_t window) {
-        xdotool({"windowactivate", "--sync", std::to_string(window)});
     }
 
     Support::TemporaryDirectory data;
