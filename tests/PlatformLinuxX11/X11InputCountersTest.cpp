@@ -91,7 +91,6 @@ TEST_F(X11InputCountersTest, MotionCountsAsADragOfTheHeldButtonOnly) {
 
     xdotool({"mousemove_relative", "--sync", "5", "0"}); // no button held: no drag
     xdotool({"mousedown", "3"});
-    sync(); // motion is selected once the press is seen
     xdotool({"mousemove_relative", "--sync", "5", "0"});
     xdotool({"mousemove_relative", "--sync", "0", "5"});
     xdotool({"mouseup", "3"});
