@@ -27,7 +27,7 @@ std::vector<char*> argv(const std::vector<std::string>& arguments) {
 } // namespace
 
 TestClient::TestClient(const std::string& instance, const std::string& windowClass, int windows,
-                       bool skipTaskbar) {
+                       const std::vector<std::string>& options) {
     int toClient[2];
     int fromClient[2];
     if (::pipe(toClient) != 0 || ::pipe(fromClient) != 0) {
@@ -41,9 +41,7 @@ TestClient::TestClient(const std::string& instance, const std::string& windowCla
     posix_spawn_file_actions_addclose(&actions, fromClient[0]);
     std::vector<std::string> arguments{LARKVALE_X11_TEST_CLIENT, instance, windowClass,
                                        std::to_string(windows)};
-    if (skipTaskbar) {
-        arguments.emplace_back("skip-taskbar");
-    }
+    arguments.insert(arguments.end(), options.begin(), options.end());
     const int spawned = posix_spawn(&pid_, arguments[0].c_str(), &actions, nullptr,
                                     argv(arguments).data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -132,7 +130,13 @@ void X11Test::sync() {
 }
 
 bool X11Test::waitUntil(const std::function<bool()>& condition) {
-    return processEventsUntil(condition);
+    // Generous: the window manager and the server share a loaded machine with the whole
+    // test run, and the wait ends as soon as the condition holds.
+    return processEventsUntil(condition, std::chrono::seconds(20));
+}
+
+void X11Test::activate(xcb_window_t window) {
+    xdotool({"windowactivate", "--sync", std::to_string(window)});
 }
 
 void X11Test::waitUntilManaged(const TestClient& client) {

@@ -15,8 +15,9 @@ namespace larkvale::Support {
 /// process with windows of one WM_CLASS. Ends with the object.
 class TestClient {
 public:
+    /// `options`: "skip-taskbar" (an accessory's windows), "no-pid" (no _NET_WM_PID).
     TestClient(const std::string& instance, const std::string& windowClass, int windows,
-               bool skipTaskbar = false);
+               const std::vector<std::string>& options = {});
     ~TestClient();
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;
@@ -54,11 +55,13 @@ protected:
     /// A round trip on the adapters' connection, then every event read handed out: all
     /// input the server made before this call has reached the adapters.
     void sync();
-    /// Runs the event loop until `condition` holds (false after a few seconds).
+    /// Runs the event loop until `condition` holds (false after 20 s).
     bool waitUntil(const std::function<bool()>& condition);
     /// Waits until the window manager manages every window of `client` (lists it in
     /// _NET_CLIENT_LIST): only then can it be activated or listed.
     void waitUntilManaged(const TestClient& client);
+    /// Asks the window manager to activate `window`, as a click on it would.
+    void activate(xcb_window_t window);
 
     std::unique_ptr<XcbConnection> connection;
 };

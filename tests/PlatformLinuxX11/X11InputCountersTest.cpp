@@ -1,5 +1,6 @@
 #include "Platform/Linux/X11InputCounters.h"
 
+#include "Collection/InputCounterPoller.h"
 #include "X11Fixture.h"
 
 #include <map>
@@ -48,51 +49,48 @@ protected:
     std::unique_ptr<X11InputCounters> counters;
 };
 
-TEST_F(X11InputCountersTest, AScriptedSessionGivesExactlyItsCounts) {
+TEST_F(X11InputCountersTest, AScriptedSessionGivesCollectionExactlyItsDeltas) {
     // The keys go to a window of ours, never to whatever else runs on the display.
     TestClient target("target", "LarkvaleTarget", 1);
     waitUntilManaged(target);
-    xdotool({"windowactivate", "--sync", std::to_string(target.window(0))});
+    activate(target.window(0));
     xdotool({"mousemove", "--sync", "200", "150"});
     sync();
-    const auto before = readCounters();
-    const ScreenPoint start = counters->mouseLocation();
+    InputCounterPoller poller(*counters);
+    poller.poll();
 
     xdotool({"key", "a", "b", "c"});
     xdotool({"keydown", "shift", "keyup", "shift"});
-
     xdotool({"click", "--repeat", "2", "1"});
     xdotool({"click", "--repeat", "2", "4"});
     xdotool({"click", "--repeat", "2", "5"});
     xdotool({"mousemove_relative", "--sync", "3", "4"});
-    ASSERT_TRUE(waitUntil([&] {
-        return counters->eventSourceCounter(InputEventType::scrollWheel) ==
-               before.at(InputEventType::scrollWheel) + 4;
-    }));
+    target.command("clipboard");
+    ASSERT_TRUE(waitUntil([&] { return counters->pasteboardChangeCount() > 0; }));
     sync();
 
-    EXPECT_EQ(deltas(before), (std::map<InputEventType, std::uint32_t>{
-                                  {InputEventType::keyDown, 3},
-                                  {InputEventType::flagsChanged, 2},
-                                  {InputEventType::leftMouseDown, 2},
-                                  {InputEventType::scrollWheel, 4},
-                              }));
-    const ScreenPoint end = counters->mouseLocation();
-    EXPECT_EQ(end.x - start.x, 3);
-    EXPECT_EQ(end.y - start.y, 4);
+    EXPECT_EQ(poller.poll(), (InteractionDeltas{.keyPresses = 3,
+                                                .modifierPresses = 1,
+                                                .clicks = 2,
+                                                .drags = 0,
+                                                .scrollTicks = 4,
+                                                .mouseDistance = 5.0,
+                                                .pasteboardChanges = 1}));
+    // Nothing more arrives later.
+    sync();
+    EXPECT_EQ(poller.poll(), InteractionDeltas{});
 }
 
 TEST_F(X11InputCountersTest, MotionCountsAsADragOfTheHeldButtonOnly) {
     TestClient target("target", "LarkvaleTarget", 1);
     waitUntilManaged(target);
-    xdotool({"windowactivate", "--sync", std::to_string(target.window(0))});
+    activate(target.window(0));
     xdotool({"mousemove", "--sync", "300", "300"});
     sync();
     const auto before = readCounters();
 
     xdotool({"mousemove_relative", "--sync", "5", "0"}); // no button held: no drag
     xdotool({"mousedown", "3"});
-    sync(); // motion is selected once the press is seen
     xdotool({"mousemove_relative", "--sync", "5", "0"});
     xdotool({"mousemove_relative", "--sync", "0", "5"});
     xdotool({"mouseup", "3"});

@@ -22,7 +22,6 @@ void PrintTo(const RunningApplication& application, std::ostream* out) {
 namespace {
 
 using Support::TestClient;
-using Support::xdotool;
 
 class X11WorkspaceTest : public Support::X11Test {
 protected:
@@ -41,10 +40,6 @@ protected:
         applications = std::make_unique<X11Applications>(
             *connection, std::vector<std::filesystem::path>{data.path()},
             std::vector<std::string>{});
-    }
-
-    void activate(xcb_window_t window) {
-        xdotool({"windowactivate", "--sync", std::to_string(window)});
     }
 
     Support::TemporaryDirectory data;
@@ -93,14 +88,18 @@ TEST_F(X11WorkspaceTest, ActivatingAnotherClientsWindowAnnouncesItsApplicationOn
 
 TEST_F(X11WorkspaceTest, RunningApplicationsFollowTheWindowManagersListAndTaskbarState) {
     TestClient writer("writer", "LarkvaleWriter", 2);
-    TestClient panel("panel", "LarkvalePanel", 1, /*skipTaskbar=*/true);
-    waitUntilManaged(writer);
-    waitUntilManaged(panel);
+    TestClient panel("panel", "LarkvalePanel", 1, {"skip-taskbar"});
+    // Its process is known to the server even though its windows do not say.
+    TestClient silent("silent", "LarkvaleSilent", 1, {"no-pid"});
+    for (const TestClient* client : {&writer, &panel, &silent}) {
+        waitUntilManaged(*client);
+    }
     X11Workspace workspace(*connection, *applications, queue);
 
     std::vector<RunningApplication> ours;
     for (const RunningApplication& running : workspace.runningApplications()) {
-        if (running.processIdentifier == writer.pid() || running.processIdentifier == panel.pid()) {
+        if (running.processIdentifier == writer.pid() || running.processIdentifier == panel.pid() ||
+            running.processIdentifier == silent.pid()) {
             ours.push_back(running);
         }
     }
@@ -108,7 +107,9 @@ TEST_F(X11WorkspaceTest, RunningApplicationsFollowTheWindowManagersListAndTaskba
                                                ActivationPolicy::regular};
     const RunningApplication panelApplication{panel.pid(), std::nullopt, "LarkvalePanel",
                                               ActivationPolicy::accessory};
-    EXPECT_EQ(ours, (std::vector{writerApplication, panelApplication}));
+    const RunningApplication silentApplication{silent.pid(), std::nullopt, "LarkvaleSilent",
+                                               ActivationPolicy::regular};
+    EXPECT_EQ(ours, (std::vector{writerApplication, panelApplication, silentApplication}));
     EXPECT_EQ(applications->runningApplication(panel.pid()), panelApplication);
     EXPECT_EQ(applications->runningApplications("org.example.Writer"),
               std::vector{writerApplication});

@@ -15,9 +15,10 @@ template <class Reply> auto owned(Reply* reply) {
     return std::unique_ptr<Reply, decltype(&std::free)>(reply, &std::free);
 }
 
-constexpr std::uint32_t rawKeyAndButtonMask =
+constexpr std::uint32_t rawEventMask =
     XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
-    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+    XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
 
 bool isWheel(std::uint32_t button) {
     return button >= 4 && button <= 7;
@@ -51,7 +52,7 @@ X11InputCounters::X11InputCounters(XcbConnection& connection) : connection_(conn
                         (version->major_version == 2 && version->minor_version >= 1))) {
             xinputOpcode_ = xcb_get_extension_data(c, &xcb_input_id)->major_opcode;
             readModifierMap();
-            selectRawEvents(false);
+            selectRawEvents(rawEventMask);
         }
     }
     if (const auto first = connection_.extensionEvent(&xcb_xfixes_id)) {
@@ -74,11 +75,7 @@ X11InputCounters::~X11InputCounters() {
     connection_.removeListener(listener_);
     xcb_connection_t* c = connection_.connection();
     if (xinputOpcode_) {
-        struct {
-            xcb_input_event_mask_t head;
-            std::uint32_t mask;
-        } none{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, 0};
-        xcb_input_xi_select_events(c, connection_.root(), 1, &none.head);
+        selectRawEvents(0);
     }
     if (xfixesEvent_) {
         xcb_xfixes_select_selection_input(c, connection_.root(), clipboard_, 0);
@@ -93,13 +90,11 @@ double X11InputCounters::readScale() {
     return dpi > 96 ? dpi / 96 : 1;
 }
 
-void X11InputCounters::selectRawEvents(bool withMotion) {
+void X11InputCounters::selectRawEvents(std::uint32_t mask) {
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
-    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-                rawKeyAndButtonMask |
-                    (withMotion ? std::uint32_t{XCB_INPUT_XI_EVENT_MASK_RAW_MOTION} : 0U)};
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
     xcb_input_xi_select_events(connection_.connection(), connection_.root(), 1, &selection.head);
     xcb_flush(connection_.connection());
 }
@@ -174,14 +169,10 @@ void X11InputCounters::handleRaw(std::uint16_t type, std::uint32_t detail, std::
         count(detail == 1   ? InputEventType::leftMouseDown
               : detail == 3 ? InputEventType::rightMouseDown
                             : InputEventType::otherMouseDown);
-        if (heldButtons_.insert(detail).second && heldButtons_.size() == 1) {
-            selectRawEvents(true);
-        }
+        heldButtons_.insert(detail);
         return;
     case XCB_INPUT_RAW_BUTTON_RELEASE:
-        if (heldButtons_.erase(detail) > 0 && heldButtons_.empty()) {
-            selectRawEvents(false);
-        }
+        heldButtons_.erase(detail);
         return;
     case XCB_INPUT_RAW_MOTION:
         if (heldButtons_.contains(1)) {

@@ -20,9 +20,7 @@ namespace larkvale {
 /// - buttons 1 and 3 are left and right mouse downs, 4 to 7 (the wheel) one scrollWheel
 ///   tick each, any other an otherMouseDown;
 /// - motion while a button is held counts one drag of that button per event (left before
-///   right before others). Motion is selected only while a button is held, so a moving
-///   pointer costs nothing otherwise; the motion within the round trip after the press,
-///   before the selection takes effect, is not counted;
+///   right before others); the connection's batches keep a moving pointer cheap;
 /// - the clipboard (CLIPBOARD, not the PRIMARY selection) counts every new owner reported
 ///   by XFixes, except a clipboard manager (the owner of CLIPBOARD_MANAGER) taking over the
 ///   contents within a second of the copy it keeps.
@@ -47,7 +45,7 @@ private:
     void handle(const xcb_generic_event_t& event);
     void handleRaw(std::uint16_t type, std::uint32_t detail, std::uint32_t flags);
     void handleClipboardOwner(xcb_window_t owner, xcb_timestamp_t time);
-    void selectRawEvents(bool withMotion);
+    void selectRawEvents(std::uint32_t mask);
     void readModifierMap();
     void count(InputEventType type) { ++counters_[static_cast<std::size_t>(type)]; }
     double readScale();

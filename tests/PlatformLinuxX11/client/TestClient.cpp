@@ -5,7 +5,7 @@
 //   clipboard                     takes the CLIPBOARD selection
 //   primary                       takes the PRIMARY selection
 //   manager                       takes CLIPBOARD_MANAGER (plays a clipboard manager)
-// Usage: larkvale-x11-test-client <instance> <class> <window count> [skip-taskbar]
+// Usage: larkvale-x11-test-client <instance> <class> <window count> [skip-taskbar] [no-pid]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +52,12 @@ int main(int argc, char* argv[]) {
     const std::string instance = argv[1];
     const std::string windowClass = argv[2];
     const int count = std::atoi(argv[3]);
-    const bool skipTaskbar = argc > 4 && std::string(argv[4]) == "skip-taskbar";
+    bool skipTaskbar = false;
+    bool withPid = true;
+    for (int i = 4; i < argc; ++i) {
+        skipTaskbar = skipTaskbar || std::string(argv[i]) == "skip-taskbar";
+        withPid = withPid && std::string(argv[i]) != "no-pid";
+    }
 
     connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
@@ -77,8 +82,10 @@ int main(int argc, char* argv[]) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
                             XCB_ATOM_STRING, 8, static_cast<uint32_t>(classValue.size()),
                             classValue.data());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
-                            XCB_ATOM_CARDINAL, 32, 1, &pid);
+        if (withPid) {
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
+                                XCB_ATOM_CARDINAL, 32, 1, &pid);
+        }
         // A user time of 0 asks the window manager not to focus the window when it maps it:
         // only the tests' activations move the focus.
         const uint32_t userTime = 0;
