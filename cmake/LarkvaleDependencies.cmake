@@ -10,6 +10,12 @@ find_package(PkgConfig REQUIRED)
 find_package(date CONFIG REQUIRED)
 # The Secret Service client for the credential store (only PlatformLinux links it).
 pkg_check_modules(Libsecret REQUIRED IMPORTED_TARGET libsecret-1)
+# The sound server's streams (PulseAudio, or PipeWire's pulse server) for the audio adapter.
+pkg_check_modules(Libpulse REQUIRED IMPORTED_TARGET libpulse)
+# The X11 desktop probes (only PlatformLinux links them): the core protocol in its headers,
+# the extensions for input counters, clipboard, client processes and display sleep.
+pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(XcbExtensions REQUIRED IMPORTED_TARGET xcb-xinput xcb-xfixes xcb-res xcb-dpms)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Network)
 if(LARKVALE_BUILD_TESTS)
     find_package(GTest REQUIRED)

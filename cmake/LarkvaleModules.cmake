@@ -136,12 +136,12 @@ function(larkvale_write_module_map file)
     file(WRITE ${file} "${text}")
 endfunction()
 
-# larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>])
+# larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>] [NAME <binary>])
 # Builds tests/<Module>/*.cpp into <Module>Tests and registers each test with CTest.
 # Discovery runs at test time so that binaries needing a display list their tests
 # inside the display the test run provides.
 function(larkvale_test module)
-    cmake_parse_arguments(ARG "" "LABEL;MAIN" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;MAIN;NAME" "LINKS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "larkvale_test(${module}) needs a LABEL")
     endif()
@@ -149,6 +149,10 @@ function(larkvale_test module)
         set(ARG_MAIN GTest::gtest_main)
     endif()
     set(target ${module}Tests)
+    # A module whose tests need two binaries (unit and end-to-end) names the second.
+    if(ARG_NAME)
+        set(target ${ARG_NAME})
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${target} ${sources})
     _larkvale_common(${target})

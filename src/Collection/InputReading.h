@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollectionInfra/InteractionDeltas.h"
+#include "Platform/InputCounters.h"
 
 #include <array>
 #include <cstddef>
@@ -8,28 +9,10 @@
 
 namespace larkvale {
 
-/// The input event types whose cumulative counters are read, numbered as the desktop's
-/// event-source counters number them.
-enum class InputEventType : std::uint8_t {
-    leftMouseDown = 1,
-    rightMouseDown = 3,
-    leftMouseDragged = 6,
-    rightMouseDragged = 7,
-    keyDown = 10,
-    flagsChanged = 12,
-    scrollWheel = 22,
-    otherMouseDown = 25,
-    otherMouseDragged = 27,
-};
-
 /// One reading of the input counters: device-wide counts since some origin, the pointer's
 /// place and the pasteboard's change count. Polls are the differences of two readings.
 struct InputReading {
-    struct Point {
-        double x = 0;
-        double y = 0;
-        bool operator==(const Point&) const = default;
-    };
+    using Point = ScreenPoint;
 
     static constexpr std::array keyTypes = {InputEventType::keyDown};
     static constexpr std::array modifierTypes = {InputEventType::flagsChanged};

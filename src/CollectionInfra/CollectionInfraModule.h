@@ -40,6 +40,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    changes in code-point order; apps(), reset()",
     "MediaAppSets: three sets by stream; honoring(settings) empties switched-off streams and",
     "    leaves out blocklisted applications",
+    "WebPageHost::host(address): the host of http and https addresses only",
 });
 
 } // namespace larkvale::CollectionInfraModule

@@ -1,14 +1,89 @@
+#include "Core/AppConfig.h"
+#include "Larkvale/AppContainer.h"
+#include "Larkvale/AppDelegate.h"
 #include "Larkvale/MainWindow.h"
+#include "Larkvale/SchemeHandler.h"
+#include "Larkvale/SingleInstance.h"
+#include "Larkvale/SystemServices.h"
 #include "Larkvale/TerminationSignals.h"
+#include "Platform/Environment.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// Where an exit that skips the event loop's end still finds the termination work: Qt ends
+// the process with exit() when the display goes away, as at a logout.
+larkvale::AppDelegate* runningDelegate = nullptr;
+
+void terminateAtExit() {
+    if (runningDelegate != nullptr) {
+        runningDelegate->applicationWillTerminate();
+    }
+}
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+std::filesystem::path userConfigDirectory(const larkvale::Environment& environment) {
+    if (const auto found = environment.find("XDG_CONFIG_HOME");
+        found != environment.end() && !found->second.empty() && found->second.front() == '/') {
+        return found->second;
+    }
+    const auto home = environment.find("HOME");
+    return std::filesystem::path(home != environment.end() ? home->second : "/") / ".config";
+}
+
+// What the program was asked to open: the arguments Qt left, the program's name aside.
+std::vector<std::string> urlArguments(const QStringList& arguments) {
+    std::vector<std::string> urls;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        urls.push_back(arguments[i].toStdString());
+    }
+    return urls;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Larkvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Larkvale"));
+
+    const auto& config = larkvale::AppConfig::current();
+    const auto storageDirectory = config.applicationSupportDirectory();
+    const auto urls = urlArguments(QApplication::arguments());
+
+    larkvale::SingleInstance instance(larkvale::SingleInstance::runtimeDirectory(storageDirectory),
+                                      storageDirectory);
+    switch (instance.claim(urls)) {
+    case larkvale::SingleInstance::Role::forwarded:
+        return 0;
+    case larkvale::SingleInstance::Role::unreachable:
+        std::fprintf(stderr, "Larkvale is already running but does not answer.\n");
+        return 1;
+    case larkvale::SingleInstance::Role::primary:
+        break;
+    }
+
+    const auto environment = larkvale::processEnvironment();
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        larkvale::SchemeHandler::install(larkvale::AppConfig::userDataDirectory(environment),
+                                         userConfigDirectory(environment), executable,
+                                         config.callbackScheme(), config.displayName());
+    }
+
+    auto& container = larkvale::AppContainer::shared();
 
     larkvale::TerminationSignals termination;
     QObject::connect(&termination, &larkvale::TerminationSignals::terminationRequested,
@@ -20,7 +95,52 @@ int main(int argc, char* argv[]) {
     quit->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QAction::triggered, &application, &QApplication::quit);
     window.addAction(quit);
-    window.show();
+    // Until the Account page exists, the sign-in starts from the menu bar.
+    auto* account = window.menuBar()->addMenu(QStringLiteral("&Account"));
+    QObject::connect(account->addAction(QStringLiteral("&Sign In…")), &QAction::triggered,
+                     [&container] { container.connection.signIn(); });
+    QObject::connect(account->addAction(QStringLiteral("Sign &Out")), &QAction::triggered,
+                     [&container] { container.connection.signOut(); });
 
-    return QApplication::exec();
+    larkvale::AppDelegate delegate(container, [&window] {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    // Shutdown or logout: logind holds the shutdown off only until this returns, so the last
+    // minute is written here rather than when the event loop ends.
+    const auto sessionEnding =
+        larkvale::AppContainer::system().logind.sessionEnding().connect([&delegate] {
+            delegate.applicationWillTerminate();
+            QApplication::quit();
+        });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&instance, &larkvale::SingleInstance::messagesReceived,
+                     [&delegate](const QStringList& messages) {
+                         std::vector<std::string> handed;
+                         for (const auto& message : messages) {
+                             if (message ==
+                                 QLatin1String(larkvale::SingleInstance::activateMessage.data())) {
+                                 delegate.activate();
+                             } else {
+                                 handed.push_back(message.toStdString());
+                             }
+                         }
+                         delegate.open(handed);
+                     });
+
+    runningDelegate = &delegate;
+    std::atexit(terminateAtExit);
+
+    delegate.applicationDidFinishLaunching();
+    delegate.open(urls);
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
+    runningDelegate = nullptr;
+    // What must be on disk is written. Ending here keeps the adapters' and the background
+    // pool's threads from calling into objects that the exit would tear down under them;
+    // a day file still being written is replaced atomically and made again at next launch.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -33,6 +33,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "missing and null alike and throw DecodingError naming the key on a wrong type",
     "Iso8601: format a Date as UTC or local time with its offset, floored to the second, and "
     "parse strict internet date-times with Z or +HH:MM",
+    "ObserverRegistry: a notification center's registrations by name, posting to those "
+    "registered when the post began and still registered at their turn",
     "Signal, Connection, Published: synchronous change notification with RAII subscriptions; "
     "a value plus its change signal",
     "Clock, MainQueue, Timer: the current time, work posted to the main thread, one-shot and "
@@ -52,6 +54,17 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "BrowserOpener: hand a web address to the user's default browser",
     "NetworkAvailability: whether the system reports a usable network path (published; "
     "available when it cannot tell)",
+    "Workspace, RunningApplications: the frontmost application, running applications by "
+    "process and by identifier, and the activation, sleep, wake and display notes",
+    "PresenceCenter: lock, unlock and screensaver notices from the owning service, with "
+    "their sender",
+    "Accessibility: trust and prompt, messaging time-out, application elements, observers of "
+    "notifications, attribute reads, settable test and set, in AccessibilityNames' terms",
+    "InputCounters, AudioHardware, PowerAssertions, ProcessTable: input event counters, "
+    "pointer and pasteboard count; audio process objects; idle requests by process; parents",
+    "DesktopEntry: parse/read of a desktop entry's localized name, program, type, window "
+    "class and visibility; the application entries of data folders by id; commandWords and "
+    "programName of a command line",
 });
 
 } // namespace larkvale::PlatformModule

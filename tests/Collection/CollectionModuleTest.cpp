@@ -18,8 +18,7 @@ TEST(CollectionModules, EveryLineNamesAnOperationOrContinuesOne) {
     } modules[] = {
         {CollectionInfraModule::name, "CollectionInfra", CollectionInfraModule::publicSurface,
          "Collector"},
-        {CollectionModule::name, "Collection", CollectionModule::publicSurface,
-         "InteractionSampler"},
+        {CollectionModule::name, "Collection", CollectionModule::publicSurface, "ActivityLogger"},
     };
     for (const auto& module : modules) {
         EXPECT_EQ(module.name, module.expected);

@@ -1,4 +1,4 @@
-#include "Collection/PastDay/Linux/DesktopEntry.h"
+#include "Platform/DesktopEntry.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -7,7 +7,7 @@
 namespace larkvale {
 namespace {
 
-TEST(DesktopEntry, TheEntryGroupGivesNameProgramAndVisibility) {
+TEST(DesktopEntry, TheEntryGroupGivesNameProgramWindowClassAndVisibility) {
     const std::vector<std::string> german{"de_DE", "de"};
     const std::string text = "# A comment\n"
                              "[Desktop Entry]\n"
@@ -18,6 +18,7 @@ TEST(DesktopEntry, TheEntryGroupGivesNameProgramAndVisibility) {
                              "Name[de_DE]=Texteditor\n"
                              "Exec=env GTK_THEME=Adwaita:dark \"/usr/bin/text editor\" %U\n"
                              "NoDisplay=true\n"
+                             "StartupWMClass=Gnome-text-editor\n"
                              "\n"
                              "[Desktop Action new-window]\n"
                              "Name=New Window\n"
@@ -32,7 +33,8 @@ TEST(DesktopEntry, TheEntryGroupGivesNameProgramAndVisibility) {
                                    .program = "text editor",
                                    .isApplication = true,
                                    .noDisplay = true,
-                                   .hidden = false}));
+                                   .hidden = false,
+                                   .startupWMClass = "Gnome-text-editor"}));
     EXPECT_EQ(DesktopEntry::parse(text, "e", "/x", std::vector<std::string>{"de"}).name, "Editor");
     EXPECT_EQ(DesktopEntry::parse(text, "e", "/x", std::vector<std::string>{"fr"}).name,
               " Éditeur");

@@ -39,6 +39,13 @@ constexpr auto libraries = std::to_array<Library>({
     {"libcurl", "CURL::", [](std::string_view h) { return h.starts_with("curl/"); }},
     {"libsecret", "PkgConfig::Libsecret",
      [](std::string_view h) { return h.starts_with("libsecret/"); }},
+    {"libpulse", "PkgConfig::Libpulse", [](std::string_view h) { return h.starts_with("pulse/"); }},
+    // The extensions' headers first, so the core library does not claim them.
+    {"xcb extensions", "PkgConfig::XcbExtensions",
+     [](std::string_view h) {
+         return h == "xcb/xinput.h" || h == "xcb/xfixes.h" || h == "xcb/res.h" || h == "xcb/dpms.h";
+     }},
+    {"xcb", "PkgConfig::Xcb", [](std::string_view h) { return h.starts_with("xcb/"); }},
     {"Qt", "Qt6::", [](std::string_view h) { return h.starts_with('Q'); }},
     {"threads", "Threads::Threads", isStandardThreadHeader},
 });

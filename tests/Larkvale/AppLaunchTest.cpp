@@ -1,18 +1,32 @@
 // Starts the real binary on the test display and drives it from outside, as a user would.
-#include <gtest/gtest.h>
+#include "Platform/Files.h"
+#include "Support/SignInBackend.h"
+#include "Support/TemporaryDirectory.h"
+#include "Support/TestBackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
+extern char** environ;
+
+namespace larkvale {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 std::string run(const std::string& command) {
     std::string output;
@@ -33,12 +47,73 @@ void pressKeys(const std::string& window, const std::string& keys) {
     run("xdotool key --clearmodifiers " + keys);
 }
 
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+/// A user's private directories: every launch in one test shares them, as launches of one
+/// user do.
+struct UserDirectories {
+    UserDirectories() {
+        for (const char* name : {"data", "config", "cache", "runtime"}) {
+            fs::create_directories(home / name);
+            fs::permissions(home / name, fs::perms::owner_all);
+        }
+    }
+    fs::path storage() const { return home / "data" / "Larkvale-Dev"; }
+    fs::path events() const { return storage() / "events.jsonl"; }
+
+    /// The environment of a launch: this process's, with the user's directories.
+    std::vector<std::string> environment(const std::map<std::string, std::string>& extra) const {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text(*entry);
+            const auto equals = text.find('=');
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        variables["XDG_DATA_HOME"] = home / "data";
+        variables["XDG_CONFIG_HOME"] = home / "config";
+        variables["XDG_CACHE_HOME"] = home / "cache";
+        variables["XDG_RUNTIME_DIR"] = home / "runtime";
+        for (const auto& [name, value] : extra) {
+            variables[name] = value;
+        }
+        std::vector<std::string> result;
+        for (const auto& [name, value] : variables) {
+            result.push_back(name + "=" + value);
+        }
+        return result;
+    }
+
+    Support::TemporaryDirectory home;
+};
+
 class RunningApp {
 public:
-    RunningApp() {
+    RunningApp(const UserDirectories& user, std::vector<std::string> arguments = {},
+               const std::map<std::string, std::string>& extra = {}) {
+        auto environment = user.environment(extra);
+        arguments.insert(arguments.begin(), LARKVALE_APP_BINARY);
+        std::vector<char*> argv;
+        std::vector<char*> envp;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        for (auto& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execl(LARKVALE_APP_BINARY, LARKVALE_APP_BINARY, nullptr);
+            ::execve(LARKVALE_APP_BINARY, argv.data(), envp.data());
             ::_exit(127);
         }
     }
@@ -49,33 +124,34 @@ public:
         }
     }
 
+    std::vector<std::string> windows() const {
+        // By pid too: other tests may run their own instance on the same display.
+        std::istringstream lines(run("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                                     " --name '^Larkvale Time Tracker$' 2>/dev/null"));
+        std::vector<std::string> ids;
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty()) {
+                ids.push_back(line);
+            }
+        }
+        return ids;
+    }
+
     // The window id once the main window is mapped, or empty after the timeout.
     std::string waitForMainWindow() const {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            // By pid too: other tests may run their own instance on the same display.
-            auto id = run("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                          " --name '^Larkvale Time Tracker$' 2>/dev/null | head -n1");
-            if (!id.empty()) {
-                return id.substr(0, id.find('\n'));
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return {};
+        std::vector<std::string> ids;
+        waitFor([&] { return !(ids = windows()).empty(); });
+        return ids.empty() ? std::string() : ids.front();
     }
 
     // The exit status, or -1 when the process did not end in time.
     int waitForExit() {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
+        int status = 0;
+        if (!waitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; })) {
+            return -1;
         }
-        return -1;
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     pid_t pid() const { return pid_; }
@@ -85,23 +161,163 @@ private:
     bool exited_ = false;
 };
 
-TEST(AppLaunch, OpensMainWindowAndQuitsCleanlyOnSigterm) {
-    RunningApp app;
+std::vector<std::string> kindsIn(const fs::path& log) {
+    std::vector<std::string> kinds;
+    std::istringstream lines(Files::readAll(log).value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("\"kind\":\"");
+        if (at != std::string::npos) {
+            kinds.push_back(line.substr(at + 8, line.find('"', at + 8) - at - 8));
+        }
+    }
+    return kinds;
+}
+
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+/// A window of another program, to type into and switch to.
+class OtherWindow {
+public:
+    explicit OtherWindow(const std::string& name) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("xmessage", "xmessage", "-name", name.c_str(), name.c_str(), nullptr);
+            ::_exit(127);
+        }
+        waitFor([&] {
+            id_ = run("xdotool search --classname '^" + name + "$' 2>/dev/null | head -n1");
+            return !id_.empty();
+        });
+        id_ = id_.substr(0, id_.find('\n'));
+    }
+    ~OtherWindow() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& id() const { return id_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string id_;
+};
+
+std::size_t countOf(const std::vector<std::string>& kinds, const std::string& kind) {
+    return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kind));
+}
+
+TEST(AppLaunch, RecordsTypingAndSwitchingUntilSigterm) {
+    UserDirectories user;
+    // A row from thirteen months ago, stored before this launch: it goes at the launch.
+    fs::create_directories(user.storage());
+    const std::time_t old =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - 396 * 86400;
+    std::tm utc{};
+    ::gmtime_r(&old, &utc);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    Files::appendLine(user.events(),
+                      std::string(R"({"id":"8B0F1C6E-2A57-4C1B-9E3D-1F2A3B4C5D6E","date":")") +
+                          date + R"(","kind":"screen_locked"})");
+
+    RunningApp app(user);
     ASSERT_FALSE(app.waitForMainWindow().empty());
+    OtherWindow first("first");
+    OtherWindow second("second");
+    ASSERT_FALSE(first.id().empty());
+    ASSERT_FALSE(second.id().empty());
+    pressKeys(first.id(), "h e l l o");
+    std::this_thread::sleep_for(1500ms);
+    pressKeys(second.id(), "w o r l d");
+    std::this_thread::sleep_for(1500ms);
     ::kill(app.pid(), SIGTERM);
     EXPECT_EQ(app.waitForExit(), 0);
+
+    const auto kinds = kindsIn(user.events());
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), "started");
+    EXPECT_EQ(kinds.back(), "stopped");
+    // Old rows are pruned; what this run wrote stays.
+    EXPECT_EQ(countOf(kinds, "screen_locked"), 0u);
+    EXPECT_GE(countOf(kinds, "session_start"), 2u);
+    EXPECT_EQ(countOf(kinds, "session_start"), countOf(kinds, "session_end"));
+    const auto events = Files::readAll(user.events()).value_or("");
+    EXPECT_NE(events.find(R"("app":"Xmessage")"), std::string::npos) << events;
+    // The sessions' minutes, typing included.
+    const auto minutes = Files::readAll(user.storage() / "minutes.jsonl").value_or("");
+    EXPECT_GE(std::count(minutes.begin(), minutes.end(), '\n'), 2);
+    EXPECT_NE(minutes.find(R"("samplesWithKeyPresses":1)"), std::string::npos) << minutes;
+    EXPECT_TRUE(fs::exists(user.storage() / "derived" / (today() + ".json")));
+    // The scheme handler is in place for the browser's redirect.
+    EXPECT_TRUE(fs::exists(user.home / "data" / "applications" / "larkvale.desktop"));
+}
+
+TEST(AppLaunch, ASecondLaunchHandsOverAndExits) {
+    UserDirectories user;
+    RunningApp first(user);
+    ASSERT_FALSE(first.waitForMainWindow().empty());
+    RunningApp second(user);
+    EXPECT_EQ(second.waitForExit(), 0);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(first.windows().size(), 1u);
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.waitForExit(), 0);
+    // The second launch recorded nothing: one start, one stop.
+    const auto kinds = kindsIn(user.events());
+    EXPECT_EQ(countOf(kinds, "started"), 1u);
+    EXPECT_EQ(countOf(kinds, "stopped"), 1u);
+}
+
+TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
+    UserDirectories user;
+    TestBackend backend;
+    SignInBackend signIn(backend, "larkvale-dev", "token-1");
+    // The browser: notes the page it was asked to open.
+    const auto opened = user.home / "opened";
+    const auto browser = user.home / "browser";
+    Files::writeAtomically(browser, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n", 0755);
+    const std::map<std::string, std::string> environment{{"BACKEND_URL", backend.baseURL()},
+                                                         {"BROWSER", browser.string()}};
+
+    RunningApp first(user, {}, environment);
+    const auto window = first.waitForMainWindow();
+    ASSERT_FALSE(window.empty());
+    pressKeys(window, "alt+a");
+    run("xdotool key --clearmodifiers Return");
+    ASSERT_TRUE(waitFor([&] { return Files::readAll(opened).has_value(); }));
+    auto page = *Files::readAll(opened);
+    page = page.substr(0, page.find('\n'));
+
+    // The backend's page sends the browser on to the callback, which the desktop hands to a
+    // new launch of the program.
+    const auto callback = run("curl -s -o /dev/null -w '%{redirect_url}' '" + page + "'");
+    ASSERT_EQ(callback.rfind("larkvale-dev://auth/callback?", 0), 0u) << callback;
+    RunningApp second(user, {callback}, environment);
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_TRUE(waitFor([&] { return signIn.tokensIssued() == 1; }));
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.waitForExit(), 0);
 }
 
 TEST(AppLaunch, QuitsOnControlQ) {
-    RunningApp app;
+    UserDirectories user;
+    RunningApp app(user);
     const auto window = app.waitForMainWindow();
     ASSERT_FALSE(window.empty());
     pressKeys(window, "ctrl+q");
     EXPECT_EQ(app.waitForExit(), 0);
+    EXPECT_EQ(kindsIn(user.events()).back(), "stopped");
 }
 
 TEST(AppLaunch, QuitsWhenMainWindowCloses) {
-    RunningApp app;
+    UserDirectories user;
+    RunningApp app(user);
     const auto window = app.waitForMainWindow();
     ASSERT_FALSE(window.empty());
     // The window manager closes it the way a user does: WM_DELETE_WINDOW.
@@ -110,3 +326,4 @@ TEST(AppLaunch, QuitsWhenMainWindowCloses) {
 }
 
 } // namespace
+} // namespace larkvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/PrivateBus.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <string>
@@ -30,10 +31,8 @@ public:
 
 private:
     void start();
-    void stop(pid_t& process);
-
     TemporaryDirectory directory_;
-    pid_t bus_ = -1;
+    PrivateBus bus_;
     pid_t keyring_ = -1;
     void* connection_ = nullptr; // GDBusConnection*, kept out of this header
     std::string problem_;

@@ -11,8 +11,35 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "SecretServiceCredentialStore(service, applicationName): the CredentialStore of the "
     "desktop session's Secret Service (libsecret), one item per account in the default "
     "collection",
+    "AtSpiAccessibility(sessionBus): the Accessibility of AT-SPI2 on the accessibility bus: "
+    "roles mapped to the role names, EDITABLE as settable, CharacterCount (never the text), "
+    "DocURL, the last focused element per application; calls wait at most the messaging "
+    "time-out and never ask this process",
+    "IdleInhibitorAssertions(systemBus, sessionBus): the PowerAssertions of logind's and "
+    "GNOME's idle and sleep inhibitors, read in the background",
+    "PulseAudioHardware(mainQueue, server): the AudioHardware of libpulse's playback and "
+    "recording streams (monitors left out), handed to the main thread",
+    "LogindSession(systemBus): sleep, wake, shutdown, logout and the session's lock state "
+    "from logind, heard only from the owner of its name; holds a delay inhibitor while awake "
+    "so that willSleep's observers finish before the system sleeps",
+    "SessionPresenceCenter(session, sessionBus): the PresenceCenter of lock and unlock "
+    "(logind) and screensaver start and stop (org.freedesktop.ScreenSaver, "
+    "org.gnome.ScreenSaver), with the sending owner's unique name",
     "XdgBrowserOpener: the BrowserOpener that starts xdg-open without a shell, the http or "
     "https address as its one argument",
+    "XcbConnection: open(display), isX11Session(environment); one X connection read on the "
+    "main thread through a socket notifier, listeners of its events, counted input selection, "
+    "property reads",
+    "X11Applications(connection, dataDirectories, localeSuffixes): the RunningApplications of "
+    "the window manager's client list, named by desktop entry (StartupWMClass, then id) or "
+    "WM_CLASS; processOf(window) by _NET_WM_PID or XRes",
+    "X11Workspace(connection, applications, queue, displayPollInterval): the Workspace of "
+    "_NET_ACTIVE_WINDOW (activation on a change of process) and DPMS display sleep, polled",
+    "X11WindowAccessibility(connection, applications): the window level of Accessibility: "
+    "focused window, title, AXFocusedWindowChanged and AXTitleChanged from X properties",
+    "X11InputCounters(connection): the InputCounters of XInput2 raw events of master devices, "
+    "the pointer in points and XFixes CLIPBOARD owner changes",
+    "ProcfsProcessTable(processes): the ProcessTable of /proc/<pid>/stat; parentInStat(line)",
 });
 
 } // namespace larkvale::PlatformLinuxModule

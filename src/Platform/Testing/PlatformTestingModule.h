@@ -20,6 +20,10 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "without a browser",
     "ManualNetworkAvailability: a network the test takes offline and back",
     "ManualContinuousTimers: continuous timers on a manual main queue, recording each delay",
+    "CallLog: what a fake port was asked, in order, and which calls fail",
+    "FakeWorkspace, FakeRunningApplications, FakePresenceCenter, FakeAccessibility, "
+    "FakeInputCounters, FakeAudioHardware, FakePowerAssertions, FakeProcessTable: desktop "
+    "ports the test scripts, with call logs and failures on request",
 });
 
 } // namespace larkvale::PlatformTestingModule

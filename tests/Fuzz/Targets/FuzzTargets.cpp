@@ -2,7 +2,7 @@
 
 #include "AppUpdateControl/UpdateControl.h"
 #include "Collection/PastDay/FrontmostLogParser.h"
-#include "Collection/PastDay/Linux/DesktopEntry.h"
+#include "Platform/DesktopEntry.h"
 #include "Collection/PastDay/Linux/RecentlyUsedFile.h"
 #include "Collection/PastDay/Linux/SystemJournal.h"
 #include "Collection/PastDay/PowerLogParser.h"

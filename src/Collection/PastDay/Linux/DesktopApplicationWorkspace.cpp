@@ -40,19 +40,6 @@ std::vector<std::filesystem::path> splitDirectories(std::string_view list) {
     return directories;
 }
 
-// The id of "<id>.desktop", when it is one that may reach a path.
-std::optional<std::string> desktopFileId(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    if (!name.ends_with(desktopSuffix)) {
-        return std::nullopt;
-    }
-    std::string id = name.substr(0, name.size() - desktopSuffix.size());
-    if (!DesktopApplicationWorkspace::isDesktopFileId(id)) {
-        return std::nullopt;
-    }
-    return id;
-}
-
 // The file names a process runs as: its first argument's and its executable's.
 std::vector<std::string> processPrograms(const std::filesystem::path& process) {
     std::vector<std::string> programs;
@@ -90,40 +77,11 @@ DesktopApplicationWorkspace::dataDirectories(const Environment& environment) {
 }
 
 bool DesktopApplicationWorkspace::isDesktopFileId(std::string_view id) {
-    return !id.empty() && !id.starts_with('.') && id.find("..") == std::string_view::npos &&
-           std::ranges::all_of(id, [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '.' || c == '_' || c == '-' || c == '+';
-           });
+    return DesktopEntry::isId(id);
 }
 
 std::map<std::string, DesktopEntry, std::less<>> DesktopApplicationWorkspace::applications() const {
-    std::map<std::string, DesktopEntry, std::less<>> found;
-    std::set<std::string, std::less<>> decided;
-    for (const std::filesystem::path& directory : dataDirectories_) {
-        std::error_code error;
-        std::vector<std::filesystem::path> files;
-        for (const auto& file :
-             std::filesystem::directory_iterator(directory / "applications", error)) {
-            files.push_back(file.path());
-        }
-        std::ranges::sort(files);
-        for (const std::filesystem::path& file : files) {
-            const auto id = desktopFileId(file);
-            if (!id || decided.contains(*id)) {
-                continue;
-            }
-            auto entry = DesktopEntry::read(file, localeSuffixes_);
-            if (!entry) {
-                continue;
-            }
-            decided.insert(*id);
-            if (entry->isApplication && !entry->hidden) {
-                found.emplace(*id, std::move(*entry));
-            }
-        }
-    }
-    return found;
+    return DesktopEntry::applications(dataDirectories_, localeSuffixes_);
 }
 
 std::vector<RunningApplication> DesktopApplicationWorkspace::runningApplications() const {
@@ -170,7 +128,7 @@ std::vector<RunningApplication> DesktopApplicationWorkspace::runningApplications
 
 std::optional<std::string>
 DesktopApplicationWorkspace::bundleIdentifier(const std::filesystem::path& bundleURL) const {
-    const auto id = desktopFileId(bundleURL);
+    const auto id = DesktopEntry::idOf(bundleURL);
     const auto entry = id ? DesktopEntry::read(bundleURL, localeSuffixes_) : std::nullopt;
     if (!entry || !entry->isApplication || entry->hidden) {
         return std::nullopt;
@@ -202,7 +160,7 @@ DesktopApplicationWorkspace::urlForApplication(std::string_view bundleIdentifier
 std::optional<std::string>
 DesktopApplicationWorkspace::displayName(const std::filesystem::path& location) const {
     const auto entry =
-        desktopFileId(location) ? DesktopEntry::read(location, localeSuffixes_) : std::nullopt;
+        DesktopEntry::idOf(location) ? DesktopEntry::read(location, localeSuffixes_) : std::nullopt;
     if (!entry || entry->name.empty()) {
         return std::nullopt;
     }

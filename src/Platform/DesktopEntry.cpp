@@ -1,9 +1,11 @@
-#include "Collection/PastDay/Linux/DesktopEntry.h"
+#include "Platform/DesktopEntry.h"
 
 #include "Platform/Files.h"
 #include "Platform/Text.h"
 
 #include <algorithm>
+#include <set>
+#include <system_error>
 #include <utility>
 
 namespace larkvale {
@@ -81,6 +83,8 @@ DesktopEntry DesktopEntry::parse(std::string_view text, std::string id,
             entry.noDisplay = value == "true";
         } else if (key == "Hidden") {
             entry.hidden = value == "true";
+        } else if (key == "StartupWMClass") {
+            entry.startupWMClass = value;
         } else if (key == "Exec") {
             entry.program = programName(value);
         } else if (key.starts_with("Name[") && key.ends_with(']')) {
@@ -98,6 +102,7 @@ DesktopEntry DesktopEntry::parse(std::string_view text, std::string id,
     entry.name = Text::sanitizedUtf8(entry.name);
     entry.untranslatedName = Text::sanitizedUtf8(entry.untranslatedName);
     entry.program = Text::sanitizedUtf8(entry.program);
+    entry.startupWMClass = Text::sanitizedUtf8(entry.startupWMClass);
     return entry;
 }
 
@@ -194,6 +199,58 @@ std::string programName(std::string_view commandLine) {
         }
     }
     return first < words.size() ? std::filesystem::path(words[first]).filename().string() : "";
+}
+
+bool DesktopEntry::isId(std::string_view id) {
+    return !id.empty() && !id.starts_with('.') && id.find("..") == std::string_view::npos &&
+           std::ranges::all_of(id, [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '.' || c == '_' || c == '-' || c == '+';
+           });
+}
+
+std::optional<std::string> DesktopEntry::idOf(const std::filesystem::path& file) {
+    constexpr std::string_view suffix = ".desktop";
+    const std::string name = file.filename().string();
+    if (!name.ends_with(suffix)) {
+        return std::nullopt;
+    }
+    std::string id = name.substr(0, name.size() - suffix.size());
+    if (!isId(id)) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::map<std::string, DesktopEntry, std::less<>>
+DesktopEntry::applications(std::span<const std::filesystem::path> dataDirectories,
+                           std::span<const std::string> localeSuffixes) {
+    std::map<std::string, DesktopEntry, std::less<>> found;
+    std::set<std::string, std::less<>> decided;
+    for (const std::filesystem::path& directory : dataDirectories) {
+        std::error_code error;
+        std::vector<std::filesystem::path> files;
+        for (const auto& file :
+             std::filesystem::directory_iterator(directory / "applications", error)) {
+            files.push_back(file.path());
+        }
+        std::ranges::sort(files);
+        for (const std::filesystem::path& file : files) {
+            const auto id = idOf(file);
+            if (!id || decided.contains(*id)) {
+                continue;
+            }
+            auto entry = read(file, localeSuffixes);
+            if (!entry) {
+                continue;
+            }
+            decided.insert(*id);
+            if (entry->isApplication && !entry->hidden) {
+                found.emplace(*id, std::move(*entry));
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace larkvale

@@ -3,6 +3,7 @@
 #include "Platform/Environment.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,9 @@ struct DesktopEntry {
     bool noDisplay = false;
     /// Deleted: the entry hides any of the same id in a later data folder.
     bool hidden = false;
+    /// "StartupWMClass": the WM_CLASS of the application's windows, when it differs from the
+    /// id.
+    std::string startupWMClass{};
 
     bool operator==(const DesktopEntry&) const = default;
 
@@ -41,6 +45,19 @@ struct DesktopEntry {
     /// The suffixes of localized keys for the user's messages locale (LC_ALL, LC_MESSAGES,
     /// LANG): "de_DE.UTF-8@euro" gives "de_DE@euro", "de_DE", "de@euro", "de".
     static std::vector<std::string> localeSuffixes(const Environment& environment);
+
+    /// Only these ids are ever turned into a path: letters, digits, ".", "_", "-" and "+",
+    /// not beginning with "." and without "..".
+    static bool isId(std::string_view id);
+    /// The id of "<id>.desktop", when it is one that may reach a path.
+    static std::optional<std::string> idOf(const std::filesystem::path& file);
+
+    /// Every application entry by id in the "applications" folders of `dataDirectories`,
+    /// one per id: the first data folder that holds an id decides (a hidden entry there
+    /// hides the id).
+    static std::map<std::string, DesktopEntry, std::less<>>
+    applications(std::span<const std::filesystem::path> dataDirectories,
+                 std::span<const std::string> localeSuffixes);
 };
 
 /// The words of a command line as a shell would split it: blanks separate, single quotes

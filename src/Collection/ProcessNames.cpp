@@ -1,0 +1,61 @@
+#include "Collection/ProcessNames.h"
+
+namespace larkvale {
+
+ProcessNames::ProcessNames(RunningApplications& applications, ProcessTable& processes)
+    : applications_(applications), processes_(processes) {}
+
+std::string ProcessNames::name(const RunningApplication& application) {
+    if (application.localizedName) {
+        return *application.localizedName;
+    }
+    if (application.bundleIdentifier) {
+        return *application.bundleIdentifier;
+    }
+    return pidName(application.processIdentifier);
+}
+
+std::string ProcessNames::pidName(std::int32_t processIdentifier) {
+    return "pid " + std::to_string(processIdentifier);
+}
+
+std::optional<std::string> ProcessNames::runningSafariName() {
+    for (const std::string_view identifier : safariBundleIdentifiers) {
+        const auto running = applications_.runningApplications(identifier);
+        if (!running.empty() && running.front().localizedName) {
+            return running.front().localizedName;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProcessNames::ancestorApplicationName(std::int32_t processIdentifier) {
+    if (processIdentifier < 2) {
+        return std::nullopt;
+    }
+    std::optional<std::string> fallback;
+    int hopsLeft = ancestorHops;
+    for (std::int32_t pid = processIdentifier; pid > 1;) {
+        if (const auto application = applications_.runningApplication(pid)) {
+            if (application->activationPolicy == ActivationPolicy::regular &&
+                application->localizedName) {
+                return application->localizedName;
+            }
+            if (!fallback) {
+                fallback = application->localizedName;
+            }
+        }
+        if (hopsLeft == 0) {
+            break;
+        }
+        const auto parent = processes_.parentProcessIdentifier(pid);
+        if (!parent) {
+            break;
+        }
+        pid = *parent;
+        --hopsLeft;
+    }
+    return fallback;
+}
+
+} // namespace larkvale

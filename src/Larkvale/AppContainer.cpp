@@ -1,0 +1,116 @@
+#include "Larkvale/AppContainer.h"
+
+#include "Algorithm/ShippedPurposeTable.h"
+#include "Larkvale/SystemServices.h"
+#include "Storage/DeviceIdentity.h"
+#include "Storage/Pruner.h"
+
+#include <utility>
+
+namespace larkvale {
+
+namespace {
+
+LogFailureReport reportingTo(ErrorReporter& reporter) {
+    return [&reporter](std::string_view message, std::optional<std::string_view> detail,
+                       std::string_view context) { reporter.report(message, detail, context); };
+}
+
+// Asked from background reads too, so never through the main thread's zone watcher.
+std::string systemTimeZone() {
+    return Calendar::currentTimeZoneIdentifier();
+}
+
+} // namespace
+
+AppContainer::AppContainer(Services services)
+    : services_(std::move(services)), layout(services_.storageDirectory),
+      syncState_(layout.directory),
+      eventStore(layout.directory, readChunkSize, syncState_, reportingTo(services_.errorReporter)),
+      minuteStore(layout.directory, readChunkSize, syncState_, reportingTo(services_.errorReporter),
+                  systemTimeZone),
+      derivedStore_(layout.directory, services_.zone.calendar(), services_.errorReporter),
+      settingsFile_(layout.directory, services_.errorReporter),
+      settings(settingsFile_, services_.mainQueue), purposeOverrides(layout.directory),
+      recorder(settings.settingsProvider(), eventStore, services_.mainQueue),
+      recorderSeeded_(seedRecorder()),
+      coordinator(eventStore, minuteStore, derivedStore_, settings, purposeOverrides,
+                  recorder.eventPublisher(), services_.zone.calendar(),
+                  {services_.mainQueue, services_.backgroundTasks, services_.clock,
+                   [&zone = services_.zone] { return zone.calendar(); }}),
+      deviceIdentifier(DeviceIdentity::identifier(layout)),
+      logger(recorder, coordinator, settings.settingsProvider(), purposeTableProvider(),
+             deviceIdentifier, services_.desktop, services_.clock, services_.mainQueue,
+             services_.zone),
+      connection(layout.tokenURL(),
+                 {services_.credentialStore, services_.browser, services_.backgroundTasks,
+                  services_.mainQueue, services_.errorReporter, services_.environment,
+                  services_.configuredBackendURL, services_.callbackScheme, services_.http}),
+      updateControl(services_.appVersion),
+      sync(eventStore, minuteStore, connection, updateControl,
+           {services_.mainQueue, services_.backgroundTasks, services_.clock, services_.network,
+            services_.errorReporter, services_.appVersion, services_.environment,
+            services_.configuredBackendURL, services_.http, SyncManager::defaultTailPieceBytes,
+            systemTimeZone}) {}
+
+AppContainer::~AppContainer() = default;
+
+SystemServices& AppContainer::system() {
+    // Never destroyed, as the container: background work and Qt may still reach them at exit.
+    static auto* const services = new SystemServices();
+    return *services;
+}
+
+AppContainer& AppContainer::shared() {
+    static auto* const container = new AppContainer(system().containerServices());
+    return *container;
+}
+
+bool AppContainer::seedRecorder() {
+    // The repeat filter then drops a presence event of the kind recorded last before quitting.
+    auto newest = eventStore.events(std::nullopt, 1);
+    recorder.seed(newest.empty() ? std::nullopt : std::optional<Event>(std::move(newest.front())));
+    return true;
+}
+
+PurposeTableProvider AppContainer::purposeTableProvider() {
+    // Read on every call: an edit of the overrides file counts without a restart.
+    return [&overrides = purposeOverrides] {
+        return shippedPurposeTable().overlaid(overrides.load());
+    };
+}
+
+void AppContainer::pruneOldDataInBackground() {
+    if (hasScheduledPruning_) {
+        return;
+    }
+    const auto& calendar = services_.zone.calendar();
+    const auto cutoff = calendar.adding(CalendarUnit::year, -1, services_.clock.now());
+    if (!cutoff) {
+        return;
+    }
+    hasScheduledPruning_ = true;
+    services_.backgroundTasks.run(
+        [&events = eventStore, &minutes = minuteStore, layout = layout, cutoff = *cutoff] {
+            Pruner::prune(events, minutes, layout, cutoff, Calendar::current());
+        });
+}
+
+void AppContainer::start() {
+    if (hasStarted_) {
+        return;
+    }
+    hasStarted_ = true;
+    services_.errorReporter.start();
+    coordinator.loadToday();
+    logger.start();
+    sync.start();
+}
+
+void AppContainer::stop() {
+    // The logger first: what it writes as it stops must not wait for a later save.
+    logger.stop();
+    settings.flush();
+}
+
+} // namespace larkvale

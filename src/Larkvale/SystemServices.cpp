@@ -1,0 +1,69 @@
+#include "Larkvale/SystemServices.h"
+
+#include "Core/AppConfig.h"
+#include "Larkvale/DesktopDataDirectories.h"
+#include "Platform/CurlHttpTransport.h"
+#include "Platform/DesktopEntry.h"
+
+namespace larkvale {
+
+namespace {
+
+// Keeps a development build's token apart from a release build's.
+std::string credentialService() {
+    std::string service(AppConfig::releaseBundleIdentifier);
+    if (AppConfig::current().isDevelopment()) {
+        service += ".dev";
+    }
+    return service;
+}
+
+} // namespace
+
+SystemServices::SystemServices()
+    : credentialStore(credentialService(), AppConfig::current().displayName()),
+      logind(QDBusConnection::systemBus()), presence(logind, QDBusConnection::sessionBus()),
+      audio(mainQueue), inhibitors(QDBusConnection::systemBus(), QDBusConnection::sessionBus()) {
+    const auto environment = processEnvironment();
+    if (XcbConnection::isX11Session(environment)) {
+        x11 = XcbConnection::open();
+    }
+    if (x11) {
+        applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
+                                                         DesktopEntry::localeSuffixes(environment));
+        x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
+        accessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
+        inputCounters = std::make_unique<X11InputCounters>(*x11);
+    }
+    workspace = std::make_unique<SessionWorkspace>(
+        x11Workspace ? static_cast<Workspace&>(*x11Workspace) : absent, logind);
+}
+
+DesktopPorts SystemServices::desktopPorts() {
+    RunningApplications& running =
+        applications ? static_cast<RunningApplications&>(*applications) : absent;
+    Accessibility& windows = accessibility ? static_cast<Accessibility&>(*accessibility) : absent;
+    InputCounters& input = inputCounters ? static_cast<InputCounters&>(*inputCounters) : absent;
+    return {*workspace, running, presence, windows, input, audio, inhibitors, processes};
+}
+
+AppContainer::Services SystemServices::containerServices() {
+    const auto& config = AppConfig::current();
+    return {mainQueue,
+            backgroundTasks,
+            clock,
+            zone,
+            network,
+            credentialStore,
+            browser,
+            ErrorReporter::shared(),
+            CurlHttpTransport::shared(),
+            desktopPorts(),
+            processEnvironment(),
+            config.applicationSupportDirectory(),
+            config.backendURLString(),
+            config.callbackScheme(),
+            appVersion()};
+}
+
+} // namespace larkvale

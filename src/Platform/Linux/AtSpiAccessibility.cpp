@@ -1,0 +1,572 @@
+#include "Platform/Linux/AtSpiAccessibility.h"
+
+#include "Platform/AccessibilityNames.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <array>
+#include <deque>
+#include <unistd.h>
+#include <utility>
+
+namespace larkvale {
+
+namespace names = AccessibilityNames;
+
+namespace {
+
+constexpr const char* launcherService = "org.a11y.Bus";
+constexpr const char* launcherPath = "/org/a11y/bus";
+constexpr const char* registryService = "org.a11y.atspi.Registry";
+constexpr const char* rootPath = "/org/a11y/atspi/accessible/root";
+constexpr const char* nullPath = "/org/a11y/atspi/null";
+constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
+constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr const char* objectEvents = "org.a11y.atspi.Event.Object";
+constexpr const char* windowEvents = "org.a11y.atspi.Event.Window";
+
+// AT-SPI state bits and role numbers this adapter looks at.
+constexpr int stateActive = 1;
+constexpr int stateEditable = 7;
+constexpr int stateFocused = 12;
+constexpr int stateMultiLine = 17;
+constexpr std::uint32_t rolePasswordText = 40;
+constexpr std::uint32_t roleText = 61;
+constexpr std::uint32_t roleEntry = 79;
+
+// A focus search looks at no more elements than this: an application with a huge tree
+// (a spreadsheet) must not hold the main thread.
+constexpr int focusSearchLimit = 64;
+
+constexpr std::array<std::string_view, 3> listenedEvents = {
+    "object:state-changed:focused", "window:activate", "object:property-change:accessible-name"};
+
+struct Address {
+    QString bus;
+    QString path;
+};
+
+std::optional<Address> addressOf(const AccessibilityElement& element) {
+    const auto slash = element.identity.find('/');
+    if (slash == std::string::npos || slash == 0) {
+        return std::nullopt;
+    }
+    return Address{QString::fromStdString(element.identity.substr(0, slash)),
+                   QString::fromStdString(element.identity.substr(slash))};
+}
+
+AccessibilityElement elementAt(std::int32_t pid, const QString& bus, const QString& path) {
+    return {pid, (bus + path).toStdString()};
+}
+
+std::optional<Address> readReference(const QVariant& value) {
+    if (!value.canConvert<QDBusArgument>()) {
+        return std::nullopt;
+    }
+    const auto argument = qvariant_cast<QDBusArgument>(value);
+    Address address;
+    QDBusObjectPath path;
+    argument.beginStructure();
+    argument >> address.bus >> path;
+    argument.endStructure();
+    address.path = path.path();
+    if (address.path == nullPath || address.bus.isEmpty()) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+std::vector<Address> readReferences(const QVariant& value) {
+    std::vector<Address> found;
+    if (!value.canConvert<QDBusArgument>()) {
+        return found;
+    }
+    const auto argument = qvariant_cast<QDBusArgument>(value);
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Address address;
+        QDBusObjectPath path;
+        argument.beginStructure();
+        argument >> address.bus >> path;
+        argument.endStructure();
+        address.path = path.path();
+        found.push_back(std::move(address));
+    }
+    argument.endArray();
+    return found;
+}
+
+AccessibilityError errorOf(const QDBusMessage& reply) {
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        return AccessibilityError::success;
+    }
+    const QString name = reply.errorName().section('.', -1);
+    if (name == "NoReply" || name == "Timeout" || name == "TimedOut") {
+        return AccessibilityError::cannotComplete;
+    }
+    if (name == "ServiceUnknown" || name == "UnknownObject" || name == "NameHasNoOwner" ||
+        name == "Disconnected") {
+        return AccessibilityError::invalidElement;
+    }
+    if (name == "UnknownMethod" || name == "UnknownInterface" || name == "UnknownProperty" ||
+        name == "InvalidArgs" || name == "NotSupported") {
+        return AccessibilityError::attributeUnsupported;
+    }
+    return AccessibilityError::failure;
+}
+
+template <class T> AccessibilityResult<T> failedWith(AccessibilityError error) {
+    return AccessibilityResult<T>::failed(error);
+}
+
+} // namespace
+
+struct AtSpiAccessibility::Reply {
+    QVariant value;
+    AccessibilityError error = AccessibilityError::success;
+};
+
+std::string AtSpiAccessibility::roleName(std::uint32_t atspiRole) {
+    // AT-SPI role numbers, from its public role enumeration.
+    static const std::map<std::uint32_t, std::string_view> table = {
+        {7, names::checkBoxRole},     {8, names::menuItemRole},     {11, names::comboBoxRole},
+        {16, names::windowRole},      {20, names::groupRole},       {23, names::windowRole},
+        {26, names::imageRole},       {27, names::imageRole},       {29, names::staticTextRole},
+        {31, names::listRole},        {32, names::rowRole},         {33, names::menuRole},
+        {34, names::menuBarRole},     {35, names::menuItemRole},    {37, names::radioButtonRole},
+        {38, names::tabGroupRole},    {39, names::groupRole},       {40, names::textFieldRole},
+        {41, names::menuRole},        {43, names::buttonRole},      {44, names::radioButtonRole},
+        {45, names::menuItemRole},    {49, names::scrollAreaRole},  {51, names::sliderRole},
+        {55, names::tableRole},       {60, names::textAreaRole},    {61, names::textFieldRole},
+        {62, names::buttonRole},      {63, names::toolbarRole},     {65, names::outlineRole},
+        {66, names::tableRole},       {69, names::windowRole},      {73, names::staticTextRole},
+        {75, names::applicationRole}, {79, names::textFieldRole},   {83, names::staticTextRole},
+        {85, names::groupRole},       {90, names::rowRole},         {91, names::rowRole},
+        {94, names::textAreaRole},    {95, names::webAreaRole},     {98, names::listRole},
+        {99, names::groupRole},       {116, names::staticTextRole},
+    };
+    const auto found = table.find(atspiRole);
+    // Anything else is content of a kind of its own.
+    return found != table.end() ? std::string(found->second)
+                                : "AXAtSpiRole" + std::to_string(atspiRole);
+}
+
+namespace {
+
+// The notifications of one application, from its own connection on the accessibility bus.
+class AtSpiObserver final : public QObject, public AccessibilityObserver {
+    Q_OBJECT
+
+public:
+    AtSpiObserver(QDBusConnection bus, QString busName, std::int32_t pid, Callback callback)
+        : bus_(std::move(bus)), busName_(std::move(busName)), pid_(pid),
+          callback_(std::move(callback)) {
+        for (const auto& [interface, member] :
+             {std::pair{objectEvents, "StateChanged"}, std::pair{objectEvents, "PropertyChange"},
+              std::pair{windowEvents, "Activate"}}) {
+            bus_.connect(busName_, QString(), interface, member, this, SLOT(deliver(QDBusMessage)));
+        }
+    }
+
+    AccessibilityError addNotification(const AccessibilityElement& element,
+                                       std::string_view notification) override {
+        if (notification != names::focusedUIElementChanged &&
+            notification != names::focusedWindowChanged && notification != names::titleChanged) {
+            return AccessibilityError::notificationUnsupported;
+        }
+        const auto address = addressOf(element);
+        if (!address || address->bus != busName_) {
+            return AccessibilityError::invalidElement;
+        }
+        registrations_.emplace(element.identity, std::string(notification));
+        return AccessibilityError::success;
+    }
+
+    AccessibilityError removeNotification(const AccessibilityElement& element,
+                                          std::string_view notification) override {
+        return registrations_.erase({element.identity, std::string(notification)}) > 0
+                   ? AccessibilityError::success
+                   : AccessibilityError::failure;
+    }
+
+private Q_SLOTS:
+    void deliver(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        const QString detail = arguments.isEmpty() ? QString() : arguments.first().toString();
+        const int detail1 = arguments.size() > 1 ? arguments.at(1).toInt() : 0;
+        const AccessibilityElement subject = elementAt(pid_, busName_, message.path());
+        const std::string application = (busName_ + rootPath).toStdString();
+        if (message.member() == "StateChanged" && detail == "focused" && detail1 == 1) {
+            notify(application, subject, names::focusedUIElementChanged);
+        } else if (message.member() == "Activate") {
+            notify(application, subject, names::focusedWindowChanged);
+        } else if (message.member() == "PropertyChange" && detail == "accessible-name") {
+            notify(subject.identity, subject, names::titleChanged);
+        }
+    }
+
+private:
+    void notify(const std::string& registeredOn, const AccessibilityElement& subject,
+                std::string_view notification) {
+        if (registrations_.contains({registeredOn, std::string(notification)})) {
+            callback_(subject, std::string(notification));
+        }
+    }
+
+    QDBusConnection bus_;
+    QString busName_;
+    std::int32_t pid_;
+    Callback callback_;
+    std::set<std::pair<std::string, std::string>> registrations_;
+};
+
+} // namespace
+
+AtSpiAccessibility::AtSpiAccessibility(QDBusConnection sessionBus)
+    : sessionBus_(std::move(sessionBus)) {}
+
+AtSpiAccessibility::~AtSpiAccessibility() = default;
+
+std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
+    if (accessibilityBus_ && accessibilityBus_->isConnected()) {
+        return accessibilityBus_;
+    }
+    const auto reply = sessionBus_.call(
+        QDBusMessage::createMethodCall(launcherService, launcherPath, "org.a11y.Bus", "GetAddress"),
+        QDBus::Block, timeoutMs_);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    static int connections = 0;
+    auto bus =
+        QDBusConnection::connectToBus(reply.arguments().first().toString(),
+                                      QString("larkvale-accessibility-%1").arg(++connections));
+    if (!bus.isConnected()) {
+        return std::nullopt;
+    }
+    accessibilityBus_ = bus;
+    // Every application's focus changes, to answer the focused-element question later.
+    bus.connect(QString(), QString(), objectEvents, "StateChanged", this,
+                SLOT(focusEvent(QDBusMessage)));
+    // Applications send only the events someone registered for.
+    for (const auto event : listenedEvents) {
+        auto call = QDBusMessage::createMethodCall(registryService, "/org/a11y/atspi/registry",
+                                                   "org.a11y.atspi.Registry", "RegisterEvent");
+        call << QString::fromUtf8(event.data(), static_cast<int>(event.size()));
+        bus.call(call, QDBus::Block, timeoutMs_);
+    }
+    return accessibilityBus_;
+}
+
+std::optional<bool> AtSpiAccessibility::isEnabled() {
+    auto call =
+        QDBusMessage::createMethodCall(launcherService, launcherPath, propertiesInterface, "Get");
+    call << QString("org.a11y.Status") << QString("IsEnabled");
+    const auto reply = sessionBus_.call(call, QDBus::Block, timeoutMs_);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    return qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+}
+
+bool AtSpiAccessibility::isProcessTrusted() {
+    return isEnabled().value_or(false) && accessibilityBus().has_value();
+}
+
+bool AtSpiAccessibility::isProcessTrustedWithPrompt() {
+    const bool trusted = isProcessTrusted();
+    if (!trusted) {
+        auto call = QDBusMessage::createMethodCall(launcherService, launcherPath,
+                                                   propertiesInterface, "Set");
+        call << QString("org.a11y.Status") << QString("IsEnabled")
+             << QVariant::fromValue(QDBusVariant(true));
+        sessionBus_.call(call, QDBus::Block, timeoutMs_);
+    }
+    return trusted;
+}
+
+void AtSpiAccessibility::setMessagingTimeout(Seconds timeout) {
+    timeoutMs_ = std::max(1, static_cast<int>(timeout.count() * 1000));
+}
+
+std::optional<QString> AtSpiAccessibility::busNameOf(std::int32_t processIdentifier) {
+    if (const auto found = busNames_.find(processIdentifier); found != busNames_.end()) {
+        return found->second;
+    }
+    const auto bus = accessibilityBus();
+    if (!bus) {
+        return std::nullopt;
+    }
+    // The registry lists every application; the bus daemon tells whose each is.
+    const auto reply = bus->call(QDBusMessage::createMethodCall(registryService, rootPath,
+                                                                accessibleInterface, "GetChildren"),
+                                 QDBus::Block, timeoutMs_);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    for (const Address& application : readReferences(reply.arguments().first())) {
+        auto call =
+            QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", "GetConnectionUnixProcessID");
+        call << application.bus;
+        const auto owner = bus->call(call, QDBus::Block, timeoutMs_);
+        if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty()) {
+            busNames_[static_cast<std::int32_t>(owner.arguments().first().toUInt())] =
+                application.bus;
+        }
+    }
+    if (const auto found = busNames_.find(processIdentifier); found != busNames_.end()) {
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+AccessibilityElement AtSpiAccessibility::applicationElement(std::int32_t processIdentifier) {
+    if (processIdentifier == ::getpid()) {
+        return {processIdentifier, {}};
+    }
+    const auto bus = busNameOf(processIdentifier);
+    return bus ? elementAt(processIdentifier, *bus, rootPath)
+               : AccessibilityElement{processIdentifier, {}};
+}
+
+std::unique_ptr<AccessibilityObserver>
+AtSpiAccessibility::createObserver(std::int32_t processIdentifier,
+                                   AccessibilityObserver::Callback callback) {
+    if (processIdentifier == ::getpid()) {
+        return nullptr;
+    }
+    const auto busName = busNameOf(processIdentifier);
+    const auto bus = accessibilityBus();
+    if (!busName || !bus) {
+        return nullptr;
+    }
+    return std::make_unique<AtSpiObserver>(*bus, *busName, processIdentifier, std::move(callback));
+}
+
+AtSpiAccessibility::Reply AtSpiAccessibility::ask(const AccessibilityElement& element,
+                                                  const QString& interface, const QString& method,
+                                                  const QList<QVariant>& arguments) {
+    // Our own accessibility answers on this very thread: asking would wait the whole
+    // time-out.
+    if (element.processIdentifier == ::getpid()) {
+        return {{}, AccessibilityError::cannotComplete};
+    }
+    const auto address = addressOf(element);
+    if (!address) {
+        return {{}, AccessibilityError::invalidElement};
+    }
+    const auto bus = accessibilityBus();
+    if (!bus) {
+        return {{}, AccessibilityError::apiDisabled};
+    }
+    auto call = QDBusMessage::createMethodCall(address->bus, address->path, interface, method);
+    call.setArguments(arguments);
+    const auto reply = bus->call(call, QDBus::Block, timeoutMs_);
+    const AccessibilityError error = errorOf(reply);
+    if (error != AccessibilityError::success) {
+        return {{}, error};
+    }
+    return {reply.arguments().isEmpty() ? QVariant() : reply.arguments().first(), error};
+}
+
+AtSpiAccessibility::Reply AtSpiAccessibility::property(const AccessibilityElement& element,
+                                                       const QString& interface,
+                                                       const QString& name) {
+    Reply reply = ask(element, propertiesInterface, "Get", {interface, name});
+    if (reply.error == AccessibilityError::success) {
+        reply.value = qvariant_cast<QDBusVariant>(reply.value).variant();
+    }
+    return reply;
+}
+
+AccessibilityResult<std::uint64_t> AtSpiAccessibility::states(const AccessibilityElement& element) {
+    const Reply reply = ask(element, accessibleInterface, "GetState");
+    if (reply.error != AccessibilityError::success) {
+        return failedWith<std::uint64_t>(reply.error);
+    }
+    const auto words = qdbus_cast<QList<quint32>>(reply.value);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < words.size() && i < 2; ++i) {
+        bits |= static_cast<std::uint64_t>(words.at(i)) << (32 * i);
+    }
+    return {bits, AccessibilityError::success};
+}
+
+AccessibilityResult<AccessibilityValue>
+AtSpiAccessibility::focusedWindow(const AccessibilityElement& application) {
+    const Reply children = ask(application, accessibleInterface, "GetChildren");
+    if (children.error != AccessibilityError::success) {
+        return failedWith<AccessibilityValue>(children.error);
+    }
+    for (const Address& child : readReferences(children.value)) {
+        const auto window = elementAt(application.processIdentifier, child.bus, child.path);
+        const auto bits = states(window);
+        if (bits.value && (*bits.value >> stateActive & 1U) != 0) {
+            return {AccessibilityValue{window}, AccessibilityError::success};
+        }
+    }
+    return failedWith<AccessibilityValue>(AccessibilityError::noValue);
+}
+
+AccessibilityResult<AccessibilityValue>
+AtSpiAccessibility::focusedElement(const AccessibilityElement& application) {
+    const auto address = addressOf(application);
+    if (!address) {
+        return failedWith<AccessibilityValue>(AccessibilityError::invalidElement);
+    }
+    if (const auto found = lastFocused_.find(address->bus); found != lastFocused_.end()) {
+        return {AccessibilityValue{
+                    AccessibilityElement{application.processIdentifier, found->second.identity}},
+                AccessibilityError::success};
+    }
+    const auto window = focusedWindow(application);
+    if (!window.value) {
+        return window;
+    }
+    // No focus event seen yet (we started after it): look for the focused state, nearest
+    // elements first.
+    std::deque<AccessibilityElement> queue{std::get<AccessibilityElement>(window.value->value)};
+    for (int looked = 0; !queue.empty() && looked < focusSearchLimit; ++looked) {
+        const AccessibilityElement element = queue.front();
+        queue.pop_front();
+        const auto bits = states(element);
+        if (bits.error == AccessibilityError::cannotComplete) {
+            return failedWith<AccessibilityValue>(bits.error);
+        }
+        if (bits.value && (*bits.value >> stateFocused & 1U) != 0) {
+            return {AccessibilityValue{element}, AccessibilityError::success};
+        }
+        const Reply children = ask(element, accessibleInterface, "GetChildren");
+        for (const Address& child : readReferences(children.value)) {
+            queue.push_back(elementAt(application.processIdentifier, child.bus, child.path));
+        }
+    }
+    return failedWith<AccessibilityValue>(AccessibilityError::noValue);
+}
+
+AccessibilityResult<AccessibilityValue>
+AtSpiAccessibility::copyAttributeValue(const AccessibilityElement& element,
+                                       std::string_view attribute) {
+    using Result = AccessibilityResult<AccessibilityValue>;
+    auto answer = [](Reply reply, auto convert) -> Result {
+        if (reply.error != AccessibilityError::success) {
+            return Result::failed(reply.error);
+        }
+        return convert(reply.value);
+    };
+    const std::int32_t pid = element.processIdentifier;
+
+    if (attribute == names::role || attribute == names::subrole) {
+        const Reply role = ask(element, accessibleInterface, "GetRole");
+        if (role.error != AccessibilityError::success) {
+            return Result::failed(role.error);
+        }
+        const std::uint32_t number = role.value.toUInt();
+        if (attribute == names::subrole) {
+            return number == rolePasswordText
+                       ? Result{AccessibilityValue{std::string(names::secureTextFieldRole)},
+                                AccessibilityError::success}
+                       : Result::failed(AccessibilityError::noValue);
+        }
+        std::string name = roleName(number);
+        if (number == roleText || number == roleEntry) {
+            // One role serves both; the multi-line state tells a text area.
+            const auto bits = states(element);
+            if (bits.value && (*bits.value >> stateMultiLine & 1U) != 0) {
+                name = std::string(names::textAreaRole);
+            }
+        }
+        return {AccessibilityValue{std::move(name)}, AccessibilityError::success};
+    }
+    if (attribute == names::title) {
+        return answer(property(element, accessibleInterface, "Name"), [](const QVariant& value) {
+            return Result{AccessibilityValue{value.toString().toStdString()},
+                          AccessibilityError::success};
+        });
+    }
+    if (attribute == names::numberOfCharacters) {
+        return answer(property(element, "org.a11y.atspi.Text", "CharacterCount"),
+                      [](const QVariant& value) {
+                          return Result{AccessibilityValue{std::int64_t{value.toInt()}},
+                                        AccessibilityError::success};
+                      });
+    }
+    if (attribute == names::parent) {
+        return answer(property(element, accessibleInterface, "Parent"), [pid](
+                                                                            const QVariant& value) {
+            const auto parent = readReference(value);
+            return parent ? Result{AccessibilityValue{elementAt(pid, parent->bus, parent->path)},
+                                   AccessibilityError::success}
+                          : Result::failed(AccessibilityError::noValue);
+        });
+    }
+    if (attribute == names::children) {
+        return answer(
+            ask(element, accessibleInterface, "GetChildren"), [pid](const QVariant& value) {
+                AccessibilityValue::Array children;
+                for (const Address& child : readReferences(value)) {
+                    children.push_back(AccessibilityValue{elementAt(pid, child.bus, child.path)});
+                }
+                return Result{AccessibilityValue{std::move(children)}, AccessibilityError::success};
+            });
+    }
+    if (attribute == names::document || attribute == names::url) {
+        return answer(ask(element, "org.a11y.atspi.Document", "GetAttributeValue", {"DocURL"}),
+                      [](const QVariant& value) {
+                          const std::string address = value.toString().toStdString();
+                          return address.empty()
+                                     ? Result::failed(AccessibilityError::noValue)
+                                     : Result{AccessibilityValue{AccessibilityURL{address}},
+                                              AccessibilityError::success};
+                      });
+    }
+    if (attribute == names::focusedWindow) {
+        return focusedWindow(element);
+    }
+    if (attribute == names::focusedUIElement) {
+        return focusedElement(element);
+    }
+    // The value of a text element is what the user typed: never read.
+    return Result::failed(AccessibilityError::attributeUnsupported);
+}
+
+AccessibilityResult<bool>
+AtSpiAccessibility::isAttributeSettable(const AccessibilityElement& element,
+                                        std::string_view attribute) {
+    if (attribute != names::value) {
+        return {false, AccessibilityError::success};
+    }
+    const auto bits = states(element);
+    if (!bits.value) {
+        return AccessibilityResult<bool>::failed(bits.error);
+    }
+    return {(*bits.value >> stateEditable & 1U) != 0, AccessibilityError::success};
+}
+
+AccessibilityError AtSpiAccessibility::setAttributeValue(const AccessibilityElement& element,
+                                                         std::string_view attribute,
+                                                         const AccessibilityValue& /*value*/) {
+    if (attribute == names::manualAccessibility) {
+        // Applications here build their tree once the accessibility bus is on; nothing to ask.
+        return addressOf(element) ? AccessibilityError::success
+                                  : AccessibilityError::invalidElement;
+    }
+    return AccessibilityError::attributeUnsupported;
+}
+
+void AtSpiAccessibility::focusEvent(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 || arguments.at(0).toString() != "focused" ||
+        arguments.at(1).toInt() != 1) {
+        return;
+    }
+    // Kept by connection; the pid is the asker's when it is read.
+    lastFocused_[message.service()] = elementAt(0, message.service(), message.path());
+}
+
+} // namespace larkvale
+
+#include "AtSpiAccessibility.moc"

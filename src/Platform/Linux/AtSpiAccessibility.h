@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Platform/Accessibility.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <map>
+#include <optional>
+#include <set>
+
+class QDBusMessage;
+
+namespace larkvale {
+
+/// The Accessibility of a Linux desktop: AT-SPI2 on the accessibility bus, in the attribute,
+/// role and notification names of AccessibilityNames.h.
+///
+/// An element's identity is the application's connection on the accessibility bus followed
+/// by the object path (":1.7/org/a11y/atspi/accessible/3"), the same for the same object
+/// every time. "Trusted" means the accessibility bus is reachable and switched on
+/// (org.a11y.Status.IsEnabled); the prompt switches it on, which applications already
+/// running may only notice after a restart.
+///
+/// What is read: roles (one table maps AT-SPI roles to the role names), names as titles,
+/// parents and children, the EDITABLE state as "takes typing", CharacterCount (the text
+/// itself never), and the DocURL of documents. AT-SPI has no focused-element query, so the
+/// last element an application reported focused is kept; when none is known, a bounded
+/// search under its active window finds one. Every call waits at most the messaging
+/// time-out (1 s until set), and this process is never asked about itself.
+///
+/// Lives on the main thread; observer callbacks come there.
+class AtSpiAccessibility final : public QObject, public Accessibility {
+    Q_OBJECT
+
+public:
+    /// `sessionBus` is where the accessibility bus is announced (org.a11y.Bus).
+    explicit AtSpiAccessibility(QDBusConnection sessionBus);
+    ~AtSpiAccessibility() override;
+
+    bool isProcessTrusted() override;
+    bool isProcessTrustedWithPrompt() override;
+    void setMessagingTimeout(Seconds timeout) override;
+    AccessibilityElement applicationElement(std::int32_t processIdentifier) override;
+    std::unique_ptr<AccessibilityObserver>
+    createObserver(std::int32_t processIdentifier,
+                   AccessibilityObserver::Callback callback) override;
+    AccessibilityResult<AccessibilityValue> copyAttributeValue(const AccessibilityElement& element,
+                                                               std::string_view attribute) override;
+    AccessibilityResult<bool> isAttributeSettable(const AccessibilityElement& element,
+                                                  std::string_view attribute) override;
+    AccessibilityError setAttributeValue(const AccessibilityElement& element,
+                                         std::string_view attribute,
+                                         const AccessibilityValue& value) override;
+
+    /// The role name an AT-SPI role number reads as.
+    static std::string roleName(std::uint32_t atspiRole);
+
+private Q_SLOTS:
+    void focusEvent(const QDBusMessage& message);
+
+private:
+    struct Reply;
+
+    std::optional<QDBusConnection> accessibilityBus();
+    std::optional<bool> isEnabled();
+    std::optional<QString> busNameOf(std::int32_t processIdentifier);
+    Reply ask(const AccessibilityElement& element, const QString& interface, const QString& method,
+              const QList<QVariant>& arguments = {});
+    Reply property(const AccessibilityElement& element, const QString& interface,
+                   const QString& name);
+    AccessibilityResult<std::uint64_t> states(const AccessibilityElement& element);
+    AccessibilityResult<AccessibilityValue> focusedWindow(const AccessibilityElement& application);
+    AccessibilityResult<AccessibilityValue> focusedElement(const AccessibilityElement& application);
+
+    QDBusConnection sessionBus_;
+    std::optional<QDBusConnection> accessibilityBus_;
+    int timeoutMs_ = 1000;
+    std::map<std::int32_t, QString> busNames_;
+    std::map<QString, AccessibilityElement> lastFocused_;
+};
+
+} // namespace larkvale

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Platform/AudioHardware.h"
+
+#include <memory>
+#include <string>
+
+namespace larkvale {
+
+class MainQueue;
+
+/// The AudioHardware of the sound server (PulseAudio, or PipeWire's pulse server) through
+/// libpulse: one process object per playback stream (sink input) and per recording stream
+/// (source output), running while not corked. Recordings of a monitor source (what another
+/// output plays, as visualizers and screen recorders take it) are not input and are left
+/// out. The pid and application id are the stream's "application.process.id" and
+/// "application.id" properties.
+///
+/// libpulse runs on its own thread; each change of the server's streams is read there and
+/// handed to the main thread as a whole list, so every answer is from that list and never
+/// waits. While the server cannot be reached every read fails; the next read tries to
+/// connect again.
+class PulseAudioHardware final : public AudioHardware {
+public:
+    /// `server` as libpulse takes it ("unix:/path"); empty for the session's default.
+    explicit PulseAudioHardware(MainQueue& mainQueue, std::string server = {});
+    ~PulseAudioHardware() override;
+
+    std::optional<std::vector<AudioObjectID>> processObjectList() override;
+    std::optional<std::string> processBundleIdentifier(AudioObjectID process) override;
+    std::optional<std::int32_t> processPID(AudioObjectID process) override;
+    std::optional<std::uint32_t> processIsRunningOutput(AudioObjectID process) override;
+    std::optional<std::uint32_t> processIsRunningInput(AudioObjectID process) override;
+
+    /// How many stream lists have arrived from the server, for tests that wait for one.
+    std::uint64_t listsReceived() const;
+
+    struct Stream {
+        AudioObjectID id = 0;
+        std::optional<std::string> applicationId;
+        std::optional<std::int32_t> pid;
+        bool records = false;
+        bool running = false;
+    };
+    struct Server;
+
+private:
+    const Stream* find(AudioObjectID process) const;
+
+    std::shared_ptr<Server> server_;
+};
+
+} // namespace larkvale

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform/DesktopEntry.h"
+#include "Platform/Linux/XcbConnection.h"
+#include "Platform/RunningApplication.h"
+#include "Platform/RunningApplications.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace larkvale {
+
+/// The applications of an X11 session: the processes that own the windows the window
+/// manager lists (_NET_CLIENT_LIST), named after their desktop entries.
+///
+/// The process of a window is its _NET_WM_PID, or the X server's record of the client when
+/// a window does not say. Its desktop entry is the one whose StartupWMClass is the window's
+/// WM_CLASS, else the one whose id is the WM_CLASS class or instance (ignoring case); with
+/// none, the application is named by its WM_CLASS class and has no identifier. Regular
+/// applications own a normal window that is not skipped from the task bar; the others are
+/// accessory.
+class X11Applications final : public RunningApplications {
+public:
+    /// `dataDirectories` hold the "applications" folders of desktop entries, first one wins.
+    X11Applications(XcbConnection& connection, std::vector<std::filesystem::path> dataDirectories,
+                    std::vector<std::string> localeSuffixes);
+
+    std::optional<RunningApplication> runningApplication(std::int32_t processIdentifier) override;
+    std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override;
+
+    /// Every application owning a managed window, in the window manager's list order.
+    std::vector<RunningApplication> all();
+    /// The application of one window (its activation policy from all of its windows).
+    std::optional<RunningApplication> ofWindow(xcb_window_t window);
+    /// The process that owns `window`; none when neither the window nor the server says.
+    std::optional<std::int32_t> processOf(xcb_window_t window);
+    /// The window manager's list of managed windows, oldest first.
+    std::vector<xcb_window_t> clientList();
+
+private:
+    struct WindowClass {
+        std::string instance;
+        std::string name;
+    };
+    struct Client {
+        xcb_window_t window;
+        std::int32_t processIdentifier;
+    };
+    struct Identity {
+        std::optional<std::string> bundleIdentifier;
+        std::optional<std::string> localizedName;
+    };
+
+    WindowClass windowClass(xcb_window_t window);
+    bool isRegularWindow(xcb_window_t window);
+    Identity identity(const WindowClass& windowClass);
+    std::vector<Client> clients();
+    RunningApplication application(std::int32_t processIdentifier, xcb_window_t window,
+                                   const std::vector<Client>& clients);
+    void loadEntriesIfChanged();
+
+    XcbConnection& connection_;
+    std::vector<std::filesystem::path> dataDirectories_;
+    std::vector<std::string> localeSuffixes_;
+    std::map<std::string, DesktopEntry, std::less<>> entries_;
+    std::vector<std::filesystem::file_time_type> entriesStamp_;
+    bool entriesLoaded_ = false;
+    std::map<std::tuple<std::string, std::string>, Identity> identities_;
+};
+
+} // namespace larkvale

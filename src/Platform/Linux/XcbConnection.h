@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Platform/Environment.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace larkvale {
+
+/// One connection to the X server, shared by the X11 adapters, read on the main thread: a
+/// socket notifier on the connection wakes the main loop, which hands every event to the
+/// listeners. Nothing here ever waits for an event.
+///
+/// Events are handed out in batches: after a wake-up the notifier rests for `batchInterval`
+/// and whatever arrived meanwhile goes out in one turn. Busy typing and clicking then wake
+/// the process a few times a second instead of at every key, and a window switch reaches
+/// the listeners at most that late.
+class XcbConnection {
+public:
+    using Listener = std::function<void(const xcb_generic_event_t& event)>;
+
+    /// Whether the session is an X11 one whose windows and input an X client can see: not
+    /// a Wayland session (XDG_SESSION_TYPE), and DISPLAY is set. Xwayland shows an X client
+    /// only the X windows, so a Wayland session counts as none.
+    static bool isX11Session(const Environment& environment);
+
+    /// Connects to `display` (DISPLAY when empty); none when there is no X server to reach.
+    static std::unique_ptr<XcbConnection> open(const std::string& display = {});
+
+    static constexpr int batchIntervalMilliseconds = 500;
+    ~XcbConnection();
+    XcbConnection(const XcbConnection&) = delete;
+    XcbConnection& operator=(const XcbConnection&) = delete;
+
+    xcb_connection_t* connection() const { return connection_; }
+    xcb_window_t root() const { return screen_->root; }
+    const xcb_screen_t& screen() const { return *screen_; }
+
+    /// The atom of `name`, interned once.
+    xcb_atom_t atom(std::string_view name);
+
+    /// The first event number of an extension, when the server has it. A request of an
+    /// extension the server lacks closes the connection, so every use asks this first.
+    std::optional<std::uint8_t> extensionEvent(xcb_extension_t* extension);
+    bool hasExtension(xcb_extension_t* extension) { return extensionEvent(extension).has_value(); }
+
+    /// Whether the connection still works; a lost server (or a fatal request) ends it for
+    /// good, and the adapters then answer from what they last knew.
+    bool isAlive() const { return xcb_connection_has_error(connection_) == 0; }
+
+    /// Calls `listener` with every later event; the id removes it again.
+    std::uint64_t addListener(Listener listener);
+    /// After this returns the listener is never called again, even within the current
+    /// dispatch.
+    void removeListener(std::uint64_t id);
+
+    /// Hands every event already read, or waiting on the socket, to the listeners now;
+    /// whether there was any.
+    bool dispatchPending();
+    /// Asks for dispatchPending within the batch interval. Round trips read events into
+    /// xcb's queue without waking the socket notifier, so every reply also calls this.
+    void scheduleDispatch();
+
+    /// Adds `mask` to what this client hears from `window`, keeping the rest.
+    void selectInput(xcb_window_t window, std::uint32_t mask);
+    /// Takes `mask` away again (only what no other part still selected).
+    void deselectInput(xcb_window_t window, std::uint32_t mask);
+
+    /// The value of a window property; none when the window or property is missing or of
+    /// another type. Bounded to `maxBytes`.
+    std::optional<std::string> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                        std::uint32_t maxBytes = 1 << 16);
+    /// The 32-bit items of a window property (a window, an atom or a cardinal list).
+    std::vector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                          std::uint32_t maxItems = 4096);
+
+private:
+    XcbConnection(xcb_connection_t* connection, xcb_screen_t* screen);
+
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_;
+    void dispatchBatch();
+
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> batch_;
+    std::map<std::string, xcb_atom_t, std::less<>> atoms_;
+    std::map<std::uint64_t, Listener> listeners_;
+    std::uint64_t lastListener_ = 0;
+    // How many parts selected each mask bit per window, so one part's deselect keeps
+    // another's selection.
+    std::map<xcb_window_t, std::map<std::uint32_t, int>> selections_;
+    bool dispatching_ = false;
+};
+
+} // namespace larkvale

@@ -1,0 +1,197 @@
+#include "Platform/Linux/PulseAudioHardware.h"
+
+#include "Platform/Qt/QtMainQueue.h"
+#include "Support/ChildProcess.h"
+#include "Support/EventLoop.h"
+#include "Support/TemporaryDirectory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <pulse/pulseaudio.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace larkvale {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* applicationId = "org.larkvale.SoundCheck";
+
+// A PulseAudio server of its own for each test: a null sink for speakers and a null source
+// for a microphone, reachable only through its socket in a temporary directory.
+class SoundServer {
+public:
+    Support::TemporaryDirectory directory;
+    std::string socket = (directory / "native").string();
+    pid_t daemon = -1;
+    std::string problem;
+
+    SoundServer() {
+        Support::TemporaryDirectory::put(
+            directory / "server.pa", "load-module module-native-protocol-unix socket=" + socket +
+                                         " auth-anonymous=1\n"
+                                         "load-module module-null-sink sink_name=speakers\n"
+                                         "load-module module-null-source source_name=microphone\n");
+        const std::string home = directory.path().string();
+        daemon = Support::spawn({"pulseaudio", "-n", "-F", (directory / "server.pa").string(),
+                                 "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no"},
+                                Support::environmentWith({"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
+                                                          "XDG_CONFIG_HOME=" + home}),
+                                -1, -1, (directory / "server.log").string());
+        if (daemon < 0) {
+            problem = "this test needs the pulseaudio server (package pulseaudio) on PATH";
+            return;
+        }
+        // An outside daemon starting up: there is nothing to wait on but its socket.
+        for (int tries = 0; tries < 300 && !std::filesystem::exists(socket); ++tries) {
+            std::this_thread::sleep_for(20ms);
+        }
+        if (!std::filesystem::exists(socket)) {
+            problem = "pulseaudio did not start: " +
+                      Support::TemporaryDirectory::contentsOf(directory / "server.log");
+        }
+    }
+    ~SoundServer() { stop(); }
+    void stop() { Support::stopProcess(daemon); }
+    std::string address() const { return "unix:" + socket; }
+};
+
+// Another program's streams: one playing, one paused (corked), one recording the
+// microphone and one recording what the speakers play.
+class StreamingClient {
+public:
+    explicit StreamingClient(const std::string& server) {
+        loop_ = pa_threaded_mainloop_new();
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, applicationId);
+        pa_threaded_mainloop_lock(loop_);
+        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Sound check",
+                                                properties);
+        pa_proplist_free(properties);
+        pa_context_set_state_callback(context_, &StreamingClient::stateChanged, this);
+        pa_context_connect(context_, server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr);
+        pa_threaded_mainloop_start(loop_);
+        while (pa_context_get_state(context_) != PA_CONTEXT_READY &&
+               PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
+            pa_threaded_mainloop_wait(loop_);
+        }
+        ready_ = pa_context_get_state(context_) == PA_CONTEXT_READY;
+        if (ready_) {
+            play(false);
+            play(true);
+            record("microphone");
+            record("speakers.monitor");
+        }
+        pa_threaded_mainloop_unlock(loop_);
+    }
+    ~StreamingClient() {
+        pa_threaded_mainloop_stop(loop_);
+        for (pa_stream* stream : streams_) {
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        pa_threaded_mainloop_free(loop_);
+    }
+    StreamingClient(const StreamingClient&) = delete;
+    StreamingClient& operator=(const StreamingClient&) = delete;
+
+    bool ready() const { return ready_; }
+
+private:
+    static constexpr pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
+
+    static void stateChanged(pa_context*, void* data) {
+        pa_threaded_mainloop_signal(static_cast<StreamingClient*>(data)->loop_, 0);
+    }
+    static void writeSilence(pa_stream* stream, std::size_t bytes, void*) {
+        std::vector<char> silence(bytes, 0);
+        pa_stream_write(stream, silence.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE);
+    }
+    static void dropRecorded(pa_stream* stream, std::size_t, void*) {
+        const void* data = nullptr;
+        std::size_t size = 0;
+        while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &size) == 0) {
+            pa_stream_drop(stream);
+        }
+    }
+    void play(bool corked) {
+        pa_stream* stream =
+            pa_stream_new(context_, corked ? "paused" : "playing", &format, nullptr);
+        pa_stream_set_write_callback(stream, &StreamingClient::writeSilence, nullptr);
+        pa_stream_connect_playback(stream, "speakers", nullptr,
+                                   corked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS, nullptr,
+                                   nullptr);
+        streams_.push_back(stream);
+    }
+    void record(const char* source) {
+        pa_stream* stream = pa_stream_new(context_, source, &format, nullptr);
+        pa_stream_set_read_callback(stream, &StreamingClient::dropRecorded, nullptr);
+        pa_stream_connect_record(stream, source, nullptr, PA_STREAM_NOFLAGS);
+        streams_.push_back(stream);
+    }
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    std::vector<pa_stream*> streams_;
+    bool ready_ = false;
+};
+
+struct Seen {
+    std::uint32_t output = 0;
+    std::uint32_t input = 0;
+    auto operator<=>(const Seen&) const = default;
+};
+
+class PulseAudioHardwareTest : public ::testing::Test {
+protected:
+    SoundServer server;
+    QtMainQueue mainQueue;
+
+    void SetUp() override { ASSERT_TRUE(server.problem.empty()) << server.problem; }
+};
+
+TEST_F(PulseAudioHardwareTest, PlayingIsOutputRecordingIsInputPausedIsNeither) {
+    PulseAudioHardware hardware(mainQueue, server.address());
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 10s));
+    EXPECT_TRUE(hardware.processObjectList()->empty());
+
+    StreamingClient client(server.address());
+    ASSERT_TRUE(client.ready());
+    // The monitor recording is never listed: three streams.
+    std::vector<Seen> seen;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            seen.clear();
+            for (const AudioObjectID id :
+                 hardware.processObjectList().value_or(std::vector<AudioObjectID>{})) {
+                seen.push_back({hardware.processIsRunningOutput(id).value_or(9),
+                                hardware.processIsRunningInput(id).value_or(9)});
+            }
+            std::ranges::sort(seen);
+            return seen == std::vector<Seen>{{0, 0}, {0, 1}, {1, 0}};
+        },
+        10s))
+        << "streams seen: " << seen.size();
+    const auto ids = hardware.processObjectList().value_or(std::vector<AudioObjectID>{});
+    for (const AudioObjectID id : ids) {
+        EXPECT_EQ(hardware.processPID(id), ::getpid());
+        EXPECT_EQ(hardware.processBundleIdentifier(id), applicationId);
+    }
+    EXPECT_EQ(hardware.processPID(12345), std::nullopt);
+}
+
+TEST_F(PulseAudioHardwareTest, ReadsFailWhileTheServerIsGone) {
+    PulseAudioHardware hardware(mainQueue, server.address());
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 10s));
+    server.stop();
+    EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 10s));
+}
+
+} // namespace
+} // namespace larkvale
