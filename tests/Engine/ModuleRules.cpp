@@ -39,6 +39,7 @@ constexpr auto libraries = std::to_array<Library>({
     {"libcurl", "CURL::", [](std::string_view h) { return h.starts_with("curl/"); }},
     {"libsecret", "PkgConfig::Libsecret",
      [](std::string_view h) { return h.starts_with("libsecret/"); }},
+    {"libpulse", "PkgConfig::Libpulse", [](std::string_view h) { return h.starts_with("pulse/"); }},
     {"Qt", "Qt6::", [](std::string_view h) { return h.starts_with('Q'); }},
     {"threads", "Threads::Threads", isStandardThreadHeader},
 });
