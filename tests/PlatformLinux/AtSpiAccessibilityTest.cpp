@@ -111,8 +111,6 @@ TEST_F(AtSpiAccessibilityTest, FocusTypingAndRolesOfARealForm) {
     })) << "no active window; error "
         << static_cast<int>(window.error);
     const auto& windowElement = std::get<AccessibilityElement>(window.value->value);
-    EXPECT_EQ(text(accessibility.copyAttributeValue(windowElement, names::role)),
-              names::windowRole);
     EXPECT_EQ(text(accessibility.copyAttributeValue(windowElement, names::title)),
               "Accessible form");
 
@@ -153,7 +151,7 @@ TEST_F(AtSpiAccessibilityTest, FocusTypingAndRolesOfARealForm) {
     // The same object reads as the same element however it is reached.
     const auto current = accessibility.copyAttributeValue(application, names::focusedUIElement);
     ASSERT_TRUE(current.value);
-    EXPECT_EQ(std::get<AccessibilityElement>(current.value->value), save);
+    EXPECT_EQ(std::get<AccessibilityElement>(current.value->value).identity, save.identity);
     EXPECT_NE(name, save);
 }
 

@@ -160,9 +160,10 @@ class AtSpiObserver final : public QObject, public AccessibilityObserver {
     Q_OBJECT
 
 public:
-    AtSpiObserver(QDBusConnection bus, QString busName, std::int32_t pid, Callback callback)
+    AtSpiObserver(QDBusConnection bus, QString busName, std::int32_t pid, Callback callback,
+                  std::shared_ptr<std::map<QString, AccessibilityElement>> lastFocused)
         : bus_(std::move(bus)), busName_(std::move(busName)), pid_(pid),
-          callback_(std::move(callback)) {
+          callback_(std::move(callback)), lastFocused_(std::move(lastFocused)) {
         for (const auto& [interface, member] :
              {std::pair{objectEvents, "StateChanged"}, std::pair{objectEvents, "PropertyChange"},
               std::pair{windowEvents, "Activate"}}) {
@@ -199,6 +200,8 @@ private Q_SLOTS:
         const AccessibilityElement subject = elementAt(pid_, busName_, message.path());
         const std::string application = (busName_ + rootPath).toStdString();
         if (message.member() == "StateChanged" && detail == "focused" && detail1 == 1) {
+            // Kept for the focused-element question, which AT-SPI cannot answer itself.
+            (*lastFocused_)[busName_] = subject;
             notify(application, subject, names::focusedUIElementChanged);
         } else if (message.member() == "Activate") {
             notify(application, subject, names::focusedWindowChanged);
@@ -220,6 +223,7 @@ private:
     std::int32_t pid_;
     Callback callback_;
     std::set<std::pair<std::string, std::string>> registrations_;
+    std::shared_ptr<std::map<QString, AccessibilityElement>> lastFocused_;
 };
 
 } // namespace
@@ -247,9 +251,6 @@ std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
         return std::nullopt;
     }
     accessibilityBus_ = bus;
-    // Every application's focus changes, to answer the focused-element question later.
-    bus.connect(QString(), QString(), objectEvents, "StateChanged", this,
-                SLOT(focusEvent(QDBusMessage)));
     // Applications send only the events someone registered for.
     for (const auto event : listenedEvents) {
         auto call = QDBusMessage::createMethodCall(registryService, "/org/a11y/atspi/registry",
@@ -343,7 +344,8 @@ AtSpiAccessibility::createObserver(std::int32_t processIdentifier,
     if (!busName || !bus) {
         return nullptr;
     }
-    return std::make_unique<AtSpiObserver>(*bus, *busName, processIdentifier, std::move(callback));
+    return std::make_unique<AtSpiObserver>(*bus, *busName, processIdentifier, std::move(callback),
+                                           lastFocused_);
 }
 
 AtSpiAccessibility::Reply AtSpiAccessibility::ask(const AccessibilityElement& element,
@@ -403,6 +405,7 @@ AtSpiAccessibility::focusedWindow(const AccessibilityElement& application) {
     }
     for (const Address& child : readReferences(children.value)) {
         const auto window = elementAt(application.processIdentifier, child.bus, child.path);
+        // The application's children are its top-level windows, whatever role they give.
         const auto bits = states(window);
         if (bits.value && (*bits.value >> stateActive & 1U) != 0) {
             return {AccessibilityValue{window}, AccessibilityError::success};
@@ -417,7 +420,7 @@ AtSpiAccessibility::focusedElement(const AccessibilityElement& application) {
     if (!address) {
         return failedWith<AccessibilityValue>(AccessibilityError::invalidElement);
     }
-    if (const auto found = lastFocused_.find(address->bus); found != lastFocused_.end()) {
+    if (const auto found = lastFocused_->find(address->bus); found != lastFocused_->end()) {
         return {AccessibilityValue{
                     AccessibilityElement{application.processIdentifier, found->second.identity}},
                 AccessibilityError::success};
@@ -428,7 +431,13 @@ AtSpiAccessibility::focusedElement(const AccessibilityElement& application) {
     }
     // No focus event seen yet (we started after it): look for the focused state, nearest
     // elements first.
-    std::deque<AccessibilityElement> queue{std::get<AccessibilityElement>(window.value->value)};
+    // The window itself counts as focused while active; the search is for what inside it is.
+    std::deque<AccessibilityElement> queue;
+    const Reply top = ask(std::get<AccessibilityElement>(window.value->value), accessibleInterface,
+                          "GetChildren");
+    for (const Address& child : readReferences(top.value)) {
+        queue.push_back(elementAt(application.processIdentifier, child.bus, child.path));
+    }
     for (int looked = 0; !queue.empty() && looked < focusSearchLimit; ++looked) {
         const AccessibilityElement element = queue.front();
         queue.pop_front();
@@ -555,16 +564,6 @@ AccessibilityError AtSpiAccessibility::setAttributeValue(const AccessibilityElem
                                   : AccessibilityError::invalidElement;
     }
     return AccessibilityError::attributeUnsupported;
-}
-
-void AtSpiAccessibility::focusEvent(const QDBusMessage& message) {
-    const QList<QVariant> arguments = message.arguments();
-    if (arguments.size() < 2 || arguments.at(0).toString() != "focused" ||
-        arguments.at(1).toInt() != 1) {
-        return;
-    }
-    // Kept by connection; the pid is the asker's when it is read.
-    lastFocused_[message.service()] = elementAt(0, message.service(), message.path());
 }
 
 } // namespace larkvale

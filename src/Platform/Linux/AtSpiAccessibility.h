@@ -3,8 +3,9 @@
 #include "Platform/Accessibility.h"
 
 #include <QDBusConnection>
-#include <QObject>
+#include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -29,9 +30,7 @@ namespace larkvale {
 /// time-out (1 s until set), and this process is never asked about itself.
 ///
 /// Lives on the main thread; observer callbacks come there.
-class AtSpiAccessibility final : public QObject, public Accessibility {
-    Q_OBJECT
-
+class AtSpiAccessibility final : public Accessibility {
 public:
     /// `sessionBus` is where the accessibility bus is announced (org.a11y.Bus).
     explicit AtSpiAccessibility(QDBusConnection sessionBus);
@@ -55,9 +54,6 @@ public:
     /// The role name an AT-SPI role number reads as.
     static std::string roleName(std::uint32_t atspiRole);
 
-private Q_SLOTS:
-    void focusEvent(const QDBusMessage& message);
-
 private:
     struct Reply;
 
@@ -76,7 +72,10 @@ private:
     std::optional<QDBusConnection> accessibilityBus_;
     int timeoutMs_ = 1000;
     std::map<std::int32_t, QString> busNames_;
-    std::map<QString, AccessibilityElement> lastFocused_;
+    // The last element each application reported focused, by its connection; its observers
+    // keep it up to date.
+    std::shared_ptr<std::map<QString, AccessibilityElement>> lastFocused_ =
+        std::make_shared<std::map<QString, AccessibilityElement>>();
 };
 
 } // namespace larkvale
