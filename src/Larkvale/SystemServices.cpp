@@ -5,6 +5,8 @@
 #include "Platform/CurlHttpTransport.h"
 #include "Platform/DesktopEntry.h"
 
+#include <cstdio>
+
 namespace larkvale {
 
 namespace {
@@ -34,6 +36,9 @@ SystemServices::SystemServices()
         x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
         accessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
         inputCounters = std::make_unique<X11InputCounters>(*x11);
+    } else {
+        std::fprintf(stderr, "Larkvale: no X11 display, so window focus, titles, input counts "
+                             "and clipboard changes are not recorded.\n");
     }
     workspace = std::make_unique<SessionWorkspace>(
         x11Workspace ? static_cast<Workspace&>(*x11Workspace) : absent, logind);
