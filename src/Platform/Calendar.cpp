@@ -34,8 +34,10 @@ std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
+// From the remainder, so the clock's most negative value cannot overflow.
 std::int64_t floorMod(std::int64_t value, std::int64_t divisor) {
-    return value - floorDiv(value, divisor) * divisor;
+    const std::int64_t remainder = value % divisor;
+    return (remainder != 0 && (remainder < 0) != (divisor < 0)) ? remainder + divisor : remainder;
 }
 
 // 0 = Sunday; day 0 (1970-01-01) was a Thursday.

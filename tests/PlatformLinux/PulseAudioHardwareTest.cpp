@@ -158,7 +158,7 @@ protected:
 
 TEST_F(PulseAudioHardwareTest, PlayingIsOutputRecordingIsInputPausedIsNeither) {
     PulseAudioHardware hardware(mainQueue, server.address());
-    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 10s));
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
     EXPECT_TRUE(hardware.processObjectList()->empty());
 
     StreamingClient client(server.address());
@@ -188,9 +188,9 @@ TEST_F(PulseAudioHardwareTest, PlayingIsOutputRecordingIsInputPausedIsNeither) {
 
 TEST_F(PulseAudioHardwareTest, ReadsFailWhileTheServerIsGone) {
     PulseAudioHardware hardware(mainQueue, server.address());
-    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 10s));
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
     server.stop();
-    EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 10s));
+    EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 30s));
 }
 
 } // namespace

@@ -173,7 +173,8 @@ TEST_F(SyncManagerTest, AMinuteWithoutAZoneIsSentWithTheZoneCurrentAsTheCycleSta
     syncNow();
     const auto requests = backend.requests(SyncBackend::minutesPath);
     ASSERT_EQ(requests.size(), 1u);
-    const auto& rows = Json::requiredArray(Json::object(Json::parse(requests[0].body)), "minutes");
+    const auto body = Json::parse(requests[0].body);
+    const auto& rows = Json::requiredArray(Json::object(body), "minutes");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Json::requiredString(Json::object(rows[0]), "timezone"), "Asia/Tokyo");
 }
