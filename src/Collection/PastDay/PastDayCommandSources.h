@@ -12,7 +12,7 @@
 
 namespace larkvale {
 
-/// The past-day sources read with the system commands of the Mac design: the
+/// The past-day sources read through system commands, where a system has them: the
 /// power-management log ("pmset -g log"), Spotlight's last-used dates of applications
 /// ("mdfind") and the unified log's records of applications coming to the front ("log show").
 class PastDayCommandSources final : public PastDaySources {

@@ -12,7 +12,7 @@ namespace larkvale {
 
 /// The system's own records that a past span is rebuilt from: power events, the
 /// applications used, and the application switches. PastDayCommandSources reads them with
-/// the commands of the Mac design (pmset, mdfind, log); LinuxPastDaySources from the systemd
+/// the system commands pmset, mdfind and log; LinuxPastDaySources from the systemd
 /// journal and the desktop's recently-used file, and has no switch history.
 ///
 /// Every operation is best effort (a source that cannot be read gives nothing) and may run
