@@ -54,4 +54,30 @@ DerivedMinute DerivedMinute::decode(const boost::json::object& object) {
             Json::requiredInt64(object, "algorithmVersion")};
 }
 
+DerivedMinute DerivedMinute::scan(JsonScanner& scanner) {
+    scanner.beginObject();
+    scanner.key("minuteStart");
+    const Date start = JSONCoding::scanDate(scanner);
+    scanner.key("mode");
+    const auto mode = JSONCoding::scanEnum<Mode>(scanner);
+    scanner.key("intensity");
+    const double intensity = scanner.number();
+    scanner.key("purpose");
+    const auto purpose = JSONCoding::scanEnum<Purpose>(scanner);
+    std::optional<std::string> app;
+    if (scanner.optionalKey("focusedApp")) {
+        app.emplace(scanner.string());
+    }
+    scanner.key("charactersAdded");
+    const std::int64_t characters = scanner.integer();
+    scanner.key("signals");
+    const auto signals = MinuteSignals::scan(scanner);
+    scanner.key("meters");
+    const auto meters = MinuteMeters::scan(scanner);
+    scanner.key("algorithmVersion");
+    const std::int64_t version = scanner.integer();
+    scanner.endObject();
+    return {start, mode, intensity, purpose, std::move(app), characters, signals, meters, version};
+}
+
 } // namespace larkvale

@@ -5,6 +5,7 @@
 #include "Core/Mode.h"
 #include "Core/Purpose.h"
 #include "Platform/Date.h"
+#include "Platform/JsonScanner.h"
 #include "Platform/JsonWriter.h"
 
 #include <boost/json/object.hpp>
@@ -51,6 +52,8 @@ struct DerivedMinute {
     /// "minuteStart", "mode", "intensity", "purpose" and "algorithmVersion" are required;
     /// a missing "charactersAdded" is 0, missing "signals" and "meters" are their `none`.
     static DerivedMinute decode(const boost::json::object& object);
+    /// The form `encode` writes (JSONCoding::Scannable).
+    static DerivedMinute scan(JsonScanner& scanner);
 
     bool operator==(const DerivedMinute&) const = default;
 };

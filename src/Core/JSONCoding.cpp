@@ -38,6 +38,13 @@ Date requiredDate(const boost::json::object& record, std::string_view key) {
     throw Json::DecodingError(keyed("malformed date \"" + text + "\"", key));
 }
 
+Date scanDate(JsonScanner& scanner) {
+    if (auto parsed = Iso8601::parse(scanner.string())) {
+        return *parsed;
+    }
+    throw JsonScanner::Mismatch();
+}
+
 std::optional<Date> optionalDate(const boost::json::object& record, std::string_view key) {
     if (isAbsent(record, key)) {
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "Core/RawValue.h"
 #include "Platform/Date.h"
 #include "Platform/Json.h"
+#include "Platform/JsonScanner.h"
 #include "Platform/JsonWriter.h"
 #include "Platform/Uuid.h"
 
@@ -48,6 +49,15 @@ concept Codable = requires(const R& record, JsonWriter& writer) {
     { R::decode(o) } -> std::same_as<R>;
 });
 
+/// A record that can also be read in the form its `encode` writes, quickly and without
+/// building a document: `static R scan(JsonScanner&)`, which throws JsonScanner::Mismatch on
+/// any other form. Whole texts are then read through it first and through `decode` when it
+/// does not match, so both must read that form alike.
+template <class R>
+concept Scannable = requires(JsonScanner& scanner) {
+    { R::scan(scanner) } -> std::same_as<R>;
+};
+
 // Writing fields.
 /// Throws JsonEncodingError for a date outside the years 0000 to 9999.
 void writeDate(JsonWriter& writer, std::string_view key, Date date);
@@ -77,6 +87,15 @@ E requiredEnum(const boost::json::object& record, std::string_view key) {
         return *parsed;
     }
     throw Json::DecodingError("unknown value \"" + raw + "\" for key \"" + std::string(key) + "\"");
+}
+
+// Scanning fields (JsonScanner::Mismatch for anything `required*` would not read alike).
+Date scanDate(JsonScanner& scanner);
+template <RawRepresentable E> E scanEnum(JsonScanner& scanner) {
+    if (auto parsed = fromRawValue<E>(scanner.string())) {
+        return *parsed;
+    }
+    throw JsonScanner::Mismatch();
 }
 
 template <RawRepresentable E>
@@ -148,12 +167,53 @@ R decode(const boost::json::value& value, const DecodingContext& context = {}) {
     }
 }
 
+/// The whole text as one record through R::scan; nothing when it is in another form.
+template <Scannable R> std::optional<R> scanWhole(std::string_view text) {
+    try {
+        JsonScanner scanner(text);
+        auto record = R::scan(scanner);
+        return scanner.atEnd() ? std::optional<R>(std::move(record)) : std::nullopt;
+    } catch (const JsonScanner::Mismatch&) {
+        return std::nullopt;
+    }
+}
+
+/// The whole text as an array of records through R::scan; nothing when it is in another form.
+template <Scannable R> std::optional<std::vector<R>> scanWholeArray(std::string_view text) {
+    try {
+        JsonScanner scanner(text);
+        std::vector<R> records;
+        // Records take a few hundred bytes of text; too much room is never touched.
+        records.reserve(text.size() / 160);
+        scanner.expect('[');
+        if (!scanner.consume(']')) {
+            do {
+                records.push_back(R::scan(scanner));
+            } while (scanner.consume(','));
+            scanner.expect(']');
+        }
+        return scanner.atEnd() ? std::optional(std::move(records)) : std::nullopt;
+    } catch (const JsonScanner::Mismatch&) {
+        return std::nullopt;
+    }
+}
+
 template <Codable R> R decode(std::string_view text, const DecodingContext& context = {}) {
+    if constexpr (Scannable<R> && !DecodableInContext<R>) {
+        if (auto record = scanWhole<R>(text)) {
+            return std::move(*record);
+        }
+    }
     return decode<R>(Json::parse(text), context);
 }
 
 template <Codable R>
 std::vector<R> decodeArray(std::string_view text, const DecodingContext& context = {}) {
+    if constexpr (Scannable<R> && !DecodableInContext<R>) {
+        if (auto records = scanWholeArray<R>(text)) {
+            return std::move(*records);
+        }
+    }
     const auto parsed = Json::parse(text);
     const auto& elements = Json::array(parsed);
     std::vector<R> records;

@@ -20,4 +20,20 @@ MinuteMeters MinuteMeters::decode(const boost::json::object& object) {
             Json::requiredDouble(object, "deepInThought"), Json::optionalDouble(object, "chaos")};
 }
 
+MinuteMeters MinuteMeters::scan(JsonScanner& scanner) {
+    MinuteMeters meters;
+    scanner.beginObject();
+    scanner.key("lockedIn");
+    meters.lockedIn = scanner.number();
+    scanner.key("productivity");
+    meters.productivity = scanner.number();
+    scanner.key("deepInThought");
+    meters.deepInThought = scanner.number();
+    if (scanner.optionalKey("chaos")) {
+        meters.chaos = scanner.number();
+    }
+    scanner.endObject();
+    return meters;
+}
+
 } // namespace larkvale

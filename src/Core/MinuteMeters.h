@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/JsonScanner.h"
 #include "Platform/JsonWriter.h"
 
 #include <boost/json/object.hpp>
@@ -22,6 +23,8 @@ struct MinuteMeters {
     void encode(JsonWriter& writer) const;
     /// "lockedIn", "productivity" and "deepInThought" are required.
     static MinuteMeters decode(const boost::json::object& object);
+    /// The form `encode` writes (JSONCoding::Scannable).
+    static MinuteMeters scan(JsonScanner& scanner);
 
     bool operator==(const MinuteMeters&) const = default;
 };

@@ -22,4 +22,19 @@ MinuteSignals MinuteSignals::decode(const boost::json::object& object) {
             Json::optionalDouble(object, "distractedness")};
 }
 
+MinuteSignals MinuteSignals::scan(JsonScanner& scanner) {
+    MinuteSignals signals;
+    scanner.beginObject();
+    if (scanner.optionalKey("efficiency")) {
+        signals.efficiency = scanner.number();
+    }
+    scanner.key("efficiencyRelevance");
+    signals.efficiencyRelevance = scanner.number();
+    if (scanner.optionalKey("distractedness")) {
+        signals.distractedness = scanner.number();
+    }
+    scanner.endObject();
+    return signals;
+}
+
 } // namespace larkvale

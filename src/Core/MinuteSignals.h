@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/JsonScanner.h"
 #include "Platform/JsonWriter.h"
 
 #include <boost/json/object.hpp>
@@ -25,6 +26,8 @@ struct MinuteSignals {
     void encode(JsonWriter& writer) const;
     /// "efficiencyRelevance" is required.
     static MinuteSignals decode(const boost::json::object& object);
+    /// The form `encode` writes (JSONCoding::Scannable).
+    static MinuteSignals scan(JsonScanner& scanner);
 
     bool operator==(const MinuteSignals&) const = default;
 };

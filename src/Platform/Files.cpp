@@ -79,19 +79,6 @@ bool lockWhileStillAt(const FileDescriptor& file, const std::filesystem::path& p
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-std::optional<std::string> readFrom(const FileDescriptor& file) {
-    std::string contents;
-    for (;;) {
-        const auto count = file.readAppending(contents, 64 * 1024);
-        if (!count) {
-            return std::nullopt;
-        }
-        if (*count == 0) {
-            return contents;
-        }
-    }
-}
-
 // Each try loses only to a takeAll that removed the file in between. A taker that runs in a
 // tight loop can win several times in a row, so allow many tries before giving up.
 constexpr int lockAttempts = 1000;
@@ -152,12 +139,39 @@ bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t
     return false;
 }
 
+bool readAll(const FileDescriptor& file, std::string& contents) {
+    contents.clear();
+    // Room for the whole file at once: no regrowing, and one read for most files.
+    const auto status = file.status();
+    if (status && status->size >= contents.capacity()) {
+        contents.reserve(static_cast<std::size_t>(status->size) + 1);
+    }
+    for (;;) {
+        const std::size_t room = contents.capacity() - contents.size();
+        const auto count = file.readAppending(contents, room > 0 ? room : 64 * 1024);
+        if (!count) {
+            return false;
+        }
+        if (*count == 0) {
+            return true;
+        }
+    }
+}
+
+std::optional<std::string> readAll(const FileDescriptor& file) {
+    std::string contents;
+    if (!readAll(file, contents)) {
+        return std::nullopt;
+    }
+    return contents;
+}
+
 std::optional<std::string> readAll(const std::filesystem::path& path) {
     const auto file = FileDescriptor::open(path, O_RDONLY);
     if (!file) {
         return std::nullopt;
     }
-    return readFrom(file);
+    return readAll(file);
 }
 
 std::optional<std::string> takeAll(const std::filesystem::path& path) {
@@ -171,7 +185,7 @@ std::optional<std::string> takeAll(const std::filesystem::path& path) {
         }
         // Under the exclusive lock no append is half done, and any that waits will see the
         // name gone and start a new file.
-        auto contents = readFrom(file);
+        auto contents = readAll(file);
         if (contents) {
             ::unlink(path.c_str());
         }

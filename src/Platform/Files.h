@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -50,6 +52,11 @@ bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t
 
 /// The whole file, or nullopt when it is missing or unreadable.
 std::optional<std::string> readAll(const std::filesystem::path& path);
+/// The rest of the open file, or nullopt when it cannot be read.
+std::optional<std::string> readAll(const FileDescriptor& file);
+/// The same into `contents`, whose room is reused (many files read one after another
+/// then take no fresh memory each); false when it cannot be read.
+bool readAll(const FileDescriptor& file, std::string& contents);
 
 /// Reads the whole file and removes it, for a queue of lines that appendLine fills: a line
 /// appended meanwhile, from any thread or process, is either in what comes back or in a

@@ -5,6 +5,7 @@
 #include "Storage/DayFileName.h"
 #include "Storage/StorageLayout.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace larkvale {
@@ -12,13 +13,15 @@ namespace larkvale {
 namespace {
 
 // Nothing when the file is missing, unreadable or does not decode as a whole.
-std::optional<std::vector<DerivedMinute>> readDay(const std::filesystem::path& file) {
-    const auto contents = Files::readAll(file);
-    if (!contents) {
+std::optional<std::vector<DerivedMinute>> readDay(const FileDescriptor& file) {
+    // Each thread reads its days through one buffer: a year of day files read into fresh
+    // memory each would spend more on the first touch of that memory than on decoding.
+    thread_local std::string contents;
+    if (!file || !Files::readAll(file, contents)) {
         return std::nullopt;
     }
     try {
-        return JSONCoding::decodeArray<DerivedMinute>(*contents);
+        return JSONCoding::decodeArray<DerivedMinute>(contents);
     } catch (const Json::DecodingError&) {
         return std::nullopt;
     }
@@ -38,8 +41,14 @@ std::filesystem::path DerivedDayStore::fileURL(Date day) const {
 }
 
 std::vector<DerivedMinute> DerivedDayStore::minutes(Date day) noexcept {
-    const std::lock_guard guard(lock_);
-    return readDay(fileURL(day)).value_or(std::vector<DerivedMinute>{});
+    FileDescriptor file;
+    {
+        const std::lock_guard guard(lock_);
+        file = FileDescriptor::open(fileURL(day), O_RDONLY);
+    }
+    // A save puts a whole new file in place, so the one opened stays whole while it is read
+    // and decoded outside the lock, days side by side.
+    return readDay(file).value_or(std::vector<DerivedMinute>{});
 }
 
 void DerivedDayStore::save(const std::vector<DerivedMinute>& minutes, Date day) noexcept {
@@ -68,7 +77,7 @@ void DerivedDayStore::removeDays(
     const std::function<bool(std::span<const DerivedMinute>)>& matches) noexcept {
     const std::lock_guard guard(lock_);
     for (const auto& dayFile : DayFileName::dayFiles(derivedDirectory_, calendar_)) {
-        const auto minutes = readDay(dayFile.path);
+        const auto minutes = readDay(FileDescriptor::open(dayFile.path, O_RDONLY));
         if (!minutes || matches(*minutes)) {
             ::unlink(dayFile.path.c_str());
         }

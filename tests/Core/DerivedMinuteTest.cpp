@@ -133,6 +133,103 @@ TEST(DerivedMinute, RequiredKeysMissingOrAnyValueMalformedFailsTheRecord) {
     }
 }
 
+// Every whole text is read first by the quick reader, which takes only the writer's own form,
+// and otherwise by the document reader. Whichever takes it, the result must be the same.
+TEST(DerivedMinute, DayTextsReadAlikeWhicheverReaderTakesThem) {
+    const auto documentRead = [](const std::string& text) {
+        std::vector<DerivedMinute> minutes;
+        for (const auto& element : Json::array(Json::parse(text))) {
+            minutes.push_back(DerivedMinute::decode(Json::object(element)));
+        }
+        return minutes;
+    };
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    auto edge = fullMinute;
+    edge.focusedApp = "Caf\xC3\xA9 \xE2\x98\x95 with a name longer than any short string";
+    edge.charactersAdded = -7;
+    const std::vector<DerivedMinute> written = {
+        fullMinute,
+        edge,
+        fullMinute.with(MinuteSignals{-0.0, 5e-324, 1e300}, MinuteMeters{3, 0.1, 1e-7, -0.0}),
+        emptyMinute("2024-03-10T09:42:00Z", Mode::absent, Purpose::unknown),
+    };
+    const std::string day = JSONCoding::encodeArray<DerivedMinute>(written);
+    const std::string one = fixture("derived-minute.json");
+    const auto withIntensity = [&](std::string_view number) {
+        return "[" + replaced(one, "\"intensity\":0.75", "\"intensity\":" + std::string(number)) +
+               "]";
+    };
+
+    struct Case {
+        std::string what;
+        std::string text;
+        bool quick; // the quick reader takes it
+    };
+    const std::vector<Case> cases = {
+        {"as written", day, true},
+        {"empty day", "[]", true},
+        {"spaced out",
+         " [ " + replaced(replaced(one, ",\"mode\"", " ,\n\t\"mode\" "), ":", " : ") + " ] \n",
+         true},
+        {"integer intensity", withIntensity("1"), true},
+        {"exponent", withIntensity("-1.5E+3"), true},
+        {"integer beyond 64 bits", withIntensity("123456789012345678901234"), true},
+        {"smallest normal", withIntensity("2.2250738585072014e-308"), true},
+        {"keys in another order",
+         "[" +
+             replaced(replaced(one, "\"mode\":\"typing\",", ""), "\"purpose\":\"build\"",
+                      "\"purpose\":\"build\",\"mode\":\"typing\"") +
+             "]",
+         false},
+        {"escaped slash", "[" + replaced(one, "Visual Studio Code", "Visual\\/Code") + "]", false},
+        {"escaped letter", "[" + replaced(one, "Visual Studio Code", "Caf\\u00e9") + "]", false},
+        {"null app", "[" + replaced(one, "\"Visual Studio Code\"", "null") + "]", false},
+        {"unknown key",
+         "[" + replaced(one, "{\"minuteStart\"", "{\"isBlocked\":true,\"minuteStart\"") + "]",
+         false},
+        {"characters as a whole double", "[" + replaced(one, "142", "142.0") + "]", false},
+        {"characters in 19 digits", "[" + replaced(one, "142", "1234567890123456789") + "]", false},
+        {"no signals",
+         "[" +
+             replaced(one,
+                      "\"signals\":{\"efficiency\":0.5,\"efficiencyRelevance\":0.8,"
+                      "\"distractedness\":0.25},",
+                      "") +
+             "]",
+         false},
+        // Texts neither reader takes.
+        {"invalid UTF-8", "[" + replaced(one, "Visual", "Vis\xC3ual") + "]", false},
+        {"control character", "[" + replaced(one, "Visual", "Vis\x01ual") + "]", false},
+        {"trailing text", day + "x", false},
+        {"leading zero", withIntensity("01"), false},
+        {"bare point", withIntensity("1."), false},
+        {"no integer part", withIntensity(".5"), false},
+        {"no exponent digits", withIntensity("1e"), false},
+        {"hexadecimal", withIntensity("0x10"), false},
+        {"infinity", withIntensity("Infinity"), false},
+        {"beyond the double range", withIntensity("1e400"), false},
+        {"fraction in the date", "[" + replaced(one, "09:41:00Z", "09:41:00.5Z") + "]", false},
+    };
+    for (const auto& [what, text, quick] : cases) {
+        EXPECT_EQ(JSONCoding::scanWholeArray<DerivedMinute>(text).has_value(), quick) << what;
+        std::optional<std::vector<DerivedMinute>> expected;
+        try {
+            expected = documentRead(text);
+        } catch (const Json::DecodingError&) {
+        }
+        if (expected) {
+            EXPECT_EQ(JSONCoding::decodeArray<DerivedMinute>(text), *expected) << what;
+        } else {
+            EXPECT_THROW(JSONCoding::decodeArray<DerivedMinute>(text), Json::DecodingError) << what;
+        }
+    }
+    EXPECT_EQ(JSONCoding::decodeArray<DerivedMinute>(day), written);
+}
+
 TEST(DerivedMinute, NonFiniteNumbersFailTheEncodingInsteadOfWritingAnUnreadableRecord) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();

@@ -225,6 +225,37 @@ TEST_F(DayDerivationTest, ManyMissingDaysAreReadAWeekAtATimeEarliestFirst) {
     }
 }
 
+TEST_F(DayDerivationTest, StoredDaysReadSideBySideAnswerInTheOrderAsked) {
+    // Enough days for the files to be read on several threads; one is missing among them.
+    std::vector<DateInterval> stored{monday()};
+    while (stored.size() < 60) {
+        stored.push_back(dayOf(plus(stored.back().end, 12)));
+    }
+    const DateInterval missing = stored[17];
+    const Date later = plus(stored.back().end, 12);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const auto rows = workday(stored[i], 1 + static_cast<int>(i));
+        store(rows);
+        if (stored[i].start != missing.start) {
+            dayMemory.save(derivation.derive(stored[i], rows, later), stored[i].start);
+        }
+    }
+    days.forget();
+    std::vector<DateInterval> asked(stored.rbegin(), stored.rend());
+    asked.push_back(stored[3]);
+
+    const auto result = derivation.minutesForDays(asked, later);
+
+    ASSERT_EQ(result.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(result[i], dayMemory.minutes(asked[i].start)) << i;
+        ASSERT_FALSE(result[i].empty()) << i;
+        EXPECT_EQ(result[i].front().minuteStart, asked[i].start) << i;
+    }
+    EXPECT_EQ(days.saves().size(), 1U);
+    EXPECT_EQ(minuteLog.reads(), (std::vector<DateInterval>{missing}));
+}
+
 TEST_F(DayDerivationTest, ASessionFromTheEveningBeforeIsRebuiltForTheDay) {
     const DateInterval day = monday();
     const Event start = rows_.sessionStart(plus(day.start, -1, 30)); // Sunday 23:30

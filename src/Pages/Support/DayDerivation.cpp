@@ -7,11 +7,15 @@
 #include "Core/SessionLedger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <future>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace larkvale {
@@ -66,6 +70,48 @@ template <class Work> auto besideThisThread(Work work) {
     } catch (const std::system_error&) {
         return std::async(std::launch::deferred, work);
     }
+}
+
+// Calls work(i) for every i below `count`, on this thread and on up to `helpers` more, each
+// taking the next index still free. A helper that cannot be started leaves its share to the
+// others. The first failure is thrown here once every thread has stopped.
+template <class Work> void spreadOver(std::size_t count, std::size_t helpers, const Work& work) {
+    std::atomic<std::size_t> next = 0;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto takeTurns = [&] {
+        try {
+            for (std::size_t i = next++; i < count; i = next++) {
+                work(i);
+            }
+        } catch (...) {
+            next = count;
+            const std::lock_guard lock(failureLock);
+            failure = failure ? failure : std::current_exception();
+        }
+    };
+    std::vector<std::jthread> threads;
+    try {
+        for (std::size_t i = 0; i < helpers; ++i) {
+            threads.emplace_back(takeTurns);
+        }
+    } catch (const std::system_error&) {
+        // Fewer hands; the work is the same.
+    }
+    takeTurns();
+    threads.clear();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// Day files are read and decoded a few at a time once there are enough of them to repay
+// starting threads (a year takes a few hundred milliseconds on one).
+std::size_t dayFileReadHelpers(std::size_t dayCount) {
+    constexpr std::size_t daysPerHelper = 16;
+    constexpr std::size_t mostHelpers = 3;
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::min({dayCount / daysPerHelper, mostHelpers, cores - 1});
 }
 
 } // namespace
@@ -136,13 +182,13 @@ std::vector<DerivedMinute> DayDerivation::minutes(const DateInterval& day, Date 
 
 std::vector<std::vector<DerivedMinute>>
 DayDerivation::minutesForDays(std::span<const DateInterval> days, Date now) const {
-    std::vector<std::optional<std::vector<DerivedMinute>>> found;
-    found.reserve(days.size());
+    std::vector<std::optional<std::vector<DerivedMinute>>> found(days.size());
+    spreadOver(days.size(), dayFileReadHelpers(days.size()),
+               [&](std::size_t i) { found[i] = currentStoredMinutes(days[i]); });
     std::vector<DateInterval> missing;
-    for (const auto& day : days) {
-        found.push_back(currentStoredMinutes(day));
-        if (!found.back()) {
-            missing.push_back(day);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (!found[i]) {
+            missing.push_back(days[i]);
         }
     }
     std::ranges::sort(missing, {}, &DateInterval::start);
