@@ -276,6 +276,19 @@ private:
             orderSaved = true;
         }
 
+        const auto outcome = replaceUnderLock(reader, before, rewriter, newOrder, orderSaved);
+        if (outcome == RewriteOutcome::rewritten) {
+            // The new cursor and generation are seen by every operation already; the file
+            // that keeps them is replaced once appends can go on.
+            cursor_.saveStaged();
+        }
+        return outcome;
+    }
+
+    // The final step of a rewrite, the only one that holds the log's lock: the lines appended
+    // meanwhile, the cursor carried and the rename.
+    RewriteOutcome replaceUnderLock(const FileDescriptor& reader, const FileStatus& before,
+                                    LogRewriter& rewriter, LogOrder& newOrder, bool orderSaved) {
         const std::scoped_lock lock(mutex_);
         const auto current = JSONLines::openLog(fileURL(), O_RDONLY);
         const auto status = current ? current.status() : std::nullopt;

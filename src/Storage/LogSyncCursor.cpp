@@ -140,14 +140,13 @@ std::uint64_t LogSyncCursor::trustedCursor(const FileDescriptor& log,
 }
 
 void LogSyncCursor::storeRewritten(std::uint64_t cursor, std::uint64_t identifier) const {
-    // Not waited for: it is saved under the log's lock, and lost in a crash it only makes the
-    // upload start again at the beginning (the stored identity is the old file's).
-    syncStateFile_.update(
-        [&](SyncState& state) {
-            state.set(log_, {cursor, next(state.of(log_).generation), identifier});
-            return true;
-        },
-        Files::Durability::unsynced);
+    syncStateFile_.stage([&](SyncState& state) {
+        state.set(log_, {cursor, next(state.of(log_).generation), identifier});
+    });
+}
+
+void LogSyncCursor::saveStaged() const {
+    syncStateFile_.saveStaged();
 }
 
 bool LogSyncCursor::rewrite(const JSONLines::LineTransform& transformLine) const {
@@ -169,6 +168,7 @@ bool LogSyncCursor::rewrite(const JSONLines::LineTransform& transformLine) const
         return false;
     }
     storeRewritten(cursor, replaced->identifier);
+    saveStaged();
     return true;
 }
 

@@ -47,10 +47,13 @@ public:
     /// Where uploading goes on in the log: the stored cursor, or 0 when it cannot be trusted.
     std::uint64_t trustedCursor(const FileDescriptor& log, const FileStatus& status) const;
 
-    /// After a rewrite put a new file (`identifier`) in the log's place: stores the carried
-    /// cursor, the new identity and the next generation in one update. When that cannot be
-    /// stored, the changed identity resets the cursor to the beginning at the next read.
+    /// After a rewrite put a new file (`identifier`) in the log's place: stages the carried
+    /// cursor, the new identity and the next generation as one change, which every later
+    /// operation sees at once; `saveStaged` saves it, so that the log's lock need not be held
+    /// while the file is replaced. When it cannot be saved, the changed identity resets the
+    /// cursor to the beginning at the next launch.
     void storeRewritten(std::uint64_t cursor, std::uint64_t identifier) const;
+    void saveStaged() const;
 
     /// The whole rewrite at once (for a log nobody appends to meanwhile): true when the log
     /// was replaced.

@@ -9,27 +9,64 @@ namespace larkvale {
 SyncStateFile::SyncStateFile(const std::filesystem::path& directory)
     : fileURL_(StorageLayout(directory).syncStateURL()) {}
 
+SyncStateFile::~SyncStateFile() {
+    try {
+        saveStaged();
+    } catch (...) {
+        // Lost, it only makes the upload start again at the beginning of a rewritten log.
+    }
+}
+
 SyncState SyncStateFile::load() const {
     const std::lock_guard guard(lock_);
-    return loadLocked();
+    return currentLocked();
 }
 
 bool SyncStateFile::save(const SyncState& state) {
     const std::lock_guard guard(lock_);
-    return !saveLocked(state, Files::Durability::synced);
+    const bool saved = !saveLocked(state, Files::Durability::synced);
+    if (saved) {
+        staged_.reset();
+    }
+    return saved;
 }
 
 SyncStateFile::Update SyncStateFile::update(const std::function<bool(SyncState&)>& change,
                                             Files::Durability durability) {
     const std::lock_guard guard(lock_);
-    Update result{loadLocked(), true, {}};
+    Update result{currentLocked(), true, {}};
     if (change(result.state)) {
         if (auto failure = saveLocked(result.state, durability)) {
             result.stored = false;
             result.failure = std::move(*failure);
+        } else {
+            staged_.reset(); // saved along with the change
         }
     }
     return result;
+}
+
+void SyncStateFile::stage(const std::function<void(SyncState&)>& change) {
+    const std::lock_guard guard(lock_);
+    SyncState state = currentLocked();
+    change(state);
+    staged_ = std::move(state);
+}
+
+bool SyncStateFile::saveStaged() {
+    const std::lock_guard guard(lock_);
+    if (!staged_) {
+        return true;
+    }
+    if (saveLocked(*staged_, Files::Durability::unsynced)) {
+        return false;
+    }
+    staged_.reset();
+    return true;
+}
+
+SyncState SyncStateFile::currentLocked() const {
+    return staged_ ? *staged_ : loadLocked();
 }
 
 SyncState SyncStateFile::loadLocked() const {

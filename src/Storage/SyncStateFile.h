@@ -30,10 +30,14 @@ public:
 
     /// Creates nothing on disk.
     explicit SyncStateFile(const std::filesystem::path& directory);
+    /// Saves what is still staged.
+    ~SyncStateFile();
+    SyncStateFile(const SyncStateFile&) = delete;
+    SyncStateFile& operator=(const SyncStateFile&) = delete;
 
     const std::filesystem::path& fileURL() const { return fileURL_; }
 
-    /// The stored state; all zeros when the file is missing or invalid.
+    /// The stored state, with what is staged; all zeros when the file is missing or invalid.
     SyncState load() const;
 
     /// Replaces the file atomically with `state`; false when that failed, leaving the file as
@@ -47,13 +51,26 @@ public:
     Update update(const std::function<bool(SyncState&)>& change,
                   Files::Durability durability = Files::Durability::synced);
 
+    /// Applies `change` in memory only: every load and update sees it at once, and the file
+    /// gets it with the next save (`saveStaged`, or any update that saves). For a change made
+    /// under a log's lock whose save must not hold that lock up.
+    void stage(const std::function<void(SyncState&)>& change);
+
+    /// Saves what is staged, without waiting for the disk; true when nothing is left staged.
+    /// On failure it stays staged and goes with the next save.
+    bool saveStaged();
+
 private:
     SyncState loadLocked() const;
     // Why the save failed, or nothing when it succeeded.
     std::optional<std::string> saveLocked(const SyncState& state, Files::Durability durability);
 
+    SyncState currentLocked() const;
+
     std::filesystem::path fileURL_;
     mutable std::mutex lock_;
+    // What the file is to hold once saved; none when the file holds everything.
+    std::optional<SyncState> staged_;
 };
 
 } // namespace larkvale

@@ -102,6 +102,48 @@ TEST(SyncStateFile, AFailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(fs::is_directory(file.fileURL() / "inside"));
 }
 
+TEST(SyncStateFile, AStagedChangeIsSeenAtOnceAndSavedWithTheNextSave) {
+    const TemporaryDirectory directory;
+    const auto stored = [&] { return SyncStateFile(directory.path()).load(); };
+    SyncStateFile file(directory.path());
+    ASSERT_TRUE(file.save(SyncState{1, 2, 3, 4}));
+    const auto stageEvents = [&](std::uint64_t cursor) {
+        file.stage([cursor](SyncState& state) { state.eventsCursor = cursor; });
+    };
+
+    // Saved on its own...
+    stageEvents(10);
+    EXPECT_EQ(file.load(), (SyncState{10, 2, 3, 4}));
+    EXPECT_EQ(stored(), (SyncState{1, 2, 3, 4}));
+    EXPECT_TRUE(file.saveStaged());
+    EXPECT_EQ(stored(), (SyncState{10, 2, 3, 4}));
+
+    // ...along with an update, which starts from it...
+    stageEvents(20);
+    const auto update = file.update([](SyncState& state) {
+        state.minutesCursor += 1;
+        return true;
+    });
+    EXPECT_EQ(update.state, (SyncState{20, 3, 3, 4}));
+    EXPECT_EQ(stored(), (SyncState{20, 3, 3, 4}));
+
+    // ...and, when it cannot be saved, kept for the next save or the end.
+    stageEvents(30);
+    const auto place = file.fileURL().string() + ".moved";
+    fs::rename(file.fileURL(), place);
+    fs::create_directories(file.fileURL() / "inside");
+    EXPECT_FALSE(file.saveStaged());
+    EXPECT_EQ(file.load(), (SyncState{30, 3, 3, 4}));
+    fs::remove_all(file.fileURL());
+    {
+        SyncStateFile ending(directory.path());
+        ending.stage([](SyncState& state) { state.minutesCursor = 40; });
+    }
+    EXPECT_EQ(stored(), (SyncState{0, 40, 0, 0}));
+    EXPECT_TRUE(file.saveStaged());
+    EXPECT_EQ(stored(), (SyncState{30, 3, 3, 4}));
+}
+
 TEST(SyncStateFile, ConcurrentUpdatesOfBothHalvesAreAllKept) {
     const TemporaryDirectory directory;
     SyncStateFile file(directory.path());
