@@ -265,11 +265,12 @@ private:
             [&](std::uint64_t start, std::string_view line) {
                 newOrder.note(start, line.size(), lineDate(line));
             });
-        if (!rewriter.feed(reader, before.size) || !rewriter.flush()) {
+        if (!rewriter.feed(reader, before.size) || !catchUp(reader, rewriter) ||
+            !rewriter.flush()) {
             return RewriteOutcome::failed;
         }
         // The new file keeps its identity through the rename, so its order can be saved now,
-        // outside the lock; the lines carried over below are noted by the next catch-up.
+        // outside the lock; the few lines carried over below are noted by the next catch-up.
         bool orderSaved = false;
         if (const auto output = rewriter.output()) {
             newOrder.save(output->first, output->second.identifier, true);
@@ -285,6 +286,28 @@ private:
         return outcome;
     }
 
+    // The lines appended while the bulk was rewritten are treated without the lock too, round
+    // after round, until so few are left that treating them under it takes no time. Appends
+    // write each line at once at the end, so whole lines are never changed under the reader;
+    // a line still being written waits for the next round.
+    static bool catchUp(const FileDescriptor& reader, LogRewriter& rewriter) {
+        constexpr std::uint64_t fewEnough = 4096;
+        constexpr int mostRounds = 8;
+        for (int round = 0; round < mostRounds; ++round) {
+            const auto status = reader.status();
+            if (!status) {
+                return false;
+            }
+            if (status->size < rewriter.bytesFed() + fewEnough) {
+                return true;
+            }
+            if (!rewriter.feed(reader, status->size)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The final step of a rewrite, the only one that holds the log's lock: the lines appended
     // meanwhile, the cursor carried and the rename.
     RewriteOutcome replaceUnderLock(const FileDescriptor& reader, const FileStatus& before,
@@ -292,7 +315,8 @@ private:
         const std::scoped_lock lock(mutex_);
         const auto current = JSONLines::openLog(fileURL(), O_RDONLY);
         const auto status = current ? current.status() : std::nullopt;
-        if (!status || status->identifier != before.identifier || status->size < before.size) {
+        if (!status || status->identifier != before.identifier ||
+            status->size < rewriter.bytesFed()) {
             errno = ESTALE; // replaced or cut short behind the log's back
             return RewriteOutcome::failed;
         }

@@ -71,6 +71,9 @@ public:
     /// The size of the new file.
     std::uint64_t outputSize() const { return bytesWritten_; }
 
+    /// How much of the old file has been fed.
+    std::uint64_t bytesFed() const { return bytesFed_; }
+
     /// The whole rewrite at once on a log nobody appends to: the cursor's new value, the
     /// same cursor when nothing changed (the log is then left alone), absent on failure.
     static std::optional<std::uint64_t> rewrite(const std::filesystem::path& log,

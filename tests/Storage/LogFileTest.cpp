@@ -294,14 +294,17 @@ TYPED_TEST(LogFileTest, AppendsAndUploadsDuringARewriteNeitherWaitNorGetLost) {
     const std::size_t firstTwo =
         this->lineOf(TypeParam::row(1, 60)).size() + this->lineOf(TypeParam::row(2, 120)).size();
 
+    constexpr int lastLabel = 60;
     std::promise<bool> done;
     std::jthread meanwhile;
     bool waitedForTheRewrite = false;
     const auto outcome = store->purge([&](const auto& row) {
         if (!meanwhile.joinable()) {
             meanwhile = std::jthread([&] {
-                store->append(TypeParam::row(4, 240));
-                store->append(TypeParam::row(5, 300));
+                // More than the last step takes under the lock: most are carried before it.
+                for (int label = 4; label <= lastLabel; ++label) {
+                    store->append(TypeParam::row(label, label * 60));
+                }
                 done.set_value(
                     static_cast<bool>(store->advanceSyncCursor(firstTwo, before.generation)));
             });
@@ -319,10 +322,17 @@ TYPED_TEST(LogFileTest, AppendsAndUploadsDuringARewriteNeitherWaitNorGetLost) {
     meanwhile.join();
     EXPECT_FALSE(waitedForTheRewrite);
     EXPECT_EQ(outcome, RewriteOutcome::rewritten);
-    EXPECT_EQ(this->stored(*store), (std::vector{2, 3, 4}));
-    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{this->lineOf(this->rowsIn(*store)[1]) +
-                                                              this->lineOf(this->rowsIn(*store)[2]),
-                                                          before.generation + 1}))
+    std::vector<int> kept = {2, 3, 4};
+    std::string notUploaded;
+    for (int label = 6; label <= lastLabel; ++label) {
+        kept.push_back(label);
+    }
+    EXPECT_EQ(this->stored(*store), kept);
+    const auto rows = this->rowsIn(*store);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        notUploaded += this->lineOf(rows[i]);
+    }
+    EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{notUploaded, before.generation + 1}))
         << "row 2 was uploaded; row 1 is gone";
 }
 
