@@ -40,13 +40,15 @@ PastDayPreviewModel::PastDayPreviewModel(PastDayReading& reader, const Applicati
                                          Locale locale)
     : reader_(reader), icons_(icons), purposeTable_(std::move(purposeTable)), clock_(clock),
       mainQueue_(mainQueue), text_(std::move(calendar), std::move(locale)) {
-    display_.set(display(std::nullopt, windowEndingAt(clock_.now()), true, text_));
+    display_.set(display(std::nullopt, windowEndingAt(clock_.now()), true, text_,
+                         reader_.canReadFrontmostChanges()));
 }
 
 PastDayPreviewDisplay PastDayPreviewModel::display(const std::optional<PastDaySummary>& summary,
                                                    const DateInterval& window,
                                                    bool isReadingAppHistory,
-                                                   const PastDayPreviewText& text) {
+                                                   const PastDayPreviewText& text,
+                                                   bool keepsAppSwitches) {
     const bool isEmpty = summary && summary->isEmpty();
     const PastDayAppHistoryState appHistory = appHistoryState(summary, isReadingAppHistory);
     PastDayPreviewDisplay shown;
@@ -62,7 +64,8 @@ PastDayPreviewDisplay PastDayPreviewModel::display(const std::optional<PastDaySu
     shown.axisLabels = text.axisLabels(window);
     shown.nightIntervals = text.nightIntervals(window);
     if (!isEmpty && appHistory == PastDayAppHistoryState::reading) {
-        shown.statusText = std::string(readingStatus);
+        shown.statusText =
+            std::string(keepsAppSwitches ? readingStatus : readingWithoutSwitchesStatus);
     } else if (!isEmpty && summary && appHistory == PastDayAppHistoryState::unavailable) {
         // Without a switch history the page says what it cannot tell, rather than leaving
         // the missing time per application unexplained.
@@ -98,8 +101,8 @@ void PastDayPreviewModel::load() {
     // An older load's reads may still be running; their answers no longer match.
     const std::uint64_t generation = ++loadGeneration_;
     const DateInterval window = windowEndingAt(clock_.now());
-    running_ = RunningLoad{generation, window};
-    display_.set(display(std::nullopt, window, true, text_));
+    running_ = RunningLoad{generation, window, reader_.canReadFrontmostChanges()};
+    display_.set(display(std::nullopt, window, true, text_, running_->keepsAppSwitches));
     const std::weak_ptr<PastDayPreviewModel> model = weak_from_this();
     // The switches are asked for first, so that both reads overlap.
     reader_.readFrontmostChanges(
@@ -122,7 +125,7 @@ void PastDayPreviewModel::systemHistoryRead(std::uint64_t generation, PastDayHis
     }
     history.frontmostChanges.reset();
     running_->history = std::move(history);
-    publish(*running_->history, running_->window, true);
+    publish(*running_->history, *running_, true);
     finishIfComplete();
 }
 
@@ -143,13 +146,13 @@ void PastDayPreviewModel::finishIfComplete() {
     RunningLoad done = std::move(*running_);
     running_.reset();
     done.history->frontmostChanges = std::move(*done.changes);
-    publish(*done.history, done.window, false);
+    publish(*done.history, done, false);
 }
 
-void PastDayPreviewModel::publish(const PastDayHistory& history, const DateInterval& window,
+void PastDayPreviewModel::publish(const PastDayHistory& history, const RunningLoad& load,
                                   bool isReadingAppHistory) {
     const PastDaySummary summary = PastDaySummarizer::summarize(history, purposeTable_());
-    display_.set(display(summary, window, isReadingAppHistory, text_));
+    display_.set(display(summary, load.window, isReadingAppHistory, text_, load.keepsAppSwitches));
 }
 
 std::optional<AppIconName> PastDayPreviewModel::icon(const std::string& bundleIdentifier) {

@@ -46,9 +46,11 @@ public:
         "Your computer hasn't kept enough history for a preview yet. Your timeline starts "
         "now.";
     static constexpr std::string_view readingStatus = "Replaying 24 hours of app switches\u2026";
+    /// While reading on a system that keeps no switches: there are none to replay.
+    static constexpr std::string_view readingWithoutSwitchesStatus =
+        "Reading what this computer kept of the last 24 hours\u2026";
     static constexpr std::string_view unavailableStatus =
-        "This computer keeps no record of which app was in front, so time per app starts "
-        "now.";
+        "This computer doesn't keep a history of app switches, so time per app starts now.";
 
     /// Shows the loading display of the window that ends now; reads nothing yet.
     static std::shared_ptr<PastDayPreviewModel>
@@ -68,9 +70,11 @@ public:
     std::optional<AppIconName> icon(const std::string& bundleIdentifier);
 
     /// What the window shows of a summary (none while the system history is read).
+    /// `keepsAppSwitches`: the system has a switch history to read at all.
     static PastDayPreviewDisplay display(const std::optional<PastDaySummary>& summary,
                                          const DateInterval& window, bool isReadingAppHistory,
-                                         const PastDayPreviewText& text);
+                                         const PastDayPreviewText& text,
+                                         bool keepsAppSwitches = true);
 
 private:
     PastDayPreviewModel(PastDayReading& reader, const ApplicationIcons& icons,
@@ -84,6 +88,7 @@ private:
     struct RunningLoad {
         std::uint64_t generation = 0;
         DateInterval window;
+        bool keepsAppSwitches = true;
         std::optional<PastDayHistory> history{};
         std::optional<std::optional<std::vector<FrontmostChange>>> changes{};
     };
@@ -92,8 +97,7 @@ private:
     void frontmostChangesRead(std::uint64_t generation,
                               std::optional<std::vector<FrontmostChange>> changes);
     void finishIfComplete();
-    void publish(const PastDayHistory& history, const DateInterval& window,
-                 bool isReadingAppHistory);
+    void publish(const PastDayHistory& history, const RunningLoad& load, bool isReadingAppHistory);
 
     Publisher<PastDayPreviewDisplay> display_;
     PastDayReading& reader_;

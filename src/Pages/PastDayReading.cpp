@@ -27,6 +27,10 @@ BackgroundPastDayReading::BackgroundPastDayReading(std::shared_ptr<const PastDay
                                                    BackgroundTasks& tasks, MainQueue& mainQueue)
     : reader_(std::move(reader)), tasks_(tasks), mainQueue_(mainQueue) {}
 
+bool BackgroundPastDayReading::canReadFrontmostChanges() const {
+    return reader_->canReadFrontmostChanges();
+}
+
 void BackgroundPastDayReading::readSystemHistory(const DateInterval& window, HistoryDone done) {
     runInBackground(
         tasks_, mainQueue_,

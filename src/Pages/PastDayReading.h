@@ -24,6 +24,10 @@ public:
 
     virtual ~PastDayReading() = default;
 
+    /// Whether the system keeps application switches at all (this desktop does not); cheap,
+    /// and asked on the main thread.
+    virtual bool canReadFrontmostChanges() const = 0;
+
     /// Display-on time, video and the applications used; the switches stay absent.
     virtual void readSystemHistory(const DateInterval& window, HistoryDone done) = 0;
     virtual void readFrontmostChanges(const DateInterval& window, ChangesDone done) = 0;
@@ -37,6 +41,7 @@ public:
     BackgroundPastDayReading(std::shared_ptr<const PastDayReader> reader, BackgroundTasks& tasks,
                              MainQueue& mainQueue);
 
+    bool canReadFrontmostChanges() const override;
     void readSystemHistory(const DateInterval& window, HistoryDone done) override;
     void readFrontmostChanges(const DateInterval& window, ChangesDone done) override;
 

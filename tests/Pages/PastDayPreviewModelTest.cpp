@@ -30,6 +30,7 @@ public:
         ChangesDone done;
     };
 
+    bool canReadFrontmostChanges() const override { return keepsSwitches; }
     void readSystemHistory(const DateInterval& window, HistoryDone done) override {
         historyReads.push_back({window, std::move(done)});
     }
@@ -37,6 +38,7 @@ public:
         changesReads.push_back({window, std::move(done)});
     }
 
+    bool keepsSwitches = true;
     std::vector<HistoryRead> historyReads;
     std::vector<ChangesRead> changesReads;
 };
@@ -247,8 +249,15 @@ TEST_F(PastDayPreviewModelTest, WithoutTimePerAppTheOpenedAppsOrNothingIsShown) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A system without a switch history says so from the start.
+        reading.keepsSwitches = c.changes.has_value();
+        const std::string loading(reading.keepsSwitches
+                                      ? PastDayPreviewModel::readingStatus
+                                      : PastDayPreviewModel::readingWithoutSwitchesStatus);
         const auto model = makeModel();
+        EXPECT_EQ(model->display().value().statusText, loading);
         model->load();
+        EXPECT_EQ(model->display().value().statusText, loading);
         const DateInterval window = reading.historyReads.back().window;
         PastDayHistory read = history(window);
         if (!c.screenOn) {
