@@ -5,6 +5,7 @@
 // that reads never bring a whole log into memory.
 
 #include "Core/ErrorReporter.h"
+#include "Platform/Files.h"
 #include "Storage/BlocklistPurge.h"
 #include "Storage/DerivedDayStore.h"
 #include "Storage/Pruner.h"
@@ -106,11 +107,14 @@ double milliseconds(Clock::duration duration) {
 
 // Appends one row to each log in turn, one every two milliseconds (far more often than a
 // recorder does), for as long as `maintenance` rewrites three years of logs on another
-// thread. Reports the worst, 99th-percentile and median append.
+// thread. Reports the worst, 99th-percentile and median append. Each append is followed by
+// the same line appended to a file no log operation touches: its worst is what the disk and
+// the machine alone make an append wait, whatever the logs' locks do.
 template <class Maintenance>
 void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
     auto& logs = YearOfLogs::threeYears();
     std::vector<double> waits;
+    double worstUnrelated = 0;
     double worstAt = 0;
     double worst = 0;
     double maintenanceSeconds = 0;
@@ -152,6 +156,10 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
                 worst = waits.back();
                 worstAt = milliseconds(before - started) / 1000;
             }
+            const auto unrelated = Clock::now();
+            Files::appendLine(logs.directory / "unrelated.jsonl",
+                              "{\"row\":" + std::to_string(i) + "}");
+            worstUnrelated = std::max(worstUnrelated, milliseconds(Clock::now() - unrelated));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -164,6 +172,7 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
     state.counters["p99AppendMs"] = percentile(0.99);
     state.counters["medianAppendMs"] = percentile(0.5);
     state.counters["worstAppendAtSeconds"] = worstAt;
+    state.counters["worstUnrelatedAppendMs"] = worstUnrelated;
     state.counters["rewriteSeconds"] = maintenanceSeconds;
     state.counters["orderNotingSeconds"] = orderSeconds;
     reportMemory(state);
