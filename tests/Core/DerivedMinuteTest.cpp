@@ -138,7 +138,8 @@ TEST(DerivedMinute, RequiredKeysMissingOrAnyValueMalformedFailsTheRecord) {
 TEST(DerivedMinute, DayTextsReadAlikeWhicheverReaderTakesThem) {
     const auto documentRead = [](const std::string& text) {
         std::vector<DerivedMinute> minutes;
-        for (const auto& element : Json::array(Json::parse(text))) {
+        const auto parsed = Json::parse(text);
+        for (const auto& element : Json::array(parsed)) {
             minutes.push_back(DerivedMinute::decode(Json::object(element)));
         }
         return minutes;
