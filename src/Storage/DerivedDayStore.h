@@ -14,8 +14,9 @@ namespace larkvale {
 
 /// The derived minutes of each day, one file a day in "derived": "YYYY-MM-DD.json" (the day
 /// in the calendar given at construction) holding one JSON array of the minutes in the order
-/// saved. Each save replaces the day's file atomically, and one lock covers every read, save
-/// and removal, so a reader never sees half a day.
+/// saved. Each save replaces the day's file atomically, so a reader never sees half a day;
+/// one lock covers every save, removal and the opening of a file to read, and the reading
+/// itself runs outside it, so that many days can be read side by side.
 class DerivedDayStore final : public DerivedMinuteStore {
 public:
     /// Creates "derived" in `directory` (failure ignored: saves then fail quietly).
