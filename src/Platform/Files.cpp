@@ -140,21 +140,27 @@ bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t
 }
 
 bool readAll(const FileDescriptor& file, std::string& contents) {
-    contents.clear();
-    // Room for the whole file at once: no regrowing, and one read for most files.
+    // Read straight into the string: room it already has is reused without being cleared
+    // first, and asking for one byte more than the file holds ends most reads in one.
     const auto status = file.status();
-    if (status && status->size >= contents.capacity()) {
-        contents.reserve(static_cast<std::size_t>(status->size) + 1);
+    const std::size_t wanted = status ? static_cast<std::size_t>(status->size) + 1 : 0;
+    if (contents.size() < wanted) {
+        contents.resize(wanted);
     }
+    std::size_t used = 0;
     for (;;) {
-        const std::size_t room = contents.capacity() - contents.size();
-        const auto count = file.readAppending(contents, room > 0 ? room : 64 * 1024);
-        if (!count) {
-            return false;
+        if (used == contents.size()) {
+            contents.resize(used + 64 * 1024); // the file grew since it was measured
         }
-        if (*count == 0) {
-            return true;
+        const ssize_t count = ::read(file.get(), contents.data() + used, contents.size() - used);
+        if (count < 0 && errno == EINTR) {
+            continue;
         }
+        if (count <= 0) {
+            contents.resize(count == 0 ? used : 0);
+            return count == 0;
+        }
+        used += static_cast<std::size_t>(count);
     }
 }
 
