@@ -41,6 +41,21 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    disableMetric with title and toast); actionIdentifier(position)",
     "TrendPeriods: period(range, offset, now, calendar), label(range, offset, period, now,",
     "    calendar[, defaults]), dayStarts(period, calendar)",
+    "TrendChartBuckets: content(chart, minutes, range, period, now, calendar) -> bars or",
+    "    lines of TrendChart mode, purpose, signals; relevantMinutes, chartBuckets, lineSeries",
+    "BestsAndStreaksTiles: activeDayStreakTile, currentLockedInStreakTile,",
+    "    longestLockedInStreakTodayTile, personalBestTiles(bests, now, calendar),",
+    "    personalBestsCaption",
+    "StatsTiles: timeTiles, focusTiles, habitTiles, modeBars, purposeBars, appBars,",
+    "    sections(stats, range, calendar) -> StatsSections; percentText, clockText, weekdayText",
+    "DerivedDaySource{todayMinutes, history, read}: what the trends and stats pages follow;",
+    "    PastDayReader reads past days in the background; PastDayCache keeps them per day",
+    "StatsPageModel::create(source, settings, services): range, periodOffset, periodLabel,",
+    "    sections, rhythm, isLoading; setRange, goBack, goForward, pageDidAppear,",
+    "    pageDidDisappear, forgetPastDays",
+    "TrendsPageModel::create(source, settings, services): charts, recommendations,",
+    "    streakTiles, personalBestTiles, isLoadingHistory; state(chart), setRange, goBack,",
+    "    goForward per chart, pageDidAppear, pageDidDisappear, forgetPastDays",
 });
 
 } // namespace larkvale::PagesModule
