@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -71,9 +72,22 @@ struct YearOfDayFiles : bench::StorageDirectory {
         eventLog, minuteLog, dayFiles, overrides, [] { return AppSettings(); }, berlin());
 };
 
+struct Page;
+void warmUp(YearOfDayFiles& stored);
+
+// Made once, and one month shown once on a page of its own, so that what a process does
+// once (formatters, zone data) is not counted against a switch.
 YearOfDayFiles& year() {
     static YearOfDayFiles stored;
+    static const bool warm = (warmUp(stored), true);
+    (void)warm;
     return stored;
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // Times one step of the page until it is complete: the call on the main thread, then each
@@ -88,10 +102,12 @@ template <class Step>
 void measure(Run& run, ManualMainQueue& mainQueue, ThreadBackgroundTasks& background,
              const StatsPageModel& model, Step step) {
     const auto started = Clock::now();
+    // Main-thread pieces in the thread's CPU time: on a shared machine the wall clock would
+    // count the time others' work held the core.
     const auto timed = [&](auto work) {
-        const auto from = Clock::now();
+        const double from = threadCpuMs();
         work();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+        const double ms = threadCpuMs() - from;
         run.mainMs += ms;
         run.longestMainMs = std::max(run.longestMainMs, ms);
     };
@@ -104,8 +120,7 @@ void measure(Run& run, ManualMainQueue& mainQueue, ThreadBackgroundTasks& backgr
 }
 
 void report(benchmark::State& state, const Run& run) {
-    state.counters["longest_main_ms"] =
-        benchmark::Counter(run.longestMainMs, benchmark::Counter::kAvgIterations);
+    state.counters["longest_main_ms"] = run.longestMainMs;
     state.counters["main_ms"] = benchmark::Counter(run.mainMs, benchmark::Counter::kAvgIterations);
 }
 
@@ -123,6 +138,13 @@ struct Page {
     ThreadBackgroundTasks background{1};
     std::shared_ptr<StatsPageModel> model;
 };
+
+void warmUp(YearOfDayFiles& stored) {
+    Page page(stored);
+    Run run;
+    measure(run, page.mainQueue, page.background, *page.model,
+            [&] { page.model->setRange(TrendRange::month); });
+}
 
 void SwitchToMonth(benchmark::State& state) {
     YearOfDayFiles& stored = year();
