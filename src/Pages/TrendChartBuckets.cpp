@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 namespace larkvale {
@@ -24,20 +25,42 @@ std::string_view title(TrendChart chart) {
 
 namespace TrendChartBuckets {
 
-std::vector<DerivedMinute> relevantMinutes(std::span<const DerivedMinute> minutes,
+namespace {
+
+bool counts(const DerivedMinute& minute, TrendChart chart) {
+    switch (chart) {
+    case TrendChart::mode:
+        return minute.mode != Mode::absent;
+    case TrendChart::purpose:
+        return !isAway(minute.mode) && minute.purpose != Purpose::unknown;
+    case TrendChart::signals:
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<DerivedMinute> relevantMinutes(std::span<const std::span<const DerivedMinute>> days,
                                            TrendChart chart) {
+    std::size_t total = 0;
+    for (const auto day : days) {
+        total += day.size();
+    }
     std::vector<DerivedMinute> kept;
-    kept.reserve(minutes.size());
-    for (const DerivedMinute& minute : minutes) {
-        const bool counts = chart == TrendChart::mode ? minute.mode != Mode::absent
-                            : chart == TrendChart::purpose
-                                ? !isAway(minute.mode) && minute.purpose != Purpose::unknown
-                                : true;
-        if (counts) {
-            kept.push_back(minute);
-        }
+    kept.reserve(total);
+    for (const auto day : days) {
+        std::ranges::copy_if(day, std::back_inserter(kept), [chart](const DerivedMinute& minute) {
+            return counts(minute, chart);
+        });
     }
     return kept;
+}
+
+std::vector<DerivedMinute> relevantMinutes(std::span<const DerivedMinute> minutes,
+                                           TrendChart chart) {
+    const std::span<const DerivedMinute> one[] = {minutes};
+    return relevantMinutes(one, chart);
 }
 
 std::optional<double> minuteLevel(const DerivedMinute& minute) {
@@ -120,7 +143,14 @@ std::vector<ChartLineSeries> lineSeries(std::span<const MeterTrendBucket> bucket
 TrendChartContent content(TrendChart chart, std::span<const DerivedMinute> minutes,
                           TrendRange range, const DateInterval& period, Date now,
                           const Calendar& calendar) {
-    const std::vector<DerivedMinute> relevant = relevantMinutes(minutes, chart);
+    const std::span<const DerivedMinute> one[] = {minutes};
+    return content(chart, one, range, period, now, calendar);
+}
+
+TrendChartContent content(TrendChart chart, std::span<const std::span<const DerivedMinute>> days,
+                          TrendRange range, const DateInterval& period, Date now,
+                          const Calendar& calendar) {
+    const std::vector<DerivedMinute> relevant = relevantMinutes(days, chart);
     if (chart == TrendChart::signals) {
         const std::vector<MeterTrendBucket> buckets =
             TrendsCalculator::meterBuckets(relevant, range, period, now, calendar);

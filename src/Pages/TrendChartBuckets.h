@@ -49,10 +49,18 @@ namespace TrendChartBuckets {
 /// chart those neither away nor of unknown purpose, the signals chart all.
 std::vector<DerivedMinute> relevantMinutes(std::span<const DerivedMinute> minutes,
                                            TrendChart chart);
+/// The same over several days' lists, in order, as one list.
+std::vector<DerivedMinute> relevantMinutes(std::span<const std::span<const DerivedMinute>> days,
+                                           TrendChart chart);
 
 /// The chart over the period's buckets up to now; `minutes` are all minutes of the
 /// period's days, in day order. No minutes still give the period's empty buckets.
 TrendChartContent content(TrendChart chart, std::span<const DerivedMinute> minutes,
+                          TrendRange range, const DateInterval& period, Date now,
+                          const Calendar& calendar);
+/// The same with the period's days as separate lists, in day order: nothing is copied but
+/// the minutes the chart counts.
+TrendChartContent content(TrendChart chart, std::span<const std::span<const DerivedMinute>> days,
                           TrendRange range, const DateInterval& period, Date now,
                           const Calendar& calendar);
 

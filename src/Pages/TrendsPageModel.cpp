@@ -36,6 +36,7 @@ TrendsPageModel::TrendsPageModel(DerivedDaySource source, PageServices services)
         charts.emplace(chart, initialState(chart, now, calendar));
     }
     charts_.set(std::move(charts));
+    recentDays_.push_back({calendar.startOfDay(now), {}});
 }
 
 TrendChartState TrendsPageModel::initialState(TrendChart chart, Date now,
@@ -44,8 +45,8 @@ TrendChartState TrendsPageModel::initialState(TrendChart chart, Date now,
     state.range = defaultRange;
     state.period = TrendsCalculator::period(defaultRange, now, calendar);
     state.periodLabel = TrendPeriods::label(defaultRange, 0, state.period, now, calendar);
-    state.content =
-        TrendChartBuckets::content(chart, {}, defaultRange, state.period, now, calendar);
+    state.content = TrendChartBuckets::content(chart, std::span<const DerivedMinute>(),
+                                               defaultRange, state.period, now, calendar);
     return state;
 }
 
@@ -117,7 +118,7 @@ void TrendsPageModel::pageDidDisappear() {
 
 void TrendsPageModel::forgetPastDays() {
     pastDays_.clear();
-    historyDays_.clear();
+    recentDays_.erase(recentDays_.begin(), recentDays_.end() - 1);
     historyTodayStart_.reset();
     ++historyGeneration_;
     needsRecompute_ = true;
@@ -138,22 +139,26 @@ void TrendsPageModel::refreshIfNeeded() {
         return;
     }
     needsRecompute_ = false;
-    const std::vector<DayMinutes> days = recentDays(calendar);
+    const std::vector<DayMinutes>& days = recentDays(calendar);
     recommendations_.setIfChanged(TrendsCalculator::recommendations(days, calendar));
     updateBestsAndStreaks(days, calendar);
     updateBuckets();
 }
 
-std::vector<DayMinutes> TrendsPageModel::recentDays(const Calendar& calendar) const {
-    std::vector<DayMinutes> days = historyDays_;
-    days.push_back(
-        {historyTodayStart_.value_or(calendar.startOfDay(services_.clock.now())), *todayMinutes_});
-    return days;
+const std::vector<DayMinutes>& TrendsPageModel::recentDays(const Calendar& calendar) {
+    DayMinutes& today = recentDays_.back();
+    today.day = historyTodayStart_.value_or(calendar.startOfDay(services_.clock.now()));
+    if (isTodayEntryStale_) {
+        today.minutes = *todayMinutes_;
+        isTodayEntryStale_ = false;
+    }
+    return recentDays_;
 }
 
 void TrendsPageModel::todayMinutesChanged(
     std::shared_ptr<const std::vector<DerivedMinute>> minutes) {
     todayMinutes_ = std::move(minutes);
+    isTodayEntryStale_ = true;
     if (!isVisible_) {
         needsRecompute_ = true;
         return;
@@ -205,7 +210,7 @@ void TrendsPageModel::updateBuckets() {
         const DateInterval period =
             TrendPeriods::period(state.range, state.periodOffset, now, calendar);
         bool isLoading = false;
-        std::vector<DerivedMinute> minutes;
+        std::vector<std::span<const DerivedMinute>> days;
         for (const Date day : TrendPeriods::dayStarts(period, calendar)) {
             // Days after today count as missing until read once (as empty days).
             const std::vector<DerivedMinute>* dayMinutes =
@@ -215,14 +220,13 @@ void TrendsPageModel::updateBuckets() {
                 isLoading = true;
                 continue;
             }
-            minutes.insert(minutes.end(), dayMinutes->begin(), dayMinutes->end());
+            days.emplace_back(*dayMinutes);
         }
         state.period = period;
         state.periodLabel =
             TrendPeriods::label(state.range, state.periodOffset, period, now, calendar);
         state.isLoading = isLoading;
-        state.content =
-            TrendChartBuckets::content(chart, minutes, state.range, period, now, calendar);
+        state.content = TrendChartBuckets::content(chart, days, state.range, period, now, calendar);
         charts_.setIfChanged(std::move(charts));
     }
     const std::vector<Date> days(missing.begin(), missing.end());
@@ -260,12 +264,14 @@ void TrendsPageModel::finishLoadingHistory(PastDayCache::Days days, Date todaySt
     isLoadingHistory_.set(false);
     // Read before the past days were forgotten: it may hold what was purged.
     if (generation == historyGeneration_) {
-        historyDays_.clear();
-        historyDays_.reserve(days.size());
+        DayMinutes today = std::move(recentDays_.back());
+        recentDays_.clear();
+        recentDays_.reserve(days.size() + 1);
         for (auto& [day, minutes] : days) {
             pastDays_.put(day, minutes);
-            historyDays_.push_back({day, std::move(minutes)});
+            recentDays_.push_back({day, std::move(minutes)});
         }
+        recentDays_.push_back(std::move(today));
         historyTodayStart_ = todayStart;
         needsRecompute_ = true;
     }

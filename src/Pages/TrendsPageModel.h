@@ -90,7 +90,8 @@ private:
     TrendChartState initialState(TrendChart chart, Date now, const Calendar& calendar) const;
     void todayMinutesChanged(std::shared_ptr<const std::vector<DerivedMinute>> minutes);
     void refreshIfNeeded();
-    std::vector<DayMinutes> recentDays(const Calendar& calendar) const;
+    // The history, then today: today's entry is brought up to date here, not on every change.
+    const std::vector<DayMinutes>& recentDays(const Calendar& calendar);
     void updateBestsAndStreaks(const std::vector<DayMinutes>& days, const Calendar& calendar);
     void updateBuckets();
     void loadHistory(Date todayStart, const Calendar& calendar);
@@ -100,7 +101,9 @@ private:
     DerivedDaySource source_;
     PageServices services_;
     PastDayCache pastDays_;
-    std::vector<DayMinutes> historyDays_;
+    // The days of the history, oldest first, then today's (always there).
+    std::vector<DayMinutes> recentDays_;
+    bool isTodayEntryStale_ = true;
     std::optional<Date> historyTodayStart_;
     // Raised when the past days are forgotten: a history read begun before is dropped.
     std::uint64_t historyGeneration_ = 0;

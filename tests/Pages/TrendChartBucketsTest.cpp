@@ -197,16 +197,16 @@ TEST(TrendChartBuckets, NoMinutesStillGiveThePeriodsAxis) {
         SCOPED_TRACE(rawValue(c.range));
         const DateInterval period = TrendsCalculator::period(c.range, now, newYork());
         for (const TrendChart chart : {TrendChart::mode, TrendChart::purpose}) {
-            const auto content =
-                TrendChartBuckets::content(chart, {}, c.range, period, now, newYork());
+            const auto content = TrendChartBuckets::content(chart, std::span<const DerivedMinute>(),
+                                                            c.range, period, now, newYork());
             ASSERT_NE(content.bars(), nullptr);
             EXPECT_EQ(content.bars()->size(), c.buckets);
             for (const ChartBucket& bar : *content.bars()) {
                 EXPECT_TRUE(bar.values.empty());
             }
         }
-        const auto lines =
-            TrendChartBuckets::content(TrendChart::signals, {}, c.range, period, now, newYork());
+        const auto lines = TrendChartBuckets::content(
+            TrendChart::signals, std::span<const DerivedMinute>(), c.range, period, now, newYork());
         ASSERT_EQ(lines.lines()->size(), 4U);
         for (const ChartLineSeries& series : *lines.lines()) {
             // The hour range drops its minute in progress.
