@@ -8,10 +8,12 @@
 
 #include "Algorithm/DayBoundaries.h"
 #include "Algorithm/DerivationPipeline.h"
+#include "Algorithm/TrendsCalculator.h"
 #include "Core/AppSettings.h"
 #include "HeavyDay.h"
 #include "Pages/StatsPageModel.h"
 #include "Pages/Support/DayDerivation.h"
+#include "Pages/TrendPeriods.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualMainQueue.h"
 #include "Platform/Testing/ThreadBackgroundTasks.h"
@@ -201,8 +203,25 @@ void ReturnToAMonthAlreadyRead(benchmark::State& state) {
     report(state, run);
 }
 
+// The reading alone, as the page's reader does it in the background for the month.
+void ReadTheMonthsDayFiles(benchmark::State& state) {
+    YearOfDayFiles& stored = year();
+    const DateInterval month = TrendsCalculator::period(TrendRange::month, stored.now, berlin());
+    std::vector<DateInterval> days;
+    for (const Date day : TrendPeriods::dayStarts(month, berlin())) {
+        if (day < berlin().startOfDay(stored.now)) {
+            days.push_back(DayBoundaries::day(day, berlin()));
+        }
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stored.history->minutesForDays(days, stored.now));
+    }
+    state.counters["days"] = static_cast<double>(days.size());
+}
+
 } // namespace
 
+BENCHMARK(ReadTheMonthsDayFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchToMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SwitchToMonthThenPageBackThroughTheYear)
     ->UseManualTime()
