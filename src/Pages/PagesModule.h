@@ -54,6 +54,21 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    BackgroundPastDayReading(reader, tasks, mainQueue) runs the reader off it",
     "ApplicationIcons: icon(bundleIdentifier); DesktopApplicationIcons(workspace) reads the",
     "    desktop entry's Icon for desktop-file ids only",
+    "TrendChartBuckets: content(chart, minutes, range, period, now, calendar) -> bars or",
+    "    lines of TrendChart mode, purpose, signals; relevantMinutes, chartBuckets, lineSeries",
+    "BestsAndStreaksTiles: activeDayStreakTile, currentLockedInStreakTile,",
+    "    longestLockedInStreakTodayTile, personalBestTiles(bests, now, calendar),",
+    "    personalBestsCaption",
+    "StatsTiles: timeTiles, focusTiles, habitTiles, modeBars, purposeBars, appBars,",
+    "    sections(stats, range, calendar) -> StatsSections; percentText, clockText, weekdayText",
+    "DerivedDaySource{todayMinutes, history, read}: what the trends and stats pages follow;",
+    "    PastDayReader reads past days in the background; PastDayCache keeps them per day",
+    "StatsPageModel::create(source, settings, services): range, periodOffset, periodLabel,",
+    "    sections, rhythm, isLoading; setRange, goBack, goForward, pageDidAppear,",
+    "    pageDidDisappear, forgetPastDays",
+    "TrendsPageModel::create(source, settings, services): charts, recommendations,",
+    "    streakTiles, personalBestTiles, isLoadingHistory; state(chart), setRange, goBack,",
+    "    goForward per chart, pageDidAppear, pageDidDisappear, forgetPastDays",
 });
 
 } // namespace larkvale::PagesModule
