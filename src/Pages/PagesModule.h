@@ -41,6 +41,16 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    disableMetric with title and toast); actionIdentifier(position)",
     "TrendPeriods: period(range, offset, now, calendar), label(range, offset, period, now,",
     "    calendar[, defaults]), dayStarts(period, calendar)",
+    "SettingsPageModel::create(stores, services): switch and idle bindings, blocklist (add with",
+    "    a background purge then loadToday, remove), downloadTodayData, showDataFolder,",
+    "    openSystemSettings, recheckAccessibility, versionLine, quit; exportFailure published",
+    "ReportProblemModel::create(reporter, connection, mainQueue): message, email and",
+    "    includesDiagnostics fields; canSend, messageLengthWarning, send, startOver,",
+    "    pageDidAppear",
+    "AccountPageModel::create(connection, sync, updateControl, mainQueue): isSignedIn, signIn,",
+    "    signOut, syncSummary, updateMessage, errorMessage (a backend reply made readable)",
+    "AccountUpsell: usage(minutes, since, calendar), shouldShow(isSignedIn, settings, usage);",
+    "    AccountUpsellModel::create(...): isShowing, startTrial, dismiss, optOut, recheck",
 });
 
 } // namespace larkvale::PagesModule
