@@ -7,6 +7,7 @@
 #include "Storage/DayFileName.h"
 #include "Storage/TodayExport.h"
 
+#include <exception>
 #include <set>
 #include <utility>
 
@@ -37,6 +38,20 @@ void setEnabled(SettingsController& settings, EventType type, bool enabled) {
 void setEnabled(SettingsController& settings, ContextMetric metric, bool enabled) {
     settings.setContextMetricEnabled(metric, enabled);
 }
+
+// The purge reports its own failures; anything escaping it is unexpected.
+void reportFailure(ErrorReporter& reporter, const std::exception_ptr& failure,
+                   std::string_view context) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        reporter.report(error, context);
+    } catch (...) {
+        reporter.report("unknown exception", std::nullopt, context);
+    }
+}
+
+constexpr std::string_view purgeContext = "purge a blocked term";
 
 } // namespace
 
@@ -132,9 +147,12 @@ void SettingsPageModel::addBlocklistTerm(std::string_view term) {
         services_.backgroundTasks, services_.mainQueue,
         [term = std::string(term), &events = stores_.eventStore, &minutes = stores_.minuteStore,
          &days = stores_.derivedStore] { BlocklistPurge::purge(term, events, minutes, days); },
-        [&coordinator = stores_.coordinator](BackgroundResult<void>) {
-            // The purge reports its own failures; today is read again from whatever the
-            // logs now hold.
+        [&coordinator = stores_.coordinator,
+         &reporter = services_.errorReporter](BackgroundResult<void> result) {
+            if (!result.hasValue()) {
+                reportFailure(reporter, result.error(), purgeContext);
+            }
+            // Today is read again from whatever the logs now hold.
             coordinator.loadToday();
         });
 }
