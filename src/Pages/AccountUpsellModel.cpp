@@ -51,6 +51,7 @@ void AccountUpsellModel::optOut() {
 }
 
 void AccountUpsellModel::recheck() {
+    assertMainThread(services_.mainQueue);
     const AppSettings& settings = settings_.settings().value();
     if (!AccountUpsell::isEligible(connection_.isSignedIn().value(), settings)) {
         isShowing_.setIfChanged(false);

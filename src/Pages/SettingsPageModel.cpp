@@ -140,6 +140,7 @@ std::vector<std::string> SettingsPageModel::blocklistTerms() const {
 }
 
 void SettingsPageModel::addBlocklistTerm(std::string_view term) {
+    assertMainThread(services_.mainQueue);
     stores_.settings.addBlocklistTerm(term);
     // A term listed before in another spelling is purged again all the same: rows may have
     // been recorded under it before it was listed.
@@ -166,6 +167,7 @@ std::string SettingsPageModel::exportFileName(Date date, const Calendar& calenda
 }
 
 void SettingsPageModel::downloadTodayData() {
+    assertMainThread(services_.mainQueue);
     const Date day = services_.clock.now();
     services_.saveDialog.chooseDestination(
         exportFileName(day, stores_.calendar),
