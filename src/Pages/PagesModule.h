@@ -69,6 +69,16 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "TrendsPageModel::create(source, settings, services): charts, recommendations,",
     "    streakTiles, personalBestTiles, isLoadingHistory; state(chart), setRange, goBack,",
     "    goForward per chart, pageDidAppear, pageDidDisappear, forgetPastDays",
+    "SettingsPageModel::create(stores, services): switch and idle bindings, blocklist (add with",
+    "    a background purge then loadToday, remove), downloadTodayData, showDataFolder,",
+    "    openSystemSettings, recheckAccessibility, versionLine, quit; exportFailure published",
+    "ReportProblemModel::create(reporter, connection, mainQueue): message, email and",
+    "    includesDiagnostics fields; canSend, messageLengthWarning, send, startOver,",
+    "    pageDidAppear",
+    "AccountPageModel::create(connection, sync, updateControl, mainQueue): isSignedIn, signIn,",
+    "    signOut, syncSummary, updateMessage, errorMessage (a backend reply made readable)",
+    "AccountUpsell: usage(minutes, since, calendar), shouldShow(isSignedIn, settings, usage);",
+    "    AccountUpsellModel::create(...): isShowing, startTrial, dismiss, optOut, recheck",
 });
 
 } // namespace larkvale::PagesModule

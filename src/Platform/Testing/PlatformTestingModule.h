@@ -19,6 +19,10 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "can be made to fail",
     "RecordingBrowserOpener: records the addresses it is asked to open; can play a desktop "
     "without a browser",
+    "ScriptedSaveDialog, RecordingDesktop, FakeApplicationLifecycle: a save dialog the test "
+    "answers, a desktop recording the folders and panels it shows, an application the test "
+    "activates",
+    "QueuedBackgroundTasks: background work held until the test runs it",
     "ManualNetworkAvailability: a network the test takes offline and back",
     "ManualContinuousTimers: continuous timers on a manual main queue, recording each delay",
     "CallLog: what a fake port was asked, in order, and which calls fail",
