@@ -39,6 +39,10 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    titleHiddenSessionIdentifier(sessions, isAccessibilityTrusted)",
     "StreamRowActions::plan(row) -> [RowActionPlan] (disableEventType, blockTerm,",
     "    disableMetric with title and toast); actionIdentifier(position)",
+    "ActivityPageModel::make(sources, services): the activity stream's meterDials, rows,",
+    "    totalRowCount, hasMoreEvents and filters; kindBinding(kind), filterSummary(),",
+    "    resetFilters(), loadMore(), loadMoreAction(); rows' actions block and purge terms;",
+    "    the logs are read and purged in the background",
     "TrendPeriods: period(range, offset, now, calendar), label(range, offset, period, now,",
     "    calendar[, defaults]), dayStarts(period, calendar)",
 });

@@ -1,0 +1,150 @@
+// The activity stream over a year of logs: its first page and a reload, split into what runs
+// on the main thread (the reported time) and what runs in the background.
+
+#include "Core/ErrorReporter.h"
+#include "Pages/ActivityPageModel.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/ManualContinuousTimers.h"
+#include "Platform/Testing/ManualMainQueue.h"
+#include "Platform/Testing/ThreadBackgroundTasks.h"
+#include "Storage/DerivedDayStore.h"
+#include "Storage/PurposeOverridesFile.h"
+#include "Storage/SettingsController.h"
+#include "Storage/SettingsFile.h"
+#include "Support/TemporaryDirectory.h"
+#include "YearOfLogs.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace larkvale {
+namespace {
+
+using bench::YearOfLogs;
+using Steady = std::chrono::steady_clock;
+
+// Everything the page is built on, over the year of logs, an hour before its last midnight.
+struct Stream {
+    Stream()
+        : events(logs.open<EventLogFile>()), minutes(logs.open<SessionMinuteLogFile>()),
+          clock(logs.end() - std::chrono::hours(1)) {
+        coordinator.loadToday();
+        settle();
+    }
+
+    void settle() {
+        do {
+            background.waitUntilIdle();
+        } while (mainQueue.runPending() > 0);
+    }
+
+    std::shared_ptr<ActivityPageModel> makeModel() {
+        return ActivityPageModel::make(
+            {recorderEvents, *events, *minutes, dayFiles, coordinator, settings, toasts},
+            {mainQueue, background, clock, [] { return true; }});
+    }
+
+    YearOfLogs& logs = YearOfLogs::shared();
+    std::unique_ptr<EventLogFile> events;
+    std::unique_ptr<SessionMinuteLogFile> minutes;
+    Support::TemporaryDirectory directory;
+    ErrorReporter reporter{{directory.path(), {}, "", nullptr, "bench", "bench"}};
+    DerivedDayStore dayFiles{directory.path(), Calendar::utc(), reporter};
+    SettingsFile settingsFile{directory.path(), reporter};
+    PurposeOverridesFile overrides{directory.path()};
+    ManualClock clock;
+    ManualMainQueue mainQueue{clock};
+    ThreadBackgroundTasks background{1};
+    SettingsController settings{settingsFile, mainQueue};
+    Emitter<const Event&> recorderEvents;
+    ManualContinuousTimers timers{mainQueue};
+    ToastCenter toasts{timers};
+    DerivationCoordinator coordinator{
+        *events,         *minutes,
+        dayFiles,        settings,
+        overrides,       recorderEvents,
+        Calendar::utc(), DerivationCoordinator::Services{mainQueue, background, clock}};
+};
+
+// Main-thread time of one piece of work: `onMain` before the background runs and the
+// results handed back after it.
+template <class OnMain>
+void measure(benchmark::State& state, Stream& stream, OnMain onMain, Steady::duration& main,
+             Steady::duration& background) {
+    const auto started = Steady::now();
+    onMain();
+    const auto asked = Steady::now();
+    stream.background.waitUntilIdle();
+    const auto read = Steady::now();
+    while (stream.mainQueue.runPending() > 0) {
+        stream.background.waitUntilIdle();
+    }
+    const auto shown = Steady::now();
+    main += (asked - started) + (shown - read);
+    background += read - asked;
+    state.SetIterationTime(
+        std::chrono::duration<double>((asked - started) + (shown - read)).count());
+}
+
+void report(benchmark::State& state, const ActivityPageModel& model, Steady::duration main,
+            Steady::duration background) {
+    const auto perIteration = [&](Steady::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["main_ms"] = perIteration(main);
+    state.counters["background_ms"] = perIteration(background);
+    state.counters["rows"] = static_cast<double>(model.totalRowCount().value());
+}
+
+void FirstPage(benchmark::State& state) {
+    Stream stream;
+    Steady::duration main{};
+    Steady::duration background{};
+    std::shared_ptr<ActivityPageModel> model;
+    for (auto _ : state) {
+        model.reset();
+        measure(
+            state, stream, [&] { model = stream.makeModel(); }, main, background);
+    }
+    report(state, *model, main, background);
+}
+
+// A blocklist change reads as many events again as the page shows: the first page, or ten.
+void Reload(benchmark::State& state) {
+    Stream stream;
+    const auto model = stream.makeModel();
+    stream.settle();
+    for (int page = 1; page < state.range(0); ++page) {
+        model->loadMore();
+        stream.settle();
+    }
+    Steady::duration main{};
+    Steady::duration background{};
+    bool blocked = false;
+    for (auto _ : state) {
+        measure(
+            state, stream,
+            [&] {
+                // Delivered on the next turn, which starts the reload.
+                if (blocked) {
+                    stream.settings.removeBlocklistTerm("Nothing is named this");
+                } else {
+                    stream.settings.addBlocklistTerm("Nothing is named this");
+                }
+                blocked = !blocked;
+                stream.mainQueue.runPending();
+            },
+            main, background);
+    }
+    report(state, *model, main, background);
+}
+
+BENCHMARK(FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Reload)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace larkvale
+
+BENCHMARK_MAIN();
