@@ -420,6 +420,10 @@ TEST_F(ActivityPageModelTest, BlockingATermPurgesTheLogsShowsTheToastAndReadsThe
         EXPECT_NE(row.title, "Slack");
     }
     EXPECT_EQ(rig.model->totalRowCount().value(), 4);
+    // Today was read again by the coordinator after the purge.
+    for (const SessionMinute& minute : rig.coordinator->todayBuckets().value()) {
+        EXPECT_EQ(minute.keyPresses, minute.sessionIdentifier == editor.id ? 120 : 0);
+    }
 }
 
 TEST_F(ActivityPageModelTest, TodaysSessionsTakeTheirMinutesFromTheCoordinatorOnly) {
@@ -429,7 +433,7 @@ TEST_F(ActivityPageModelTest, TodaysSessionsTakeTheirMinutesFromTheCoordinatorOn
     rig.launch(plus(today, 13, 2));
     rig.settle();
 
-    EXPECT_TRUE(rig.minuteLog.reads.empty()) << "today's minutes come from the rig.coordinator";
+    EXPECT_TRUE(rig.minuteLog.reads.empty()) << "today's minutes come from the coordinator";
     const TableRow* row = rig.rowWithId(editor.id);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->totals, "120 keys · 1 minute active");
@@ -439,6 +443,26 @@ TEST_F(ActivityPageModelTest, TodaysSessionsTakeTheirMinutesFromTheCoordinatorOn
     rig.recorder.record(rig.event(EventKind::displayWoke, plus(today, 13, 3)));
     rig.settle();
     EXPECT_EQ(rig.rowWithId(editor.id)->duration, "3m 5s");
+}
+
+TEST_F(ActivityPageModelTest, AfterMidnightYesterdaysMinutesAreReadFromTheLog) {
+    const Event editor = rig.sessionStart(plus(today, 23), "Editor", "notes.txt");
+    rig.eventFile.append(editor);
+    rig.eventFile.append(rig.sessionEnd(editor, plus(today, 23, 5)));
+    for (int i = 0; i < 5; ++i) {
+        rig.minuteFile.append(rig.typing(editor, plus(today, 23, i)));
+    }
+    rig.launch(plus(today, 23, 30));
+    rig.settle();
+    ASSERT_TRUE(rig.minuteLog.reads.empty());
+
+    mainQueue.advance(Seconds(3600));
+    rig.settle();
+
+    const Date tomorrow = at(2025, 6, 11);
+    ASSERT_EQ(rig.coordinator->today().start, tomorrow);
+    EXPECT_EQ(rig.minuteLog.reads, (std::vector<DateInterval>{{plus(today, 22, 59), tomorrow}}));
+    EXPECT_EQ(rig.rowWithId(editor.id)->totals, "600 keys · 5 minutes active");
 }
 
 TEST_F(ActivityPageModelTest, RowsOfOneInstantKeepTheOrderSessionMediaEvent) {
