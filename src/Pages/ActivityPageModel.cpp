@@ -133,8 +133,6 @@ void ActivityPageModel::start() {
         [](ActivityPageModel& model, const Blocklist&) { model.reloadFromStore(); });
 }
 
-// MARK: Filters
-
 void ActivityPageModel::setFilters(ActivityFilters filters) {
     if (filters_.setIfChanged(std::move(filters))) {
         rebuildRows();
@@ -170,8 +168,6 @@ std::optional<std::string> ActivityPageModel::filterSummary() const {
     const std::string noun = standard ? "short session" : "row";
     return "Hiding " + std::to_string(hidden) + " " + noun + (hidden == 1 ? "" : "s");
 }
-
-// MARK: Reading the logs
 
 void ActivityPageModel::loadMore() {
     enqueue(ReadPage{});
@@ -369,8 +365,6 @@ ActivityPageModel::wantedMinutesWindow(std::optional<Date> earliest) const {
     return minutesWindow(earliest, sources_.coordinator.today().start);
 }
 
-// MARK: Live changes
-
 void ActivityPageModel::receive(const Event& event) {
     if (!knownEventIdentifiers_.insert(event.id).second) {
         return;
@@ -390,8 +384,6 @@ void ActivityPageModel::updateMeterDials(const Meters& meters) {
     }
     meterDials_.setIfChanged(std::move(dials));
 }
-
-// MARK: The stream
 
 void ActivityPageModel::rebuildRows() {
     std::vector<Event> events(liveEvents_.begin(), liveEvents_.end());
