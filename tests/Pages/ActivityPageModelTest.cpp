@@ -11,6 +11,7 @@
 #include "Platform/Testing/ManualContinuousTimers.h"
 #include "Platform/Testing/ManualMainQueue.h"
 #include "Platform/Testing/QueuedBackgroundTasks.h"
+#include "Platform/Testing/ThreadBackgroundTasks.h"
 #include "Storage/DerivedDayStore.h"
 #include "Storage/EventLogFile.h"
 #include "Storage/PurposeOverridesFile.h"
@@ -102,8 +103,13 @@ Date plus(Date date, int hours, int minutes = 0, int seconds = 0) {
 // A storage directory with its logs, the recorder, the coordinator and the settings, as the
 // composition root builds them, and the page model over them.
 struct Rig {
+    // `finish` runs, or waits for, the background work handed out so far.
+    Rig(ManualClock& theClock, ManualMainQueue& theQueue, BackgroundTasks& theTasks,
+        std::function<void()> finish)
+        : clock(theClock), mainQueue(theQueue), background(theTasks),
+          finishBackground(std::move(finish)) {}
     Rig(ManualClock& theClock, ManualMainQueue& theQueue, QueuedBackgroundTasks& theTasks)
-        : clock(theClock), mainQueue(theQueue), background(theTasks) {}
+        : Rig(theClock, theQueue, theTasks, [&theTasks] { theTasks.runAll(); }) {}
 
     // Events with identifiers in the order they are made.
     Event event(EventKind kind, Date date, std::optional<std::string> app = std::nullopt) {
@@ -167,9 +173,9 @@ struct Rig {
 
     // Runs background work and what it hands back until nothing is left.
     void settle() {
-        while (background.queuedCount() > 0 || mainQueue.runPending() > 0) {
-            background.runAll();
-        }
+        do {
+            finishBackground();
+        } while (mainQueue.runPending() > 0);
     }
 
     std::vector<std::string> rowIds() const {
@@ -196,7 +202,8 @@ struct Rig {
 
     ManualClock& clock;
     ManualMainQueue& mainQueue;
-    QueuedBackgroundTasks& background;
+    BackgroundTasks& background;
+    std::function<void()> finishBackground;
     Support::TemporaryDirectory directory;
     ErrorReporter reporter{{directory.path(), {}, "", nullptr, "1.0", "Test OS"}};
     SyncStateFile syncState{directory.path()};
@@ -336,6 +343,36 @@ TEST_F(ActivityPageModelTest, EventsRecordedWhileTheLogIsReadShowExactlyOnce) {
             EXPECT_EQ(page.totalRowCount().value(), 6);
         }
     }
+}
+
+// The same on real threads: events recorded while pages load and reloads run, each step
+// handed back whenever the threads are done with it.
+TEST_F(ActivityPageModelTest, OnRealThreadsNoEventIsLostOrShownTwice) {
+    ThreadBackgroundTasks threads{2};
+    Rig one(clock, mainQueue, threads, [&threads] { threads.waitUntilIdle(); });
+    const auto stored = one.storeSystemEvents(150, plus(today, 12));
+    auto& page = one.launch(plus(today, 14));
+    std::vector<Event> recorded;
+    for (int i = 0; i < 40; ++i) {
+        recorded.insert(recorded.begin(),
+                        one.event(i % 2 == 0 ? EventKind::displaySlept : EventKind::displayWoke,
+                                  plus(today, 12, i, 30)));
+        one.recorder.record(recorded.front());
+        if (i % 10 == 3) {
+            page.loadMore();
+        } else if (i % 10 == 7) {
+            one.settings.addBlocklistTerm("Term " + std::to_string(i));
+        }
+        mainQueue.runPending();
+    }
+    one.settle();
+
+    std::vector<Event> everything = recorded;
+    everything.insert(everything.end(), stored.begin(), stored.end());
+    const auto ids = one.rowIds();
+    // The newest events, without a gap or a repeat.
+    ASSERT_GE(ids.size(), 140u);
+    EXPECT_EQ(ids, idsOf(everything, ids.size()));
 }
 
 TEST_F(ActivityPageModelTest, ALiveEventAlreadyLoadedChangesNothing) {
