@@ -141,8 +141,36 @@ void Reload(benchmark::State& state) {
     report(state, *model, main, background);
 }
 
+// Every recorded event rebuilds the whole stream on the main thread: one page, or ten.
+void LiveEvent(benchmark::State& state) {
+    Stream stream;
+    const auto model = stream.makeModel();
+    stream.settle();
+    for (int page = 1; page < state.range(0); ++page) {
+        model->loadMore();
+        stream.settle();
+    }
+    Steady::duration main{};
+    Steady::duration background{};
+    Date date = stream.clock.now();
+    for (auto _ : state) {
+        date += std::chrono::seconds(1);
+        const Event event({.id = Uuid::random(),
+                           .date = date,
+                           .timezone = "Europe/Berlin",
+                           .kind = EventKind::sessionStart,
+                           .app = "Firefox",
+                           .title = "Release notes",
+                           .startReason = SessionStartReason::appSwitch});
+        measure(
+            state, stream, [&] { stream.recorderEvents.emit(event); }, main, background);
+    }
+    report(state, *model, main, background);
+}
+
 BENCHMARK(FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reload)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveEvent)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace larkvale
