@@ -67,91 +67,90 @@ struct Stream {
         Calendar::utc(), DerivationCoordinator::Services{mainQueue, background, clock}};
 };
 
-// Main-thread time of one piece of work: `onMain` before the background runs and the
-// results handed back after it.
-template <class OnMain>
-void measure(benchmark::State& state, Stream& stream, OnMain onMain, Steady::duration& main,
-             Steady::duration& background) {
-    const auto started = Steady::now();
-    onMain();
-    const auto asked = Steady::now();
-    stream.background.waitUntilIdle();
-    const auto read = Steady::now();
-    while (stream.mainQueue.runPending() > 0) {
+// Main-thread and background time over a benchmark's iterations.
+class Timing {
+public:
+    // One piece of work: `onMain` before the background runs and the results handed back
+    // after it count as the main thread's.
+    template <class OnMain> void measure(benchmark::State& state, Stream& stream, OnMain onMain) {
+        const auto started = Steady::now();
+        onMain();
+        const auto asked = Steady::now();
         stream.background.waitUntilIdle();
+        const auto read = Steady::now();
+        while (stream.mainQueue.runPending() > 0) {
+            stream.background.waitUntilIdle();
+        }
+        const auto shown = Steady::now();
+        main_ += (asked - started) + (shown - read);
+        background_ += read - asked;
+        state.SetIterationTime(
+            std::chrono::duration<double>((asked - started) + (shown - read)).count());
     }
-    const auto shown = Steady::now();
-    main += (asked - started) + (shown - read);
-    background += read - asked;
-    state.SetIterationTime(
-        std::chrono::duration<double>((asked - started) + (shown - read)).count());
-}
 
-void report(benchmark::State& state, const ActivityPageModel& model, Steady::duration main,
-            Steady::duration background) {
-    const auto perIteration = [&](Steady::duration total) {
-        return std::chrono::duration<double, std::milli>(total).count() /
-               static_cast<double>(state.iterations());
-    };
-    state.counters["main_ms"] = perIteration(main);
-    state.counters["background_ms"] = perIteration(background);
-    state.counters["rows"] = static_cast<double>(model.totalRowCount().value());
+    void report(benchmark::State& state, const ActivityPageModel& model) const {
+        const auto perIteration = [&](Steady::duration total) {
+            return std::chrono::duration<double, std::milli>(total).count() /
+                   static_cast<double>(state.iterations());
+        };
+        state.counters["main_ms"] = perIteration(main_);
+        state.counters["background_ms"] = perIteration(background_);
+        state.counters["rows"] = static_cast<double>(model.totalRowCount().value());
+    }
+
+private:
+    Steady::duration main_{};
+    Steady::duration background_{};
+};
+
+// A model that has read `pages` pages of events.
+std::shared_ptr<ActivityPageModel> pagedModel(Stream& stream, std::int64_t pages) {
+    auto model = stream.makeModel();
+    stream.settle();
+    for (std::int64_t page = 1; page < pages; ++page) {
+        model->loadMore();
+        stream.settle();
+    }
+    return model;
 }
 
 void FirstPage(benchmark::State& state) {
     Stream stream;
-    Steady::duration main{};
-    Steady::duration background{};
+    Timing timing;
     std::shared_ptr<ActivityPageModel> model;
     for (auto _ : state) {
         model.reset();
-        measure(
-            state, stream, [&] { model = stream.makeModel(); }, main, background);
+        timing.measure(state, stream, [&] { model = stream.makeModel(); });
     }
-    report(state, *model, main, background);
+    timing.report(state, *model);
 }
 
 // A blocklist change reads as many events again as the page shows: the first page, or ten.
 void Reload(benchmark::State& state) {
     Stream stream;
-    const auto model = stream.makeModel();
-    stream.settle();
-    for (int page = 1; page < state.range(0); ++page) {
-        model->loadMore();
-        stream.settle();
-    }
-    Steady::duration main{};
-    Steady::duration background{};
+    const auto model = pagedModel(stream, state.range(0));
+    Timing timing;
     bool blocked = false;
     for (auto _ : state) {
-        measure(
-            state, stream,
-            [&] {
-                // Delivered on the next turn, which starts the reload.
-                if (blocked) {
-                    stream.settings.removeBlocklistTerm("Nothing is named this");
-                } else {
-                    stream.settings.addBlocklistTerm("Nothing is named this");
-                }
-                blocked = !blocked;
-                stream.mainQueue.runPending();
-            },
-            main, background);
+        timing.measure(state, stream, [&] {
+            // Delivered on the next turn, which starts the reload.
+            if (blocked) {
+                stream.settings.removeBlocklistTerm("Nothing is named this");
+            } else {
+                stream.settings.addBlocklistTerm("Nothing is named this");
+            }
+            blocked = !blocked;
+            stream.mainQueue.runPending();
+        });
     }
-    report(state, *model, main, background);
+    timing.report(state, *model);
 }
 
 // Every recorded event rebuilds the whole stream on the main thread: one page, or ten.
 void LiveEvent(benchmark::State& state) {
     Stream stream;
-    const auto model = stream.makeModel();
-    stream.settle();
-    for (int page = 1; page < state.range(0); ++page) {
-        model->loadMore();
-        stream.settle();
-    }
-    Steady::duration main{};
-    Steady::duration background{};
+    const auto model = pagedModel(stream, state.range(0));
+    Timing timing;
     Date date = stream.clock.now();
     for (auto _ : state) {
         date += std::chrono::seconds(1);
@@ -162,10 +161,9 @@ void LiveEvent(benchmark::State& state) {
                            .app = "Firefox",
                            .title = "Release notes",
                            .startReason = SessionStartReason::appSwitch});
-        measure(
-            state, stream, [&] { stream.recorderEvents.emit(event); }, main, background);
+        timing.measure(state, stream, [&] { stream.recorderEvents.emit(event); });
     }
-    report(state, *model, main, background);
+    timing.report(state, *model);
 }
 
 BENCHMARK(FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
