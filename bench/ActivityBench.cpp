@@ -39,9 +39,11 @@ struct Stream {
         } while (mainQueue.runPending() > 0);
     }
 
-    std::shared_ptr<ActivityPageModel> makeModel() {
+    std::shared_ptr<ActivityPageModel> makeModel() { return makeModel(*events, *minutes); }
+    std::shared_ptr<ActivityPageModel> makeModel(EventStore& eventLog,
+                                                 SessionMinuteStore& minuteLog) {
         return ActivityPageModel::make(
-            {recorderEvents, *events, *minutes, dayFiles, coordinator, settings, toasts},
+            {recorderEvents, eventLog, minuteLog, dayFiles, coordinator, settings, toasts},
             {mainQueue, background, clock, [] { return true; }});
     }
 
@@ -114,13 +116,25 @@ std::shared_ptr<ActivityPageModel> pagedModel(Stream& stream, std::int64_t pages
     return model;
 }
 
+// The first page as at launch, over logs just opened (argument 1), or again over logs that
+// have read it before (0).
 void FirstPage(benchmark::State& state) {
     Stream stream;
     Timing timing;
     std::shared_ptr<ActivityPageModel> model;
+    std::unique_ptr<EventLogFile> events;
+    std::unique_ptr<SessionMinuteLogFile> minutes;
     for (auto _ : state) {
         model.reset();
-        timing.measure(state, stream, [&] { model = stream.makeModel(); });
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            events = stream.logs.open<EventLogFile>();
+            minutes = stream.logs.open<SessionMinuteLogFile>();
+            state.ResumeTiming();
+        }
+        timing.measure(state, stream, [&] {
+            model = events ? stream.makeModel(*events, *minutes) : stream.makeModel();
+        });
     }
     timing.report(state, *model);
 }
@@ -166,7 +180,7 @@ void LiveEvent(benchmark::State& state) {
     timing.report(state, *model);
 }
 
-BENCHMARK(FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPage)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reload)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LiveEvent)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
