@@ -45,6 +45,19 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    the logs are read and purged in the background",
     "TrendPeriods: period(range, offset, now, calendar), label(range, offset, period, now,",
     "    calendar[, defaults]), dayStarts(period, calendar)",
+    "PastDayPreviewText(calendar, locale): durationText, timeRange, ribbonSegments,",
+    "    videoIntervals, axisLabels, nightIntervals, tiles(summary, appHistory),",
+    "    switchFrequency, purposeShares, appRows; PastDayTile, PastDayAppRow,",
+    "    PastDayAppHistoryState",
+    "PastDayPreviewModel::make(reading, icons, purposeTable, clock, mainQueue, calendar,",
+    "    locale): display (PastDayPreviewDisplay with its breakdown: purposes, opened apps or",
+    "    hidden), load() (loading, then the system history, then the app switches; the newest",
+    "    load wins), icon(bundleIdentifier) cached with its misses; static display(summary,",
+    "    window, isReadingAppHistory, text)",
+    "PastDayReading: readSystemHistory, readFrontmostChanges answered on the main thread;",
+    "    BackgroundPastDayReading(reader, tasks, mainQueue) runs the reader off it",
+    "ApplicationIcons: icon(bundleIdentifier); DesktopApplicationIcons(workspace) reads the",
+    "    desktop entry's Icon for desktop-file ids only",
 });
 
 } // namespace larkvale::PagesModule
