@@ -13,7 +13,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "time order and runs posted work",
     "InlineBackgroundTasks, ThreadBackgroundTasks: background work inline or on real "
     "threads, with waitUntilIdle()",
-    "QueuedBackgroundTasks: background work held until the test runs it, one at a time",
+    "QueuedBackgroundTasks: background work that waits until the test runs it (runNext, runAll)",
     "ScopedLocale: puts the whole process in another locale until destroyed",
     "InMemoryCredentialStore: a credential store in memory whose reads, saves and removals "
     "can be made to fail",
