@@ -34,7 +34,12 @@ SystemServices::SystemServices()
         applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
                                                          DesktopEntry::localeSuffixes(environment));
         x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
-        accessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
+        windowAccessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
+        accessibility =
+            std::make_unique<DesktopAccessibility>(*windowAccessibility, elementAccessibility);
+        // Joins the accessibility bus now: the first focus change would otherwise spend its
+        // question budget on starting the bus and never watch the focused element.
+        elementAccessibility.isProcessTrusted();
         inputCounters = std::make_unique<X11InputCounters>(*x11);
     } else {
         std::fprintf(stderr, "Larkvale: no X11 display, so window focus, titles, input counts "
