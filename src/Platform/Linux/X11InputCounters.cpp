@@ -175,6 +175,7 @@ void X11InputCounters::handleRaw(std::uint16_t type, std::uint32_t detail, std::
         heldButtons_.erase(detail);
         return;
     case XCB_INPUT_RAW_MOTION:
+        pointerMoved_ = true;
         if (heldButtons_.contains(1)) {
             count(InputEventType::leftMouseDragged);
         } else if (heldButtons_.contains(3)) {
@@ -214,14 +215,24 @@ std::uint32_t X11InputCounters::eventSourceCounter(InputEventType type) {
 }
 
 ScreenPoint X11InputCounters::mouseLocation() {
+    // The sampler reads once a second: what came since is handed out now, which also ends
+    // the connection's rest without a wake-up of its own.
+    connection_.dispatchBatch();
+    // The pointer moves only with motion events, so a still one needs no round trip.
+    if (pointer_ && !pointerMoved_ && hearsInput()) {
+        return *pointer_;
+    }
     xcb_connection_t* c = connection_.connection();
     const auto pointer =
         owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_.root()), nullptr));
     connection_.scheduleDispatch();
     if (!pointer) {
+        pointer_.reset();
         return {};
     }
-    return {pointer->root_x / scale_, pointer->root_y / scale_};
+    pointerMoved_ = false;
+    pointer_ = ScreenPoint{pointer->root_x / scale_, pointer->root_y / scale_};
+    return *pointer_;
 }
 
 } // namespace larkvale

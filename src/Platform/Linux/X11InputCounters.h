@@ -34,6 +34,8 @@ public:
 
     std::uint32_t eventSourceCounter(InputEventType type) override;
     /// The pointer in points: pixels divided by the screen scale (Xft.dpi / 96, at least 1).
+    /// Asks the server only after motion was heard since the last answer (always without
+    /// XInput). Hands out the events that have arrived first.
     ScreenPoint mouseLocation() override;
     std::int64_t pasteboardChangeCount() override { return pasteboardChanges_; }
 
@@ -67,6 +69,9 @@ private:
     std::int64_t pasteboardChanges_ = 0;
     std::optional<xcb_timestamp_t> lastClipboardChange_;
     double scale_ = 1;
+    // The pointer as last asked, and whether it has moved since.
+    std::optional<ScreenPoint> pointer_;
+    bool pointerMoved_ = true;
 };
 
 } // namespace larkvale
