@@ -40,7 +40,15 @@ SystemServices::SystemServices()
         // Joins the accessibility bus now: the first focus change would otherwise spend its
         // question budget on starting the bus and never watch the focused element.
         elementAccessibility.isProcessTrusted();
-        inputCounters = std::make_unique<X11InputCounters>(*x11);
+        // Raw input streams in while the user types and moves the pointer, and is needed
+        // only when the sampler reads the counters: on a connection of its own it costs no
+        // wake-ups, and window switches on the other are heard at once.
+        inputConnection = XcbConnection::open();
+        if (inputConnection) {
+            inputConnection->dispatchOnlyWhenRead(inputIdleDrainMilliseconds);
+        }
+        inputCounters =
+            std::make_unique<X11InputCounters>(inputConnection ? *inputConnection : *x11);
     } else {
         std::fprintf(stderr, "Larkvale: no X11 display, so window focus, titles, input counts "
                              "and clipboard changes are not recorded.\n");

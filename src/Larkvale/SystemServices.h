@@ -60,10 +60,14 @@ public:
     // and answers nothing when the accessibility bus is absent.
     AtSpiAccessibility elementAccessibility{QDBusConnection::sessionBus()};
     std::unique_ptr<DesktopAccessibility> accessibility;
+    std::unique_ptr<XcbConnection> inputConnection;
     std::unique_ptr<X11InputCounters> inputCounters;
     std::unique_ptr<SessionWorkspace> workspace;
 
 private:
+    // Drains the input connection when the sampler has not read it for this long.
+    static constexpr int inputIdleDrainMilliseconds = 5000;
+
     DesktopPorts desktopPorts();
 };
 

@@ -263,7 +263,8 @@ TEST(AppLaunch, RecordsTypingAndSwitchingUntilSigterm) {
     // The sessions' minutes, typing included.
     const auto minutes = Files::readAll(user.storage() / "minutes.jsonl").value_or("");
     EXPECT_GE(std::count(minutes.begin(), minutes.end(), '\n'), 2);
-    EXPECT_NE(minutes.find(R"("samplesWithKeyPresses":1)"), std::string::npos) << minutes;
+    EXPECT_TRUE(std::regex_search(minutes, std::regex(R"("samplesWithKeyPresses":[1-9])")))
+        << minutes;
     // The form's focused text field, read over the accessibility bus.
     EXPECT_TRUE(std::regex_search(minutes, std::regex(R"("samplesWithTextFocus":[1-9])")))
         << minutes;

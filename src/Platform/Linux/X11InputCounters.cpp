@@ -210,14 +210,29 @@ void X11InputCounters::handleClipboardOwner(xcb_window_t owner, xcb_timestamp_t 
     ++pasteboardChanges_;
 }
 
+void X11InputCounters::catchUp() {
+    // A reading asks every counter in turn: the events are handed out once for all of them.
+    // The sampler reads once a second, so this also ends the connection's rest at a wake-up
+    // the program has anyway.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - caughtUp_ >= std::chrono::milliseconds(100)) {
+        caughtUp_ = now;
+        connection_.dispatchBatch();
+    }
+}
+
 std::uint32_t X11InputCounters::eventSourceCounter(InputEventType type) {
+    catchUp();
     return counters_[static_cast<std::size_t>(type)];
 }
 
+std::int64_t X11InputCounters::pasteboardChangeCount() {
+    catchUp();
+    return pasteboardChanges_;
+}
+
 ScreenPoint X11InputCounters::mouseLocation() {
-    // The sampler reads once a second: what came since is handed out now, which also ends
-    // the connection's rest without a wake-up of its own.
-    connection_.dispatchBatch();
+    catchUp();
     // The pointer moves only with motion events, so a still one needs no round trip.
     if (pointer_ && !pointerMoved_ && hearsInput()) {
         return *pointer_;

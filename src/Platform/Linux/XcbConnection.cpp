@@ -105,6 +105,10 @@ void XcbConnection::dispatchBatch() {
         batch_->stop();
         return;
     }
+    if (dispatchesWhenRead_) {
+        batch_->start();
+        return;
+    }
     // After events, rest for the batch interval and take what came meanwhile in one turn;
     // once quiet, the next event wakes the loop at once.
     notifier_->setEnabled(!handedOut);
@@ -147,6 +151,13 @@ bool XcbConnection::dispatchPending() {
     }
     dispatching_ = false;
     return handedOut;
+}
+
+void XcbConnection::dispatchOnlyWhenRead(int idleDrainMilliseconds) {
+    dispatchesWhenRead_ = true;
+    notifier_->setEnabled(false);
+    batch_->setInterval(idleDrainMilliseconds);
+    batch_->start();
 }
 
 void XcbConnection::scheduleDispatch() {

@@ -76,6 +76,11 @@ public:
     /// Hands out what has arrived as the end of a rest would, for a reader that is awake
     /// anyway (a once-a-second sampler): the rest then needs no wake-up of its own.
     void dispatchBatch();
+    /// For a connection whose events only its reader needs, and only when it reads (input
+    /// counters read once a second): the socket no longer wakes the loop; events are handed
+    /// out at dispatchBatch, and every `idleDrain` while nobody calls it, so the server never
+    /// holds much for this client.
+    void dispatchOnlyWhenRead(int idleDrainMilliseconds);
 
     /// Adds `mask` to what this client hears from `window`, keeping the rest.
     void selectInput(xcb_window_t window, std::uint32_t mask);
@@ -115,6 +120,7 @@ private:
     // Events that came along with replies, oldest first; handed out before the socket's.
     std::deque<std::unique_ptr<xcb_generic_event_t, FreeEvent>> queued_;
     bool dispatching_ = false;
+    bool dispatchesWhenRead_ = false;
 };
 
 } // namespace larkvale
