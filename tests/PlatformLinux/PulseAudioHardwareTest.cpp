@@ -38,7 +38,10 @@ public:
                                          "load-module module-null-source source_name=microphone\n");
         const std::string home = directory.path().string();
         daemon = Support::spawn({"pulseaudio", "-n", "-F", (directory / "server.pa").string(),
-                                 "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no"},
+                                 "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                 // No real-time request: that is a D-Bus call which can stall
+                                 // the start on a busy machine.
+                                 "--realtime=no", "--high-priority=no"},
                                 Support::environmentWith({"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
                                                           "XDG_CONFIG_HOME=" + home}),
                                 -1, -1, (directory / "server.log").string());
@@ -50,7 +53,9 @@ public:
         for (int tries = 0; tries < 300 && !std::filesystem::exists(socket); ++tries) {
             std::this_thread::sleep_for(20ms);
         }
-        if (!std::filesystem::exists(socket)) {
+        // The socket exists before the server serves it: wait until a client gets an answer,
+        // so the tests time only the code under test.
+        if (!std::filesystem::exists(socket) || !answers(60s)) {
             problem = "pulseaudio did not start: " +
                       Support::TemporaryDirectory::contentsOf(directory / "server.log");
         }
@@ -58,6 +63,31 @@ public:
     ~SoundServer() { stop(); }
     void stop() { Support::stopProcess(daemon); }
     std::string address() const { return "unix:" + socket; }
+
+private:
+    bool answers(std::chrono::milliseconds timeout) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        pa_mainloop* loop = pa_mainloop_new();
+        bool ready = false;
+        while (!ready && std::chrono::steady_clock::now() < deadline) {
+            pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Sound check probe");
+            pa_context_connect(context, address().c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr);
+            while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) &&
+                   pa_context_get_state(context) != PA_CONTEXT_READY &&
+                   std::chrono::steady_clock::now() < deadline) {
+                pa_mainloop_iterate(loop, 0, nullptr);
+                std::this_thread::sleep_for(5ms);
+            }
+            ready = pa_context_get_state(context) == PA_CONTEXT_READY;
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+            if (!ready) {
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        pa_mainloop_free(loop);
+        return ready;
+    }
 };
 
 // Another program's streams: one playing, one paused (corked), one recording the
