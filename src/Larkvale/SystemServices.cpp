@@ -37,9 +37,7 @@ SystemServices::SystemServices()
         windowAccessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
         accessibility =
             std::make_unique<DesktopAccessibility>(*windowAccessibility, elementAccessibility);
-        // Joins the accessibility bus now: the first focus change would otherwise spend its
-        // question budget on starting the bus and never watch the focused element.
-        elementAccessibility.isProcessTrusted();
+        joinAccessibilityBus();
         // Raw input streams in while the user types and moves the pointer, and is needed
         // only when the sampler reads the counters: on a connection of its own it costs no
         // wake-ups, and window switches on the other are heard at once.
@@ -55,6 +53,16 @@ SystemServices::SystemServices()
     }
     workspace = std::make_unique<SessionWorkspace>(
         x11Workspace ? static_cast<Workspace&>(*x11Workspace) : absent, logind);
+}
+
+void SystemServices::joinAccessibilityBus() {
+    // Joined before collection asks: the first focus change would otherwise spend its
+    // question budget on starting the bus and never watch the focused element. A bus still
+    // starting is tried again a little later, a few times.
+    if (elementAccessibility.joinBus() || ++accessibilityBusAttempts_ >= 5) {
+        return;
+    }
+    accessibilityBusRetry_ = mainQueue.postAfter(Seconds(2), [this] { joinAccessibilityBus(); });
 }
 
 DesktopPorts SystemServices::desktopPorts() {

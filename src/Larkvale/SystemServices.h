@@ -69,6 +69,10 @@ private:
     static constexpr int inputIdleDrainMilliseconds = 5000;
 
     DesktopPorts desktopPorts();
+    void joinAccessibilityBus();
+
+    int accessibilityBusAttempts_ = 0;
+    Timer accessibilityBusRetry_;
 };
 
 } // namespace larkvale

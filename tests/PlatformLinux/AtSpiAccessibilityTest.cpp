@@ -38,8 +38,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr)
             << "this test needs an X display: run it under scripts/with-display";
-        accessibility.isProcessTrustedWithPrompt();
-        ASSERT_TRUE(accessibility.isProcessTrusted())
+        ASSERT_TRUE(Support::accessibilityBusAnswers(accessibility))
             << "this test needs the accessibility bus (package at-spi2-core: org.a11y.Bus on the "
                "session bus)";
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Platform/Accessibility.h"
 #include "Support/ChildProcess.h"
+#include "Support/EventLoop.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <chrono>
@@ -47,5 +49,14 @@ public:
     Pipe answers;
     pid_t pid = -1;
 };
+
+/// Switches the session's accessibility bus on and waits until it answers: the first call
+/// starts its launcher and registry, which on a loaded machine takes longer than one
+/// call's time-out.
+inline bool accessibilityBusAnswers(Accessibility& accessibility) {
+    accessibility.isProcessTrustedWithPrompt();
+    return processEventsUntil([&] { return accessibility.isProcessTrusted(); },
+                              std::chrono::seconds(20));
+}
 
 } // namespace larkvale::Support
