@@ -1,48 +1,9 @@
 #pragma once
 
-// A storage directory in a temp dir with every store the coordinator and the history reach,
-// as the composition root builds them.
-
-#include "Core/ErrorReporter.h"
-#include "Pages/Support/DayRows.h"
-#include "Platform/Calendar.h"
-#include "Storage/DerivedDayStore.h"
-#include "Storage/EventLogFile.h"
-#include "Storage/PurposeOverridesFile.h"
-#include "Storage/SessionMinuteLogFile.h"
-#include "Storage/SettingsFile.h"
-#include "Storage/SyncStateFile.h"
-#include "Support/TemporaryDirectory.h"
+#include "Support/StorageDirectory.h"
 
 namespace larkvale::bench {
 
-struct StorageDirectory {
-    explicit StorageDirectory(const Calendar& calendar)
-        : reporter({directory.path(), {}, "", nullptr, "bench", "bench"}),
-          syncState(directory.path()),
-          eventLog(directory.path(), 65536, syncState, [](auto, auto, auto) {}),
-          minuteLog(directory.path(), 65536, syncState, [](auto, auto, auto) {},
-                    [zone = calendar.timeZoneIdentifier()] { return zone; }),
-          dayFiles(directory.path(), calendar, reporter), settingsFile(directory.path(), reporter),
-          overrides(directory.path()) {}
-
-    void store(const DayRows& rows) {
-        for (const auto& event : rows.events) {
-            eventLog.append(event);
-        }
-        for (const auto& minute : rows.minutes) {
-            minuteLog.append(minute);
-        }
-    }
-
-    Support::TemporaryDirectory directory;
-    ErrorReporter reporter;
-    SyncStateFile syncState;
-    EventLogFile eventLog;
-    SessionMinuteLogFile minuteLog;
-    DerivedDayStore dayFiles;
-    SettingsFile settingsFile;
-    PurposeOverridesFile overrides;
-};
+using Support::StorageDirectory;
 
 } // namespace larkvale::bench

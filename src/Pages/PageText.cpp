@@ -55,8 +55,16 @@ std::optional<std::size_t> characterBoundary(std::string_view text, std::size_t 
     UText* utext =
         utext_openUTF8(nullptr, text.data(),
                        static_cast<std::int64_t>(std::min(text.size(), icuMaxLength)), &status);
-    const std::unique_ptr<UBreakIterator, BreakIteratorCloser> iterator(
-        ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+    // Opening one loads ICU's rules; the stream cuts several texts per row at every rebuild.
+    thread_local const std::unique_ptr<UBreakIterator, BreakIteratorCloser> iterator = [] {
+        UErrorCode opened = U_ZERO_ERROR;
+        return std::unique_ptr<UBreakIterator, BreakIteratorCloser>(
+            ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &opened));
+    }();
+    if (!iterator) {
+        utext_close(utext);
+        return std::nullopt;
+    }
     ubrk_setUText(iterator.get(), utext, &status);
     if (U_FAILURE(status)) {
         // Without ICU's character rules the text is kept whole.
@@ -133,6 +141,10 @@ std::size_t characterCount(std::string_view text) {
 }
 
 std::string cut(std::string_view text, std::size_t limit) {
+    // Every byte is at most one character: a text this short is whole without asking ICU.
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
     std::size_t count = 0;
     const std::optional<std::size_t> boundary = characterBoundary(text, limit, count);
     if (!boundary) {

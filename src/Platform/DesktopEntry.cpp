@@ -85,6 +85,8 @@ DesktopEntry DesktopEntry::parse(std::string_view text, std::string id,
             entry.hidden = value == "true";
         } else if (key == "StartupWMClass") {
             entry.startupWMClass = value;
+        } else if (key == "Icon") {
+            entry.icon = value;
         } else if (key == "Exec") {
             entry.program = programName(value);
         } else if (key.starts_with("Name[") && key.ends_with(']')) {
@@ -103,6 +105,7 @@ DesktopEntry DesktopEntry::parse(std::string_view text, std::string id,
     entry.untranslatedName = Text::sanitizedUtf8(entry.untranslatedName);
     entry.program = Text::sanitizedUtf8(entry.program);
     entry.startupWMClass = Text::sanitizedUtf8(entry.startupWMClass);
+    entry.icon = Text::sanitizedUtf8(entry.icon);
     return entry;
 }
 

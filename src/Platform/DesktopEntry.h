@@ -32,6 +32,8 @@ struct DesktopEntry {
     /// "StartupWMClass": the WM_CLASS of the application's windows, when it differs from the
     /// id.
     std::string startupWMClass{};
+    /// "Icon": a name in the icon theme or an absolute path to an image.
+    std::string icon{};
 
     bool operator==(const DesktopEntry&) const = default;
 

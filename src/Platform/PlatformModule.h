@@ -52,6 +52,9 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "CredentialStore: read, save and remove one secret per account in the user's protected "
     "store; CredentialStoreError when the store cannot",
     "BrowserOpener: hand a web address to the user's default browser",
+    "SaveDialog, FolderRevealer, SystemSettingsOpener, ApplicationLifecycle: ask where to save "
+    "a file, show a folder, open the desktop's accessibility settings, the application's "
+    "activation and quit",
     "NetworkAvailability: whether the system reports a usable network path (published; "
     "available when it cannot tell)",
     "Workspace, RunningApplications: the frontmost application, running applications by "

@@ -5,6 +5,8 @@
 #include "Platform/Iso8601.h"
 #include "Storage/JsonText.h"
 
+#include <system_error>
+
 namespace larkvale::TodayExport {
 
 namespace {
@@ -46,8 +48,12 @@ std::string data(EventStore& events, SessionMinuteStore& minutes, Date day,
 void write(const std::string& data, const std::filesystem::path& destination) {
     try {
         Files::writeAtomically(destination, data);
+    } catch (const Files::FileError& error) {
+        throw TodayExportError("The export could not be saved: " + std::string(error.what()),
+                               std::generic_category().message(error.errorNumber()));
     } catch (const std::runtime_error& error) {
-        throw TodayExportError("The export could not be saved: " + std::string(error.what()));
+        throw TodayExportError("The export could not be saved: " + std::string(error.what()),
+                               "unknown failure");
     }
 }
 

@@ -7,13 +7,22 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace larkvale {
 
 /// The export could not be written where the user chose; the message says where and why.
 class TodayExportError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    TodayExportError(const std::string& message, std::string reason)
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+
+    /// Why, in the system's words, without the destination ("Permission denied"): what may
+    /// leave this computer in a report.
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 /// One day of raw rows as JSON Lines: every stored event of the day in log order, then every

@@ -7,7 +7,7 @@
 namespace larkvale {
 namespace {
 
-TEST(DesktopEntry, TheEntryGroupGivesNameProgramWindowClassAndVisibility) {
+TEST(DesktopEntry, TheEntryGroupGivesNameProgramWindowClassIconAndVisibility) {
     const std::vector<std::string> german{"de_DE", "de"};
     const std::string text = "# A comment\n"
                              "[Desktop Entry]\n"
@@ -19,6 +19,7 @@ TEST(DesktopEntry, TheEntryGroupGivesNameProgramWindowClassAndVisibility) {
                              "Exec=env GTK_THEME=Adwaita:dark \"/usr/bin/text editor\" %U\n"
                              "NoDisplay=true\n"
                              "StartupWMClass=Gnome-text-editor\n"
+                             "Icon=org.example.Editor\n"
                              "\n"
                              "[Desktop Action new-window]\n"
                              "Name=New Window\n"
@@ -34,7 +35,8 @@ TEST(DesktopEntry, TheEntryGroupGivesNameProgramWindowClassAndVisibility) {
                                    .isApplication = true,
                                    .noDisplay = true,
                                    .hidden = false,
-                                   .startupWMClass = "Gnome-text-editor"}));
+                                   .startupWMClass = "Gnome-text-editor",
+                                   .icon = "org.example.Editor"}));
     EXPECT_EQ(DesktopEntry::parse(text, "e", "/x", std::vector<std::string>{"de"}).name, "Editor");
     EXPECT_EQ(DesktopEntry::parse(text, "e", "/x", std::vector<std::string>{"fr"}).name,
               " Éditeur");

@@ -7,7 +7,7 @@
 #include "Core/Testing/InMemorySettingsStore.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualMainQueue.h"
-#include "QueuedBackgroundTasks.h"
+#include "Platform/Testing/QueuedBackgroundTasks.h"
 #include "RecordingStores.h"
 #include "TestRows.h"
 

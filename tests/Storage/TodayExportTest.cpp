@@ -168,6 +168,7 @@ TEST(TodayExport, WritingReplacesTheChosenFileWholeOrFailsReadablyLeavingItAsItW
         } catch (const TodayExportError& error) {
             EXPECT_EQ(std::string(error.what()), "The export could not be saved: Could not write " +
                                                      destination.string() + ": File too large");
+            EXPECT_EQ(error.reason(), "File too large") << "the reason alone names no path";
         }
     }
     EXPECT_EQ(directory.snapshot(),

@@ -30,7 +30,7 @@ PastDayHistory PastDayReader::readSystemHistory(const DateInterval& window) cons
 
 std::optional<std::vector<FrontmostChange>>
 PastDayReader::readFrontmostChanges(const DateInterval& window) const {
-    if (!sources_.canReadFrontmostChanges()) {
+    if (!canReadFrontmostChanges()) {
         return std::nullopt;
     }
     std::vector<std::future<std::optional<std::vector<FrontmostRow>>>> parts;

@@ -37,6 +37,10 @@ public:
     std::optional<std::vector<FrontmostChange>>
     readFrontmostChanges(const DateInterval& window) const;
 
+    /// Whether this system keeps an application-switch history at all; without one,
+    /// readFrontmostChanges() gives none.
+    bool canReadFrontmostChanges() const { return sources_.canReadFrontmostChanges(); }
+
     /// The applications used (by location) and those running as ordinary applications,
     /// one per identifier, never the system itself, sorted by name in the user's locale
     /// ignoring case.

@@ -27,6 +27,11 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "org.gnome.ScreenSaver), with the sending owner's unique name",
     "XdgBrowserOpener: the BrowserOpener that starts xdg-open without a shell, the http or "
     "https address as its one argument",
+    "DesktopFolderRevealer(bus, opener): the FolderRevealer through "
+    "org.freedesktop.FileManager1.ShowFolders, else the folder's file URI to xdg-open",
+    "DesktopAccessibilitySettings(currentDesktop): the SystemSettingsOpener that starts the "
+    "desktop's own settings program at its accessibility panel, with a fixed argv",
+    "DetachedProcess::start(program, arguments): a helper started without a shell and reaped",
     "XcbConnection: open(display), isX11Session(environment); one X connection read on the "
     "main thread through a socket notifier, listeners of its events, counted input selection, "
     "property reads",

@@ -1,0 +1,515 @@
+#include "Pages/ActivityPageModel.h"
+
+#include "Components/Palette.h"
+#include "Core/AppSettings.h"
+#include "Core/Blocklist.h"
+#include "Core/ContextMetric.h"
+#include "Core/ErrorReporter.h"
+#include "Core/MediaStream.h"
+#include "Core/SessionLedger.h"
+#include "Pages/Locale.h"
+#include "Pages/Overloaded.h"
+#include "Pages/StreamRowText.h"
+#include "Pages/WeakModel.h"
+#include "Storage/BlocklistPurge.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+namespace larkvale {
+
+namespace {
+
+constexpr Seconds minuteLead{60};
+
+struct DialLook {
+    Meter meter;
+    const char* title;
+    const char* symbol;
+    double Meters::*score;
+};
+
+constexpr DialLook dialLooks[] = {
+    {Meter::lockedIn, "Locked-in", "flame.fill", &Meters::lockedIn},
+    {Meter::productivity, "Productivity", "square.stack.3d.up.fill", &Meters::productivity},
+    {Meter::deepInThought, "Deep in thought", "brain", &Meters::deepInThought},
+    {Meter::chaos, "Chaos", "shuffle", &Meters::chaos},
+};
+
+// The minutes of the days before today that sessions starting at `earliest` may hold: a
+// minute begins up to a minute before its session's first event.
+std::optional<DateInterval> minutesWindow(std::optional<Date> earliest, Date todayStart) {
+    if (!earliest) {
+        return std::nullopt;
+    }
+    const Date start = *earliest - std::chrono::duration_cast<Date::duration>(minuteLead);
+    if (!(start < todayStart)) {
+        return std::nullopt;
+    }
+    return DateInterval{start, todayStart};
+}
+
+std::optional<Date> earliestOf(const std::vector<Event>& events, std::optional<Date> earliest) {
+    for (const Event& event : events) {
+        if (!earliest || event.date < *earliest) {
+            earliest = event.date;
+        }
+    }
+    return earliest;
+}
+
+// The fields every row has; the rest stay empty.
+TableRow plainRow(std::string id, Date timestamp, const StreamRowContent& content) {
+    TableRow row;
+    row.id = std::move(id);
+    row.timestamp = timestamp;
+    row.title = content.title;
+    row.rowType = content.rowType;
+    return row;
+}
+
+TableRow sessionRow(const StreamRow::Session& row, bool hidesTitle,
+                    std::optional<InlineNotice> notice, Date now) {
+    const StreamRowContent content = StreamRowText::content(row.session, hidesTitle);
+    SessionSummary summary = StreamRowText::summary(row.session, row.buckets, now);
+    TableRow table = plainRow(row.session.id.string(), row.session.start, content);
+    table.subtitle = content.detail;
+    table.notice = std::move(notice);
+    table.duration = std::move(summary.duration);
+    table.activity = std::move(summary.activity);
+    table.totals = std::move(summary.totals);
+    for (ContextItem& item : summary.items) {
+        table.details.push_back({std::string(displayName(item.metric)), std::move(item.value)});
+    }
+    return table;
+}
+
+TableRow mediaRow(const MediaSession& media) {
+    TableRow table =
+        plainRow("media-" + media.id.string(), media.start, StreamRowText::content(media));
+    if (media.end) {
+        table.duration = StreamRowText::durationText(Seconds(*media.end - media.start).count());
+    }
+    return table;
+}
+
+} // namespace
+
+std::shared_ptr<ActivityPageModel> ActivityPageModel::make(Sources sources, Services services) {
+    auto model = std::make_shared<ActivityPageModel>(Passkey{}, sources, std::move(services));
+    model->self_ = model;
+    model->start();
+    return model;
+}
+
+ActivityPageModel::ActivityPageModel(Passkey, Sources sources, Services services)
+    : sources_(sources), services_(std::move(services)), subscriptions_(services_.mainQueue) {}
+
+void ActivityPageModel::start() {
+    assertMainThread(services_.mainQueue);
+    enqueue(ReadPage{});
+    updateMeterDials(sources_.coordinator.meters().value());
+    rebuildRows();
+
+    const auto self = self_.lock();
+    subscriptions_.follow(
+        sources_.recordedEvents, self,
+        [](ActivityPageModel& model, const Event& event) { model.receive(event); });
+    // Today's minutes changed; they are read at the rebuild.
+    subscriptions_.forward(
+        self, [](ActivityPageModel& model) { model.rebuildRows(); },
+        sources_.coordinator.todayBuckets());
+    subscriptions_.follow(
+        sources_.coordinator.meters(), Delivery::everyValue, self,
+        [](ActivityPageModel& model, const Meters& meters) { model.updateMeterDials(meters); });
+    // A blocklist changed here or on the Settings page: the logs may have been purged.
+    subscriptions_.follow(
+        sources_.settings.settings(),
+        [](const AppSettings& settings) { return settings.blocklist(); }, Delivery::changes, self,
+        [](ActivityPageModel& model, const Blocklist&) { model.reloadFromStore(); });
+}
+
+void ActivityPageModel::setFilters(ActivityFilters filters) {
+    if (filters_.setIfChanged(std::move(filters))) {
+        rebuildRows();
+    }
+}
+
+Binding<bool> ActivityPageModel::kindBinding(ActivityRowKind kind) {
+    return WeakModel<ActivityPageModel>(self_.lock())
+        .binding<bool>(
+            true,
+            [kind](const ActivityPageModel& model) {
+                return !model.filters_.value().hiddenKinds.contains(kind);
+            },
+            [kind](ActivityPageModel& model, const bool& shown) {
+                ActivityFilters filters = model.filters_.value();
+                if (shown) {
+                    filters.hiddenKinds.erase(kind);
+                } else {
+                    filters.hiddenKinds.insert(kind);
+                }
+                model.setFilters(std::move(filters));
+            });
+}
+
+std::optional<std::string> ActivityPageModel::filterSummary() const {
+    const std::int64_t hidden =
+        totalRowCount_.value() - static_cast<std::int64_t>(rows_.value().size());
+    const bool standard = filters_.value().isStandard();
+    if (hidden < 1) {
+        return standard ? std::nullopt : std::optional<std::string>("Showing everything");
+    }
+    // Under the standard filters only the short-session threshold hides anything.
+    const std::string noun = standard ? "short session" : "row";
+    return "Hiding " + std::to_string(hidden) + " " + noun + (hidden == 1 ? "" : "s");
+}
+
+void ActivityPageModel::loadMore() {
+    enqueue(ReadPage{});
+}
+
+std::function<void()> ActivityPageModel::loadMoreAction() {
+    if (!hasMoreEvents_.value()) {
+        return {};
+    }
+    return WeakModel<ActivityPageModel>(self_.lock()).callback([](ActivityPageModel& model) {
+        model.loadMore();
+    });
+}
+
+void ActivityPageModel::reloadFromStore() {
+    ++pendingReloads_;
+    enqueue(Reload{});
+}
+
+void ActivityPageModel::enqueue(Job job) {
+    jobs_.push_back(std::move(job));
+    if (!isWorking_) {
+        runNextJob();
+    }
+}
+
+void ActivityPageModel::runNextJob() {
+    if (jobs_.empty()) {
+        return;
+    }
+    isWorking_ = true;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    std::visit([this](const auto& next) { startJob(next); }, job);
+}
+
+void ActivityPageModel::finishJob() {
+    isWorking_ = false;
+    runNextJob();
+}
+
+template <class Work, class Finish>
+void ActivityPageModel::runInBackground(Work work, Finish finish) {
+    using Value = detail::BackgroundValue<Work>;
+    larkvale::runInBackground(
+        services_.backgroundTasks, services_.mainQueue, std::move(work),
+        [self = self_, finish = std::move(finish)](BackgroundResult<Value> result) mutable {
+            const auto model = self.lock();
+            if (!model) {
+                return;
+            }
+            if (result.hasValue()) {
+                finish(*model, std::move(result.value()));
+            } else {
+                try {
+                    std::rethrow_exception(result.error());
+                } catch (const std::exception& failure) {
+                    ErrorReporter::shared().report(failure, "reading the activity stream");
+                } catch (...) {
+                    ErrorReporter::shared().report("unknown exception", std::nullopt,
+                                                   "reading the activity stream");
+                }
+            }
+            model->finishJob();
+        });
+}
+
+void ActivityPageModel::startJob(const ReadPage&) {
+    if (reachedStoreEnd_) {
+        finishJob();
+        return;
+    }
+    // The oldest loaded event; the read ones are older than the live ones.
+    std::optional<Event> cursor;
+    if (!olderEvents_.empty()) {
+        cursor = olderEvents_.back();
+    } else if (!liveEvents_.empty()) {
+        cursor = liveEvents_.back();
+    }
+    runInBackground(
+        [&events = sources_.eventStore, &minutes = sources_.minuteStore, cursor = std::move(cursor),
+         earliest = earliestLoadedDate(), todayStart = sources_.coordinator.today().start,
+         range = storedMinutesRange_] {
+            PageRead read{events.events(cursor, pageSize), pageSize, std::nullopt};
+            const auto window = minutesWindow(earliestOf(read.events, earliest), todayStart);
+            if (window != range) {
+                read.minutes = MinutesRead{window, window ? minutes.minutes(*window)
+                                                          : std::vector<SessionMinute>()};
+            }
+            return read;
+        },
+        [](ActivityPageModel& model, PageRead read) {
+            model.mergePage(std::move(read));
+            model.rebuildRows();
+        });
+}
+
+void ActivityPageModel::startJob(const Reload&) {
+    // At least as much history as the page showed.
+    const auto limit = std::max(pageSize, static_cast<std::int64_t>(loadedCount()));
+    runInBackground(
+        [&events = sources_.eventStore, &minutes = sources_.minuteStore, limit,
+         todayStart = sources_.coordinator.today().start] {
+            PageRead read{events.events(std::nullopt, limit), limit, std::nullopt};
+            const auto window = minutesWindow(earliestOf(read.events, std::nullopt), todayStart);
+            read.minutes = MinutesRead{window, window ? minutes.minutes(*window)
+                                                      : std::vector<SessionMinute>()};
+            return read;
+        },
+        [](ActivityPageModel& model, PageRead read) { model.applyReload(std::move(read)); });
+}
+
+void ActivityPageModel::startJob(const ReadMinutes&) {
+    isMinutesReadQueued_ = false;
+    const auto window = wantedMinutesWindow(earliestLoadedDate());
+    if (window == storedMinutesRange_) {
+        finishJob();
+        return;
+    }
+    runInBackground(
+        [&minutes = sources_.minuteStore, window] {
+            return MinutesRead{window,
+                               window ? minutes.minutes(*window) : std::vector<SessionMinute>()};
+        },
+        [](ActivityPageModel& model, MinutesRead read) {
+            model.applyMinutes(std::move(read));
+            model.rebuildRows();
+        });
+}
+
+void ActivityPageModel::startJob(const Purge& purge) {
+    runInBackground(
+        [&events = sources_.eventStore, &minutes = sources_.minuteStore, &days = sources_.dayFiles,
+         term = purge.term] {
+            BlocklistPurge::purge(term, events, minutes, days);
+            return true;
+        },
+        [](ActivityPageModel& model, bool) { model.sources_.coordinator.loadToday(); });
+}
+
+void ActivityPageModel::mergePage(PageRead read) {
+    hasReadFirstPage_ = true;
+    if (static_cast<std::int64_t>(read.events.size()) < read.limit) {
+        reachedStoreEnd_ = true;
+    }
+    for (Event& event : read.events) {
+        if (knownEventIdentifiers_.insert(event.id).second) {
+            olderEvents_.push_back(std::move(event));
+        }
+    }
+    applyMinutes(std::move(read.minutes));
+}
+
+void ActivityPageModel::applyReload(PageRead read) {
+    liveEvents_.clear();
+    olderEvents_.clear();
+    knownEventIdentifiers_.clear();
+    reachedStoreEnd_ = false;
+    storedMinutesRange_.reset();
+    storedMinutes_.clear();
+    mergePage(std::move(read));
+    --pendingReloads_;
+    const Blocklist blocklist = sources_.settings.settings().value().blocklist();
+    for (const Event& event : recordedDuringReload_) {
+        // Missing from the read: recorded after it, or purged (it matches the blocklist).
+        if (!blocklist.matches(event) && knownEventIdentifiers_.insert(event.id).second) {
+            liveEvents_.push_front(event);
+        }
+    }
+    if (pendingReloads_ == 0) {
+        recordedDuringReload_.clear();
+    }
+    rebuildRows();
+}
+
+void ActivityPageModel::applyMinutes(std::optional<MinutesRead> read) {
+    if (read) {
+        storedMinutesRange_ = read->window;
+        storedMinutes_ = std::move(read->minutes);
+    }
+}
+
+std::optional<Date> ActivityPageModel::earliestLoadedDate() const {
+    std::optional<Date> earliest = earliestOf(olderEvents_, std::nullopt);
+    for (const Event& event : liveEvents_) {
+        if (!earliest || event.date < *earliest) {
+            earliest = event.date;
+        }
+    }
+    return earliest;
+}
+
+std::optional<DateInterval>
+ActivityPageModel::wantedMinutesWindow(std::optional<Date> earliest) const {
+    return minutesWindow(earliest, sources_.coordinator.today().start);
+}
+
+void ActivityPageModel::receive(const Event& event) {
+    if (!knownEventIdentifiers_.insert(event.id).second) {
+        return;
+    }
+    liveEvents_.push_front(event);
+    if (pendingReloads_ > 0) {
+        recordedDuringReload_.push_back(event);
+    }
+    rebuildRows();
+}
+
+void ActivityPageModel::updateMeterDials(const Meters& meters) {
+    std::vector<MeterDial::Model> dials;
+    for (const DialLook& look : dialLooks) {
+        dials.push_back(MeterDial::Model::make(look.title, meters.*look.score, look.symbol,
+                                               Palette::color(look.meter)));
+    }
+    meterDials_.setIfChanged(std::move(dials));
+}
+
+void ActivityPageModel::rebuildRows() {
+    std::vector<Event> events(liveEvents_.begin(), liveEvents_.end());
+    events.insert(events.end(), olderEvents_.begin(), olderEvents_.end());
+    // Nothing to offer before the first page is in.
+    hasMoreEvents_.setIfChanged(hasReadFirstPage_ && !reachedStoreEnd_);
+
+    if (wantedMinutesWindow(earliestLoadedDate()) != storedMinutesRange_ && !isMinutesReadQueued_) {
+        isMinutesReadQueued_ = true;
+        enqueue(ReadMinutes{});
+    }
+
+    const Date now = services_.clock.now();
+    const Date todayStart = sources_.coordinator.today().start;
+    // Today's minutes come from the coordinator, never from the log. Read where they are
+    // kept rather than from a snapshot: a snapshot held here would make the coordinator copy
+    // the whole day at its next minute.
+    const auto& todayBuckets = sources_.coordinator.todayBuckets().value();
+    std::vector<SessionMinute> minutes;
+    minutes.reserve(storedMinutes_.size() + todayBuckets.size());
+    std::ranges::copy_if(
+        storedMinutes_, std::back_inserter(minutes),
+        [&](const SessionMinute& minute) { return minute.minuteStart < todayStart; });
+    minutes.insert(minutes.end(), todayBuckets.begin(), todayBuckets.end());
+
+    const std::vector<FocusSession> sessions = SessionLedger::focusSessions(events, minutes, now);
+    std::unordered_map<Uuid, std::vector<SessionMinute>> bucketsBySession;
+    for (SessionMinute& minute : minutes) {
+        bucketsBySession[minute.sessionIdentifier].push_back(std::move(minute));
+    }
+    const std::set<std::string> singleTitleApps = StreamRowText::appsWithSingleTitle(sessions);
+
+    const ActivityFilters& filters = filters_.value();
+    const Locale locale = Locale::current(Locale::Category::text);
+    const auto passes = [&](const StreamRow& row) { return filters.includes(row, now, locale); };
+
+    // Every row with what it was made from, in the order session, media, event.
+    std::vector<StreamRow> streamRows;
+    std::vector<FocusSession> visibleSessions;
+    for (const FocusSession& session : sessions) {
+        auto group = bucketsBySession.find(session.id);
+        streamRows.push_back(StreamRow::session(session, group == bucketsBySession.end()
+                                                             ? std::vector<SessionMinute>()
+                                                             : std::move(group->second)));
+        if (passes(streamRows.back())) {
+            visibleSessions.push_back(session);
+        }
+    }
+    const std::optional<Uuid> titleHidden = StreamRowText::titleHiddenSessionIdentifier(
+        visibleSessions, services_.isAccessibilityTrusted());
+    for (const MediaSession& media : SessionLedger::mediaSessions(events, now)) {
+        // Audio playback never becomes a row.
+        if (media.stream != MediaStream::audioOutput) {
+            streamRows.push_back(StreamRow::media(media));
+        }
+    }
+    for (const Event& event : events) {
+        if (StreamRowText::content(event)) {
+            streamRows.push_back(StreamRow::event(event));
+        }
+    }
+
+    std::vector<TableRow> shown;
+    for (const StreamRow& streamRow : streamRows) {
+        if (!passes(streamRow)) {
+            continue;
+        }
+        TableRow row = std::visit(
+            Overloaded{[&](const StreamRow::Session& session) {
+                           const auto& app = session.session.app();
+                           std::optional<InlineNotice> notice;
+                           if (session.session.id == titleHidden) {
+                               notice =
+                                   InlineNotice{"eye.slash", "Title hidden", "Turn on in Settings",
+                                                services_.showAccessibilitySettings};
+                           }
+                           return sessionRow(session, app && singleTitleApps.contains(*app),
+                                             std::move(notice), now);
+                       },
+                       [](const MediaSession& media) { return mediaRow(media); },
+                       [](const Event& event) {
+                           // Only events with content were kept; their badge is always system.
+                           return plainRow(event.id.string(), event.date,
+                                           *StreamRowText::content(event));
+                       }},
+            streamRow.content);
+        row.actions = actions(streamRow);
+        shown.push_back(std::move(row));
+    }
+    std::ranges::stable_sort(shown, std::ranges::greater(), &TableRow::timestamp);
+
+    totalRowCount_.setIfChanged(static_cast<std::int64_t>(streamRows.size()));
+    rows_.assign(std::move(shown));
+}
+
+std::vector<RowAction> ActivityPageModel::actions(const StreamRow& row) {
+    std::vector<RowAction> result;
+    const WeakModel<ActivityPageModel> weak(self_.lock());
+    for (RowActionPlan& plan : StreamRowActions::plan(row)) {
+        const std::size_t position = result.size();
+        std::string title = plan.title();
+        result.push_back({StreamRowActions::actionIdentifier(position), std::move(title),
+                          weak.callback([plan = std::move(plan)](ActivityPageModel& model) {
+                              model.perform(plan);
+                          })});
+    }
+    return result;
+}
+
+void ActivityPageModel::perform(const RowActionPlan& plan) {
+    assertMainThread(services_.mainQueue);
+    std::visit(Overloaded{[&](const RowActionPlan::DisableEventType& disable) {
+                              sources_.settings.setEventTypeEnabled(disable.type, false);
+                          },
+                          [&](const RowActionPlan::BlockTerm& block) {
+                              // Nothing matching is recorded from here on; what was stored
+                              // is purged, then today and the stream are read again.
+                              sources_.settings.addBlocklistTerm(block.term);
+                              enqueue(Purge{block.term});
+                              reloadFromStore();
+                          },
+                          [&](const RowActionPlan::DisableMetric& disable) {
+                              sources_.settings.setContextMetricEnabled(disable.metric, false);
+                          }},
+               plan.action);
+    sources_.toasts.show(plan.toast());
+}
+
+} // namespace larkvale
