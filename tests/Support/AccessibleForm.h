@@ -50,13 +50,15 @@ public:
     pid_t pid = -1;
 };
 
-/// Switches the session's accessibility bus on and waits until it answers: the first call
-/// starts its launcher and registry, which on a loaded machine takes longer than one
-/// call's time-out.
+/// Switches the session's accessibility bus on and waits until it answers: the first calls
+/// start its launcher and registry, which on a loaded machine takes longer than one call's
+/// time-out (a switch-on that timed out is asked again).
 inline bool accessibilityBusAnswers(Accessibility& accessibility) {
-    accessibility.isProcessTrustedWithPrompt();
-    return processEventsUntil([&] { return accessibility.isProcessTrusted(); },
-                              std::chrono::seconds(20));
+    return processEventsUntil(
+        [&] {
+            return accessibility.isProcessTrustedWithPrompt() || accessibility.isProcessTrusted();
+        },
+        std::chrono::seconds(20));
 }
 
 } // namespace larkvale::Support
