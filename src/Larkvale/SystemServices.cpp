@@ -34,14 +34,35 @@ SystemServices::SystemServices()
         applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
                                                          DesktopEntry::localeSuffixes(environment));
         x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
-        accessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
-        inputCounters = std::make_unique<X11InputCounters>(*x11);
+        windowAccessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
+        accessibility =
+            std::make_unique<DesktopAccessibility>(*windowAccessibility, elementAccessibility);
+        joinAccessibilityBus();
+        // Raw input streams in while the user types and moves the pointer, and is needed
+        // only when the sampler reads the counters: on a connection of its own it costs no
+        // wake-ups, and window switches on the other are heard at once.
+        inputConnection = XcbConnection::open();
+        if (inputConnection) {
+            inputConnection->dispatchOnlyWhenRead(inputIdleDrainMilliseconds);
+        }
+        inputCounters =
+            std::make_unique<X11InputCounters>(inputConnection ? *inputConnection : *x11);
     } else {
         std::fprintf(stderr, "Larkvale: no X11 display, so window focus, titles, input counts "
                              "and clipboard changes are not recorded.\n");
     }
     workspace = std::make_unique<SessionWorkspace>(
         x11Workspace ? static_cast<Workspace&>(*x11Workspace) : absent, logind);
+}
+
+void SystemServices::joinAccessibilityBus() {
+    // Joined before collection asks: the first focus change would otherwise spend its
+    // question budget on starting the bus and never watch the focused element. A bus still
+    // starting is tried again a little later, a few times.
+    if (elementAccessibility.joinBus() || ++accessibilityBusAttempts_ >= 5) {
+        return;
+    }
+    accessibilityBusRetry_ = mainQueue.postAfter(Seconds(2), [this] { joinAccessibilityBus(); });
 }
 
 DesktopPorts SystemServices::desktopPorts() {

@@ -3,6 +3,8 @@
 #include "Larkvale/AbsentDesktop.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/SessionWorkspace.h"
+#include "Platform/Linux/AtSpiAccessibility.h"
+#include "Platform/Linux/DesktopAccessibility.h"
 #include "Platform/Linux/IdleInhibitorAssertions.h"
 #include "Platform/Linux/LogindSession.h"
 #include "Platform/Linux/ProcfsProcessTable.h"
@@ -53,12 +55,24 @@ public:
     std::unique_ptr<XcbConnection> x11;
     std::unique_ptr<X11Applications> applications;
     std::unique_ptr<X11Workspace> x11Workspace;
-    std::unique_ptr<X11WindowAccessibility> accessibility;
+    std::unique_ptr<X11WindowAccessibility> windowAccessibility;
+    // What lies inside other applications' windows; asks nothing until collection does,
+    // and answers nothing when the accessibility bus is absent.
+    AtSpiAccessibility elementAccessibility{QDBusConnection::sessionBus()};
+    std::unique_ptr<DesktopAccessibility> accessibility;
+    std::unique_ptr<XcbConnection> inputConnection;
     std::unique_ptr<X11InputCounters> inputCounters;
     std::unique_ptr<SessionWorkspace> workspace;
 
 private:
+    // Drains the input connection when the sampler has not read it for this long.
+    static constexpr int inputIdleDrainMilliseconds = 5000;
+
     DesktopPorts desktopPorts();
+    void joinAccessibilityBus();
+
+    int accessibilityBusAttempts_ = 0;
+    Timer accessibilityBusRetry_;
 };
 
 } // namespace larkvale

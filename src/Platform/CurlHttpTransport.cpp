@@ -26,7 +26,8 @@ struct UrlDeleter {
 };
 
 void initializeCurl() {
-    // libcurl's global set-up is not thread-safe on every build; do it once, first.
+    // libcurl's global set-up is not thread-safe on every build: done once, before any
+    // other call into libcurl, by whichever request comes first.
     static const bool initialized = [] {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             throw HttpTransportError("Could not initialize libcurl");
@@ -247,9 +248,9 @@ bool isRedirect(int status) {
 
 } // namespace
 
-CurlHttpTransport::CurlHttpTransport() {
-    initializeCurl();
-}
+// libcurl and the TLS library behind it are set up at the first request, not at start: a
+// program that never signs in never loads their tables.
+CurlHttpTransport::CurlHttpTransport() = default;
 
 std::shared_ptr<CurlHttpTransport> CurlHttpTransport::shared() {
     static const auto transport = std::make_shared<CurlHttpTransport>();
@@ -257,6 +258,7 @@ std::shared_ptr<CurlHttpTransport> CurlHttpTransport::shared() {
 }
 
 HttpResponse CurlHttpTransport::send(const HttpRequest& request) {
+    initializeCurl();
     checkRequest(request);
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(request.timeout);

@@ -1,5 +1,6 @@
 // Starts the real binary on the test display and drives it from outside, as a user would.
 #include "Platform/Files.h"
+#include "Support/AccessibleForm.h"
 #include "Support/SignInBackend.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestBackend.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -228,12 +230,21 @@ TEST(AppLaunch, RecordsTypingAndSwitchingUntilSigterm) {
 
     RunningApp app(user);
     ASSERT_FALSE(app.waitForMainWindow().empty());
-    OtherWindow first("first");
+    // A form whose text field the app sees over the accessibility bus, and a window of a
+    // program that has no accessibility at all.
+    Support::AccessibleForm form(LARKVALE_ACCESSIBLE_FORM);
+    ASSERT_TRUE(form.started()) << form.log();
+    auto formWindow = run("xdotool search --sync --onlyvisible --pid " + std::to_string(form.pid) +
+                          " --name '^Accessible form$'");
+    formWindow = formWindow.substr(0, formWindow.find('\n'));
     OtherWindow second("second");
-    ASSERT_FALSE(first.id().empty());
+    ASSERT_FALSE(formWindow.empty());
     ASSERT_FALSE(second.id().empty());
-    pressKeys(first.id(), "h e l l o");
-    std::this_thread::sleep_for(1500ms);
+    run("xdotool windowactivate --sync " + formWindow);
+    ASSERT_TRUE(form.send("focus name"));
+    pressKeys(formWindow, "h e l l o");
+    // Long enough for a focus sample in the form's text field.
+    std::this_thread::sleep_for(5500ms);
     pressKeys(second.id(), "w o r l d");
     std::this_thread::sleep_for(1500ms);
     ::kill(app.pid(), SIGTERM);
@@ -252,7 +263,11 @@ TEST(AppLaunch, RecordsTypingAndSwitchingUntilSigterm) {
     // The sessions' minutes, typing included.
     const auto minutes = Files::readAll(user.storage() / "minutes.jsonl").value_or("");
     EXPECT_GE(std::count(minutes.begin(), minutes.end(), '\n'), 2);
-    EXPECT_NE(minutes.find(R"("samplesWithKeyPresses":1)"), std::string::npos) << minutes;
+    EXPECT_TRUE(std::regex_search(minutes, std::regex(R"("samplesWithKeyPresses":[1-9])")))
+        << minutes;
+    // The form's focused text field, read over the accessibility bus.
+    EXPECT_TRUE(std::regex_search(minutes, std::regex(R"("samplesWithTextFocus":[1-9])")))
+        << minutes;
     EXPECT_TRUE(fs::exists(user.storage() / "derived" / (today() + ".json")));
     // The scheme handler is in place for the browser's redirect.
     EXPECT_TRUE(fs::exists(user.home / "data" / "applications" / "larkvale.desktop"));

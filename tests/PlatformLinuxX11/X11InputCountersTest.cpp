@@ -1,6 +1,7 @@
 #include "Platform/Linux/X11InputCounters.h"
 
 #include "Collection/InputCounterPoller.h"
+#include "Support/EventLoop.h"
 #include "X11Fixture.h"
 
 #include <map>
@@ -125,6 +126,31 @@ TEST_F(X11InputCountersTest, ClipboardOwnersCountButNotPrimaryNorTheManagersTake
     manager.command("clipboard");
     sync();
     EXPECT_EQ(counters->pasteboardChangeCount(), before + 2);
+}
+
+TEST_F(X11InputCountersTest, AConnectionReadOnlyWhenAskedCountsEverythingUpToEachRead) {
+    const auto own = XcbConnection::open();
+    ASSERT_TRUE(own);
+    own->dispatchOnlyWhenRead(60'000);
+    X11InputCounters lazy(*own);
+    int handedOut = 0;
+    const auto listener = own->addListener([&](const xcb_generic_event_t&) { ++handedOut; });
+    TestClient target("target", "LarkvaleTarget", 1);
+    waitUntilManaged(target);
+    activate(target.window(0));
+    const std::uint32_t before = lazy.eventSourceCounter(InputEventType::keyDown);
+    handedOut = 0;
+
+    xdotool({"key", "a", "b"});
+    sync();
+    processEventsFor(std::chrono::milliseconds(300));
+    // The typing woke nobody...
+    EXPECT_EQ(handedOut, 0);
+    // ...and is all there when the counters are read.
+    EXPECT_TRUE(
+        waitUntil([&] { return lazy.eventSourceCounter(InputEventType::keyDown) - before == 2; }));
+    EXPECT_GT(handedOut, 0);
+    own->removeListener(listener);
 }
 
 } // namespace

@@ -51,6 +51,10 @@ public:
                                          std::string_view attribute,
                                          const AccessibilityValue& value) override;
 
+    /// Joins the accessibility bus now (which starts it where the session starts it on
+    /// demand) rather than at the first question; whether it is reachable.
+    bool joinBus() { return accessibilityBus().has_value(); }
+
     /// The role name an AT-SPI role number reads as.
     static std::string roleName(std::uint32_t atspiRole);
 

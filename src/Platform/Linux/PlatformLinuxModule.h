@@ -42,6 +42,10 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "_NET_ACTIVE_WINDOW (activation on a change of process) and DPMS display sleep, polled",
     "X11WindowAccessibility(connection, applications): the window level of Accessibility: "
     "focused window, title, AXFocusedWindowChanged and AXTitleChanged from X properties",
+    "DesktopAccessibility(windows, elements): the Accessibility of an X11 desktop: "
+    "applications, windows, titles and their notifications from the window level, the "
+    "focused element and everything inside a window from the application's tree; works "
+    "without the tree",
     "X11InputCounters(connection): the InputCounters of XInput2 raw events of master devices, "
     "the pointer in points and XFixes CLIPBOARD owner changes",
     "ProcfsProcessTable(processes): the ProcessTable of /proc/<pid>/stat; parentInStat(line)",

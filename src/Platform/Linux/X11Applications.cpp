@@ -39,8 +39,12 @@ std::vector<xcb_window_t> X11Applications::clientList() {
 }
 
 std::optional<std::int32_t> X11Applications::processOf(xcb_window_t window) {
-    const auto pid =
-        connection_.property32(window, connection_.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+    return processOf(window, connection_.property32(window, connection_.atom("_NET_WM_PID"),
+                                                    XCB_ATOM_CARDINAL, 1));
+}
+
+std::optional<std::int32_t> X11Applications::processOf(xcb_window_t window,
+                                                       const std::vector<std::uint32_t>& pid) {
     if (!pid.empty() && pid.front() > 0 && pid.front() <= 0x7fffffffU) {
         return static_cast<std::int32_t>(pid.front());
     }
@@ -160,9 +164,13 @@ X11Applications::Identity X11Applications::identity(const WindowClass& windowCla
 
 std::vector<X11Applications::Client> X11Applications::clients() {
     std::vector<Client> found;
-    for (const xcb_window_t window : clientList()) {
-        if (const auto pid = processOf(window)) {
-            found.push_back({window, *pid});
+    const std::vector<xcb_window_t> windows = clientList();
+    // Asked of every window at every activation: one round trip for all of them.
+    const auto pids =
+        connection_.property32(windows, connection_.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (const auto pid = processOf(windows[i], pids[i])) {
+            found.push_back({windows[i], *pid});
         }
     }
     return found;

@@ -55,6 +55,9 @@ private:
         std::optional<std::string> localizedName;
     };
 
+    /// From the window's _NET_WM_PID items, else from the server.
+    std::optional<std::int32_t> processOf(xcb_window_t window,
+                                          const std::vector<std::uint32_t>& pid);
     WindowClass windowClass(xcb_window_t window);
     bool isRegularWindow(xcb_window_t window);
     Identity identity(const WindowClass& windowClass);

@@ -175,6 +175,7 @@ void X11InputCounters::handleRaw(std::uint16_t type, std::uint32_t detail, std::
         heldButtons_.erase(detail);
         return;
     case XCB_INPUT_RAW_MOTION:
+        pointerMoved_ = true;
         if (heldButtons_.contains(1)) {
             count(InputEventType::leftMouseDragged);
         } else if (heldButtons_.contains(3)) {
@@ -209,19 +210,44 @@ void X11InputCounters::handleClipboardOwner(xcb_window_t owner, xcb_timestamp_t 
     ++pasteboardChanges_;
 }
 
+void X11InputCounters::catchUp() {
+    // A reading asks every counter in turn: the events are handed out once for all of them.
+    // The sampler reads once a second, so this also ends the connection's rest at a wake-up
+    // the program has anyway.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - caughtUp_ >= std::chrono::milliseconds(100)) {
+        caughtUp_ = now;
+        connection_.dispatchBatch();
+    }
+}
+
 std::uint32_t X11InputCounters::eventSourceCounter(InputEventType type) {
+    catchUp();
     return counters_[static_cast<std::size_t>(type)];
 }
 
+std::int64_t X11InputCounters::pasteboardChangeCount() {
+    catchUp();
+    return pasteboardChanges_;
+}
+
 ScreenPoint X11InputCounters::mouseLocation() {
+    catchUp();
+    // The pointer moves only with motion events, so a still one needs no round trip.
+    if (pointer_ && !pointerMoved_ && hearsInput()) {
+        return *pointer_;
+    }
     xcb_connection_t* c = connection_.connection();
     const auto pointer =
         owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_.root()), nullptr));
     connection_.scheduleDispatch();
     if (!pointer) {
+        pointer_.reset();
         return {};
     }
-    return {pointer->root_x / scale_, pointer->root_y / scale_};
+    pointerMoved_ = false;
+    pointer_ = ScreenPoint{pointer->root_x / scale_, pointer->root_y / scale_};
+    return *pointer_;
 }
 
 } // namespace larkvale

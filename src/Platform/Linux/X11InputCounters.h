@@ -4,6 +4,7 @@
 #include "Platform/Linux/XcbConnection.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -32,10 +33,15 @@ public:
     explicit X11InputCounters(XcbConnection& connection);
     ~X11InputCounters() override;
 
+    /// Every read first hands out the connection's events that have arrived (once per
+    /// reading of all counters), so a connection read only when asked
+    /// (XcbConnection::dispatchOnlyWhenRead) counts everything up to the read.
     std::uint32_t eventSourceCounter(InputEventType type) override;
     /// The pointer in points: pixels divided by the screen scale (Xft.dpi / 96, at least 1).
+    /// Asks the server only after motion was heard since the last answer (always without
+    /// XInput).
     ScreenPoint mouseLocation() override;
-    std::int64_t pasteboardChangeCount() override { return pasteboardChanges_; }
+    std::int64_t pasteboardChangeCount() override;
 
     /// Whether the raw input and the clipboard owner changes are heard.
     bool hearsInput() const { return xinputOpcode_.has_value(); }
@@ -49,6 +55,7 @@ private:
     void readModifierMap();
     void count(InputEventType type) { ++counters_[static_cast<std::size_t>(type)]; }
     double readScale();
+    void catchUp();
 
     XcbConnection& connection_;
     std::uint64_t listener_ = 0;
@@ -67,6 +74,10 @@ private:
     std::int64_t pasteboardChanges_ = 0;
     std::optional<xcb_timestamp_t> lastClipboardChange_;
     double scale_ = 1;
+    // The pointer as last asked, and whether it has moved since.
+    std::optional<ScreenPoint> pointer_;
+    bool pointerMoved_ = true;
+    std::chrono::steady_clock::time_point caughtUp_{};
 };
 
 } // namespace larkvale

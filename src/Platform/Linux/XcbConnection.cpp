@@ -105,11 +105,17 @@ void XcbConnection::dispatchBatch() {
         batch_->stop();
         return;
     }
+    if (dispatchesWhenRead_) {
+        batch_->start();
+        return;
+    }
     // After events, rest for the batch interval and take what came meanwhile in one turn;
     // once quiet, the next event wakes the loop at once.
     notifier_->setEnabled(!handedOut);
     if (handedOut) {
         batch_->start();
+    } else {
+        batch_->stop();
     }
 }
 
@@ -119,9 +125,18 @@ bool XcbConnection::dispatchPending() {
     }
     dispatching_ = true;
     bool handedOut = false;
-    while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
+    // A listener's round trip may queue more while this runs; those come before whatever
+    // the socket still holds.
+    auto next = [this] {
+        if (queued_.empty()) {
+            return std::unique_ptr<xcb_generic_event_t, FreeEvent>(xcb_poll_for_event(connection_));
+        }
+        auto event = std::move(queued_.front());
+        queued_.pop_front();
+        return event;
+    };
+    while (const auto event = next()) {
         handedOut = true;
-        const auto event = owned(raw);
         std::vector<std::uint64_t> due;
         due.reserve(listeners_.size());
         for (const auto& entry : listeners_) {
@@ -138,8 +153,18 @@ bool XcbConnection::dispatchPending() {
     return handedOut;
 }
 
+void XcbConnection::dispatchOnlyWhenRead(int idleDrainMilliseconds) {
+    dispatchesWhenRead_ = true;
+    notifier_->setEnabled(false);
+    batch_->setInterval(idleDrainMilliseconds);
+    batch_->start();
+}
+
 void XcbConnection::scheduleDispatch() {
-    if (!batch_->isActive()) {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+        queued_.emplace_back(event);
+    }
+    if (!queued_.empty() && !batch_->isActive()) {
         batch_->start();
     }
 }
@@ -196,19 +221,32 @@ std::optional<std::string> XcbConnection::property(xcb_window_t window, xcb_atom
 
 std::vector<std::uint32_t> XcbConnection::property32(xcb_window_t window, xcb_atom_t property,
                                                      xcb_atom_t type, std::uint32_t maxItems) {
-    const auto reply = owned(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, property, type, 0, maxItems),
-        nullptr));
+    return std::move(property32(std::vector{window}, property, type, maxItems).front());
+}
+
+std::vector<std::vector<std::uint32_t>>
+XcbConnection::property32(const std::vector<xcb_window_t>& windows, xcb_atom_t property,
+                          xcb_atom_t type, std::uint32_t maxItems) {
+    // Every request goes out before the first reply is awaited.
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (const xcb_window_t window : windows) {
+        cookies.push_back(xcb_get_property(connection_, 0, window, property, type, 0, maxItems));
+    }
+    std::vector<std::vector<std::uint32_t>> values(windows.size());
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        const auto reply = owned(xcb_get_property_reply(connection_, cookies[i], nullptr));
+        if (!reply || reply->type != type || reply->format != 32) {
+            continue;
+        }
+        const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+        values[i].resize(count);
+        if (count > 0) {
+            std::memcpy(values[i].data(), xcb_get_property_value(reply.get()), count * 4);
+        }
+    }
     scheduleDispatch();
-    if (!reply || reply->type != type || reply->format != 32) {
-        return {};
-    }
-    const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
-    std::vector<std::uint32_t> items(count);
-    if (count > 0) {
-        std::memcpy(items.data(), xcb_get_property_value(reply.get()), count * 4);
-    }
-    return items;
+    return values;
 }
 
 } // namespace larkvale

@@ -3,6 +3,8 @@
 #include "Platform/Environment.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,9 +69,18 @@ public:
     /// Hands every event already read, or waiting on the socket, to the listeners now;
     /// whether there was any.
     bool dispatchPending();
-    /// Asks for dispatchPending within the batch interval. Round trips read events into
-    /// xcb's queue without waking the socket notifier, so every reply also calls this.
+    /// Called after every reply: a round trip reads the events that came before the reply
+    /// into xcb's queue without waking the socket notifier, so those are handed out within
+    /// the batch interval. A reply that brought none schedules nothing.
     void scheduleDispatch();
+    /// Hands out what has arrived as the end of a rest would, for a reader that is awake
+    /// anyway (a once-a-second sampler): the rest then needs no wake-up of its own.
+    void dispatchBatch();
+    /// For a connection whose events only its reader needs, and only when it reads (input
+    /// counters read once a second): the socket no longer wakes the loop; events are handed
+    /// out at dispatchBatch, and every `idleDrain` while nobody calls it, so the server never
+    /// holds much for this client.
+    void dispatchOnlyWhenRead(int idleDrainMilliseconds);
 
     /// Adds `mask` to what this client hears from `window`, keeping the rest.
     void selectInput(xcb_window_t window, std::uint32_t mask);
@@ -83,13 +94,20 @@ public:
     /// The 32-bit items of a window property (a window, an atom or a cardinal list).
     std::vector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                                           std::uint32_t maxItems = 4096);
+    /// The same property of many windows in one round trip, in the order of `windows`.
+    std::vector<std::vector<std::uint32_t>> property32(const std::vector<xcb_window_t>& windows,
+                                                       xcb_atom_t property, xcb_atom_t type,
+                                                       std::uint32_t maxItems = 4096);
 
 private:
     XcbConnection(xcb_connection_t* connection, xcb_screen_t* screen);
 
+    struct FreeEvent {
+        void operator()(xcb_generic_event_t* event) const { std::free(event); }
+    };
+
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
-    void dispatchBatch();
 
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QTimer> batch_;
@@ -99,7 +117,10 @@ private:
     // How many parts selected each mask bit per window, so one part's deselect keeps
     // another's selection.
     std::map<xcb_window_t, std::map<std::uint32_t, int>> selections_;
+    // Events that came along with replies, oldest first; handed out before the socket's.
+    std::deque<std::unique_ptr<xcb_generic_event_t, FreeEvent>> queued_;
     bool dispatching_ = false;
+    bool dispatchesWhenRead_ = false;
 };
 
 } // namespace larkvale

@@ -1,9 +1,8 @@
 #include "Platform/Linux/AtSpiAccessibility.h"
 
 #include "Platform/AccessibilityNames.h"
-#include "Support/ChildProcess.h"
+#include "Support/AccessibleForm.h"
 #include "Support/EventLoop.h"
-#include "Support/TemporaryDirectory.h"
 
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -17,40 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace names = AccessibilityNames;
-
-// The Qt form in a process of its own, with its accessibility on, driven line by line.
-class AccessibleForm {
-public:
-    Support::TemporaryDirectory directory;
-    Support::Pipe commands;
-    Support::Pipe answers;
-    pid_t pid = -1;
-
-    AccessibleForm() {
-        pid = Support::spawn(
-            {LARKVALE_ACCESSIBLE_FORM},
-            Support::environmentWith({"QT_QPA_PLATFORM=xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
-                                      "QT_ACCESSIBILITY=1"}),
-            commands.read, answers.write, (directory / "form.log").string());
-        commands.closeRead();
-        answers.closeWrite();
-    }
-    ~AccessibleForm() { Support::stopProcess(pid); }
-
-    bool started() { return pid > 0 && Support::readLine(answers.read, 15s) == "ready"; }
-    // Sends a command and waits until the form has done it.
-    bool send(const std::string& command) {
-        const std::string line = command + "\n";
-        if (::write(commands.write, line.data(), line.size()) !=
-            static_cast<ssize_t>(line.size())) {
-            return false;
-        }
-        return Support::readLine(answers.read, 15s) == "done " + command;
-    }
-    std::string log() const {
-        return Support::TemporaryDirectory::contentsOf(directory / "form.log");
-    }
-};
 
 std::optional<std::string> text(AccessibilityResult<AccessibilityValue> result) {
     if (!result.value || !std::holds_alternative<std::string>(result.value->value)) {
@@ -73,15 +38,14 @@ protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr)
             << "this test needs an X display: run it under scripts/with-display";
-        accessibility.isProcessTrustedWithPrompt();
-        ASSERT_TRUE(accessibility.isProcessTrusted())
+        ASSERT_TRUE(Support::accessibilityBusAnswers(accessibility))
             << "this test needs the accessibility bus (package at-spi2-core: org.a11y.Bus on the "
                "session bus)";
     }
 };
 
 TEST_F(AtSpiAccessibilityTest, FocusTypingAndRolesOfARealForm) {
-    AccessibleForm form;
+    Support::AccessibleForm form(LARKVALE_ACCESSIBLE_FORM);
     ASSERT_TRUE(form.started()) << form.log();
     AccessibilityElement application;
     ASSERT_TRUE(processEventsUntil(
