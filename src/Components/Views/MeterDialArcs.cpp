@@ -68,22 +68,21 @@ struct Ring {
     std::vector<RingPixel> pixels;
 };
 
-QRgb scaled(QRgb premultiplied, float coverage) {
-    auto channel = [coverage](int value) {
-        return static_cast<int>(static_cast<float>(value) * coverage + 0.5f);
-    };
-    return qRgba(channel(qRed(premultiplied)), channel(qGreen(premultiplied)),
-                 channel(qBlue(premultiplied)), channel(qAlpha(premultiplied)));
+// A premultiplied pixel times a coverage in 0…256, two channels at a time.
+QRgb scaled(QRgb pixel, quint32 coverage) {
+    const quint32 redBlue = ((pixel & 0xff00ff) * coverage >> 8) & 0xff00ff;
+    const quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * coverage & 0xff00ff00;
+    return redBlue | alphaGreen;
 }
 
+quint32 coverage256(float coverage) {
+    return static_cast<quint32>(coverage * 256 + 0.5f);
+}
+
+// Premultiplied source-over.
 QRgb over(QRgb top, QRgb bottom) {
-    if (qAlpha(bottom) == 0) {
-        return top;
-    }
-    const int keep = 255 - qAlpha(top);
-    auto channel = [keep](int t, int b) { return t + (b * keep + 127) / 255; };
-    return qRgba(channel(qRed(top), qRed(bottom)), channel(qGreen(top), qGreen(bottom)),
-                 channel(qBlue(top), qBlue(bottom)), channel(qAlpha(top), qAlpha(bottom)));
+    const quint32 keep = 255 - static_cast<quint32>(qAlpha(top));
+    return top + scaled(bottom, keep + (keep >> 7));
 }
 
 QConicalGradient fillGradient(QPointF centre, const QColor& base) {
@@ -270,8 +269,8 @@ bool MeterDialArcs::blend(QPainter& painter) const {
     for (const auto& pixel : ring.pixels) {
         const float f = fillCoverage(pixel);
         const float t = trackCoverage(pixel);
-        const QRgb below = t > 0 ? scaled(ring.track, t) : 0;
-        bits[pixel.index] = f > 0 ? over(scaled(pixel.gradient, f), below) : below;
+        const QRgb below = t > 0 ? scaled(ring.track, coverage256(t)) : 0;
+        bits[pixel.index] = f > 0 ? over(scaled(pixel.gradient, coverage256(f)), below) : below;
     }
     painter.drawImage(device.inverted().map(QPointF(origin)), ring.image);
     return true;
