@@ -37,14 +37,17 @@ public:
                                          "load-module module-null-sink sink_name=speakers\n"
                                          "load-module module-null-source source_name=microphone\n");
         const std::string home = directory.path().string();
-        daemon = Support::spawn({"pulseaudio", "-n", "-F", (directory / "server.pa").string(),
-                                 "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                 // No real-time request: that is a D-Bus call which can stall
-                                 // the start on a busy machine.
-                                 "--realtime=no", "--high-priority=no"},
-                                Support::environmentWith({"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
-                                                          "XDG_CONFIG_HOME=" + home}),
-                                -1, -1, (directory / "server.log").string());
+        daemon = Support::spawn(
+            {"pulseaudio", "-n", "-F", (directory / "server.pa").string(), "--daemonize=no",
+             "--exit-idle-time=-1", "--use-pid-file=no",
+             // No real-time request: that is a D-Bus call which can stall the start.
+             "--realtime=no", "--high-priority=no"},
+            Support::environmentWith({"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
+                                      "XDG_CONFIG_HOME=" + home,
+                                      // Off the shared session bus: two servers at once
+                                      // would both claim its name, and one would quit.
+                                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home + "/no-bus"}),
+            -1, -1, (directory / "server.log").string());
         if (daemon < 0) {
             problem = "this test needs the pulseaudio server (package pulseaudio) on PATH";
             return;
