@@ -6,6 +6,7 @@
 #include "Components/Testing/FakeViewEnvironment.h"
 #include "Components/Views/CountingTextView.h"
 #include "Components/Views/DayRibbonView.h"
+#include "Components/Views/MeterDialArcs.h"
 #include "Components/Views/MeterDialView.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/Shimmer.h"
@@ -93,6 +94,65 @@ TEST_P(DataRender, DialArcsLieAtTheirAnglesWithTheGapBetween) {
     environment.advance(Seconds(0.4));
     EXPECT_FALSE(dial.isAnimating());
     EXPECT_EQ(dial.displayedScore(), 9);
+}
+
+// The arcs blended from cached pixels against the same arcs stroked by the painter: alike
+// up to antialiasing along the edges, for light and dark colours, at scales with the
+// centre on and between device pixels.
+TEST(MeterDialArcs, BlendedLikeStroked) {
+    struct Look {
+        QColor fill, track, background;
+    };
+    const Look looks[] = {
+        {QColor(52, 199, 89), QColor(120, 120, 128, 51), background},
+        {QColor(48, 209, 88), QColor(118, 118, 128, 61), QColor(30, 30, 32)},
+    };
+    for (const auto& look : looks) {
+        for (const double scale : {1.0, 1.25, 2.0, 3.0}) {
+            for (const QPointF centre : {QPointF(50, 45), QPointF(50.5, 45.3)}) {
+                for (const double score : {0.0, 0.2, 2.0, 5.0, 7.25, 9.29, 9.5, 10.0, 12.0}) {
+                    const auto arcs = MeterDialArcs::of(centre, score, look.fill, look.track);
+                    auto draw = [&](auto&& how) {
+                        QImage image(QSize(100, 90) * scale, QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(scale);
+                        image.fill(look.background);
+                        QPainter painter(&image);
+                        how(painter);
+                        return image;
+                    };
+                    const QImage stroked = draw([&](QPainter& p) { arcs.stroke(p); });
+                    bool blended = false;
+                    const QImage cached = draw([&](QPainter& p) { blended = arcs.blend(p); });
+                    ASSERT_TRUE(blended);
+                    int strong = 0; // pixels off by more than a tenth
+                    int worst = 0;
+                    for (int y = 0; y < stroked.height(); ++y) {
+                        for (int x = 0; x < stroked.width(); ++x) {
+                            const QColor a = stroked.pixelColor(x, y);
+                            const QColor b = cached.pixelColor(x, y);
+                            const int difference = std::max({std::abs(a.red() - b.red()),
+                                                             std::abs(a.green() - b.green()),
+                                                             std::abs(a.blue() - b.blue())});
+                            worst = std::max(worst, difference);
+                            strong += difference > 24 ? 1 : 0;
+                        }
+                    }
+                    // Edge pixels may differ by part of their coverage (Qt's stroker offsets
+                    // the curve approximately); a misplaced end or a missing cap differs by
+                    // a whole pixel's contrast.
+                    EXPECT_LE(worst, 80) << "scale " << scale << " score " << score;
+                    EXPECT_LT(strong, 40 * scale * scale)
+                        << "scale " << scale << " score " << score;
+                }
+            }
+        }
+    }
+    // Where the painter turns, only strokes are right.
+    QImage image(100, 90, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.rotate(10);
+    EXPECT_FALSE(
+        MeterDialArcs::of(QPointF(50, 45), 5, looks[0].fill, looks[0].track).blend(painter));
 }
 
 TEST(MeterDialRow, AScoreChangeAnimatesANewIdShowsAtOnce) {

@@ -2,13 +2,12 @@
 
 #include "Components/Palette.h"
 #include "Components/Views/Accessibility.h"
+#include "Components/Views/MeterDialArcs.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextFonts.h"
 
-#include <QConicalGradient>
 #include <QFontMetricsF>
-#include <QPen>
 #include <cmath>
 
 namespace larkvale {
@@ -104,26 +103,8 @@ void MeterDialView::paintGauge(QPainter& painter, QPointF centre, double score,
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
     const double r = MeterDial::radius;
-    const QRectF arcs(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
-    const auto angles = MeterDial::angles(score);
-
-    QPen pen(toQColor(trackColor, theme), MeterDial::lineWidth, Qt::SolidLine, Qt::RoundCap,
-             Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    if (const auto track = MeterDial::qtArc(angles.trackStart, MeterDial::sweepEnd)) {
-        painter.setPen(pen);
-        painter.drawArc(arcs, track->start, track->span);
-    }
-    if (const auto fill = MeterDial::qtArc(MeterDial::sweepStart, angles.fillEnd)) {
-        const QColor base = toQColor(color, theme);
-        QConicalGradient gradient(centre, MeterDial::qtGradientStartDegrees);
-        for (const auto& stop : MeterDial::gradientStops()) {
-            gradient.setColorAt(stop.position, withOpacity(base, stop.opacity));
-        }
-        pen.setBrush(gradient);
-        painter.setPen(pen);
-        painter.drawArc(arcs, fill->start, fill->span);
-    }
+    MeterDialArcs::of(centre, score, toQColor(color, theme), toQColor(trackColor, theme))
+        .paint(painter);
 
     // Wide faces make "10.0" crowd the ring: such a text is set smaller to keep clear of it.
     const QString text = qText(MeterDial::scoreText(score, locale));
