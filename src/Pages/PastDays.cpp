@@ -29,6 +29,14 @@ void PastDayCache::put(Date dayStart, std::vector<DerivedMinute> minutes) {
     loaded_.insert_or_assign(dayStart, std::move(minutes));
 }
 
+std::optional<std::vector<DerivedMinute>> PastDayCache::take(Date dayStart) {
+    auto node = loaded_.extract(dayStart);
+    if (node.empty()) {
+        return std::nullopt;
+    }
+    return std::move(node.mapped());
+}
+
 void PastDayCache::clear() {
     loaded_.clear();
     pending_.clear();

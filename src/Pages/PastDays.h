@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
@@ -67,6 +68,10 @@ public:
 
     /// Keeps the day's minutes, replacing what was kept for it.
     void put(Date dayStart, std::vector<DerivedMinute> minutes);
+
+    /// Lends out the minutes of a day read before, to be given back with put() before the
+    /// cache is used again: a month of minutes is too much to copy on the main thread.
+    std::optional<std::vector<DerivedMinute>> take(Date dayStart);
 
     /// Reads in the background the days of `days` (starts of day in `calendar`) that are
     /// neither kept nor being read, keeps them, then calls `finish(model)` on the main thread

@@ -106,20 +106,25 @@ void StatsPageModel::update() {
     for (const Date day : days) {
         if (day == todayStart) {
             entries.push_back({day, *todayMinutes_});
-        } else if (const std::vector<DerivedMinute>* minutes = pastDays_.find(day)) {
-            entries.push_back({day, *minutes});
+        } else if (std::optional<std::vector<DerivedMinute>> minutes = pastDays_.take(day)) {
+            entries.push_back({day, std::move(*minutes)});
         } else {
             missing.push_back(day);
         }
     }
+    const PeriodStats stats = StatsCalculator::stats(entries, calendar);
+    auto rhythm = TrendsCalculator::dailyRhythm(minuteLists(entries), calendar);
+    for (DayMinutes& entry : entries) {
+        if (entry.day != todayStart) {
+            pastDays_.put(entry.day, std::move(entry.minutes));
+        }
+    }
+
     pastDays_.read(missing, calendar, source_.reader(), shared_from_this(), services_,
                    [](StatsPageModel& model) { model.updateWhenVisible(); });
     isLoading_.setIfChanged(!missing.empty());
-
-    const PeriodStats stats = StatsCalculator::stats(entries, calendar);
     sections_.setIfChanged(StatsTiles::sections(stats, range, calendar));
-    const std::vector<std::span<const DerivedMinute>> lists = minuteLists(entries);
-    rhythm_.setIfChanged(TrendsCalculator::dailyRhythm(lists, calendar));
+    rhythm_.setIfChanged(std::move(rhythm));
 }
 
 } // namespace larkvale
