@@ -1,11 +1,24 @@
-// larkvale-gallery <folder>: renders every component into PNG files in <folder>.
+// larkvale-gallery <folder>: renders every component and every page into PNG files in <folder>.
 #include "Components/Gallery/Gallery.h"
+#include "Pages/Views/Gallery/PageSpecimens.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 #include <cstdio>
 #include <exception>
+
+namespace {
+
+std::vector<larkvale::Specimen> everySpecimen() {
+    auto all = larkvale::catalog();
+    for (auto& specimen : larkvale::pageSpecimens()) {
+        all.push_back(std::move(specimen));
+    }
+    return all;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -21,7 +34,8 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     try {
-        const auto written = larkvale::Gallery::render(QString::fromLocal8Bit(argv[1]));
+        const auto written =
+            larkvale::Gallery::render(QString::fromLocal8Bit(argv[1]), everySpecimen());
         std::printf("larkvale-gallery: wrote %lld files to %s\n",
                     static_cast<long long>(written.size()), argv[1]);
     } catch (const std::exception& error) {

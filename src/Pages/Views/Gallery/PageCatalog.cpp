@@ -1,0 +1,15 @@
+#include "Pages/Views/Gallery/PageSpecimens.h"
+
+namespace larkvale {
+
+std::vector<Specimen> pageSpecimens() {
+    std::vector<Specimen> all;
+    for (auto group : std::vector<std::vector<Specimen>>{}) {
+        for (auto& specimen : group) {
+            all.push_back(std::move(specimen));
+        }
+    }
+    return all;
+}
+
+} // namespace larkvale
