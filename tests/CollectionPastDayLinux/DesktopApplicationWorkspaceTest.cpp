@@ -96,8 +96,8 @@ TEST(DesktopApplicationWorkspace, RunningApplicationsAreProcessesOfAVisibleEntry
     const DesktopApplicationWorkspace workspace(desktop.environment(), desktop.path("proc"));
     EXPECT_EQ(
         workspace.runningApplications(),
-        (std::vector<RunningApplication>{{"org.example.Viewer", "Viewer", viewer, true},
-                                         {"org.example.Editor", "Bearbeiter", editor, true}}));
+        (std::vector<WorkspaceApplication>{{"org.example.Viewer", "Viewer", viewer, true},
+                                           {"org.example.Editor", "Bearbeiter", editor, true}}));
 }
 
 } // namespace

@@ -19,9 +19,10 @@ std::string lastPart(std::string_view bundleIdentifier) {
 } // namespace
 
 ApplicationNameResolver::ApplicationNameResolver(
-    std::span<const RunningApplication> runningApplications, const ApplicationWorkspace& workspace)
+    std::span<const WorkspaceApplication> runningApplications,
+    const ApplicationWorkspace& workspace)
     : workspace_(workspace) {
-    for (const RunningApplication& running : runningApplications) {
+    for (const WorkspaceApplication& running : runningApplications) {
         if (running.bundleIdentifier && running.localizedName) {
             runningNames_.try_emplace(*running.bundleIdentifier, *running.localizedName);
         }

@@ -18,7 +18,7 @@ class ApplicationNameResolver {
 public:
     /// Records each running application's name under its identifier; the first running
     /// instance of an identifier wins.
-    ApplicationNameResolver(std::span<const RunningApplication> runningApplications,
+    ApplicationNameResolver(std::span<const WorkspaceApplication> runningApplications,
                             const ApplicationWorkspace& workspace);
 
     /// The first rule that gives a name: one already given in this read, the running

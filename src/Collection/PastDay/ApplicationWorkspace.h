@@ -9,7 +9,7 @@
 namespace larkvale {
 
 /// An application running when the workspace was asked.
-struct RunningApplication {
+struct WorkspaceApplication {
     std::optional<std::string> bundleIdentifier{};
     std::optional<std::string> localizedName{};
     /// Where its bundle (or desktop entry) is, when known.
@@ -17,7 +17,7 @@ struct RunningApplication {
     /// An ordinary application the user switches to; accessory and background ones are not.
     bool isRegular = true;
 
-    bool operator==(const RunningApplication&) const = default;
+    bool operator==(const WorkspaceApplication&) const = default;
 };
 
 /// What the desktop tells about installed and running applications, for naming them.
@@ -28,7 +28,7 @@ public:
     virtual ~ApplicationWorkspace() = default;
 
     /// In the workspace's order.
-    virtual std::vector<RunningApplication> runningApplications() const = 0;
+    virtual std::vector<WorkspaceApplication> runningApplications() const = 0;
     /// The identifier of the application at a location; none when it is no application.
     virtual std::optional<std::string>
     bundleIdentifier(const std::filesystem::path& bundleURL) const = 0;

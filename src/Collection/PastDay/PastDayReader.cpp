@@ -68,7 +68,7 @@ PastDayReader::readFrontmostChanges(const DateInterval& window) const {
 
 std::vector<PastDayApp> PastDayReader::openedApps(
     const std::vector<std::filesystem::path>& recentlyUsedApplicationURLs) const {
-    const std::vector<RunningApplication> running = workspace_.runningApplications();
+    const std::vector<WorkspaceApplication> running = workspace_.runningApplications();
     ApplicationNameResolver resolver(running, workspace_);
     // One per identifier, in the order first seen.
     std::vector<PastDayApp> apps;
@@ -88,7 +88,7 @@ std::vector<PastDayApp> PastDayReader::openedApps(
             put(*bundleIdentifier, location);
         }
     }
-    for (const RunningApplication& application : running) {
+    for (const WorkspaceApplication& application : running) {
         if (application.isRegular && application.bundleIdentifier) {
             put(*application.bundleIdentifier, application.bundleURL);
         }

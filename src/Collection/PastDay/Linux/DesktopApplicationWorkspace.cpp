@@ -84,7 +84,7 @@ std::map<std::string, DesktopEntry, std::less<>> DesktopApplicationWorkspace::ap
     return DesktopEntry::applications(dataDirectories_, localeSuffixes_);
 }
 
-std::vector<RunningApplication> DesktopApplicationWorkspace::runningApplications() const {
+std::vector<WorkspaceApplication> DesktopApplicationWorkspace::runningApplications() const {
     // Each program that exactly one application starts points to that application.
     const auto entries = applications();
     std::map<std::string, const DesktopEntry*, std::less<>> byProgram;
@@ -111,7 +111,7 @@ std::vector<RunningApplication> DesktopApplicationWorkspace::runningApplications
         }
     }
     std::ranges::sort(processes);
-    std::vector<RunningApplication> running;
+    std::vector<WorkspaceApplication> running;
     std::set<std::string, std::less<>> listed;
     for (const auto& [pid, process] : processes) {
         for (const std::string& program : processPrograms(process)) {

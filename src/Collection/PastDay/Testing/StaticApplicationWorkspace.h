@@ -9,14 +9,14 @@ namespace larkvale {
 /// A workspace made of values: the running applications, the installed ones by identifier
 /// with their locations, and the display name of each location.
 struct StaticApplicationWorkspace final : ApplicationWorkspace {
-    std::vector<RunningApplication> running{};
+    std::vector<WorkspaceApplication> running{};
     /// Location of an installed application by identifier (what urlForApplication finds).
     std::map<std::string, std::filesystem::path, std::less<>> installed{};
     /// Identifier of the application at a location (what bundleIdentifier finds).
     std::map<std::filesystem::path, std::string> bundles{};
     std::map<std::filesystem::path, std::string> displayNames{};
 
-    std::vector<RunningApplication> runningApplications() const override { return running; }
+    std::vector<WorkspaceApplication> runningApplications() const override { return running; }
 
     std::optional<std::string>
     bundleIdentifier(const std::filesystem::path& bundleURL) const override {
