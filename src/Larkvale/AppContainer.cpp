@@ -51,9 +51,64 @@ AppContainer::AppContainer(Services services)
            {services_.mainQueue, services_.backgroundTasks, services_.clock, services_.network,
             services_.errorReporter, services_.appVersion, services_.environment,
             services_.configuredBackendURL, services_.http, SyncManager::defaultTailPieceBytes,
-            systemTimeZone}) {}
+            systemTimeZone}),
+      toasts(services_.pages.continuousTimers),
+      activityModel(ActivityPageModel::make(
+          {recorder.eventPublisher(), eventStore, minuteStore, derivedStore_, coordinator, settings,
+           toasts},
+          {services_.mainQueue, services_.backgroundTasks, services_.clock,
+           [&accessibility = services_.pages.accessibility] { return accessibility.isTrusted(); },
+           // The link of the "Title hidden" notice brings the Settings page forward.
+           [&navigation = navigation] { navigation.selection.set(NavigationItem::settings); },
+           &logRewrites})),
+      trendsModel(TrendsPageModel::create(DerivedDaySource::of(coordinator), settings.settings(),
+                                          pageServices())),
+      statsModel(StatsPageModel::create(DerivedDaySource::of(coordinator), settings.settings(),
+                                        pageServices())),
+      settingsModel(SettingsPageModel::create(
+          {settings, layout, eventStore, minuteStore, derivedStore_, coordinator,
+           services_.zone.calendar()},
+          {services_.mainQueue, services_.backgroundTasks, services_.clock, services_.errorReporter,
+           services_.pages.accessibility, services_.pages.saveDialog,
+           services_.pages.folderRevealer, services_.pages.systemSettings,
+           services_.pages.application, services_.appVersion, &logRewrites})),
+      accountModel(AccountPageModel::create(connection, sync, updateControl, services_.mainQueue)),
+      accountUpsellModel(AccountUpsellModel::create(
+          connection, settings, minuteStore, services_.zone.calendar(),
+          {services_.mainQueue, services_.backgroundTasks, services_.clock})),
+      problemReporter(connection, sync, updateControl,
+                      {services_.mainQueue, services_.backgroundTasks, services_.errorReporter,
+                       services_.appVersion, services_.pages.operatingSystemVersion,
+                       services_.environment, services_.configuredBackendURL, services_.http}),
+      reportProblemModel(
+          ReportProblemModel::create(problemReporter, connection, services_.mainQueue)),
+      rewriteFollowers_(services_.mainQueue) {
+    followLogRewrites();
+}
 
 AppContainer::~AppContainer() = default;
+
+PageServices AppContainer::pageServices() {
+    return {services_.mainQueue, services_.backgroundTasks, services_.clock};
+}
+
+void AppContainer::followLogRewrites() {
+    // The days a page read before a purge ended may hold what it removed.
+    rewriteFollowers_.follow(logRewrites.rewritten(), trendsModel,
+                             [](TrendsPageModel& model, const void*) { model.forgetPastDays(); });
+    rewriteFollowers_.follow(logRewrites.rewritten(), statsModel,
+                             [](StatsPageModel& model, const void*) { model.forgetPastDays(); });
+}
+
+const std::shared_ptr<PastDayPreviewModel>& AppContainer::pastDayPreviewModel() {
+    if (!pastDayPreviewModel_) {
+        pastDayPreviewModel_ = PastDayPreviewModel::make(
+            services_.pages.pastDayReading, services_.pages.applicationIcons,
+            purposeTableProvider(), services_.clock, services_.mainQueue, services_.zone.calendar(),
+            Locale::current(Locale::Category::time));
+    }
+    return pastDayPreviewModel_;
+}
 
 SystemServices& AppContainer::system() {
     // Never destroyed, as the container: background work and Qt may still reach them at exit.

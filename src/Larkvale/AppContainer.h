@@ -1,17 +1,34 @@
 #pragma once
 
 #include "AppUpdateControl/UpdateControl.h"
+#include "Collection/AccessibilityStatus.h"
 #include "Collection/ActivityLogger.h"
 #include "Collection/DesktopPorts.h"
 #include "Collection/PurposeTableProvider.h"
 #include "CollectionInfra/EventRecorder.h"
+#include "Components/ToastCenter.h"
 #include "Core/ErrorReporter.h"
+#include "Larkvale/AppNavigation.h"
 #include "OAuth/LarkvaleConnection.h"
+#include "Pages/AccountPageModel.h"
+#include "Pages/AccountUpsellModel.h"
+#include "Pages/ActivityPageModel.h"
+#include "Pages/ApplicationIcons.h"
+#include "Pages/LogRewrites.h"
+#include "Pages/PastDayPreviewModel.h"
+#include "Pages/PastDayReading.h"
+#include "Pages/ReportProblemModel.h"
+#include "Pages/SettingsPageModel.h"
+#include "Pages/StatsPageModel.h"
+#include "Pages/Subscriptions.h"
 #include "Pages/Support/DerivationCoordinator.h"
+#include "Pages/TrendsPageModel.h"
 #include "Platform/BackgroundTasks.h"
 #include "Platform/BrowserOpener.h"
 #include "Platform/Clock.h"
+#include "Platform/ContinuousTimers.h"
 #include "Platform/CredentialStore.h"
+#include "Platform/DesktopActions.h"
 #include "Platform/Environment.h"
 #include "Platform/HttpTransport.h"
 #include "Platform/LocalTimeZone.h"
@@ -25,6 +42,7 @@
 #include "Storage/SettingsFile.h"
 #include "Storage/StorageLayout.h"
 #include "Storage/SyncStateFile.h"
+#include "Sync/ProblemReporter.h"
 #include "Sync/SyncManager.h"
 
 #include <filesystem>
@@ -44,6 +62,20 @@ class AppContainer {
 public:
     /// What the container is built over; `shared()` passes the desktop's real ones. Every
     /// reference must outlive the container.
+    /// The desktop the pages act on and read from.
+    struct PageDesktop {
+        /// Times the toasts, on a clock that runs on through sleep.
+        ContinuousTimers& continuousTimers;
+        AccessibilityStatus& accessibility;
+        SaveDialog& saveDialog;
+        FolderRevealer& folderRevealer;
+        SystemSettingsOpener& systemSettings;
+        ApplicationLifecycle& application;
+        PastDayReading& pastDayReading;
+        const ApplicationIcons& applicationIcons;
+        std::string operatingSystemVersion;
+    };
+
     struct Services {
         MainQueue& mainQueue;
         BackgroundTasks& backgroundTasks;
@@ -60,6 +92,7 @@ public:
         std::string configuredBackendURL;
         std::string callbackScheme;
         std::string appVersion;
+        PageDesktop pages;
     };
 
     /// Each log reads its file in pieces of this size.
@@ -95,6 +128,11 @@ public:
     bool hasStarted() const { return hasStarted_; }
     bool hasScheduledPruning() const { return hasScheduledPruning_; }
 
+    /// The 24-hour preview's model, made at the first call: only a launch that shows the
+    /// preview window needs it, and a window shown again reuses it.
+    const std::shared_ptr<PastDayPreviewModel>& pastDayPreviewModel();
+    bool hasPastDayPreviewModel() const { return pastDayPreviewModel_ != nullptr; }
+
 private:
     Services services_;
 
@@ -129,9 +167,26 @@ public:
     LarkvaleConnection connection;
     UpdateControl updateControl;
     SyncManager sync;
+    ToastCenter toasts;
+    AppNavigation navigation;
+    /// Where the end of every purge reaches the pages that keep what they read.
+    LogRewrites logRewrites;
+    const std::shared_ptr<ActivityPageModel> activityModel;
+    const std::shared_ptr<TrendsPageModel> trendsModel;
+    const std::shared_ptr<StatsPageModel> statsModel;
+    const std::shared_ptr<SettingsPageModel> settingsModel;
+    const std::shared_ptr<AccountPageModel> accountModel;
+    const std::shared_ptr<AccountUpsellModel> accountUpsellModel;
+    ProblemReporter problemReporter;
+    const std::shared_ptr<ReportProblemModel> reportProblemModel;
 
 private:
     bool seedRecorder();
+    PageServices pageServices();
+    void followLogRewrites();
+
+    std::shared_ptr<PastDayPreviewModel> pastDayPreviewModel_;
+    Subscriptions rewriteFollowers_;
 
     bool hasStarted_ = false;
     bool hasScheduledPruning_ = false;

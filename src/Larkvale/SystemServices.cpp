@@ -1,11 +1,13 @@
 #include "Larkvale/SystemServices.h"
 
+#include "Collection/PastDay/Linux/RecentlyUsedFile.h"
 #include "Core/AppConfig.h"
 #include "Larkvale/DesktopDataDirectories.h"
 #include "Platform/CurlHttpTransport.h"
 #include "Platform/DesktopEntry.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace larkvale {
 
@@ -20,12 +22,28 @@ std::string credentialService() {
     return service;
 }
 
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+OwnApplication ownApplication() {
+    return {std::string(AppConfig::releaseBundleIdentifier), credentialService()};
+}
+
 } // namespace
 
 SystemServices::SystemServices()
     : credentialStore(credentialService(), AppConfig::current().displayName()),
       logind(QDBusConnection::systemBus()), presence(logind, QDBusConnection::sessionBus()),
-      audio(mainQueue), inhibitors(QDBusConnection::systemBus(), QDBusConnection::sessionBus()) {
+      audio(mainQueue), inhibitors(QDBusConnection::systemBus(), QDBusConnection::sessionBus()),
+      accessibilitySettings(environmentValue("XDG_CURRENT_DESKTOP")),
+      desktopApplications(processEnvironment()),
+      pastDaySources(commands, desktopApplications,
+                     RecentlyUsedFile::location(processEnvironment())),
+      pastDayReading(
+          std::make_shared<PastDayReader>(pastDaySources, desktopApplications, ownApplication()),
+          backgroundTasks, mainQueue) {
     const auto environment = processEnvironment();
     if (XcbConnection::isX11Session(environment)) {
         x11 = XcbConnection::open();
@@ -53,6 +71,8 @@ SystemServices::SystemServices()
     }
     workspace = std::make_unique<SessionWorkspace>(
         x11Workspace ? static_cast<Workspace&>(*x11Workspace) : absent, logind);
+    accessibilityStatus = std::make_unique<AccessibilityStatus>(
+        accessibility ? static_cast<Accessibility&>(*accessibility) : absent);
 }
 
 void SystemServices::joinAccessibilityBus() {
@@ -89,7 +109,10 @@ AppContainer::Services SystemServices::containerServices() {
             config.applicationSupportDirectory(),
             config.backendURLString(),
             config.callbackScheme(),
-            appVersion()};
+            appVersion(),
+            {continuousTimers, *accessibilityStatus, saveDialog, folderRevealer,
+             accessibilitySettings, lifecycle, pastDayReading, applicationIcons,
+             ErrorReporter::operatingSystemVersion()}};
 }
 
 } // namespace larkvale

@@ -1,10 +1,20 @@
 #pragma once
 
+#include "Collection/AccessibilityStatus.h"
+#include "Collection/PastDay/CommandRunner.h"
+#include "Collection/PastDay/Linux/DesktopApplicationWorkspace.h"
+#include "Collection/PastDay/Linux/LinuxPastDaySources.h"
 #include "Larkvale/AbsentDesktop.h"
 #include "Larkvale/AppContainer.h"
+#include "Larkvale/FileDialogSaveDialog.h"
+#include "Larkvale/QtApplicationLifecycle.h"
 #include "Larkvale/SessionWorkspace.h"
+#include "Pages/ApplicationIcons.h"
+#include "Pages/PastDayReading.h"
 #include "Platform/Linux/AtSpiAccessibility.h"
 #include "Platform/Linux/DesktopAccessibility.h"
+#include "Platform/Linux/DesktopAccessibilitySettings.h"
+#include "Platform/Linux/DesktopFolderRevealer.h"
 #include "Platform/Linux/IdleInhibitorAssertions.h"
 #include "Platform/Linux/LogindSession.h"
 #include "Platform/Linux/ProcfsProcessTable.h"
@@ -17,6 +27,7 @@
 #include "Platform/Linux/X11Workspace.h"
 #include "Platform/Linux/XcbConnection.h"
 #include "Platform/Linux/XdgBrowserOpener.h"
+#include "Platform/Qt/BoottimeTimers.h"
 #include "Platform/Qt/QtBackgroundTasks.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Qt/QtNetworkAvailability.h"
@@ -63,6 +74,20 @@ public:
     std::unique_ptr<XcbConnection> inputConnection;
     std::unique_ptr<X11InputCounters> inputCounters;
     std::unique_ptr<SessionWorkspace> workspace;
+
+    // What the pages act on.
+    BoottimeTimers continuousTimers;
+    std::unique_ptr<AccessibilityStatus> accessibilityStatus;
+    FileDialogSaveDialog saveDialog;
+    DesktopFolderRevealer folderRevealer;
+    DesktopAccessibilitySettings accessibilitySettings;
+    QtApplicationLifecycle lifecycle;
+    // The 24-hour preview's reads; nothing is read until the preview loads.
+    DesktopApplicationWorkspace desktopApplications;
+    CommandRunner commands;
+    LinuxPastDaySources pastDaySources;
+    BackgroundPastDayReading pastDayReading;
+    DesktopApplicationIcons applicationIcons{desktopApplications};
 
 private:
     // Drains the input connection when the sampler has not read it for this long.

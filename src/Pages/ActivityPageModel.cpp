@@ -131,6 +131,16 @@ void ActivityPageModel::start() {
         sources_.settings.settings(),
         [](const AppSettings& settings) { return settings.blocklist(); }, Delivery::changes, self,
         [](ActivityPageModel& model, const Blocklist&) { model.reloadFromStore(); });
+    // Another page's purge ends later than the blocklist change: read the stream again
+    // from what it left. After its own purge the model reloads already.
+    if (services_.logRewrites != nullptr) {
+        subscriptions_.follow(services_.logRewrites->rewritten(), self,
+                              [](ActivityPageModel& model, const void* by) {
+                                  if (by != &model) {
+                                      model.reloadFromStore();
+                                  }
+                              });
+    }
 }
 
 void ActivityPageModel::setFilters(ActivityFilters filters) {
@@ -305,7 +315,12 @@ void ActivityPageModel::startJob(const Purge& purge) {
             BlocklistPurge::purge(term, events, minutes, days);
             return true;
         },
-        [](ActivityPageModel& model, bool) { model.sources_.coordinator.loadToday(); });
+        [](ActivityPageModel& model, bool) {
+            model.sources_.coordinator.loadToday();
+            if (model.services_.logRewrites != nullptr) {
+                model.services_.logRewrites->announce(&model);
+            }
+        });
 }
 
 void ActivityPageModel::mergePage(PageRead read) {

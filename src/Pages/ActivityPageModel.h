@@ -10,6 +10,7 @@
 #include "Core/SessionMinute.h"
 #include "Core/SessionMinuteStore.h"
 #include "Pages/ActivityFilters.h"
+#include "Pages/LogRewrites.h"
 #include "Pages/StreamRowActions.h"
 #include "Pages/Subscriptions.h"
 #include "Pages/Support/DerivationCoordinator.h"
@@ -74,6 +75,8 @@ public:
         std::function<bool()> isAccessibilityTrusted;
         /// The link of the "Title hidden" notice.
         std::function<void()> showAccessibilitySettings = [] {};
+        /// Where purges are announced: this model's own, and the others' it reloads after.
+        LogRewrites* logRewrites = nullptr;
     };
 
     /// Starts reading the newest page of events and follows the sources.

@@ -148,13 +148,16 @@ void SettingsPageModel::addBlocklistTerm(std::string_view term) {
         services_.backgroundTasks, services_.mainQueue,
         [term = std::string(term), &events = stores_.eventStore, &minutes = stores_.minuteStore,
          &days = stores_.derivedStore] { BlocklistPurge::purge(term, events, minutes, days); },
-        [&coordinator = stores_.coordinator,
-         &reporter = services_.errorReporter](BackgroundResult<void> result) {
+        [&coordinator = stores_.coordinator, &reporter = services_.errorReporter,
+         rewrites = services_.logRewrites, by = this](BackgroundResult<void> result) {
             if (!result.hasValue()) {
                 reportFailure(reporter, result.error(), purgeContext);
             }
-            // Today is read again from whatever the logs now hold.
+            // Today is read again from whatever the logs now hold, and so are the pages.
             coordinator.loadToday();
+            if (rewrites != nullptr) {
+                rewrites->announce(by);
+            }
         });
 }
 

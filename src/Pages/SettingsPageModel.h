@@ -7,6 +7,7 @@
 #include "Core/EventStore.h"
 #include "Core/EventType.h"
 #include "Core/SessionMinuteStore.h"
+#include "Pages/LogRewrites.h"
 #include "Pages/Subscriptions.h"
 #include "Pages/Support/DerivationCoordinator.h"
 #include "Platform/BackgroundTasks.h"
@@ -60,6 +61,8 @@ public:
         SystemSettingsOpener& systemSettings;
         ApplicationLifecycle& application;
         std::string appVersion;
+        /// Where the end of each purge is announced to the other pages.
+        LogRewrites* logRewrites = nullptr;
     };
 
     static constexpr std::string_view accessibilityExplanation =

@@ -5,9 +5,11 @@
 #include "Larkvale/AppDelegate.h"
 #include "Platform/CurlHttpTransport.h"
 #include "Platform/Files.h"
+#include "Platform/Testing/FakeDesktopActions.h"
 #include "Platform/Testing/InMemoryCredentialStore.h"
 #include "Platform/Testing/InlineBackgroundTasks.h"
 #include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/ManualContinuousTimers.h"
 #include "Platform/Testing/ManualMainQueue.h"
 #include "Platform/Testing/ManualNetworkAvailability.h"
 #include "Platform/Testing/RecordingBrowserOpener.h"
@@ -40,6 +42,37 @@ private:
     InlineBackgroundTasks inline_;
 };
 
+// The preview's reads never answer: these tests only look at which model is made.
+class SilentReading final : public PastDayReading {
+public:
+    bool canReadFrontmostChanges() const override { return false; }
+    void readSystemHistory(const DateInterval&, HistoryDone) override {}
+    void readFrontmostChanges(const DateInterval&, ChangesDone) override {}
+};
+
+class NoIcons final : public ApplicationIcons {
+public:
+    std::optional<AppIconName> icon(std::string_view) const override { return std::nullopt; }
+};
+
+// Holds each task until the test runs it, in the order the test picks: a purge on one
+// page's queue can then end after a read on another's.
+class HeldTasks final : public BackgroundTasks {
+public:
+    void run(std::function<void()> work) override { held.push_back(std::move(work)); }
+    void runOldest() {
+        auto work = std::move(held.front());
+        held.erase(held.begin());
+        work();
+    }
+    void runNewest() {
+        auto work = std::move(held.back());
+        held.pop_back();
+        work();
+    }
+    std::vector<std::function<void()>> held;
+};
+
 Event event(EventKind kind, Date date) {
     return Event({.id = Uuid::random(), .date = date, .kind = kind});
 }
@@ -58,10 +91,11 @@ std::vector<std::string> kindsIn(const std::filesystem::path& log) {
 }
 
 struct ContainerRig {
-    AppContainer& build() {
+    AppContainer& build() { return build(tasks); }
+    AppContainer& build(BackgroundTasks& background) {
         container.emplace(AppContainer::Services{
             queue,
-            tasks,
+            background,
             clock,
             zone,
             network,
@@ -75,7 +109,9 @@ struct ContainerRig {
             // Nothing listens there: nothing reaches a backend from these tests.
             "http://127.0.0.1:9",
             "larkvale-test",
-            "1.0"});
+            "1.0",
+            {timers, accessibility, saveDialog, desktopActions, desktopActions, lifecycle, reading,
+             icons, "Test OS"}});
         return *container;
     }
 
@@ -91,6 +127,13 @@ struct ContainerRig {
     ErrorReporter reporter{
         {directory.path(), {}, "http://127.0.0.1:9", CurlHttpTransport::shared(), "1.0", "test"}};
     AbsentDesktop desktop;
+    ManualContinuousTimers timers{queue};
+    AccessibilityStatus accessibility{desktop};
+    ScriptedSaveDialog saveDialog;
+    RecordingDesktop desktopActions;
+    FakeApplicationLifecycle lifecycle;
+    SilentReading reading;
+    NoIcons icons;
     std::optional<AppContainer> container;
 };
 
@@ -181,6 +224,76 @@ TEST(AppContainer, PurposeTableProviderReadsTheOverridesAnewAtEachCall) {
 
 namespace larkvale {
 namespace {
+
+TEST(AppContainer, PageModelsAreMadeOnceAndThePreviewModelOnlyWhenAsked) {
+    ContainerRig rig;
+    auto& container = rig.build();
+    EXPECT_EQ(container.navigation.selection.value(), NavigationItem::activity);
+    EXPECT_FALSE(container.hasPastDayPreviewModel());
+    const auto first = container.pastDayPreviewModel();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(container.pastDayPreviewModel(), first);
+    EXPECT_TRUE(container.hasPastDayPreviewModel());
+}
+
+// A purge run on the Settings page's queue may end after the Activity page has read the
+// logs again for the new term; the end of the purge makes every page read them anew.
+TEST(AppContainer, TheEndOfAPurgeReloadsActivityAndMakesStatsReadItsDaysAgain) {
+    ContainerRig rig;
+    HeldTasks held;
+    {
+        SyncStateFile syncState(rig.directory.path());
+        EventLogFile log(rig.directory.path(), 65536, syncState, [](auto, auto, auto) {});
+        for (const auto& [app, hoursAgo] : {std::pair{"Secret Diary", 3}, {"Editor", 2}}) {
+            auto start = event(EventKind::sessionStart, noon - std::chrono::hours(hoursAgo));
+            start.app = app;
+            log.append(start);
+            auto end = event(EventKind::sessionEnd, start.date + std::chrono::minutes(30));
+            end.sessionIdentifier = start.id;
+            end.endReason = SessionEndReason::focusChange;
+            log.append(end);
+        }
+    }
+    auto& container = rig.build(held);
+    auto settle = [&] {
+        do {
+            while (!held.held.empty()) {
+                held.runOldest();
+            }
+        } while (rig.queue.runPending() > 0);
+    };
+    auto shownApps = [&] {
+        std::vector<std::string> titles;
+        for (const auto& row : *container.activityModel->rows().snapshot()) {
+            titles.push_back(row.title);
+        }
+        return titles;
+    };
+    settle();
+    container.statsModel->setRange(TrendRange::week);
+    container.statsModel->pageDidAppear();
+    settle();
+    ASSERT_EQ(shownApps(), (std::vector<std::string>{"Editor", "Secret Diary"}));
+    ASSERT_FALSE(container.statsModel->isLoading().value());
+
+    container.settingsModel->addBlocklistTerm("secret");
+    ASSERT_EQ(held.held.size(), 1U); // the purge
+    rig.queue.runPending();          // the Activity page follows the blocklist: a reload
+    while (held.held.size() > 1) {
+        held.runNewest(); // the reload reads the logs before the purge has run
+        rig.queue.runPending();
+    }
+    EXPECT_EQ(shownApps(), (std::vector<std::string>{"Editor", "Secret Diary"}));
+
+    held.runOldest(); // the purge ends
+    rig.queue.runPending();
+    rig.queue.runPending();
+    EXPECT_TRUE(container.statsModel->isLoading().value());
+    settle();
+    // The purge left a placeholder where the session was.
+    EXPECT_EQ(shownApps(), (std::vector<std::string>{"Editor", "Blocked"}));
+    EXPECT_FALSE(container.statsModel->isLoading().value());
+}
 
 TEST(AppDelegate, LaunchesAndTerminatesOncePerProcess) {
     ContainerRig rig;
