@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace larkvale {
+
+class AppContainer;
+class ViewEnvironment;
+
+/// Makes each page's view over the container's models: the one place the window code asks
+/// for a page, so a page is built only when it is first shown.
+namespace PageViews {
+
+QWidget* activity(AppContainer& container, ViewEnvironment& environment);
+QWidget* trends(AppContainer& container, ViewEnvironment& environment);
+QWidget* stats(AppContainer& container, ViewEnvironment& environment);
+QWidget* settings(AppContainer& container, ViewEnvironment& environment);
+QWidget* account(AppContainer& container, ViewEnvironment& environment);
+QWidget* accountFooter(AppContainer& container, ViewEnvironment& environment);
+QWidget* accountUpsellBanner(AppContainer& container, ViewEnvironment& environment);
+QWidget* reportProblem(AppContainer& container, ViewEnvironment& environment);
+/// `onClose` runs when the page asks its window to close.
+QWidget* pastDayPreview(AppContainer& container, std::function<void()> onClose,
+                        ViewEnvironment& environment);
+
+} // namespace PageViews
+
+} // namespace larkvale

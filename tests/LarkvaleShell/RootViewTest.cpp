@@ -1,0 +1,147 @@
+// The main window's content over the real container, the tray menu and the click that ends
+// text editing, offscreen.
+#include "Larkvale/RootView.h"
+
+#include "Components/Testing/FakeViewEnvironment.h"
+#include "ContainerRig.h"
+#include "Larkvale/ClickOutsideEndsEditing.h"
+#include "Larkvale/TrayMenu.h"
+#include "Pages/Views/AppShell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace larkvale {
+namespace {
+
+using namespace testing_shell;
+
+TEST(RootView, PagesAreBuiltWhenFirstShownAndTheBannerStandsAboveAllButAccount) {
+    ContainerRig rig;
+    auto& container = rig.build();
+    FakeViewEnvironment environment;
+    RootView root(container, environment);
+    root.resize(1040, 720);
+    EXPECT_EQ(root.builtPageCount(), 1U);
+    QWidget* activity = root.currentPage();
+    ASSERT_NE(activity, nullptr);
+    EXPECT_FALSE(container.hasScheduledPruning());
+    root.show();
+    // The first appearance prunes, once per process.
+    EXPECT_TRUE(container.hasScheduledPruning());
+
+    QWidget* bannerSlot = root.banner().parentWidget();
+    EXPECT_TRUE(bannerSlot->isVisibleTo(&root));
+    QTest::mouseClick(&root.shell().accountButton(), Qt::LeftButton);
+    EXPECT_EQ(container.navigation.selection.value(), NavigationItem::account);
+    EXPECT_FALSE(bannerSlot->isVisibleTo(&root));
+    EXPECT_EQ(root.builtPageCount(), 2U);
+
+    QTest::mouseClick(&root.shell().sidebarRow(NavigationItem::stats), Qt::LeftButton);
+    EXPECT_TRUE(bannerSlot->isVisibleTo(&root));
+    EXPECT_EQ(root.builtPageCount(), 3U);
+    // A page shown before comes back as it was left.
+    container.navigation.selection.set(NavigationItem::activity);
+    EXPECT_EQ(root.currentPage(), activity);
+    EXPECT_EQ(root.builtPageCount(), 3U);
+}
+
+TEST(TrayMenu, ItemsFollowTheBuildAndTheLoggingState) {
+    struct Case {
+        bool showsPreview;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {false, {"Open Larkvale", "Pause logging", "", "Report a Problem…", "", "Quit"}},
+        {true,
+         {"Open Larkvale", "Show 24-Hour Preview…", "Pause logging", "", "Report a Problem…", "",
+          "Quit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showsPreview);
+        Publisher<bool> logging{true};
+        std::vector<std::string> chosen;
+        auto note = [&chosen](std::string name) {
+            return [&chosen, name] { chosen.push_back(name); };
+        };
+        TrayMenu tray(
+            logging, c.showsPreview,
+            {note("main"), note("preview"), note("toggle"), note("report"), note("quit")});
+        QStringList items;
+        for (QAction* action : tray.menu().actions()) {
+            items << action->text();
+        }
+        EXPECT_EQ(items, c.items);
+        for (QAction* action : tray.menu().actions()) {
+            action->trigger();
+        }
+        EXPECT_EQ(chosen.size(), c.showsPreview ? 5U : 4U);
+        EXPECT_EQ(chosen.front(), "main");
+        EXPECT_EQ(chosen.back(), "quit");
+
+        const int pause = c.showsPreview ? 2 : 1;
+        logging.set(false);
+        EXPECT_EQ(tray.menu().actions()[pause]->text(), QStringLiteral("Resume logging"));
+        logging.set(true);
+        EXPECT_EQ(tray.menu().actions()[pause]->text(), QStringLiteral("Pause logging"));
+    }
+}
+
+/// Counts the presses that reach it.
+class ClickTarget final : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+TEST(ClickOutsideEndsEditing, AClickOutsideTextEndsTheEditAndStillArrives) {
+    ClickOutsideEndsEditing::install();
+    ClickOutsideEndsEditing::install();
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    auto* area = new QTextEdit(&window);
+    auto* empty = new ClickTarget;
+    empty->setParent(&window);
+    field->setGeometry(0, 0, 100, 24);
+    other->setGeometry(0, 30, 100, 24);
+    area->setGeometry(0, 60, 100, 60);
+    empty->setGeometry(0, 130, 100, 60);
+    window.resize(120, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    struct Case {
+        const char* name;
+        QWidget* edited;
+        QWidget* clicked;
+        bool keepsEditing;
+    };
+    for (const Case c : {Case{"a field, then empty space", field, empty, false},
+                         Case{"a text area, then empty space", area, empty, false},
+                         Case{"a field, then the field", field, field, true},
+                         Case{"a text area, then its inside", area, area->viewport(), true}}) {
+        SCOPED_TRACE(c.name);
+        c.edited->setFocus();
+        ASSERT_TRUE(c.edited->hasFocus());
+        QTest::mouseClick(c.clicked, Qt::LeftButton);
+        EXPECT_EQ(c.edited->hasFocus(), c.keepsEditing);
+    }
+    // Another field takes the focus as usual; with nothing edited a click changes nothing.
+    field->setFocus();
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_TRUE(other->hasFocus());
+    other->clearFocus();
+    QTest::mouseClick(empty, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(empty->presses, 3);
+}
+
+} // namespace
+} // namespace larkvale
