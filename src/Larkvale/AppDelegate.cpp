@@ -1,13 +1,16 @@
 #include "Larkvale/AppDelegate.h"
 
+#include "Larkvale/ClickOutsideEndsEditing.h"
+
 #include <utility>
 
 namespace larkvale {
 
-AppDelegate::AppDelegate(AppContainer& container, WindowOpener openMainWindow)
-    : container_(container), openMainWindow_(std::move(openMainWindow)) {}
+AppDelegate::AppDelegate(AppContainer& container, WindowOpener openWindow)
+    : container_(container), openWindow_(std::move(openWindow)) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
+    ClickOutsideEndsEditing::install();
     container_.start();
     hasFinishedLaunching_ = true;
     handleLaunchIfReady();
@@ -18,13 +21,25 @@ void AppDelegate::handleLaunchIfReady() {
         return;
     }
     hasHandledLaunch_ = true;
-    // The first-run preview window does not exist yet: every launch opens the main window.
-    activate();
+    if (container_.settings.settings().value().hasSeenPastDayPreview) {
+        openWindow_(mainWindow);
+    } else {
+        isShowingFirstRunPreview_ = true;
+        openWindow_(pastDayPreviewWindow);
+    }
+}
+
+void AppDelegate::pastDayPreviewDidClose() {
+    if (!isShowingFirstRunPreview_) {
+        return;
+    }
+    isShowingFirstRunPreview_ = false;
+    container_.settings.markPastDayPreviewSeen();
+    openWindow_(mainWindow);
 }
 
 void AppDelegate::activate() {
-    openMainWindow_();
-    container_.pruneOldDataInBackground();
+    openWindow_(mainWindow);
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -4,19 +4,24 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace larkvale {
 
 /// The process's start and end: starts the container's services once, opens the first
-/// window once, hands sign-in callbacks to the connection and stops collection on the way
-/// out. Main thread only.
+/// window once (the 24-hour preview on the very first run, else the main window), hands
+/// sign-in callbacks to the connection and stops collection on the way out. Main thread
+/// only.
 class AppDelegate {
 public:
-    using WindowOpener = std::function<void()>;
+    /// Opens (or brings forward) a window by its identifier.
+    using WindowOpener = std::function<void(std::string_view identifier)>;
 
-    /// `openMainWindow` shows the main window and brings the program to the front.
-    AppDelegate(AppContainer& container, WindowOpener openMainWindow);
+    static constexpr std::string_view mainWindow = "main";
+    static constexpr std::string_view pastDayPreviewWindow = "past-day-preview";
+
+    AppDelegate(AppContainer& container, WindowOpener openWindow);
 
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -30,14 +35,20 @@ public:
     void open(const std::vector<std::string>& urls);
     /// Brings the main window forward, as a second launch asks.
     void activate();
+    /// The preview window closed: after the first-run preview, it is marked seen and the
+    /// main window opens; a preview opened from the tray closes without effect.
+    void pastDayPreviewDidClose();
+
+    bool isShowingFirstRunPreview() const { return isShowingFirstRunPreview_; }
 
 private:
     void handleLaunchIfReady();
 
     AppContainer& container_;
-    const WindowOpener openMainWindow_;
+    const WindowOpener openWindow_;
     bool hasFinishedLaunching_ = false;
     bool hasHandledLaunch_ = false;
+    bool isShowingFirstRunPreview_ = false;
     bool hasTerminated_ = false;
 };
 

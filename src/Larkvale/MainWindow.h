@@ -1,15 +1,32 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 namespace larkvale {
 
-/// The application's main window ("main").
+/// The application's main window ("main"): the root view, the Help menu's "Report a
+/// Problem…" and the program-wide Quit shortcut.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    static constexpr int defaultWidth = 1040;
+    static constexpr int defaultHeight = 720;
+
+    struct Actions {
+        std::function<void()> reportProblem;
+        std::function<void()> quit;
+        // Until the Account page exists, the sign-in starts from the menu bar.
+        std::function<void()> signIn;
+        std::function<void()> signOut;
+    };
+
+    /// Takes ownership of `content`.
+    MainWindow(QWidget* content, Actions actions, QWidget* parent = nullptr);
+
+private:
+    Actions actions_;
 };
 
 } // namespace larkvale

@@ -1,18 +1,16 @@
+#include "Components/Views/DesktopViewEnvironment.h"
 #include "Core/AppConfig.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/AppDelegate.h"
-#include "Larkvale/MainWindow.h"
 #include "Larkvale/SchemeHandler.h"
 #include "Larkvale/SingleInstance.h"
 #include "Larkvale/SystemServices.h"
 #include "Larkvale/TerminationSignals.h"
+#include "Larkvale/TrayMenu.h"
+#include "Larkvale/WindowScenes.h"
 #include "Platform/Environment.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,24 +87,37 @@ int main(int argc, char* argv[]) {
     QObject::connect(&termination, &larkvale::TerminationSignals::terminationRequested,
                      &application, &QApplication::quit);
 
-    larkvale::MainWindow window;
-    auto* quit = new QAction(QStringLiteral("Quit Larkvale"), &window);
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QAction::triggered, &application, &QApplication::quit);
-    window.addAction(quit);
-    // Until the Account page exists, the sign-in starts from the menu bar.
-    auto* account = window.menuBar()->addMenu(QStringLiteral("&Account"));
-    QObject::connect(account->addAction(QStringLiteral("&Sign In…")), &QAction::triggered,
-                     [&container] { container.connection.signIn(); });
-    QObject::connect(account->addAction(QStringLiteral("Sign &Out")), &QAction::triggered,
-                     [&container] { container.connection.signOut(); });
+    // Windows come and go; the program keeps collecting with its tray item until Quit.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto& system = larkvale::AppContainer::system();
+    larkvale::DesktopViewEnvironment viewEnvironment(system.mainQueue, system.clock, environment);
 
-    larkvale::AppDelegate delegate(container, [&window] {
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    larkvale::AppDelegate* delegatePointer = nullptr;
+    const bool isDevelopment = config.isDevelopment();
+    larkvale::WindowScenes scenes(
+        container, viewEnvironment,
+        {[&delegatePointer] { delegatePointer->pastDayPreviewDidClose(); },
+         {{},
+          &QApplication::quit,
+          // Until the Account page exists, the sign-in starts from the menu bar.
+          [&container] { container.connection.signIn(); },
+          [&container] { container.connection.signOut(); }}});
+    larkvale::AppDelegate delegate(
+        container, [&scenes](std::string_view identifier) { scenes.open(identifier); });
+    delegatePointer = &delegate;
+    larkvale::TrayMenu tray(
+        container.logger.isRunning(), isDevelopment,
+        {[&scenes] { scenes.open(larkvale::WindowScenes::mainIdentifier); },
+         [&scenes] { scenes.open(larkvale::WindowScenes::pastDayPreviewIdentifier); },
+         [&container] {
+             if (container.logger.isRunning().value()) {
+                 container.logger.stop();
+             } else {
+                 container.logger.start();
+             }
+         },
+         [&scenes] { scenes.open(larkvale::WindowScenes::reportProblemIdentifier); },
+         &QApplication::quit});
     // Shutdown or logout: logind holds the shutdown off only until this returns, so the last
     // minute is written here rather than when the event loop ends.
     const auto sessionEnding =

@@ -63,12 +63,18 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeou
 /// A user's private directories: every launch in one test shares them, as launches of one
 /// user do.
 struct UserDirectories {
-    UserDirectories() {
+    /// `firstRun`: no launch has shown the 24-hour preview yet, so the next one does.
+    explicit UserDirectories(bool firstRun = false) {
         for (const char* name : {"data", "config", "cache", "runtime"}) {
             fs::create_directories(home / name);
             fs::permissions(home / name, fs::perms::owner_all);
         }
+        if (!firstRun) {
+            fs::create_directories(storage());
+            Files::writeAtomically(settings(), R"({"hasSeenPastDayPreview":true})");
+        }
     }
+    fs::path settings() const { return storage() / "settings.json"; }
     fs::path storage() const { return home / "data" / "Larkvale-Dev"; }
     fs::path events() const { return storage() / "events.jsonl"; }
 
@@ -126,10 +132,12 @@ public:
         }
     }
 
-    std::vector<std::string> windows() const {
-        // By pid too: other tests may run their own instance on the same display.
-        std::istringstream lines(run("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                                     " --name '^Larkvale Time Tracker$' 2>/dev/null"));
+    std::vector<std::string> windows(const std::string& title = "Larkvale Time Tracker") const {
+        // By pid too: other tests may run their own instance on the same display. Criteria
+        // are alternatives unless --all is given.
+        std::istringstream lines(run("xdotool search --all --onlyvisible --pid " +
+                                     std::to_string(pid_) + " --name '^" + title +
+                                     "$' 2>/dev/null"));
         std::vector<std::string> ids;
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty()) {
@@ -140,10 +148,14 @@ public:
     }
 
     // The window id once the main window is mapped, or empty after the timeout.
-    std::string waitForMainWindow() const {
+    std::string waitForMainWindow(const std::string& title = "Larkvale Time Tracker") const {
         std::vector<std::string> ids;
-        waitFor([&] { return !(ids = windows()).empty(); });
+        waitFor([&] { return !(ids = windows(title)).empty(); });
         return ids.empty() ? std::string() : ids.front();
+    }
+
+    bool isRunning() const {
+        return ::kill(pid_, 0) == 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0;
     }
 
     // The exit status, or -1 when the process did not end in time.
@@ -330,14 +342,50 @@ TEST(AppLaunch, QuitsOnControlQ) {
     EXPECT_EQ(kindsIn(user.events()).back(), "stopped");
 }
 
-TEST(AppLaunch, QuitsWhenMainWindowCloses) {
+TEST(AppLaunch, ClosingTheLastWindowKeepsCollectingUntilALaunchBringsItBack) {
     UserDirectories user;
     RunningApp app(user);
     const auto window = app.waitForMainWindow();
     ASSERT_FALSE(window.empty());
     // The window manager closes it the way a user does: WM_DELETE_WINDOW.
     pressKeys(window, "alt+F4");
+    ASSERT_TRUE(waitFor([&] { return app.windows().empty(); }));
+    // The test display has no tray, so the tray item is not seen here; the program stays.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(app.isRunning());
+    EXPECT_EQ(countOf(kindsIn(user.events()), "stopped"), 0u);
+
+    RunningApp again(user);
+    EXPECT_EQ(again.waitForExit(), 0);
+    EXPECT_FALSE(app.waitForMainWindow().empty());
+    ::kill(app.pid(), SIGTERM);
     EXPECT_EQ(app.waitForExit(), 0);
+    const auto kinds = kindsIn(user.events());
+    EXPECT_EQ(countOf(kinds, "started"), 1u);
+    EXPECT_EQ(kinds.back(), "stopped");
+}
+
+TEST(AppLaunch, TheFirstRunOpensThePreviewWhoseCloseOpensTheMainWindow) {
+    UserDirectories user(true);
+    {
+        RunningApp app(user);
+        const auto preview = app.waitForMainWindow("Larkvale");
+        ASSERT_FALSE(preview.empty());
+        EXPECT_TRUE(app.windows().empty());
+        pressKeys(preview, "alt+F4");
+        EXPECT_FALSE(app.waitForMainWindow().empty());
+        EXPECT_TRUE(app.windows("Larkvale").empty());
+        ::kill(app.pid(), SIGTERM);
+        EXPECT_EQ(app.waitForExit(), 0);
+    }
+    const auto settings = Files::readAll(user.settings()).value_or("");
+    EXPECT_TRUE(std::regex_search(settings, std::regex(R"("hasSeenPastDayPreview"\s*:\s*true)")))
+        << settings;
+    RunningApp next(user);
+    EXPECT_FALSE(next.waitForMainWindow().empty());
+    EXPECT_TRUE(next.windows("Larkvale").empty());
+    ::kill(next.pid(), SIGTERM);
+    EXPECT_EQ(next.waitForExit(), 0);
 }
 
 } // namespace

@@ -1,77 +1,15 @@
 // The composition root over a real storage directory in a temp dir and virtual time.
-#include "Larkvale/AppContainer.h"
-
-#include "Larkvale/AbsentDesktop.h"
+#include "ContainerRig.h"
 #include "Larkvale/AppDelegate.h"
-#include "Platform/CurlHttpTransport.h"
-#include "Platform/Files.h"
-#include "Platform/Testing/FakeDesktopActions.h"
-#include "Platform/Testing/InMemoryCredentialStore.h"
-#include "Platform/Testing/InlineBackgroundTasks.h"
-#include "Platform/Testing/ManualClock.h"
-#include "Platform/Testing/ManualContinuousTimers.h"
-#include "Platform/Testing/ManualMainQueue.h"
-#include "Platform/Testing/ManualNetworkAvailability.h"
-#include "Platform/Testing/RecordingBrowserOpener.h"
 #include "Storage/SettingsFile.h"
-#include "Support/ScopedEnvironment.h"
-#include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 #include <sstream>
-#include <string>
-#include <vector>
 
 namespace larkvale {
 namespace {
 
-// 2025-03-01 12:00 UTC.
-const Date noon = dateFromUnixSeconds(1'740'830'400.0);
-
-// Runs each task at once and counts them.
-class CountingTasks final : public BackgroundTasks {
-public:
-    void run(std::function<void()> work) override {
-        ++count;
-        inline_.run(std::move(work));
-    }
-    int count = 0;
-
-private:
-    InlineBackgroundTasks inline_;
-};
-
-// The preview's reads never answer: these tests only look at which model is made.
-class SilentReading final : public PastDayReading {
-public:
-    bool canReadFrontmostChanges() const override { return false; }
-    void readSystemHistory(const DateInterval&, HistoryDone) override {}
-    void readFrontmostChanges(const DateInterval&, ChangesDone) override {}
-};
-
-class NoIcons final : public ApplicationIcons {
-public:
-    std::optional<AppIconName> icon(std::string_view) const override { return std::nullopt; }
-};
-
-// Holds each task until the test runs it, in the order the test picks: a purge on one
-// page's queue can then end after a read on another's.
-class HeldTasks final : public BackgroundTasks {
-public:
-    void run(std::function<void()> work) override { held.push_back(std::move(work)); }
-    void runOldest() {
-        auto work = std::move(held.front());
-        held.erase(held.begin());
-        work();
-    }
-    void runNewest() {
-        auto work = std::move(held.back());
-        held.pop_back();
-        work();
-    }
-    std::vector<std::function<void()>> held;
-};
+using namespace testing_shell;
 
 Event event(EventKind kind, Date date) {
     return Event({.id = Uuid::random(), .date = date, .kind = kind});
@@ -89,53 +27,6 @@ std::vector<std::string> kindsIn(const std::filesystem::path& log) {
     }
     return kinds;
 }
-
-struct ContainerRig {
-    AppContainer& build() { return build(tasks); }
-    AppContainer& build(BackgroundTasks& background) {
-        container.emplace(AppContainer::Services{
-            queue,
-            background,
-            clock,
-            zone,
-            network,
-            credentials,
-            browser,
-            reporter,
-            CurlHttpTransport::shared(),
-            desktop.ports(),
-            {},
-            directory.path(),
-            // Nothing listens there: nothing reaches a backend from these tests.
-            "http://127.0.0.1:9",
-            "larkvale-test",
-            "1.0",
-            {timers, accessibility, saveDialog, desktopActions, desktopActions, lifecycle, reading,
-             icons, "Test OS"}});
-        return *container;
-    }
-
-    Support::ScopedEnvironment tz{"TZ", "UTC"};
-    Support::TemporaryDirectory directory;
-    ManualClock clock{noon};
-    ManualMainQueue queue{clock};
-    CountingTasks tasks;
-    LocalTimeZone zone{queue};
-    ManualNetworkAvailability network{false};
-    InMemoryCredentialStore credentials;
-    RecordingBrowserOpener browser;
-    ErrorReporter reporter{
-        {directory.path(), {}, "http://127.0.0.1:9", CurlHttpTransport::shared(), "1.0", "test"}};
-    AbsentDesktop desktop;
-    ManualContinuousTimers timers{queue};
-    AccessibilityStatus accessibility{desktop};
-    ScriptedSaveDialog saveDialog;
-    RecordingDesktop desktopActions;
-    FakeApplicationLifecycle lifecycle;
-    SilentReading reading;
-    NoIcons icons;
-    std::optional<AppContainer> container;
-};
 
 TEST(AppContainer, SeedsTheRecorderWithTheNewestStoredEvent) {
     {
@@ -219,12 +110,6 @@ TEST(AppContainer, PurposeTableProviderReadsTheOverridesAnewAtEachCall) {
     EXPECT_GT(table.hosts().size(), 1u);
 }
 
-} // namespace
-} // namespace larkvale
-
-namespace larkvale {
-namespace {
-
 TEST(AppContainer, PageModelsAreMadeOnceAndThePreviewModelOnlyWhenAsked) {
     ContainerRig rig;
     auto& container = rig.build();
@@ -297,18 +182,25 @@ TEST(AppContainer, TheEndOfAPurgeReloadsActivityAndMakesStatsReadItsDaysAgain) {
 
 TEST(AppDelegate, LaunchesAndTerminatesOncePerProcess) {
     ContainerRig rig;
+    {
+        SettingsFile file(rig.directory.path(), rig.reporter);
+        auto seen = file.load();
+        seen.hasSeenPastDayPreview = true;
+        file.save(seen);
+    }
     auto& container = rig.build();
-    int windowsOpened = 0;
-    AppDelegate delegate(container, [&] { ++windowsOpened; });
+    std::vector<std::string> opened;
+    AppDelegate delegate(container, [&](std::string_view window) { opened.emplace_back(window); });
     delegate.applicationDidFinishLaunching();
     delegate.applicationDidFinishLaunching();
-    EXPECT_EQ(windowsOpened, 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"main"});
     EXPECT_TRUE(container.hasStarted());
-    EXPECT_TRUE(container.hasScheduledPruning());
+    // Pruning waits for the main window's content to appear.
+    EXPECT_FALSE(container.hasScheduledPruning());
 
     // A second launch asks the window forward again.
     delegate.activate();
-    EXPECT_EQ(windowsOpened, 2);
+    EXPECT_EQ(opened, (std::vector<std::string>{"main", "main"}));
 
     delegate.applicationWillTerminate();
     delegate.applicationWillTerminate();
@@ -316,10 +208,39 @@ TEST(AppDelegate, LaunchesAndTerminatesOncePerProcess) {
               (std::vector<std::string>{"started", "stopped"}));
 }
 
+TEST(AppDelegate, TheFirstRunShowsThePreviewWhoseCloseOpensTheMainWindowOnce) {
+    ContainerRig rig;
+    std::vector<std::string> opened;
+    {
+        auto& container = rig.build();
+        AppDelegate delegate(container,
+                             [&](std::string_view window) { opened.emplace_back(window); });
+        // A preview opened from the tray before the first window is no first-run preview.
+        delegate.pastDayPreviewDidClose();
+        EXPECT_TRUE(opened.empty());
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(opened, std::vector<std::string>{"past-day-preview"});
+        EXPECT_TRUE(delegate.isShowingFirstRunPreview());
+        delegate.pastDayPreviewDidClose();
+        delegate.pastDayPreviewDidClose();
+        EXPECT_EQ(opened, (std::vector<std::string>{"past-day-preview", "main"}));
+        EXPECT_TRUE(container.settings.settings().value().hasSeenPastDayPreview);
+        delegate.applicationWillTerminate();
+    }
+    // The next launch goes to the main window.
+    rig.container.reset();
+    opened.clear();
+    auto& container = rig.build();
+    AppDelegate delegate(container, [&](std::string_view window) { opened.emplace_back(window); });
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(opened, std::vector<std::string>{"main"});
+    delegate.applicationWillTerminate();
+}
+
 TEST(AppDelegate, CallbacksWithoutAPendingSignInChangeNothingButTheError) {
     ContainerRig rig;
     auto& container = rig.build();
-    AppDelegate delegate(container, [] {});
+    AppDelegate delegate(container, [](std::string_view) {});
     // Another scheme is not a callback at all; the right scheme without a pending sign-in
     // is a mismatch the connection shows.
     delegate.open({"https://example.com/auth/callback?code=1&state=2"});
