@@ -5,6 +5,10 @@
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestBackend.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -222,6 +226,34 @@ private:
     std::string id_;
 };
 
+// What the X server shows of a window.
+QImage grab(const std::string& window) {
+    static int argc = 3;
+    static char name[] = "LarkvaleAppTests";
+    static char platformOption[] = "-platform";
+    static char platform[] = "xcb";
+    static char* argv[] = {name, platformOption, platform, nullptr};
+    static auto* application = new QGuiApplication(argc, argv);
+    (void)application;
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(static_cast<WId>(std::stoul(window)))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The top of the sidebar's highlighted row: the accent-tinted run down the column just
+// inside the rows' left edge; -1 when no row is highlighted.
+int highlightedRowTop(const QImage& window) {
+    constexpr int column = 13;
+    for (int y = 0; y < window.height(); ++y) {
+        const QColor pixel = window.pixelColor(column, y);
+        if (pixel.blue() - pixel.red() > 15) {
+            return y;
+        }
+    }
+    return -1;
+}
+
 std::size_t countOf(const std::vector<std::string>& kinds, const std::string& kind) {
     return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kind));
 }
@@ -363,6 +395,28 @@ TEST(AppLaunch, ClosingTheLastWindowKeepsCollectingUntilALaunchBringsItBack) {
     const auto kinds = kindsIn(user.events());
     EXPECT_EQ(countOf(kinds, "started"), 1u);
     EXPECT_EQ(kinds.back(), "stopped");
+}
+
+TEST(AppLaunch, TheSidebarSwitchesPages) {
+    UserDirectories user;
+    RunningApp app(user);
+    const auto window = app.waitForMainWindow();
+    ASSERT_FALSE(window.empty());
+    // Activity is the page at launch: the first row is highlighted.
+    int activityTop = -1;
+    ASSERT_TRUE(waitFor([&] { return (activityTop = highlightedRowTop(grab(window))) > 0; }));
+    // The rows are 28 high with 2 between them; Trends is the second.
+    constexpr int rowPitch = 30;
+    run("xdotool mousemove --window " + window + " 100 " +
+        std::to_string(activityTop + rowPitch + 12) + " click 1");
+    EXPECT_TRUE(
+        waitFor([&] { return highlightedRowTop(grab(window)) == activityTop + rowPitch; }, 10s));
+    run("xdotool mousemove --window " + window + " 100 " +
+        std::to_string(activityTop + 3 * rowPitch + 12) + " click 1");
+    EXPECT_TRUE(waitFor(
+        [&] { return highlightedRowTop(grab(window)) == activityTop + 3 * rowPitch; }, 10s));
+    ::kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.waitForExit(), 0);
 }
 
 TEST(AppLaunch, TheFirstRunOpensThePreviewWhoseCloseOpensTheMainWindow) {

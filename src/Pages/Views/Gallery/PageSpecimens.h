@@ -9,4 +9,7 @@ namespace larkvale {
 /// Every page specimen, in the order the sheets show them. Each page adds its own group.
 std::vector<Specimen> pageSpecimens();
 
+/// The main window's shell: sidebar, account button, banner slot and page.
+std::vector<Specimen> appShellSpecimens();
+
 } // namespace larkvale
