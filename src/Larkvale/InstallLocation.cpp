@@ -116,7 +116,10 @@ bool InstallLocation::moveToApplicationsIfNeeded() {
     const fs::path target = destination();
     std::error_code error;
     std::string failure;
-    if (fs::exists(fs::symlink_status(target, error))) {
+    // A bundle holding the home folder would copy into itself without end.
+    if (startsWith(target.string(), source.string() + "/")) {
+        failure = "\u201C" + source.string() + "\u201D can't be copied into itself.";
+    } else if (fs::exists(fs::symlink_status(target, error))) {
         // An older copy goes to the trash, where the user can still get it back.
         if (auto trashed =
                 Trash::moveToTrash(target, parts_.dataHome, std::chrono::system_clock::now())) {

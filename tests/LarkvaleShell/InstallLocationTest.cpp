@@ -205,6 +205,12 @@ TEST_F(InstallLocationTest, DeclinedOrFailedTheLaunchGoesOnWhereItIs) {
     ASSERT_EQ(alerts.failures.size(), 2U);
     EXPECT_FALSE(fs::exists(installed()));
 
+    // A program kept in the home folder itself: its bundle would copy into itself.
+    makeBundle(home, identifier);
+    EXPECT_FALSE(location(home).moveToApplicationsIfNeeded());
+    ASSERT_EQ(alerts.failures.size(), 3U);
+    EXPECT_FALSE(fs::exists(home / ".local" / "opt" / "home"));
+
     EXPECT_TRUE(relaunched.empty());
     EXPECT_EQ(terminations, 0);
     EXPECT_TRUE(fs::exists(bundle / "larkvale"));
