@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 #include <pwd.h>
 #include <system_error>
 #include <unistd.h>
@@ -66,9 +67,12 @@ InstallLocation InstallLocation::forRunningProgram(InstallAlerts& alerts,
         .clock = clock,
         .runEventsFor =
             [](Seconds duration) {
+                // The whole slice: processEvents() alone returns as soon as nothing is
+                // pending, and the wait would spin.
                 QEventLoop loop;
-                loop.processEvents(QEventLoop::AllEvents,
-                                   static_cast<int>(duration.count() * 1000));
+                QTimer::singleShot(static_cast<int>(duration.count() * 1000), &loop,
+                                   &QEventLoop::quit);
+                loop.exec();
             },
         .relaunch =
             [](const fs::path& copy) {
