@@ -12,4 +12,7 @@ std::vector<Specimen> pageSpecimens();
 /// The main window's shell: sidebar, account button, banner slot and page.
 std::vector<Specimen> appShellSpecimens();
 
+/// The first-run preview window: loading, read with the switches, and without them.
+std::vector<Specimen> pastDayPreviewSpecimens();
+
 } // namespace larkvale
