@@ -6,10 +6,14 @@
 
 namespace larkvale {
 
-AppDelegate::AppDelegate(AppContainer& container, WindowOpener openWindow)
-    : container_(container), openWindow_(std::move(openWindow)) {}
+AppDelegate::AppDelegate(AppContainer& container, WindowOpener openWindow, SelfInstallation install)
+    : container_(container), openWindow_(std::move(openWindow)), install_(std::move(install)) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // A copy that is moving itself quits: it starts nothing and opens no window.
+    if (install_ && install_()) {
+        return;
+    }
     ClickOutsideEndsEditing::install();
     container_.start();
     hasFinishedLaunching_ = true;

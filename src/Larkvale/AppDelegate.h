@@ -18,10 +18,15 @@ public:
     /// Opens (or brings forward) a window by its identifier.
     using WindowOpener = std::function<void(std::string_view identifier)>;
 
+    /// The launch's self-installation step: true when the program is moving itself and
+    /// quitting, so nothing may start.
+    using SelfInstallation = std::function<bool()>;
+
     static constexpr std::string_view mainWindow = "main";
     static constexpr std::string_view pastDayPreviewWindow = "past-day-preview";
 
-    AppDelegate(AppContainer& container, WindowOpener openWindow);
+    /// `install`, when given, runs first at launch (builds that can update themselves).
+    AppDelegate(AppContainer& container, WindowOpener openWindow, SelfInstallation install = {});
 
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -46,6 +51,7 @@ private:
 
     AppContainer& container_;
     const WindowOpener openWindow_;
+    const SelfInstallation install_;
     bool hasFinishedLaunching_ = false;
     bool hasHandledLaunch_ = false;
     bool isShowingFirstRunPreview_ = false;

@@ -3,6 +3,7 @@
 #include "Components/TextStyle.h"
 #include "Components/Views/TextLabel.h"
 #include "Larkvale/AppContainer.h"
+#include "Pages/Views/PastDayPreviewPage.h"
 
 #include <QVBoxLayout>
 
@@ -59,10 +60,10 @@ QWidget* reportProblem(AppContainer&, ViewEnvironment& environment) {
     return placeholder(environment, QStringLiteral("Report a Problem"));
 }
 
-QWidget* pastDayPreview(AppContainer& container, std::function<void()>,
-                        ViewEnvironment& environment) {
-    container.pastDayPreviewModel()->load();
-    return placeholder(environment, QStringLiteral("Your last 24 hours"));
+QWidget* pastDayPreview(AppContainer& container, std::function<void()> dismiss,
+                        std::function<void()> onClose, ViewEnvironment& environment) {
+    return new PastDayPreviewPage(container.pastDayPreviewModel(), std::move(dismiss),
+                                  std::move(onClose), environment);
 }
 
 } // namespace larkvale::PageViews

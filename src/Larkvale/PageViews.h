@@ -21,9 +21,9 @@ QWidget* account(AppContainer& container, ViewEnvironment& environment);
 QWidget* accountFooter(AppContainer& container, ViewEnvironment& environment);
 QWidget* accountUpsellBanner(AppContainer& container, ViewEnvironment& environment);
 QWidget* reportProblem(AppContainer& container, ViewEnvironment& environment);
-/// `onClose` runs when the page asks its window to close.
-QWidget* pastDayPreview(AppContainer& container, std::function<void()> onClose,
-                        ViewEnvironment& environment);
+/// `dismiss` closes the page's window; `onClose` runs whenever the page goes away.
+QWidget* pastDayPreview(AppContainer& container, std::function<void()> dismiss,
+                        std::function<void()> onClose, ViewEnvironment& environment);
 
 } // namespace PageViews
 

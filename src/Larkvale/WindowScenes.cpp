@@ -4,19 +4,18 @@
 #include "Larkvale/MainWindow.h"
 #include "Larkvale/PageViews.h"
 #include "Larkvale/RootView.h"
+#include "Pages/Views/PastDayPreviewPage.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
 namespace larkvale {
 
 namespace {
 
-/// A window around one page that tells when it is closed.
+/// A window around one page, gone once closed.
 class PageWindow final : public QWidget {
 public:
-    PageWindow(std::string_view identifier, const QString& title, std::function<void()> onClose)
-        : onClose_(std::move(onClose)) {
+    PageWindow(std::string_view identifier, const QString& title) {
         setObjectName(qText(identifier));
         setWindowTitle(title);
         setAttribute(Qt::WA_DeleteOnClose);
@@ -25,17 +24,6 @@ public:
     }
 
     void setPage(QWidget* page) { layout()->addWidget(page); }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        QWidget::closeEvent(event);
-        if (event->isAccepted() && onClose_) {
-            onClose_();
-        }
-    }
-
-private:
-    std::function<void()> onClose_;
 };
 
 } // namespace
@@ -84,15 +72,14 @@ QWidget* WindowScenes::make(std::string_view identifier) {
         return main_;
     }
     if (identifier == reportProblemIdentifier) {
-        auto* window = new PageWindow(identifier, qText(reportProblemTitle), {});
+        auto* window = new PageWindow(identifier, qText(reportProblemTitle));
         window->setPage(PageViews::reportProblem(container_, environment_));
         window->adjustSize();
         reportProblem_ = window;
         return window;
     }
     if (identifier == pastDayPreviewIdentifier) {
-        auto* window =
-            new PageWindow(identifier, QStringLiteral("Larkvale"), hooks_.pastDayPreviewDidClose);
+        auto* window = new PageWindow(identifier, QStringLiteral("Larkvale"));
         QPointer<QWidget> closing(window);
         window->setPage(PageViews::pastDayPreview(
             container_,
@@ -101,8 +88,8 @@ QWidget* WindowScenes::make(std::string_view identifier) {
                     closing->close();
                 }
             },
-            environment_));
-        window->resize(pastDayPreviewWidth, pastDayPreviewHeight);
+            hooks_.pastDayPreviewDidClose, environment_));
+        window->resize(PastDayPreviewPage::windowWidth, PastDayPreviewPage::windowHeight);
         pastDayPreview_ = window;
         return window;
     }

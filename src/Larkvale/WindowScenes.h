@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Larkvale/MainWindow.h"
+#include "Pages/Views/PastDayPreviewPage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,13 +21,12 @@ class WindowScenes {
 public:
     static constexpr std::string_view mainIdentifier = "main";
     static constexpr std::string_view reportProblemIdentifier = "report-problem";
-    static constexpr std::string_view pastDayPreviewIdentifier = "past-day-preview";
+    static constexpr std::string_view pastDayPreviewIdentifier =
+        PastDayPreviewPage::windowIdentifier;
     static constexpr std::string_view reportProblemTitle = "Report a Problem";
-    static constexpr int pastDayPreviewWidth = 720;
-    static constexpr int pastDayPreviewHeight = 780;
 
     struct Hooks {
-        /// The preview window was closed, by its page or by the user.
+        /// The preview page went away: its window was closed, by the page or by the user.
         std::function<void()> pastDayPreviewDidClose;
         /// The main window's menu actions; its "Report a Problem…" opens that window here.
         MainWindow::Actions mainWindow;

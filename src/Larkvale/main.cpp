@@ -2,6 +2,8 @@
 #include "Core/AppConfig.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/AppDelegate.h"
+#include "Larkvale/InstallLocation.h"
+#include "Larkvale/MessageBoxInstallAlerts.h"
 #include "Larkvale/SchemeHandler.h"
 #include "Larkvale/SingleInstance.h"
 #include "Larkvale/SystemServices.h"
@@ -14,11 +16,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace {
+
+// The information dictionary's key naming where updates are announced.
+constexpr std::string_view updateFeedKey = "LarkvaleUpdateFeedURL";
 
 // Where an exit that skips the event loop's end still finds the termination work: Qt ends
 // the process with exit() when the display goes away, as at a logout.

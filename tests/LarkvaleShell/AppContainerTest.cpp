@@ -237,6 +237,27 @@ TEST(AppDelegate, TheFirstRunShowsThePreviewWhoseCloseOpensTheMainWindowOnce) {
     delegate.applicationWillTerminate();
 }
 
+TEST(AppDelegate, ACopyThatMovesItselfStartsNothingAndOpensNoWindow) {
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving);
+        ContainerRig rig;
+        auto& container = rig.build();
+        std::vector<std::string> opened;
+        int offers = 0;
+        AppDelegate delegate(
+            container, [&](std::string_view window) { opened.emplace_back(window); },
+            [&] {
+                ++offers;
+                return moving;
+            });
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(offers, 1);
+        EXPECT_EQ(container.hasStarted(), !moving);
+        EXPECT_EQ(opened.size(), moving ? 0U : 1U);
+        EXPECT_EQ(kindsIn(container.layout.eventsURL()).empty(), moving);
+    }
+}
+
 TEST(AppDelegate, CallbacksWithoutAPendingSignInChangeNothingButTheError) {
     ContainerRig rig;
     auto& container = rig.build();
