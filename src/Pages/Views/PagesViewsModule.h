@@ -8,6 +8,12 @@ namespace larkvale::PagesViewsModule {
 inline constexpr std::string_view name = "PagesViews";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr auto publicSurface = std::to_array<std::string_view>({});
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
+    "SettingsPageLayout (sections in a scrolling column, scroll target by id), SettingsPage",
+    "AccountPageLayout (status, actions, divider, details), AccountPage, AccountFooter,",
+    "    AccountUpsellBanner",
+    "DialogLayout (title, content, trailing actions, 480 wide), ReportProblemPage",
+    "AnnouncedBinding<T>: a model binding its control follows on the model's announcements",
+});
 
 } // namespace larkvale::PagesViewsModule
