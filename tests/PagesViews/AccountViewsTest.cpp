@@ -62,7 +62,7 @@ protected:
 TEST_F(AccountViewsTest, SignedOutThePageOffersTheSignInAndShowsNoDetails) {
     makePage(false);
     expectSignedIn(false);
-    EXPECT_TRUE(shows(page->layout().divider()));
+    EXPECT_TRUE(shows(page->arrangement().divider()));
     for (QWidget* detail : {static_cast<QWidget*>(&page->syncSummary()),
                             static_cast<QWidget*>(&page->updateMessage()),
                             static_cast<QWidget*>(&page->errorMessage())}) {
@@ -77,7 +77,7 @@ TEST_F(AccountViewsTest, SignedOutThePageOffersTheSignInAndShowsNoDetails) {
     ASSERT_TRUE(shows(page->errorMessage()));
     EXPECT_EQ(page->errorMessage().text().toStdString(),
               LarkvaleConnection::callbackMismatchMessage);
-    EXPECT_GT(topOf(page->errorMessage()), topOf(page->layout().divider()));
+    EXPECT_GT(topOf(page->errorMessage()), topOf(page->arrangement().divider()));
 }
 
 TEST_F(AccountViewsTest, SignedInThePageShowsTheLastUploadAndARequiredUpdateUnderIt) {

@@ -47,7 +47,6 @@ protected:
             },
             viewEnvironment);
         ASSERT_TRUE(showActive(*page, page->sizeHint()));
-        page->message().editor().setFocus(Qt::OtherFocusReason);
     }
 
     void type(QWidget& field, const QString& text) {
@@ -86,6 +85,7 @@ TEST_F(ReportProblemPageTest, SignedInOnlyAMessageIsNeededAndReturnInItStartsANe
     EXPECT_EQ(page->formDialog().QWidget::width(), DialogLayout::width);
     EXPECT_FALSE(shows(page->email()));
     EXPECT_FALSE(page->send().isEnabled());
+    EXPECT_TRUE(editor().hasFocus()) << "typing goes to the message at once";
 
     type(editor(), QStringLiteral("  "));
     EXPECT_FALSE(page->send().isEnabled()) << "blank";
@@ -179,7 +179,6 @@ TEST_F(ReportProblemPageTest, DoneOrEscapeClosesTheWindowAndTheNextOpeningShowsA
     EXPECT_TRUE(shows(page->formDialog()));
     EXPECT_EQ(editor().toPlainText(), QString());
 
-    editor().setFocus(Qt::OtherFocusReason);
     type(editor(), QStringLiteral("Another thing"));
     model->includesDiagnostics().set(false);
     press(Qt::Key_Escape);

@@ -54,7 +54,7 @@ protected:
         return *page->findChild<PushButton*>();
     }
 
-    QScrollBar& scrollBar() const { return *page->layout().scrollArea().verticalScrollBar(); }
+    QScrollBar& scrollBar() const { return *page->arrangement().scrollArea().verticalScrollBar(); }
 
     FakeViewEnvironment environment;
     std::shared_ptr<SettingsPageModel> model;
@@ -241,7 +241,7 @@ TEST_F(SettingsPageTest, ANoticeLinkScrollsUpToThePermissionRowEachTimeItIsFollo
         EXPECT_LT(scrollBar().value(), scrollBar().maximum());
         environment.advance(Seconds(1));
         EXPECT_EQ(scrollBar().value(), 0) << "the row at the top cannot come further down";
-        EXPECT_FALSE(page->layout().isScrolling());
+        EXPECT_FALSE(page->arrangement().isScrolling());
     }
 }
 

@@ -25,7 +25,7 @@ public:
     AccountPage(std::shared_ptr<AccountPageModel> model, const ViewEnvironment& environment,
                 QWidget* parent = nullptr);
 
-    AccountPageLayout& layout() const { return *layout_; }
+    AccountPageLayout& arrangement() const { return *layout_; }
     ConnectionStatusView& status() const { return *status_; }
     PushButton& signIn() const { return *signIn_; }
     PushButton& signOut() const { return *signOut_; }

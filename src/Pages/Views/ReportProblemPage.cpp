@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace larkvale {
@@ -103,6 +104,9 @@ void ReportProblemPage::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         model_->pageDidAppear();
         refresh();
+        if (!model_->isSent()) {
+            message_->editor().setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 

@@ -41,7 +41,7 @@ public:
                  const ViewEnvironment& environment, QWidget* parent = nullptr);
     ~SettingsPage() override;
 
-    SettingsPageLayout& layout() const { return *layout_; }
+    SettingsPageLayout& arrangement() const { return *layout_; }
     AccessibilityPermissionRow& permissionRow() const { return *permission_; }
     BlocklistEditor& blocklist() const { return *blocklist_; }
     /// The switch row of an event type, or of a per-minute metric.

@@ -8,16 +8,22 @@ namespace larkvale {
 
 namespace {
 
-/// The form signed out, a message typed; or the confirmation once a report went.
-QWidget* reportProblem(FakeViewEnvironment& environment, bool sent) {
-    auto world = std::make_shared<SpecimenWorld>(environment, sent);
+enum class Stage { writing, failed, sent };
+
+/// The form signed out with a message typed; signed in after a refused send; or the
+/// confirmation once a report went.
+QWidget* reportProblem(FakeViewEnvironment& environment, Stage stage) {
+    auto world = std::make_shared<SpecimenWorld>(environment, stage != Stage::writing);
+    if (stage == Stage::failed) {
+        world->backend->status = 503;
+    }
     auto model = ReportProblemModel::create(*world->problems, *world->connection, world->mainQueue,
                                             Locale("en_US"));
     model->message().set("The Trends page stays empty after the update, although the "
                          "Activity page lists today's apps.");
-    if (sent) {
-        model->send();
-        world->mainQueue.runPending();
+    if (stage != Stage::writing) {
+        // Sent once the window shows: showing a window anew starts over after a sent report.
+        world->mainQueue.post([model] { model->send(); });
     }
     auto* page = new ReportProblemPage(
         model, [] {}, environment);
@@ -25,12 +31,21 @@ QWidget* reportProblem(FakeViewEnvironment& environment, bool sent) {
     return page;
 }
 
+void afterShowing(FakeViewEnvironment& environment) {
+    environment.mainQueue().runPending();
+}
+
 } // namespace
 
 std::vector<Specimen> reportProblemSpecimens() {
     return {
-        {"report-problem", [](FakeViewEnvironment& e) { return reportProblem(e, false); }, {}},
-        {"report-problem-sent", [](FakeViewEnvironment& e) { return reportProblem(e, true); }, {}},
+        {"report-problem",
+         [](FakeViewEnvironment& e) { return reportProblem(e, Stage::writing); },
+         {}},
+        {"report-problem-failed",
+         [](FakeViewEnvironment& e) { return reportProblem(e, Stage::failed); }, afterShowing},
+        {"report-problem-sent",
+         [](FakeViewEnvironment& e) { return reportProblem(e, Stage::sent); }, afterShowing},
     };
 }
 

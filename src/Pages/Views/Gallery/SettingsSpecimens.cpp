@@ -3,6 +3,7 @@
 #include "Pages/Views/SettingsPage.h"
 #include "Pages/Views/SettingsPageLayout.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <memory>
 
@@ -28,8 +29,12 @@ QWidget* settingsPage(FakeViewEnvironment& environment) {
     world->mainQueue.runPending();
     auto* page = new SettingsPage(
         model, [](const std::string&) {}, environment);
-    // Tall enough to show every section without scrolling.
-    page->setFixedSize(pageWidth, page->layout().scrollArea().widget()->sizeHint().height());
+    // Tall enough to show every section without scrolling, measured once shown (and so laid
+    // out) off screen.
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->show();
+    QApplication::processEvents();
+    page->setFixedSize(pageWidth, page->arrangement().scrollArea().widget()->sizeHint().height());
     new WorldKeeper(*page, world);
     return page;
 }

@@ -1,6 +1,6 @@
 #include "Pages/Views/Gallery/SpecimenWorld.h"
 
-#include "Platform/CurlHttpTransport.h"
+#include "Platform/HttpTransport.h"
 #include "Storage/StorageLayout.h"
 
 #include <chrono>
@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* version = "1.4.2";
 constexpr const char* token = "specimen-token";
+constexpr const char* backendURL = "https://backend.invalid/";
 
 std::filesystem::path pathOf(const QTemporaryDir& directory) {
     if (!directory.isValid()) {
@@ -32,8 +33,8 @@ Calendar galleryCalendar() {
 
 SpecimenWorld::SpecimenWorld(FakeViewEnvironment& environment, bool signedIn)
     : path(pathOf(directory)), mainQueue(environment.mainQueue()), clock(environment.manualClock()),
-      errorReporter(
-          {path / "reports", {}, "", std::make_shared<CurlHttpTransport>(), version, "Gallery"}),
+      backend(std::make_shared<SpecimenBackend>()),
+      errorReporter({path / "reports", {}, backendURL, backend, version, "Gallery"}),
       syncState(path),
       events(path, EventLogFile::defaultReadChunkSize, syncState, ignoreFailures()),
       minutes(path, SessionMinuteLogFile::defaultReadChunkSize, syncState, ignoreFailures(),
@@ -47,16 +48,15 @@ SpecimenWorld::SpecimenWorld(FakeViewEnvironment& environment, bool signedIn)
         credentials.save(LarkvaleConnection::tokenAccount, token);
     }
     connection = std::make_unique<LarkvaleConnection>(
-        StorageLayout(path).tokenURL(),
-        LarkvaleConnection::Services{credentials,
-                                     browser,
-                                     background,
-                                     mainQueue,
-                                     errorReporter,
-                                     {},
-                                     "",
-                                     "larkvale-gallery",
-                                     std::make_shared<CurlHttpTransport>()});
+        StorageLayout(path).tokenURL(), LarkvaleConnection::Services{credentials,
+                                                                     browser,
+                                                                     background,
+                                                                     mainQueue,
+                                                                     errorReporter,
+                                                                     {},
+                                                                     backendURL,
+                                                                     "larkvale-gallery",
+                                                                     backend});
     mainQueue.runPending();
     auto accepted = [](std::size_t count) {
         return SyncManager::SyncResponse{static_cast<std::int64_t>(count), "0.0.1"};
@@ -80,10 +80,15 @@ SpecimenWorld::SpecimenWorld(FakeViewEnvironment& environment, bool signedIn)
                                [accepted](const SyncManager::MinuteSyncRequest& request) {
                                    return accepted(request.minutes.size());
                                }});
-    problems = std::make_unique<ProblemReporter>(
-        *connection, *sync, updateControl,
-        ProblemReporter::Services{
-            mainQueue, background, errorReporter, version, "Debian GNU/Linux 12", {}, "", nullptr});
+    problems = std::make_unique<ProblemReporter>(*connection, *sync, updateControl,
+                                                 ProblemReporter::Services{mainQueue,
+                                                                           background,
+                                                                           errorReporter,
+                                                                           version,
+                                                                           "Debian GNU/Linux 12",
+                                                                           {},
+                                                                           backendURL,
+                                                                           backend});
 }
 
 void SpecimenWorld::uploadSomeEvents() {

@@ -7,6 +7,7 @@
 #include "Core/Testing/InMemoryPurposeOverrideStore.h"
 #include "OAuth/LarkvaleConnection.h"
 #include "Pages/Support/DerivationCoordinator.h"
+#include "Platform/HttpTransport.h"
 #include "Platform/Testing/FakeAccessibility.h"
 #include "Platform/Testing/FakeDesktopActions.h"
 #include "Platform/Testing/InMemoryCredentialStore.h"
@@ -33,6 +34,13 @@ class QWidget;
 
 namespace larkvale {
 
+/// Answers every request itself with `status`, so nothing leaves the machine.
+class SpecimenBackend final : public HttpTransport {
+public:
+    int status = 201;
+    HttpResponse send(const HttpRequest&) override { return {status, "{}"}; }
+};
+
 /// What the page specimens' models run on: real storage files in a temporary directory that
 /// goes with the specimen, the gallery's virtual time, background work done at once, and
 /// fakes for the desktop, the keyring and the network (an upload is taken without a
@@ -50,6 +58,7 @@ struct SpecimenWorld {
     ManualMainQueue& mainQueue;
     const Clock& clock;
     InlineBackgroundTasks background;
+    std::shared_ptr<SpecimenBackend> backend;
     ErrorReporter errorReporter;
     SyncStateFile syncState;
     EventLogFile events;
