@@ -3,6 +3,8 @@
 #include "Components/Binding.h"
 #include "Components/InlineNotice.h"
 #include "Components/Views/ComponentWidget.h"
+#include "Core/ContextMetric.h"
+#include "Core/EventType.h"
 #include "Pages/SettingsPageModel.h"
 #include "Pages/Views/AnnouncedBinding.h"
 #include "Platform/ConnectionBag.h"
