@@ -63,6 +63,7 @@ TEST_F(AccountViewsTest, SignedOutThePageOffersTheSignInAndShowsNoDetails) {
     makePage(false);
     expectSignedIn(false);
     EXPECT_TRUE(shows(page->arrangement().divider()));
+    EXPECT_EQ(footer->sizeHint(), footer->light().sizeHint()) << "no spacing of its own";
     for (QWidget* detail : {static_cast<QWidget*>(&page->syncSummary()),
                             static_cast<QWidget*>(&page->updateMessage()),
                             static_cast<QWidget*>(&page->errorMessage())}) {

@@ -83,6 +83,13 @@ TEST_F(ReportProblemPageTest, SignedInOnlyAMessageIsNeededAndReturnInItStartsANe
     EXPECT_EQ(ReportProblemPage::windowTitle, "Report a Problem");
     EXPECT_EQ(page->formDialog().title().text(), "Report a problem");
     EXPECT_EQ(page->formDialog().QWidget::width(), DialogLayout::width);
+    // The actions sit at the trailing edge inside the padding, Cancel first, 10 points apart.
+    const QRect send = page->send().geometry();
+    const QRect cancel = page->cancel().geometry();
+    EXPECT_EQ(page->send().mapTo(&page->formDialog(), QPoint(send.width(), 0)).x(),
+              DialogLayout::width - DialogLayout::padding);
+    EXPECT_EQ(send.left() - cancel.right() - 1, 10);
+    EXPECT_EQ(send.center().y(), cancel.center().y());
     EXPECT_FALSE(shows(page->email()));
     EXPECT_FALSE(page->send().isEnabled());
     EXPECT_TRUE(editor().hasFocus()) << "typing goes to the message at once";
