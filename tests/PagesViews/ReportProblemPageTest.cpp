@@ -123,6 +123,13 @@ TEST_F(ReportProblemPageTest, SignedOutSendWaitsForAValidAddressAndALongMessageI
     EXPECT_GT(topIn(page->lengthWarning(), *page), topIn(page->message(), *page));
     EXPECT_LT(topIn(page->lengthWarning(), *page), topIn(page->email(), *page));
     EXPECT_FALSE(page->send().isEnabled());
+
+    page->email().setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_EQ(posts.queuedCount(), 0U) << "Send cannot act, so Return does nothing";
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 1) << "Escape from the address field cancels too";
+    EXPECT_EQ(model->email().value(), "me@example.com") << "the address stays as typed";
 }
 
 TEST_F(ReportProblemPageTest, WhileSendingTheInputsWaitAndCancelClosesWithoutStoppingThePost) {
