@@ -23,13 +23,6 @@ MainWindow::MainWindow(QWidget* content, Actions actions, QWidget* parent)
     connect(quit, &QAction::triggered, this, [this] { actions_.quit(); });
     addAction(quit);
 
-    if (actions_.signIn) {
-        auto* account = menuBar()->addMenu(QStringLiteral("&Account"));
-        connect(account->addAction(QStringLiteral("&Sign In…")), &QAction::triggered, this,
-                [this] { actions_.signIn(); });
-        connect(account->addAction(QStringLiteral("Sign &Out")), &QAction::triggered, this,
-                [this] { actions_.signOut(); });
-    }
     auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("Report a Problem…")), &QAction::triggered, this,
             [this] { actions_.reportProblem(); });

@@ -17,9 +17,6 @@ public:
     struct Actions {
         std::function<void()> reportProblem;
         std::function<void()> quit;
-        // Until the Account page exists, the sign-in starts from the menu bar.
-        std::function<void()> signIn;
-        std::function<void()> signOut;
     };
 
     /// Takes ownership of `content`.

@@ -3,7 +3,12 @@
 #include "Components/TextStyle.h"
 #include "Components/Views/TextLabel.h"
 #include "Larkvale/AppContainer.h"
+#include "Pages/Views/AccountFooter.h"
+#include "Pages/Views/AccountPage.h"
+#include "Pages/Views/AccountUpsellBanner.h"
 #include "Pages/Views/PastDayPreviewPage.h"
+#include "Pages/Views/ReportProblemPage.h"
+#include "Pages/Views/SettingsPage.h"
 
 #include <QVBoxLayout>
 
@@ -37,27 +42,30 @@ QWidget* stats(AppContainer&, ViewEnvironment& environment) {
     return placeholder(environment, QStringLiteral("Stats"));
 }
 
-QWidget* settings(AppContainer&, ViewEnvironment& environment) {
-    return placeholder(environment, QStringLiteral("Settings"));
+QWidget* settings(AppContainer& container, OpenWindow openWindow, ViewEnvironment& environment) {
+    return new SettingsPage(
+        container.settingsModel,
+        [openWindow = std::move(openWindow)](const std::string& identifier) {
+            openWindow(identifier);
+        },
+        environment);
 }
 
-QWidget* account(AppContainer&, ViewEnvironment& environment) {
-    return placeholder(environment, QStringLiteral("Account"));
+QWidget* account(AppContainer& container, ViewEnvironment& environment) {
+    return new AccountPage(container.accountModel, environment);
 }
 
-QWidget* accountFooter(AppContainer&, ViewEnvironment& environment) {
-    return new TextLabel(environment, TextStyles::body, QStringLiteral("Account"));
+QWidget* accountFooter(AppContainer& container, ViewEnvironment& environment) {
+    return new AccountFooter(container.accountModel, environment);
 }
 
-QWidget* accountUpsellBanner(AppContainer&, ViewEnvironment&) {
-    // The offer shows nothing until its banner exists.
-    auto* banner = new QWidget;
-    banner->hide();
-    return banner;
+QWidget* accountUpsellBanner(AppContainer& container, ViewEnvironment& environment) {
+    return new AccountUpsellBanner(container.accountUpsellModel, environment);
 }
 
-QWidget* reportProblem(AppContainer&, ViewEnvironment& environment) {
-    return placeholder(environment, QStringLiteral("Report a Problem"));
+QWidget* reportProblem(AppContainer& container, std::function<void()> dismiss,
+                       ViewEnvironment& environment) {
+    return new ReportProblemPage(container.reportProblemModel, std::move(dismiss), environment);
 }
 
 QWidget* pastDayPreview(AppContainer& container, std::function<void()> dismiss,

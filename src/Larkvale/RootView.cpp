@@ -5,36 +5,53 @@
 #include "Larkvale/PageViews.h"
 #include "Pages/Views/AppShell.h"
 
+#include <QEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace larkvale {
 
-RootView::RootView(AppContainer& container, ViewEnvironment& environment, QWidget* parent)
-    : QWidget(parent), container_(container), environment_(environment) {
+RootView::RootView(AppContainer& container, ViewEnvironment& environment,
+                   std::function<void(std::string_view)> openWindow, QWidget* parent)
+    : QWidget(parent), container_(container), environment_(environment),
+      openWindow_(std::move(openWindow)) {
     content_ = new QStackedWidget;
     banner_ = PageViews::accountUpsellBanner(container_, environment_);
     // The banner decides itself whether it shows; hiding its slot on the Account page must
     // not undo that.
-    auto* bannerSlot = new QWidget;
-    auto* bannerLayout = new QVBoxLayout(bannerSlot);
+    bannerSlot_ = new QWidget;
+    auto* bannerLayout = new QVBoxLayout(bannerSlot_);
     bannerLayout->setContentsMargins(0, 0, 0, 0);
     bannerLayout->addWidget(banner_);
-    shell_ = new AppShell(environment_, container_.navigation.selection.binding(),
-                          PageViews::accountFooter(container_, environment_), bannerSlot, content_);
+    banner_->installEventFilter(this);
+    shell_ =
+        new AppShell(environment_, container_.navigation.selection.binding(),
+                     PageViews::accountFooter(container_, environment_), bannerSlot_, content_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(shell_);
     new ToastOverlay(environment_, container_.toasts, *this);
 
-    selectionChange_ = container_.navigation.selection.changed().connect(
-        [this, bannerSlot](const NavigationItem& item) {
-            bannerSlot->setVisible(item != NavigationItem::account);
+    selectionChange_ =
+        container_.navigation.selection.changed().connect([this](const NavigationItem& item) {
+            placeBanner();
             showPage(item);
         });
-    const NavigationItem selected = container_.navigation.selection.value();
-    bannerSlot->setVisible(selected != NavigationItem::account);
-    showPage(selected);
+    placeBanner();
+    showPage(container_.navigation.selection.value());
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == banner_ &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        placeBanner();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RootView::placeBanner() {
+    bannerSlot_->setVisible(container_.navigation.selection.value() != NavigationItem::account &&
+                            !banner_->isHidden());
 }
 
 QWidget* RootView::currentPage() const {
@@ -61,7 +78,7 @@ void RootView::showPage(NavigationItem item) {
             page = PageViews::stats(container_, environment_);
             break;
         case NavigationItem::settings:
-            page = PageViews::settings(container_, environment_);
+            page = PageViews::settings(container_, openWindow_, environment_);
             break;
         case NavigationItem::account:
             page = PageViews::account(container_, environment_);

@@ -4,7 +4,9 @@
 #include "Platform/Connection.h"
 
 #include <QWidget>
+#include <functional>
 #include <map>
+#include <string_view>
 
 class QStackedWidget;
 
@@ -22,7 +24,10 @@ class RootView : public QWidget {
     Q_OBJECT
 
 public:
-    RootView(AppContainer& container, ViewEnvironment& environment, QWidget* parent = nullptr);
+    /// `openWindow` opens one of the program's windows by its identifier (the Settings page
+    /// opens the problem report).
+    RootView(AppContainer& container, ViewEnvironment& environment,
+             std::function<void(std::string_view)> openWindow, QWidget* parent = nullptr);
 
     AppShell& shell() const { return *shell_; }
     /// The page shown now.
@@ -33,14 +38,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPage(NavigationItem item);
+    // The banner's slot takes room only while the banner shows and the page is not Account.
+    void placeBanner();
 
     AppContainer& container_;
     ViewEnvironment& environment_;
+    std::function<void(std::string_view)> openWindow_;
     QStackedWidget* content_;
     QWidget* banner_;
+    QWidget* bannerSlot_;
     AppShell* shell_;
     std::map<NavigationItem, QWidget*> pages_;
     Connection selectionChange_;

@@ -5,6 +5,7 @@
 #include "Larkvale/PageViews.h"
 #include "Larkvale/RootView.h"
 #include "Pages/Views/PastDayPreviewPage.h"
+#include "Pages/Views/ReportProblemPage.h"
 
 #include <QVBoxLayout>
 
@@ -25,6 +26,15 @@ public:
 
     void setPage(QWidget* page) { layout()->addWidget(page); }
 };
+
+// A page's way to close its window; nothing once the window is gone.
+std::function<void()> closer(QWidget* window) {
+    return [closing = QPointer<QWidget>(window)] {
+        if (closing) {
+            closing->close();
+        }
+    };
+}
 
 } // namespace
 
@@ -65,30 +75,24 @@ void WindowScenes::open(std::string_view identifier) {
 
 QWidget* WindowScenes::make(std::string_view identifier) {
     if (identifier == mainIdentifier) {
-        rootView_ = new RootView(container_, environment_);
+        rootView_ = new RootView(container_, environment_,
+                                 [this](std::string_view window) { open(window); });
         auto actions = hooks_.mainWindow;
         actions.reportProblem = [this] { open(reportProblemIdentifier); };
         main_ = new MainWindow(rootView_, std::move(actions));
         return main_;
     }
     if (identifier == reportProblemIdentifier) {
-        auto* window = new PageWindow(identifier, qText(reportProblemTitle));
-        window->setPage(PageViews::reportProblem(container_, environment_));
+        auto* window = new PageWindow(identifier, qText(ReportProblemPage::windowTitle));
+        window->setPage(PageViews::reportProblem(container_, closer(window), environment_));
         window->adjustSize();
         reportProblem_ = window;
         return window;
     }
     if (identifier == pastDayPreviewIdentifier) {
         auto* window = new PageWindow(identifier, QStringLiteral("Larkvale"));
-        QPointer<QWidget> closing(window);
-        window->setPage(PageViews::pastDayPreview(
-            container_,
-            [closing] {
-                if (closing) {
-                    closing->close();
-                }
-            },
-            hooks_.pastDayPreviewDidClose, environment_));
+        window->setPage(PageViews::pastDayPreview(container_, closer(window),
+                                                  hooks_.pastDayPreviewDidClose, environment_));
         window->resize(PastDayPreviewPage::windowWidth, PastDayPreviewPage::windowHeight);
         pastDayPreview_ = window;
         return window;

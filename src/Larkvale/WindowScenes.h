@@ -2,6 +2,7 @@
 
 #include "Larkvale/MainWindow.h"
 #include "Pages/Views/PastDayPreviewPage.h"
+#include "Pages/Views/ReportProblemPage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,10 +21,9 @@ class ViewEnvironment;
 class WindowScenes {
 public:
     static constexpr std::string_view mainIdentifier = "main";
-    static constexpr std::string_view reportProblemIdentifier = "report-problem";
+    static constexpr std::string_view reportProblemIdentifier = ReportProblemPage::windowIdentifier;
     static constexpr std::string_view pastDayPreviewIdentifier =
         PastDayPreviewPage::windowIdentifier;
-    static constexpr std::string_view reportProblemTitle = "Report a Problem";
 
     struct Hooks {
         /// The preview page went away: its window was closed, by the page or by the user.

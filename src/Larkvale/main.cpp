@@ -103,13 +103,25 @@ int main(int argc, char* argv[]) {
     larkvale::WindowScenes scenes(
         container, viewEnvironment,
         {[&delegatePointer] { delegatePointer->pastDayPreviewDidClose(); },
-         {{},
-          &QApplication::quit,
-          // Until the Account page exists, the sign-in starts from the menu bar.
-          [&container] { container.connection.signIn(); },
-          [&container] { container.connection.signOut(); }}});
+         {{}, &QApplication::quit}});
+    // Only a build that names an update feed can keep itself up to date, so only such a
+    // build offers to move itself where that works.
+    larkvale::MessageBoxInstallAlerts installAlerts;
+    std::optional<larkvale::InstallLocation> installLocation;
+    larkvale::AppDelegate::SelfInstallation install;
+    if (larkvale::AppConfig::mainBundleInfo().contains(updateFeedKey)) {
+        install = [&installAlerts, &installLocation] {
+            installLocation.emplace(larkvale::InstallLocation::forRunningProgram(installAlerts));
+            if (installLocation->moveToApplicationsIfNeeded()) {
+                return true;
+            }
+            installLocation->ejectInstallerDisk();
+            return false;
+        };
+    }
     larkvale::AppDelegate delegate(
-        container, [&scenes](std::string_view identifier) { scenes.open(identifier); });
+        container, [&scenes](std::string_view identifier) { scenes.open(identifier); },
+        std::move(install));
     delegatePointer = &delegate;
     larkvale::TrayMenu tray(
         container.logger.isRunning(), isDevelopment,

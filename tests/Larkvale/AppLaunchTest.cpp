@@ -347,8 +347,16 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     RunningApp first(user, {}, environment);
     const auto window = first.waitForMainWindow();
     ASSERT_FALSE(window.empty());
-    pressKeys(window, "alt+a");
-    run("xdotool key --clearmodifiers Return");
+    // The account button at the foot of the sidebar opens the Account page; its Sign In
+    // button comes next in the focus order.
+    const auto geometry = run("xdotool getwindowgeometry --shell " + window);
+    const auto heightAt = geometry.find("HEIGHT=");
+    ASSERT_NE(heightAt, std::string::npos) << geometry;
+    const int height = std::stoi(geometry.substr(heightAt + 7));
+    run("xdotool windowactivate --sync " + window);
+    run("xdotool mousemove --window " + window + " 100 " + std::to_string(height - 24) +
+        " click 1");
+    run("xdotool key --clearmodifiers Tab space");
     ASSERT_TRUE(waitFor([&] { return Files::readAll(opened).has_value(); }));
     auto page = *Files::readAll(opened);
     page = page.substr(0, page.find('\n'));

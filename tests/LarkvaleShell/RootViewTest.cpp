@@ -24,7 +24,9 @@ TEST(RootView, PagesAreBuiltWhenFirstShownAndTheBannerStandsAboveAllButAccount) 
     ContainerRig rig;
     auto& container = rig.build();
     FakeViewEnvironment environment;
-    RootView root(container, environment);
+    std::vector<std::string> opened;
+    RootView root(container, environment,
+                  [&opened](std::string_view window) { opened.emplace_back(window); });
     root.resize(1040, 720);
     EXPECT_EQ(root.builtPageCount(), 1U);
     QWidget* activity = root.currentPage();
@@ -34,11 +36,15 @@ TEST(RootView, PagesAreBuiltWhenFirstShownAndTheBannerStandsAboveAllButAccount) 
     // The first appearance prunes, once per process.
     EXPECT_TRUE(container.hasScheduledPruning());
 
+    // The offer shows nothing yet, and its slot takes no room; once it shows, the slot does.
     QWidget* bannerSlot = root.banner().parentWidget();
+    EXPECT_FALSE(bannerSlot->isVisibleTo(&root));
+    root.banner().show();
     EXPECT_TRUE(bannerSlot->isVisibleTo(&root));
     QTest::mouseClick(&root.shell().accountButton(), Qt::LeftButton);
     EXPECT_EQ(container.navigation.selection.value(), NavigationItem::account);
     EXPECT_FALSE(bannerSlot->isVisibleTo(&root));
+    EXPECT_FALSE(root.banner().isHidden());
     EXPECT_EQ(root.builtPageCount(), 2U);
 
     QTest::mouseClick(&root.shell().sidebarRow(NavigationItem::stats), Qt::LeftButton);
