@@ -26,6 +26,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "SettingsSection, SettingToggleRow, SettingStepperRow, BlocklistEditor: settings rows",
     "MenuPicker, RangePicker, PeriodNavigator, FilterSummary: pickers and filter controls",
     "Banner, InlineNoticeLine, EmptyState, NoticeText, ErrorText, StatusLight, TextBlock",
+    "Divider: a hairline one device pixel thick",
     "AccessibilityPermissionRow, ConnectionStatusView: status rows",
     "ToastOverlay: the toast center's capsule over the window content",
     "AppIcons: tray, sidebar and title icons from our logos, the clock symbol without them",

@@ -125,8 +125,10 @@ void DataTable::setRows(std::vector<TableRow> rows) {
 
     rows_ = std::move(rows);
     slots_ = std::move(slots);
+    const std::size_t keptCount = built_.size();
     layoutFrom(0);
     fill();
+    update_.created = built_.size() - keptCount;
 }
 
 void DataTable::setOnLoadMore(std::function<void()> onLoadMore) {
@@ -149,6 +151,13 @@ void DataTable::setOnLoadMore(std::function<void()> onLoadMore) {
         loadMore_ = nullptr;
     }
     place();
+}
+
+void DataTable::setBottomContentMargin(int margin) {
+    if (margin != bottomContentMargin_) {
+        bottomContentMargin_ = margin;
+        place();
+    }
 }
 
 DataTableRow* DataTable::rowWidget(std::size_t index) const {
@@ -237,7 +246,7 @@ void DataTable::place() {
                                button.width(), button.height());
         height += loadMoreSpace + button.height() + loadMoreSpace;
     }
-    content_->resize(width_, height);
+    content_->resize(width_, height + bottomContentMargin_);
     for (const std::string& key : shown_) {
         const auto built = built_.find(key);
         const auto index = indexOf_.find(key);

@@ -35,6 +35,10 @@ public:
     const std::vector<TableRow>& rows() const { return rows_; }
     /// An empty callback: no "Load more" button.
     void setOnLoadMore(std::function<void()> onLoadMore);
+    /// Room kept under the scrolled content, so that its end stays clear of whatever the
+    /// table's bottom edge runs into.
+    void setBottomContentMargin(int margin);
+    int bottomContentMargin() const { return bottomContentMargin_; }
 
     /// What the last setRows() did to the row widgets built so far.
     struct Update {
@@ -96,6 +100,7 @@ private:
     std::function<void()> onLoadMore_;
     QPushButton* loadMore_ = nullptr;
     int rowsHeight_ = 0;
+    int bottomContentMargin_ = 0;
     int width_ = 0;
     Update update_;
 };
