@@ -19,6 +19,7 @@
 #include "Pages/ActivityPageModel.h"
 #include "Pages/Support/DerivationCoordinator.h"
 #include "Pages/Views/ActivityPage.h"
+#include "PaintingMain.h"
 #include "Platform/Testing/InlineBackgroundTasks.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualContinuousTimers.h"
@@ -167,16 +168,5 @@ BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 } // namespace larkvale
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    }
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
-        qputenv("QT_SCALE_FACTOR", QByteArrayLiteral("2"));
-    }
-    QApplication application(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return larkvale::runWidgetBenchmarks(argc, argv);
 }
