@@ -6,7 +6,9 @@
 #include "Components/Views/FilterToggle.h"
 #include "Components/Views/MenuPicker.h"
 #include "Components/Views/MeterDialView.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/SearchField.h"
+#include "Core/RawValue.h"
 #include "Pages/ActivityPageModel.h"
 #include "Pages/Views/ActivityPageLayout.h"
 #include "Pages/Views/FilterBar.h"
@@ -20,13 +22,8 @@ namespace larkvale {
 
 namespace {
 
-constexpr std::array<ActivityRowKind, 4> rowKinds = {
-    ActivityRowKind::apps, ActivityRowKind::windows, ActivityRowKind::media,
-    ActivityRowKind::system};
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// In case order: the order of the switches.
+constexpr auto rowKinds = allCases<ActivityRowKind>();
 
 std::size_t position(ActivityRowKind kind) {
     return static_cast<std::size_t>(kind);
@@ -145,7 +142,7 @@ void ActivityPage::showSummary() {
         summary_->hide();
         return;
     }
-    summary_->setText(QString::fromStdString(*text));
+    summary_->setText(qText(*text));
     summary_->setOnReset(model_->filters().value().isStandard()
                              ? std::function<void()>()
                              : WeakModel<ActivityPageModel>(model_).callback(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Components/ViewEnvironment.h"
+#include "Core/RawValue.h"
 #include "Pages/ActivityFilters.h"
 #include "Platform/Connection.h"
 #include "Platform/Signal.h"
@@ -67,12 +68,12 @@ private:
 
     // The model announces its filters as one value; the controls follow their own part.
     Emitter<const std::string&> searchTextShown_;
-    std::array<Emitter<const bool&>, 4> kindShown_;
+    std::array<Emitter<const bool&>, caseCount<ActivityRowKind>()> kindShown_;
     Emitter<const ShortSessionThreshold&> thresholdShown_;
 
     MeterDialRowView* dials_;
     SearchField* search_;
-    std::array<FilterToggle*, 4> kindToggles_{};
+    std::array<FilterToggle*, caseCount<ActivityRowKind>()> kindToggles_{};
     MenuPicker* threshold_;
     FilterSummary* summary_;
     FilterBar* filterBar_;
