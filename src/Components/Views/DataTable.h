@@ -2,6 +2,7 @@
 
 #include "Components/TableRow.h"
 #include "Components/ViewEnvironment.h"
+#include "Platform/Connection.h"
 
 #include <QScrollArea>
 #include <functional>
@@ -86,8 +87,10 @@ private:
     void fill();
     void widthChanged();
     void expansionChanged(const std::string& key, bool expanded);
+    void styleScrollBar();
 
     const ViewEnvironment& environment_;
+    Connection environmentChange_;
     Content* content_;
     std::vector<TableRow> rows_;
     std::vector<Slot> slots_;
