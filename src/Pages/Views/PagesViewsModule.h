@@ -14,6 +14,12 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "FilterBar(search, filters, summary): one line when it fits at ideal widths, else the",
     "    controls on a second line at full size",
     "ActivityPage(model, environment): the Activity page bound to its model",
+    "PastDayPreviewLayout(environment, eyebrow, title, subtitle, Slots{headline, ribbon,",
+    "    status, stats(row), breakdown, footerNote, footerAction(size)}): the first-run",
+    "    window's arrangement; empty slots collapse; sections come in one after another",
+    "PastDayPreviewSection(environment, title, content(column)): a titled card",
+    "PastDayPreviewPage(model, dismiss, onClose, environment): the first-run window's",
+    "    content; windowIdentifier \"past-day-preview\", windowWidth, windowHeight",
 });
 
 } // namespace larkvale::PagesViewsModule

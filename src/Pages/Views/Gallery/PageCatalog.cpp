@@ -4,7 +4,8 @@ namespace larkvale {
 
 std::vector<Specimen> pageSpecimens() {
     std::vector<Specimen> all;
-    for (auto group : std::vector<std::vector<Specimen>>{activitySpecimens()}) {
+    for (auto group :
+         std::vector<std::vector<Specimen>>{activitySpecimens(), pastDayPreviewSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }

@@ -13,4 +13,7 @@ std::vector<Specimen> pageSpecimens();
 /// over an empty log.
 std::vector<Specimen> activitySpecimens();
 
+/// The first-run preview window: loading, read with the switches, and without them.
+std::vector<Specimen> pastDayPreviewSpecimens();
+
 } // namespace larkvale
