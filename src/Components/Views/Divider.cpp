@@ -10,7 +10,6 @@ namespace larkvale {
 
 Divider::Divider(const ViewEnvironment& environment, QWidget* parent)
     : ComponentWidget(environment, parent) {
-    setObjectName(QStringLiteral("divider"));
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Accessibility::hide(*this);

@@ -4,8 +4,8 @@
 
 namespace larkvale {
 
-/// A hairline across the width it is given, one device pixel thick; hidden from assistive
-/// technologies.
+/// A hairline one device pixel thick, as wide as it is given: between a form's groups, or
+/// between a page's controls and what they report.
 class Divider final : public ComponentWidget {
     Q_OBJECT
 

@@ -2,7 +2,6 @@
 
 #include "Components/Palette.h"
 #include "Components/SystemColor.h"
-#include "Components/Views/Accessibility.h"
 #include "Components/Views/Divider.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
