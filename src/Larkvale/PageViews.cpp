@@ -6,6 +6,7 @@
 #include "Pages/Views/AccountFooter.h"
 #include "Pages/Views/AccountPage.h"
 #include "Pages/Views/AccountUpsellBanner.h"
+#include "Pages/Views/ActivityPage.h"
 #include "Pages/Views/PastDayPreviewPage.h"
 #include "Pages/Views/ReportProblemPage.h"
 #include "Pages/Views/SettingsPage.h"
@@ -30,8 +31,8 @@ QWidget* placeholder(ViewEnvironment& environment, const QString& title) {
 
 } // namespace
 
-QWidget* activity(AppContainer&, ViewEnvironment& environment) {
-    return placeholder(environment, QStringLiteral("Activity"));
+QWidget* activity(AppContainer& container, ViewEnvironment& environment) {
+    return new ActivityPage(container.activityModel, environment);
 }
 
 QWidget* trends(AppContainer&, ViewEnvironment& environment) {

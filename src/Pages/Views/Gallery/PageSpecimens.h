@@ -12,6 +12,10 @@ std::vector<Specimen> pageSpecimens();
 /// The main window's shell: sidebar, account button, banner slot and page.
 std::vector<Specimen> appShellSpecimens();
 
+/// The Activity page over a working day, narrowed by filters, with nothing matching, and
+/// over an empty log.
+std::vector<Specimen> activitySpecimens();
+
 /// The first-run preview window: loading, read with the switches, and without them.
 std::vector<Specimen> pastDayPreviewSpecimens();
 
