@@ -8,6 +8,13 @@ namespace larkvale::PagesViewsModule {
 inline constexpr std::string_view name = "PagesViews";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr auto publicSurface = std::to_array<std::string_view>({});
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
+    "PageSection(title, content), ChartSection(title, picker, navigator, chart): titled blocks",
+    "StatsPageLayout(picker, navigator, sections), TrendsPageLayout(charts, bestsAndStreaks,",
+    "    recommendations): the scrolling frames of the stats and trends pages",
+    "PageAppearance(page, appeared, disappeared), reportTo(page, model): a page coming on",
+    "    screen and leaving it, told to its model",
+    "StatsPage(model, environment), TrendsPage(model, environment), TrendChartSection",
+});
 
 } // namespace larkvale::PagesViewsModule

@@ -9,4 +9,10 @@ namespace larkvale {
 /// Every page specimen, in the order the sheets show them. Each page adds its own group.
 std::vector<Specimen> pageSpecimens();
 
+/// The stats page over a sample month: the month, today, loading.
+std::vector<Specimen> statsPageSpecimens();
+
+/// The trends page over a sample month: its charts in several ranges, loading.
+std::vector<Specimen> trendsPageSpecimens();
+
 } // namespace larkvale
