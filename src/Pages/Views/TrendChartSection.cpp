@@ -42,7 +42,10 @@ TrendChartSection::TrendChartSection(const ViewEnvironment& environment, TrendCh
                                      QWidget* parent)
     : ChartSection(environment, qText(larkvale::title(chart)), picker, navigator,
                    chartSlot(bars, lines), parent),
-      chart_(chart), picker_(picker), navigator_(navigator), bars_(bars), lines_(lines) {}
+      chart_(chart), picker_(picker), navigator_(navigator), bars_(bars), lines_(lines) {
+    // Found by the chart's id: "mode", "purpose", "signals".
+    setObjectName(qText(rawValue(chart)));
+}
 
 void TrendChartSection::showState(const TrendChartState& state) {
     showRange(*picker_, state.range);

@@ -1,20 +1,90 @@
-#include "Pages/Views/Gallery/SampleActivity.h"
-
+// The stats and trends pages over a sample month: each in the ranges that show it best, and
+// while it reads.
 #include "Algorithm/AlgorithmVersion.h"
+#include "Components/Testing/FakeViewEnvironment.h"
+#include "Core/AppSettings.h"
+#include "Core/DerivedMinute.h"
+#include "Core/Testing/InMemoryDerivedMinuteStore.h"
+#include "Core/Testing/InMemoryEventStore.h"
+#include "Core/Testing/InMemoryPurposeOverrideStore.h"
+#include "Core/Testing/InMemorySessionMinuteStore.h"
+#include "Pages/PastDays.h"
 #include "Pages/Support/DayDerivation.h"
+#include "Pages/Views/Gallery/PageSpecimens.h"
+#include "Pages/Views/StatsPage.h"
+#include "Pages/Views/TrendsPage.h"
+#include "Platform/Published.h"
+#include "Platform/PublishedList.h"
+#include "Platform/Testing/InlineBackgroundTasks.h"
+#include "Platform/Testing/ManualClock.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace larkvale {
 
 namespace {
+
+/// A month of made-up but plausible work up to Thursday 27 March 2025, 16:20 (UTC, weeks
+/// from Monday): focused editing, research, mail and chat, meetings, a lunch break, quiet
+/// weekends with an evening of video now and then. The same day always looks the same.
+/// Page models read it as they read the derivation: today live, past days on request.
+class SampleActivity {
+public:
+    /// Page models made over it deliver on `environment`'s main queue.
+    explicit SampleActivity(FakeViewEnvironment& environment);
+    SampleActivity(const SampleActivity&) = delete;
+    SampleActivity& operator=(const SampleActivity&) = delete;
+
+    static const Calendar& calendar();
+    static Date now();
+    /// The minutes of the day starting at `dayStart`, up to `until`.
+    static std::vector<DerivedMinute> day(Date dayStart, Date until);
+
+    DerivedDaySource source();
+    PageServices services() { return {mainQueue_, background_, clock_}; }
+    const Published<AppSettings>& settings() const { return settings_; }
+
+    /// Hands over what the models read and posted, until nothing is left.
+    static void deliver(FakeViewEnvironment& environment);
+
+private:
+    ManualMainQueue& mainQueue_;
+    ManualClock clock_;
+    InlineBackgroundTasks background_;
+    InMemoryEventStore eventLog_;
+    InMemorySessionMinuteStore minuteLog_;
+    InMemoryDerivedMinuteStore dayFiles_;
+    InMemoryPurposeOverrideStore overrides_;
+    Publisher<AppSettings> settings_;
+    std::shared_ptr<DayDerivation> history_;
+    ListPublisher<DerivedMinute> today_;
+};
+
+/// A page specimen: the page and the sample it shows. The page goes first, since its model
+/// follows the sample's lists.
+class SampleFrame : public QWidget {
+public:
+    SampleFrame(std::unique_ptr<SampleActivity> sample, QSize size);
+    ~SampleFrame() override;
+
+    SampleActivity& sample() const { return *sample_; }
+    /// Takes `page` as the frame's only content.
+    void setPage(QWidget* page);
+
+private:
+    std::unique_ptr<SampleActivity> sample_;
+    QWidget* page_ = nullptr;
+};
 
 // Numbers in [0, 1) from a seed: the same day always draws the same ones.
 class Dice {
@@ -124,8 +194,6 @@ void add(std::vector<DerivedMinute>& minutes, const Kind& kind, Date start, int 
     }
 }
 
-} // namespace
-
 SampleActivity::SampleActivity(FakeViewEnvironment& environment)
     : mainQueue_(environment.mainQueue()), clock_(now()), dayFiles_(calendar()),
       history_(std::make_shared<DayDerivation>(
@@ -218,6 +286,53 @@ SampleFrame::~SampleFrame() {
 void SampleFrame::setPage(QWidget* page) {
     page_ = page;
     layout()->addWidget(page);
+}
+
+std::function<QWidget*(FakeViewEnvironment&)> statsPage(TrendRange range, int height) {
+    return [range, height](FakeViewEnvironment& environment) -> QWidget* {
+        auto* frame =
+            new SampleFrame(std::make_unique<SampleActivity>(environment), QSize(960, height));
+        const auto model = StatsPageModel::create(
+            frame->sample().source(), frame->sample().settings(), frame->sample().services());
+        model->setRange(range);
+        frame->setPage(new StatsPage(model, environment));
+        return frame;
+    };
+}
+
+QWidget* trendsPage(FakeViewEnvironment& environment, int height) {
+    auto* frame =
+        new SampleFrame(std::make_unique<SampleActivity>(environment), QSize(960, height));
+    const auto model = TrendsPageModel::create(frame->sample().source(), frame->sample().settings(),
+                                               frame->sample().services());
+    model->setRange(TrendRange::day, TrendChart::mode);
+    model->setRange(TrendRange::month, TrendChart::purpose);
+    model->setRange(TrendRange::week, TrendChart::signals);
+    frame->setPage(new TrendsPage(model, environment));
+    return frame;
+}
+
+} // namespace
+
+std::vector<Specimen> statsPageSpecimens() {
+    return {
+        {"stats-page-month", statsPage(TrendRange::month, 1540), SampleActivity::deliver},
+        {"stats-page-today", statsPage(TrendRange::day, 1500), SampleActivity::deliver},
+        // Nothing handed over: the month's days are still being read.
+        {"stats-page-loading", statsPage(TrendRange::month, 420), {}},
+    };
+}
+
+std::vector<Specimen> trendsPageSpecimens() {
+    return {
+        {"trends-page",
+         [](FakeViewEnvironment& environment) { return trendsPage(environment, 1300); },
+         SampleActivity::deliver},
+        // Nothing handed over: the last 30 days are still being read.
+        {"trends-page-loading",
+         [](FakeViewEnvironment& environment) { return trendsPage(environment, 420); },
+         {}},
+    };
 }
 
 } // namespace larkvale
