@@ -145,6 +145,29 @@ TEST_F(TrendsPageTest, EachChartKeepsItsOwnRangeAndPeriod) {
     EXPECT_EQ(chart(TrendChart::purpose).rangePicker().chosen(), 2);
 }
 
+TEST_F(TrendsPageTest, AfterAZoneChangeTheChartsAreDrawnInTheNewZone) {
+    show();
+    rig.settle();
+    const Calendar tokyo("Asia/Tokyo");
+    rig.history->setCalendar(tokyo);
+    rig.today.assign(minutes(at(2025, 3, 12, 9), 31));
+    rig.deliver();
+    rig.settle();
+
+    for (const TrendChart which : allTrendCharts) {
+        SCOPED_TRACE(rawValue(which));
+        const TrendChartState state = model->state(which);
+        ASSERT_EQ(state.period.start, tokyo.startOfDay(rig.clock.now()));
+        if (which == TrendChart::signals) {
+            const LineChartView& lines = chart(which).lines();
+            EXPECT_EQ(lines.scene(), lines.chart().scene(tokyo, DisplayLocale::current()));
+        } else {
+            const StackedBarChartView& bars = chart(which).bars();
+            EXPECT_EQ(bars.scene(), bars.chart().scene(tokyo, DisplayLocale::current()));
+        }
+    }
+}
+
 TEST_F(TrendsPageTest, NoRecentActivityStillShowsEveryTile) {
     for (const Date day : {at(2025, 3, 10), at(2025, 3, 11)}) {
         rig.storeDay(day, minutes(day, 1, {.mode = Mode::absent}));

@@ -86,6 +86,8 @@ StatsPage::StatsPage(std::shared_ptr<StatsPageModel> model, const ViewEnvironmen
         model_->sections(), [this](const StatsSections& sections) { showSections(sections); }));
     bindings_.push_back(
         showAndFollow(model_->rhythm(), [this](const std::vector<DailyRhythmPoint>& points) {
+            // Hours are named on the clock of the calendar the period was cut in.
+            rhythm_->setCalendar(model_->calendar());
             rhythm_->setChart(RhythmChart{points});
         }));
     bindings_.push_back(

@@ -33,7 +33,7 @@ TrendChartSection::TrendChartSection(std::shared_ptr<TrendsPageModel> model, Tre
                             [model, chart] { model->goForward(chart); }),
                         new StackedBarChartView(environment, nullptr, model->calendar()),
                         new LineChartView(environment, nullptr, model->calendar()), parent) {
-    showState(model->state(chart));
+    showState(model->state(chart), model->calendar());
 }
 
 TrendChartSection::TrendChartSection(const ViewEnvironment& environment, TrendChart chart,
@@ -47,10 +47,12 @@ TrendChartSection::TrendChartSection(const ViewEnvironment& environment, TrendCh
     setObjectName(qText(rawValue(chart)));
 }
 
-void TrendChartSection::showState(const TrendChartState& state) {
+void TrendChartSection::showState(const TrendChartState& state, const Calendar& calendar) {
     showRange(*picker_, state.range);
     navigator_->setLabel(qText(state.periodLabel));
     navigator_->setCanGoForward(state.canGoForward());
+    bars_->setCalendar(calendar);
+    lines_->setCalendar(calendar);
     if (const auto* buckets = state.content.bars()) {
         bars_->setChart(StackedBarChart{*buckets, state.period, state.range, state.isLoading});
     } else if (const auto* series = state.content.lines()) {

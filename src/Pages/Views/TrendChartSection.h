@@ -25,7 +25,8 @@ public:
                       const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     TrendChart trendChart() const { return chart_; }
-    void showState(const TrendChartState& state);
+    /// Draws `state` in `calendar`, the one its period was cut in.
+    void showState(const TrendChartState& state, const Calendar& calendar);
 
     RangePicker& rangePicker() const { return *picker_; }
     PeriodNavigator& periodNavigator() const { return *navigator_; }

@@ -35,15 +35,9 @@ TrendsPage::TrendsPage(std::shared_ptr<TrendsPageModel> model, const ViewEnviron
     pages_->addWidget(loading_);
     pages_->addWidget(frame_);
 
-    bindings_.push_back(showAndFollow(model_->charts(),
-                                      [this](const std::map<TrendChart, TrendChartState>& states) {
-                                          for (TrendChartSection* section : charts_) {
-                                              const auto found = states.find(section->trendChart());
-                                              if (found != states.end()) {
-                                                  section->showState(found->second);
-                                              }
-                                          }
-                                      }));
+    bindings_.push_back(showAndFollow(
+        model_->charts(),
+        [this](const std::map<TrendChart, TrendChartState>& states) { showCharts(states); }));
     bindings_.push_back(
         showAndFollow(model_->streakTiles(), [this](const std::vector<StatTileModel>& tiles) {
             streaks_->setTiles(tiles);
@@ -63,6 +57,17 @@ TrendsPage::TrendsPage(std::shared_ptr<TrendsPageModel> model, const ViewEnviron
 }
 
 TrendsPage::~TrendsPage() = default;
+
+void TrendsPage::showCharts(const std::map<TrendChart, TrendChartState>& states) {
+    // Each chart is drawn in the calendar its period was cut in, which follows the user's zone.
+    const Calendar calendar = model_->calendar();
+    for (TrendChartSection* section : charts_) {
+        const auto found = states.find(section->trendChart());
+        if (found != states.end()) {
+            section->showState(found->second, calendar);
+        }
+    }
+}
 
 std::string TrendsPage::loadingMessage() {
     return "Reading the last " + std::to_string(TrendsPageModel::historyDayCount) +

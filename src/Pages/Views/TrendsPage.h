@@ -47,6 +47,8 @@ public:
     RecommendationList& recommendations() const { return *recommendations_; }
 
 private:
+    void showCharts(const std::map<TrendChart, TrendChartState>& states);
+
     std::shared_ptr<TrendsPageModel> model_;
     EmptyState* loading_;
     std::vector<TrendChartSection*> charts_;
