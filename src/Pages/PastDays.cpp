@@ -11,7 +11,7 @@ DerivedDaySource DerivedDaySource::of(const DerivationCoordinator& coordinator) 
     return {coordinator.todayMinutes(), coordinator.history()};
 }
 
-PastDayReader DerivedDaySource::reader() const {
+PastDaysReader DerivedDaySource::reader() const {
     if (read) {
         return read;
     }

@@ -29,7 +29,7 @@ class DerivationCoordinator;
 /// Reads the derived minutes of past days: one list per day, in the order given, holding the
 /// complete minutes before `now`. Runs in the background. The pages read day files only
 /// through this, so a faster reader replaces it in one place.
-using PastDayReader =
+using PastDaysReader =
     std::function<std::vector<std::vector<DerivedMinute>>(std::span<const DateInterval>, Date)>;
 
 /// What the trends and stats pages follow of the derivation: today's minutes as they are
@@ -39,13 +39,13 @@ struct DerivedDaySource {
     const PublishedList<DerivedMinute>& todayMinutes;
     std::shared_ptr<const DayDerivation> history;
     /// The day derivation's own reading when empty.
-    PastDayReader read{};
+    PastDaysReader read{};
 
     static DerivedDaySource of(const DerivationCoordinator& coordinator);
 
     Calendar calendar() const { return history->calendar(); }
     /// `read`, or the day derivation's reading of stored and missing days.
-    PastDayReader reader() const;
+    PastDaysReader reader() const;
 };
 
 /// Where a page model's work runs and its clock.
@@ -78,7 +78,7 @@ public:
     /// while the model lives. A read begun before the last clear() keeps nothing and
     /// finishes nothing: it may hold what the clear was for.
     template <class Model, class Finish>
-    void read(std::span<const Date> days, const Calendar& calendar, const PastDayReader& reader,
+    void read(std::span<const Date> days, const Calendar& calendar, const PastDaysReader& reader,
               const std::shared_ptr<Model>& model, PageServices services, Finish finish);
 
     /// Forgets every day kept and every read under way.
@@ -101,7 +101,7 @@ PastDayCache::Days pairedDays(std::span<const DateInterval> intervals,
 /// Reads `intervals` in the background at `now`, then calls `finish(model, days)` on the main
 /// thread while the model lives.
 template <class Model, class Finish>
-void readPastDays(std::vector<DateInterval> intervals, Date now, const PastDayReader& reader,
+void readPastDays(std::vector<DateInterval> intervals, Date now, const PastDaysReader& reader,
                   const std::shared_ptr<Model>& model, PageServices services, Finish finish) {
     WeakModel<Model>(model).load(
         services.backgroundTasks, services.mainQueue,
@@ -113,7 +113,7 @@ void readPastDays(std::vector<DateInterval> intervals, Date now, const PastDayRe
 
 template <class Model, class Finish>
 void PastDayCache::read(std::span<const Date> days, const Calendar& calendar,
-                        const PastDayReader& reader, const std::shared_ptr<Model>& model,
+                        const PastDaysReader& reader, const std::shared_ptr<Model>& model,
                         PageServices services, Finish finish) {
     std::vector<DateInterval> intervals = claim(days, calendar);
     if (intervals.empty()) {

@@ -4,8 +4,8 @@ namespace larkvale {
 
 std::vector<Specimen> pageSpecimens() {
     std::vector<Specimen> all;
-    for (auto group :
-         std::vector<std::vector<Specimen>>{statsPageSpecimens(), trendsPageSpecimens()}) {
+    for (auto group : std::vector<std::vector<Specimen>>{
+             pastDayPreviewSpecimens(), statsPageSpecimens(), trendsPageSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }
