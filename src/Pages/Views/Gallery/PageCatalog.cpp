@@ -5,8 +5,9 @@ namespace larkvale {
 std::vector<Specimen> pageSpecimens() {
     std::vector<Specimen> all;
     for (auto group : std::vector<std::vector<Specimen>>{
-             pastDayPreviewSpecimens(), settingsPageSpecimens(), accountPageSpecimens(),
-             reportProblemSpecimens(), statsPageSpecimens(), trendsPageSpecimens()}) {
+             activitySpecimens(), pastDayPreviewSpecimens(), settingsPageSpecimens(),
+             accountPageSpecimens(), reportProblemSpecimens(), statsPageSpecimens(),
+             trendsPageSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }
