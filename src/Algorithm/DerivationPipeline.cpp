@@ -403,11 +403,20 @@ std::vector<DerivedMinute> derive(std::span<const MinuteInput> minuteInputs,
                                   const std::set<ContextMetric>& disabledMetrics) {
     std::vector<DerivedMinute> result;
     result.reserve(minuteInputs.size());
-    // Each minute's outlier score against the minutes before it; the look-back of later
-    // minutes reads them instead of scoring each earlier minute again.
     std::vector<std::optional<double>> outlierScores;
     outlierScores.reserve(minuteInputs.size());
-    for (const auto& input : minuteInputs) {
+    deriveOnwards(minuteInputs, disabledMetrics, result, outlierScores);
+    applyMeters(result, minuteInputs, 0);
+    return result;
+}
+
+void deriveOnwards(std::span<const MinuteInput> minuteInputs,
+                   const std::set<ContextMetric>& disabledMetrics,
+                   std::vector<DerivedMinute>& result,
+                   std::vector<std::optional<double>>& outlierScores) {
+    // Each minute's outlier score against the minutes before it; the look-back of later
+    // minutes reads them instead of scoring each earlier minute again.
+    for (const auto& input : minuteInputs.subspan(result.size())) {
         const auto previousMode =
             result.empty() ? std::nullopt : std::optional<Mode>(result.back().mode);
         const auto classification =
@@ -431,12 +440,16 @@ std::vector<DerivedMinute> derive(std::span<const MinuteInput> minuteInputs,
         result.push_back(std::move(minute));
         outlierScores.push_back(ownScore);
     }
+}
+
+void applyMeters(std::span<DerivedMinute> minutes, std::span<const MinuteInput> minuteInputs,
+                 std::size_t from) {
     std::vector<const Sample*> samples;
     samples.reserve(minuteInputs.size());
     for (const auto& input : minuteInputs) {
         samples.push_back(input.sample ? &*input.sample : nullptr);
     }
-    return MeterCalculator::applyMeters(std::move(result), samples);
+    MeterCalculator::applyMeters(minutes, samples, from);
 }
 
 } // namespace larkvale::DerivationPipeline

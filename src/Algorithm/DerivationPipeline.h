@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -47,5 +48,18 @@ std::vector<DateInterval> pairedIntervals(std::span<const Event> events,
 /// the meters of the whole day.
 std::vector<DerivedMinute> derive(std::span<const MinuteInput> minuteInputs,
                                   const std::set<ContextMetric>& disabledMetrics);
+
+/// Mode, purpose and signals of the inputs from `result.size()` on, appended to `result`:
+/// `result` and `outlierScores` hold what this gave for the inputs before (meters may be set
+/// on them; nothing here reads meters).
+void deriveOnwards(std::span<const MinuteInput> minuteInputs,
+                   const std::set<ContextMetric>& disabledMetrics,
+                   std::vector<DerivedMinute>& result,
+                   std::vector<std::optional<double>>& outlierScores);
+
+/// The meters of `minutes` from `from` on, with the samples of `minuteInputs`
+/// (MeterCalculator::applyMeters).
+void applyMeters(std::span<DerivedMinute> minutes, std::span<const MinuteInput> minuteInputs,
+                 std::size_t from);
 
 } // namespace larkvale::DerivationPipeline

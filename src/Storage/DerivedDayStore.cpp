@@ -2,10 +2,14 @@
 
 #include "Core/JSONCoding.h"
 #include "Platform/Files.h"
+#include "Platform/JsonWriter.h"
 #include "Storage/DayFileName.h"
 #include "Storage/StorageLayout.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace larkvale {
@@ -51,23 +55,55 @@ std::vector<DerivedMinute> DerivedDayStore::minutes(Date day) noexcept {
     return readDay(file).value_or(std::vector<DerivedMinute>{});
 }
 
+DerivedDayStore::SavedDay DerivedDayStore::encode(const std::filesystem::path& file,
+                                                  const std::vector<DerivedMinute>& minutes) {
+    SavedDay saved{file, minutes, "[", {}};
+    std::size_t kept = 0;
+    if (lastSaved_ && lastSaved_->file == file) {
+        kept = static_cast<std::size_t>(std::ranges::mismatch(minutes, lastSaved_->minutes).in1 -
+                                        minutes.begin());
+        if (kept > 0) {
+            saved.ends.assign(lastSaved_->ends.begin(),
+                              lastSaved_->ends.begin() + static_cast<std::ptrdiff_t>(kept));
+            saved.contents.assign(lastSaved_->contents, 0, saved.ends.back());
+        }
+    }
+    // The same text as encoding the list whole: "[", the minutes with commas between, "]".
+    JsonWriter writer;
+    for (std::size_t i = kept; i < minutes.size(); ++i) {
+        if (i > 0) {
+            saved.contents += ',';
+        }
+        minutes[i].encode(writer);
+        saved.contents += writer.text();
+        writer.reset();
+        saved.ends.push_back(saved.contents.size());
+    }
+    saved.contents += ']';
+    return saved;
+}
+
 void DerivedDayStore::save(const std::vector<DerivedMinute>& minutes, Date day) noexcept {
     const std::lock_guard guard(lock_);
     const auto file = fileURL(day);
-    std::string contents;
+    std::optional<SavedDay> saved;
     try {
-        contents = JSONCoding::encodeArray<DerivedMinute>(minutes);
+        saved = encode(file, minutes);
     } catch (const JsonEncodingError& error) {
         // The derivation made a number that is no number; the day stays as it was (or
         // missing, so it is derived again) rather than lose every minute of it.
         reporter_.report("a day of derived minutes could not be encoded",
                          file.filename().string() + ": " + error.what(), "DerivedDayStore");
         return;
+    } catch (const std::bad_alloc&) {
+        return;
     }
+    lastSaved_.reset();
     try {
         // A day file can always be derived again from the logs, so it does not wait for the
-        // disk: the coordinator writes today's file on the main thread after every minute.
-        Files::writeAtomically(file, contents, 0644, Files::Durability::unsynced);
+        // disk.
+        Files::writeAtomically(file, saved->contents, 0644, Files::Durability::unsynced);
+        lastSaved_ = std::move(saved);
     } catch (const std::runtime_error&) {
         // The previous file stays; the day is derived and saved again when next needed.
     }
@@ -76,6 +112,7 @@ void DerivedDayStore::save(const std::vector<DerivedMinute>& minutes, Date day) 
 void DerivedDayStore::removeDays(
     const std::function<bool(std::span<const DerivedMinute>)>& matches) noexcept {
     const std::lock_guard guard(lock_);
+    lastSaved_.reset();
     for (const auto& dayFile : DayFileName::dayFiles(derivedDirectory_, calendar_)) {
         const auto minutes = readDay(FileDescriptor::open(dayFile.path, O_RDONLY));
         if (!minutes || matches(*minutes)) {
