@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <fcntl.h>
-#include <new>
 #include <unistd.h>
 
 namespace larkvale {
@@ -55,19 +54,20 @@ std::vector<DerivedMinute> DerivedDayStore::minutes(Date day) noexcept {
     return readDay(file).value_or(std::vector<DerivedMinute>{});
 }
 
-DerivedDayStore::SavedDay DerivedDayStore::encode(const std::filesystem::path& file,
-                                                  const std::vector<DerivedMinute>& minutes) {
-    SavedDay saved{file, minutes, "[", {}};
-    std::size_t kept = 0;
-    if (lastSaved_ && lastSaved_->file == file) {
-        kept = static_cast<std::size_t>(std::ranges::mismatch(minutes, lastSaved_->minutes).in1 -
-                                        minutes.begin());
-        if (kept > 0) {
-            saved.ends.assign(lastSaved_->ends.begin(),
-                              lastSaved_->ends.begin() + static_cast<std::ptrdiff_t>(kept));
-            saved.contents.assign(lastSaved_->contents, 0, saved.ends.back());
-        }
+void DerivedDayStore::encode(const std::filesystem::path& file,
+                             const std::vector<DerivedMinute>& minutes) {
+    if (!lastSaved_ || lastSaved_->file != file) {
+        lastSaved_ = SavedDay{file, {}, "[", {}};
     }
+    SavedDay& saved = *lastSaved_;
+    const auto kept = static_cast<std::size_t>(std::ranges::mismatch(minutes, saved.minutes).in1 -
+                                               minutes.begin());
+    saved.minutes.erase(saved.minutes.begin() + static_cast<std::ptrdiff_t>(kept),
+                        saved.minutes.end());
+    saved.minutes.insert(saved.minutes.end(), minutes.begin() + static_cast<std::ptrdiff_t>(kept),
+                         minutes.end());
+    saved.ends.resize(kept);
+    saved.contents.resize(kept > 0 ? saved.ends.back() : 1);
     // The same text as encoding the list whole: "[", the minutes with commas between, "]".
     JsonWriter writer;
     for (std::size_t i = kept; i < minutes.size(); ++i) {
@@ -80,32 +80,26 @@ DerivedDayStore::SavedDay DerivedDayStore::encode(const std::filesystem::path& f
         saved.ends.push_back(saved.contents.size());
     }
     saved.contents += ']';
-    return saved;
 }
 
 void DerivedDayStore::save(const std::vector<DerivedMinute>& minutes, Date day) noexcept {
     const std::lock_guard guard(lock_);
     const auto file = fileURL(day);
-    std::optional<SavedDay> saved;
     try {
-        saved = encode(file, minutes);
+        encode(file, minutes);
+        // A day file can always be derived again from the logs, so it does not wait for the
+        // disk.
+        Files::writeAtomically(file, lastSaved_->contents, 0644, Files::Durability::unsynced);
     } catch (const JsonEncodingError& error) {
         // The derivation made a number that is no number; the day stays as it was (or
         // missing, so it is derived again) rather than lose every minute of it.
+        lastSaved_.reset();
         reporter_.report("a day of derived minutes could not be encoded",
                          file.filename().string() + ": " + error.what(), "DerivedDayStore");
-        return;
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    lastSaved_.reset();
-    try {
-        // A day file can always be derived again from the logs, so it does not wait for the
-        // disk.
-        Files::writeAtomically(file, saved->contents, 0644, Files::Durability::unsynced);
-        lastSaved_ = std::move(saved);
-    } catch (const std::runtime_error&) {
-        // The previous file stays; the day is derived and saved again when next needed.
+    } catch (const std::exception&) {
+        // The previous file stays; the day is derived and saved again when next needed. What
+        // was kept of it no longer matches the file.
+        lastSaved_.reset();
     }
 }
 

@@ -54,8 +54,9 @@ private:
         std::vector<std::size_t> ends;
     };
 
-    // The file's text for `minutes`, reusing what `lastSaved_` holds of the same file.
-    SavedDay encode(const std::filesystem::path& file, const std::vector<DerivedMinute>& minutes);
+    // Makes `lastSaved_` the file's text for `minutes`, reusing what it holds of the same
+    // file.
+    void encode(const std::filesystem::path& file, const std::vector<DerivedMinute>& minutes);
 
     const std::filesystem::path derivedDirectory_;
     const Calendar calendar_;
