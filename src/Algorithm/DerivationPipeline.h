@@ -9,6 +9,8 @@
 #include "Platform/Date.h"
 #include "Platform/DateInterval.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +34,17 @@ std::vector<DerivedMinute> derive(const DerivationInput& input, Date now);
 /// Per complete minute: its sample (summed from its rows), whether the user was absent or
 /// idle, and the purpose weights of its web host and application.
 std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now);
+
+/// Per complete minute, whether the user was away: a stretch of absence covers its midpoint.
+std::vector<bool> absentMinutes(const DerivationInput& input, Date now);
+
+/// The minute inputs from minute `from` on, as minuteInputs gives them there, with `absent`
+/// from absentMinutes and the idle run counted up to minute `from` (0 before the first).
+/// Each minute's idle run is appended to `quietRuns`.
+std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now,
+                                      const std::vector<bool>& absent, std::size_t from,
+                                      std::int64_t quietRunBefore,
+                                      std::vector<std::int64_t>& quietRuns);
 
 /// The stretches of absence from `events` (sorted by date; equal dates in recorded order),
 /// each pair of kinds tracked on its own and clipped to the day's start and `end`. A repeated

@@ -34,6 +34,7 @@ struct DayShape {
     bool blocked;            // some sessions match the blocklist
     int quietShare;          // of 10 minutes, how many have no input (idle runs)
     bool changesSettings;    // the idle threshold and the purpose table change midway
+    int lateShare;           // of 10 rows, how many arrive up to 20 minutes late
     std::uint64_t seed;
 };
 
@@ -154,6 +155,29 @@ std::vector<Arrival> generatedDay(const DayShape& shape, const DateInterval& day
             start = end;
         }
     }
+    // Rows that come late (a load's rows, a slow writer) reach minutes derived before, and a
+    // few rows name a session that starts later.
+    std::vector<const Event*> starts;
+    for (const auto& arrival : arrivals) {
+        if (arrival.event && arrival.event->kind == EventKind::sessionStart) {
+            starts.push_back(&*arrival.event);
+        }
+    }
+    for (auto& arrival : arrivals) {
+        if (shape.lateShare > 0 && arrival.minute && draw.below(30) == 0) {
+            const auto later = std::ranges::find_if(starts, [&](const Event* start) {
+                return start->date > arrival.minute->minuteStart + minutes(5);
+            });
+            if (later != starts.end()) {
+                arrival.minute->sessionIdentifier = (*later)->id;
+            }
+        }
+    }
+    for (auto& arrival : arrivals) {
+        if (draw.below(10) < shape.lateShare) {
+            arrival.at += seconds(draw.below(20 * 60));
+        }
+    }
     std::ranges::stable_sort(arrivals, {}, &Arrival::at);
     return arrivals;
 }
@@ -177,7 +201,7 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
         while (next < arrivals.size()) {
             // Everything that arrived by the next arrival's moment, as the coordinator
             // batches what came while it derived.
-            const Date now = arrivals[next].at + seconds(next % 7);
+            const Date now = arrivals[next].at + seconds(next % 7 * 15);
             for (; next < arrivals.size() && arrivals[next].at <= now; ++next) {
                 if (arrivals[next].event) {
                     events.push_back(*arrivals[next].event);
@@ -213,10 +237,11 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
 
 INSTANTIATE_TEST_SUITE_P(
     GeneratedDays, IncrementalDerivationTest,
-    ::testing::Values(DayShape{"Plain", 4, false, false, false, 2, false, 1},
-                      DayShape{"ShortFocusWithMedia", 1, true, false, false, 3, false, 2},
-                      DayShape{"AbsencesAndBlocked", 3, false, true, true, 3, false, 3},
-                      DayShape{"IdleRunsAndASettingsChange", 6, true, true, false, 8, true, 4}),
+    ::testing::Values(DayShape{"Plain", 4, false, false, false, 2, false, 0, 1},
+                      DayShape{"ShortFocusWithMedia", 1, true, false, false, 3, false, 0, 2},
+                      DayShape{"AbsencesAndBlocked", 3, false, true, true, 3, false, 0, 3},
+                      DayShape{"IdleRunsAndASettingsChange", 6, true, true, false, 8, true, 0, 4},
+                      DayShape{"LateRowsOfEveryKind", 3, true, true, true, 4, false, 3, 5}),
     [](const auto& shape) { return std::string(shape.param.name); });
 
 } // namespace
