@@ -28,6 +28,13 @@ void eachFrom(std::size_t from, const std::vector<T>& a, const std::vector<T>& b
     }
 }
 
+// Makes `kept` a copy of `source`, copying only from where they first differ.
+template <class T> void keepCopy(std::vector<T>& kept, const std::vector<T>& source) {
+    const std::size_t same = firstDifference(source, kept);
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(same), kept.end());
+    kept.insert(kept.end(), source.begin() + static_cast<std::ptrdiff_t>(same), source.end());
+}
+
 } // namespace
 
 std::size_t IncrementalDerivation::minuteOf(Date date) const {
@@ -122,9 +129,9 @@ std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& 
     purposeTable_ = input.purposeTable;
     idleMinutes_ = input.idleMinutes;
     disabledMetrics_ = input.disabledMetrics;
-    rows_ = input.minutes;
-    sessions_ = input.sessions;
-    mediaSessions_ = input.mediaSessions;
+    keepCopy(rows_, input.minutes);
+    keepCopy(sessions_, input.sessions);
+    keepCopy(mediaSessions_, input.mediaSessions);
     absent_ = std::move(absent);
     now_ = now;
     lastChangedAt_ = changedAt;
