@@ -60,6 +60,8 @@ struct PastDayPreviewDisplay {
     std::vector<DateInterval> nightIntervals{};
     /// The line under the ribbon.
     std::optional<std::string> statusText{};
+    /// The status tells of reading still going on, not of how it ended.
+    bool isStatusInProgress = false;
     std::vector<PastDayTile> tiles{};
     Breakdown breakdown{};
 

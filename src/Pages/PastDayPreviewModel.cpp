@@ -66,6 +66,7 @@ PastDayPreviewDisplay PastDayPreviewModel::display(const std::optional<PastDaySu
     if (!isEmpty && appHistory == PastDayAppHistoryState::reading) {
         shown.statusText =
             std::string(keepsAppSwitches ? readingStatus : readingWithoutSwitchesStatus);
+        shown.isStatusInProgress = true;
     } else if (!isEmpty && summary && appHistory == PastDayAppHistoryState::unavailable) {
         // Without a switch history the page says what it cannot tell, rather than leaving
         // the missing time per application unexplained.

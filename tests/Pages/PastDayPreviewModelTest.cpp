@@ -101,6 +101,7 @@ void expectLoading(const PastDayPreviewDisplay& shown, const DateInterval& windo
     EXPECT_TRUE(shown.isLoadingSystemHistory);
     EXPECT_FALSE(shown.isEmpty);
     EXPECT_EQ(shown.statusText, std::string(PastDayPreviewModel::readingStatus));
+    EXPECT_TRUE(shown.isStatusInProgress);
     EXPECT_TRUE(shown.ribbonSegments.empty());
     EXPECT_EQ(shown.axisLabels.back().date, window.end);
     EXPECT_EQ(shown.nightIntervals.size(), 1U);
@@ -142,6 +143,7 @@ TEST_F(PastDayPreviewModelTest, ALoadShowsLoadingThenTheSystemHistoryThenTheAppS
         EXPECT_FALSE(summarised.isLoadingSystemHistory);
         EXPECT_EQ(summarised.screenTime, Seconds(7200));
         EXPECT_EQ(summarised.statusText, std::string(PastDayPreviewModel::readingStatus));
+        EXPECT_TRUE(summarised.isStatusInProgress);
         EXPECT_TRUE(summarised.tiles[2].isPlaceholder);
         EXPECT_FALSE(summarised.tiles[0].isPlaceholder);
         EXPECT_TRUE(std::holds_alternative<PastDayPreviewDisplay::Hidden>(summarised.breakdown));
@@ -273,6 +275,8 @@ TEST_F(PastDayPreviewModelTest, WithoutTimePerAppTheOpenedAppsOrNothingIsShown) 
 
         EXPECT_EQ(final.tiles[2], c.switches);
         EXPECT_EQ(final.statusText, c.status);
+        // How the reading ended is no progress.
+        EXPECT_FALSE(final.isStatusInProgress);
         EXPECT_EQ(final.breakdown, c.breakdown);
         const std::string_view subtitle =
             c.screenOn ? PastDayPreviewModel::subtitle : PastDayPreviewModel::emptySubtitle;

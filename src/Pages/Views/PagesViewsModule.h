@@ -8,6 +8,13 @@ namespace larkvale::PagesViewsModule {
 inline constexpr std::string_view name = "PagesViews";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
-inline constexpr auto publicSurface = std::to_array<std::string_view>({});
+inline constexpr auto publicSurface = std::to_array<std::string_view>({
+    "PastDayPreviewLayout(environment, eyebrow, title, subtitle, Slots{headline, ribbon,",
+    "    status, stats(row), breakdown, footerNote, footerAction(size)}): the first-run",
+    "    window's arrangement; empty slots collapse; sections come in one after another",
+    "PastDayPreviewSection(environment, title, content(column)): a titled card",
+    "PastDayPreviewPage(model, dismiss, onClose, environment): the first-run window's",
+    "    content; windowIdentifier \"past-day-preview\", windowWidth, windowHeight",
+});
 
 } // namespace larkvale::PagesViewsModule

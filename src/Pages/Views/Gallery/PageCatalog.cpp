@@ -4,7 +4,7 @@ namespace larkvale {
 
 std::vector<Specimen> pageSpecimens() {
     std::vector<Specimen> all;
-    for (auto group : std::vector<std::vector<Specimen>>{}) {
+    for (auto group : std::vector<std::vector<Specimen>>{pastDayPreviewSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }

@@ -1,0 +1,62 @@
+#include "Larkvale/MessageBoxInstallAlerts.h"
+
+#include "Larkvale/InstallLocation.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace larkvale {
+
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void prepare(QMessageBox& box, std::string_view message, const std::string& informativeText) {
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(qText(message));
+    box.setInformativeText(QString::fromStdString(informativeText));
+    // Launch may come before any window: the question must not hide behind others.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+int run(QMessageBox& box) {
+    box.show();
+    box.raise();
+    box.activateWindow();
+    return box.exec();
+}
+
+} // namespace
+
+void MessageBoxInstallAlerts::prepareQuestion(QMessageBox& box) {
+    prepare(box, InstallLocation::moveQuestion, std::string(InstallLocation::moveExplanation));
+    QPushButton* move = box.addButton(qText(InstallLocation::moveButton), QMessageBox::AcceptRole);
+    box.addButton(qText(InstallLocation::notNowButton), QMessageBox::RejectRole);
+    box.setDefaultButton(move);
+}
+
+void MessageBoxInstallAlerts::prepareFailure(QMessageBox& box, const std::string& informativeText) {
+    prepare(box, InstallLocation::moveFailedMessage, informativeText);
+    box.setStandardButtons(QMessageBox::Ok);
+}
+
+bool MessageBoxInstallAlerts::confirmMove() {
+    QMessageBox box;
+    prepareQuestion(box);
+    run(box);
+    return box.clickedButton() != nullptr &&
+           box.buttonRole(box.clickedButton()) == QMessageBox::AcceptRole;
+}
+
+void MessageBoxInstallAlerts::moveFailed(const std::string& informativeText) {
+    QMessageBox box;
+    prepareFailure(box, informativeText);
+    run(box);
+}
+
+} // namespace larkvale
