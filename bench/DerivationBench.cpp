@@ -2,6 +2,7 @@
 // every finished minute.
 
 #include "Algorithm/DerivationPipeline.h"
+#include "Algorithm/IncrementalDerivation.h"
 #include "HeavyDay.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,30 @@ void DeriveFromMinuteInputs(benchmark::State& state) {
     }
 }
 
+// Today after a minute late in the heavy day, as the coordinator derives it: the day up to
+// 23:00 derived before, then again with the rows of one more minute (and back, to repeat).
+void DeriveHeavyDayAgainAfterAMinute(benchmark::State& state) {
+    const auto& whole = day();
+    const auto upTo = [&](Date end) {
+        DerivationInput input = whole;
+        std::erase_if(input.minutes, [&](const auto& row) { return row.minuteStart >= end; });
+        std::erase_if(input.events, [&](const auto& event) { return event.date >= end; });
+        std::erase_if(input.sessions, [&](const auto& session) { return session.start >= end; });
+        return input;
+    };
+    const Date late = whole.day.start + std::chrono::hours(23);
+    const DerivationInput before = upTo(late);
+    const DerivationInput after = upTo(late + minutes(1));
+    IncrementalDerivation derivation;
+    derivation.derive(before, late);
+    bool ahead = false;
+    for (auto _ : state) {
+        ahead = !ahead;
+        benchmark::DoNotOptimize(ahead ? derivation.derive(after, late + minutes(1))
+                                       : derivation.derive(before, late));
+    }
+}
+
 } // namespace
 
 BENCHMARK(DeriveHeavyDay)
@@ -53,5 +78,6 @@ BENCHMARK(DeriveHeavyDay)
     ->ReportAggregatesOnly(true);
 BENCHMARK(MinuteInputs)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeriveFromMinuteInputs)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeriveHeavyDayAgainAfterAMinute)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
