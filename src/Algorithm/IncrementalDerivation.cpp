@@ -96,7 +96,11 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
 
 std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& input, Date now) {
     auto absent = DerivationPipeline::absentMinutes(input, now);
-    const std::size_t from = firstChangedMinute(input, now, absent);
+    const bool kept = day_.has_value();
+    const std::size_t from = kept ? firstChangedMinute(input, now, absent) : 0;
+    // Kept state is only trusted again once this call has brought all of it up to date: after
+    // a failure half-way, the next call derives the whole day.
+    day_.reset();
 
     // The inputs before `from` stand; those after are prepared again and compared with the
     // last ones, so classification resumes at the first that differs.
@@ -108,7 +112,7 @@ std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& 
            inputs_[changedAt] == tail[changedAt - from]) {
         ++changedAt;
     }
-    if (disabledMetrics_ != input.disabledMetrics) {
+    if (!kept || disabledMetrics_ != input.disabledMetrics) {
         changedAt = 0;
     }
     inputs_.erase(inputs_.begin() + static_cast<std::ptrdiff_t>(from), inputs_.end());
