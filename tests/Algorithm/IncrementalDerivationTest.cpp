@@ -188,51 +188,48 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     const DayShape& shape = GetParam();
     const DateInterval day = utcDay();
     PurposeTable table = testPurposeTable();
-    {
-        const auto arrivals = generatedDay(shape, day, shape.seed);
-        IncrementalDerivation incremental;
-        std::vector<Event> events;
-        std::vector<SessionMinute> rows;
-        std::size_t next = 0;
-        std::size_t derivations = 0;
-        std::size_t partial = 0;
-        std::int64_t idleMinutes = 3;
-        std::set<ContextMetric> disabledMetrics;
-        while (next < arrivals.size()) {
-            // Everything that arrived by the next arrival's moment, as the coordinator
-            // batches what came while it derived.
-            const Date now = arrivals[next].at + seconds(next % 7 * 15);
-            for (; next < arrivals.size() && arrivals[next].at <= now; ++next) {
-                if (arrivals[next].event) {
-                    events.push_back(*arrivals[next].event);
-                } else {
-                    rows.push_back(*arrivals[next].minute);
-                }
+    const auto arrivals = generatedDay(shape, day, shape.seed);
+    IncrementalDerivation incremental;
+    std::vector<Event> events;
+    std::vector<SessionMinute> rows;
+    std::size_t next = 0;
+    std::size_t derivations = 0;
+    std::size_t partial = 0;
+    std::int64_t idleMinutes = 3;
+    std::set<ContextMetric> disabledMetrics;
+    while (next < arrivals.size()) {
+        // Everything that arrived up to 90 s after the next arrival, as the coordinator
+        // batches what came while it derived.
+        const Date now = arrivals[next].at + seconds(next % 7 * 15);
+        for (; next < arrivals.size() && arrivals[next].at <= now; ++next) {
+            if (arrivals[next].event) {
+                events.push_back(*arrivals[next].event);
+            } else {
+                rows.push_back(*arrivals[next].minute);
             }
-            if (now < day.start) {
-                continue;
-            }
-            if (shape.changesSettings && derivations == 40) {
-                idleMinutes = 1;
-                table = table.overlaid(
-                    PurposeTable({{"Terminal", PurposeEntry::only(Purpose::write, false)}}, {}));
-                disabledMetrics = {ContextMetric::keyPresses};
-            }
-            const DerivationInput input{
-                day,         SessionLedger::focusSessions(events, rows, now),
-                rows,        SessionLedger::mediaSessions(events, now),
-                events,      table,
-                idleMinutes, disabledMetrics};
-            const auto kept = incremental.derive(input, now);
-            ASSERT_EQ(kept, DerivationPipeline::derive(input, now))
-                << "derivation " << derivations << " at " << unixSeconds(now);
-            ++derivations;
-            partial += incremental.lastChangedAt() > 0 ? 1 : 0;
         }
-        // The day was derived often, and most derivations started past the day's first minute.
-        EXPECT_GT(derivations, 100U);
-        EXPECT_GT(partial * 2, derivations);
+        if (now < day.start) {
+            continue;
+        }
+        if (shape.changesSettings && derivations == 40) {
+            idleMinutes = 1;
+            table = table.overlaid(
+                PurposeTable({{"Terminal", PurposeEntry::only(Purpose::write, false)}}, {}));
+            disabledMetrics = {ContextMetric::keyPresses};
+        }
+        const DerivationInput input{day,         SessionLedger::focusSessions(events, rows, now),
+                                    rows,        SessionLedger::mediaSessions(events, now),
+                                    events,      table,
+                                    idleMinutes, disabledMetrics};
+        const auto kept = incremental.derive(input, now);
+        ASSERT_EQ(kept, DerivationPipeline::derive(input, now))
+            << "derivation " << derivations << " at " << unixSeconds(now);
+        ++derivations;
+        partial += incremental.lastChangedAt() > 0 ? 1 : 0;
     }
+    // The day was derived often, and most derivations started past the day's first minute.
+    EXPECT_GT(derivations, 100U);
+    EXPECT_GT(partial * 2, derivations);
 }
 
 INSTANTIATE_TEST_SUITE_P(
