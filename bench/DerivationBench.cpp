@@ -3,6 +3,7 @@
 
 #include "Algorithm/DerivationPipeline.h"
 #include "Algorithm/IncrementalDerivation.h"
+#include "Core/SessionLedger.h"
 #include "HeavyDay.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,16 @@ void DeriveHeavyDayAgainAfterAMinute(benchmark::State& state) {
     }
 }
 
+// Today's sessions rebuilt from the heavy day's log rows, as after every minute and event.
+void RebuildHeavyDaySessions(benchmark::State& state) {
+    const DayRows rows = bench::heavyDayLogRows(day());
+    const Date now = day().day.end;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SessionLedger::focusSessions(rows.events, rows.minutes, now));
+        benchmark::DoNotOptimize(SessionLedger::mediaSessions(rows.events, now));
+    }
+}
+
 } // namespace
 
 BENCHMARK(DeriveHeavyDay)
@@ -79,5 +90,6 @@ BENCHMARK(DeriveHeavyDay)
 BENCHMARK(MinuteInputs)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeriveFromMinuteInputs)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeriveHeavyDayAgainAfterAMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildHeavyDaySessions)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
