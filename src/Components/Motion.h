@@ -26,12 +26,14 @@ enum class MotionKind {
     spinner,
     /// A switch's knob sliding to its other side.
     toggle,
+    /// A scroll view moving to show a place asked for.
+    scroll,
 };
 
 template <> struct RawValues<MotionKind> {
-    static constexpr std::array<std::string_view, 8> values = {
-        "shimmer",    "reveal",    "dialSweep", "counting",
-        "toastSlide", "crossFade", "spinner",   "toggle"};
+    static constexpr std::array<std::string_view, 9> values = {
+        "shimmer",   "reveal",  "dialSweep", "counting", "toastSlide",
+        "crossFade", "spinner", "toggle",    "scroll"};
 };
 
 /// What a kind of motion does while Reduce Motion is on.

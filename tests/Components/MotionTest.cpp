@@ -106,6 +106,7 @@ TEST(AnimatedValue, ReduceMotionJumpsEveryMotionButTheSpinner) {
         {MotionKind::dialSweep, false},  {MotionKind::counting, false},
         {MotionKind::toastSlide, false}, {MotionKind::crossFade, false},
         {MotionKind::spinner, true},     {MotionKind::toggle, false},
+        {MotionKind::scroll, false},
     };
     for (const auto& [kind, runs] : cases) {
         SCOPED_TRACE(rawValue(kind));

@@ -35,6 +35,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "Symbols::paint(painter, rect, name, color), SymbolView: bundled symbols, theme icons,",
     "    fallback, tinted",
     "Accessibility::combine(row, name), hide(decoration)",
+    "Divider: a one-device-pixel hairline as wide as it is given",
     "DataTable (rows built as they scroll in, kept by id with their expansion), DataTableRow,",
     "    DetailGrid, MinuteActivityStrip, InlineNoticeLine, LinkButton, ElidedLabel",
     "StatTile, StatTileGrid, IconStatTile, FilledPanel; ShareBarList, PurposeShareBar;",

@@ -2,7 +2,7 @@
 
 #include "Components/Palette.h"
 #include "Components/SystemColor.h"
-#include "Components/Views/Accessibility.h"
+#include "Components/Views/Divider.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/TextBlock.h"
@@ -18,23 +18,6 @@ namespace {
 constexpr double boxRadius = 8;
 constexpr int rowHorizontalPadding = 10;
 constexpr int rowVerticalPadding = 7;
-
-/// A hairline across the section, as wide as it is given.
-class Divider final : public ComponentWidget {
-public:
-    explicit Divider(const ViewEnvironment& environment) : ComponentWidget(environment) {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        Accessibility::hide(*this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRectF(0, 0, width(), 1 / displayScale(painter)),
-                         color(Palette::hairline));
-    }
-};
 
 } // namespace
 

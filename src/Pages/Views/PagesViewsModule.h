@@ -15,6 +15,11 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "PastDayPreviewSection(environment, title, content(column)): a titled card",
     "PastDayPreviewPage(model, dismiss, onClose, environment): the first-run window's",
     "    content; windowIdentifier \"past-day-preview\", windowWidth, windowHeight",
+    "SettingsPageLayout (sections in a scrolling column, scroll target by id), SettingsPage",
+    "AccountPageLayout (status, actions, divider, details), AccountPage, AccountFooter,",
+    "    AccountUpsellBanner",
+    "DialogLayout (title, content, trailing actions, 480 wide), ReportProblemPage",
+    "AnnouncedBinding<T>: a model binding its control follows on the model's announcements",
 });
 
 } // namespace larkvale::PagesViewsModule

@@ -12,4 +12,14 @@ std::vector<Specimen> pageSpecimens();
 /// The first-run preview window: loading, read with the switches, and without them.
 std::vector<Specimen> pastDayPreviewSpecimens();
 
+/// The Settings page without the Accessibility permission, a few terms blocked.
+std::vector<Specimen> settingsPageSpecimens();
+
+/// The Account page signed out and signed in, the sidebar's connection light and the
+/// account banner.
+std::vector<Specimen> accountPageSpecimens();
+
+/// The Report a Problem window: the form and the confirmation.
+std::vector<Specimen> reportProblemSpecimens();
+
 } // namespace larkvale
