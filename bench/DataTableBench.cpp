@@ -8,6 +8,7 @@
 #include "Components/TableRow.h"
 #include "Components/Testing/FakeViewEnvironment.h"
 #include "Components/Views/DataTable.h"
+#include "PaintingMain.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -109,16 +110,5 @@ BENCHMARK(scrollFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    }
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
-        qputenv("QT_SCALE_FACTOR", QByteArrayLiteral("2"));
-    }
-    QApplication application(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return larkvale::runWidgetBenchmarks(argc, argv);
 }

@@ -27,6 +27,12 @@ public:
         return Binding([value] { return value; }, [](const T&) {});
     }
 
+    /// The same reads and writes, with `changed` (which must outlive it) as the owner's
+    /// announcements: for a value whose owner announces only the whole it belongs to.
+    Binding announcedBy(const Signal<const T&>& changed) const {
+        return Binding(get_, set_, &changed);
+    }
+
     T get() const { return get_(); }
     void set(const T& value) const { set_(value); }
 

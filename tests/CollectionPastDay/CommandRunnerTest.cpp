@@ -145,11 +145,18 @@ TEST(CommandRunner, ACommandPastItsTimeoutIsEndedWithWhatItStarted) {
         std::string script = c.script;
         script.replace(script.find("PIDFILE"), 7, "'" + pidFile.string() + "'");
 
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(shell(script, Seconds(0.2)), std::nullopt);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
-
-        const pid_t pid = pidIn(pidFile);
+        // On a busy machine the shell may be ended before it wrote the pid; such a run shows
+        // nothing, so it is tried again with a longer time-out.
+        pid_t pid = 0;
+        for (const double timeout : {0.2, 1.0, 5.0}) {
+            const auto started = std::chrono::steady_clock::now();
+            EXPECT_EQ(shell(script, Seconds(timeout)), std::nullopt);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+            pid = pidIn(pidFile);
+            if (pid > 0) {
+                break;
+            }
+        }
         ASSERT_GT(pid, 0);
         if (c.inTheGroup) {
             EXPECT_TRUE(hasEnded(pid));

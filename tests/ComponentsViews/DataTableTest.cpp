@@ -76,6 +76,9 @@ TEST_F(DataTableTest, ExpansionSurvivesRepublishingTheSameIdsAndIsResetForNewOne
     republished[2].title = "Renamed";
     republished.insert(republished.begin(), row("new"));
     table.setRows(republished);
+    // Only the new row gets a widget; the others keep theirs.
+    EXPECT_EQ(table.lastUpdate().created, 1U);
+    EXPECT_EQ(table.lastUpdate().removed, 0U);
     EXPECT_TRUE(table.isExpanded(3));
     EXPECT_FALSE(table.isExpanded(0));
     EXPECT_EQ(toggleOf(table.rowWidget(3)), toggle);

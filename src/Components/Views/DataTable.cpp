@@ -80,6 +80,27 @@ DataTable::DataTable(const ViewEnvironment& environment, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
     setWidget(content_);
+    styleScrollBar();
+    environmentChange_ =
+        environment.changed().connect([this](const EnvironmentValues&) { styleScrollBar(); });
+}
+
+void DataTable::styleScrollBar() {
+    // A slim handle without arrows or a trough: the style's own bar is a bright slab beside
+    // the rows, in the dark appearance above all.
+    const QColor handle = toQColor(ColorToken::named(SystemColor::secondary), environment_.theme());
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; border: none;"
+                       " margin: 0; }"
+                       "QScrollBar::handle:vertical { background: rgba(%1, %2, %3, 0.45);"
+                       " border-radius: 3px; min-height: 28px; margin: 2px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0;"
+                       " border: none; background: none; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
+                       " background: transparent; }")
+            .arg(handle.red())
+            .arg(handle.green())
+            .arg(handle.blue()));
 }
 
 DataTable::~DataTable() = default;
@@ -125,8 +146,10 @@ void DataTable::setRows(std::vector<TableRow> rows) {
 
     rows_ = std::move(rows);
     slots_ = std::move(slots);
+    const std::size_t keptCount = built_.size();
     layoutFrom(0);
     fill();
+    update_.created = built_.size() - keptCount;
 }
 
 void DataTable::setOnLoadMore(std::function<void()> onLoadMore) {
@@ -149,6 +172,13 @@ void DataTable::setOnLoadMore(std::function<void()> onLoadMore) {
         loadMore_ = nullptr;
     }
     place();
+}
+
+void DataTable::setBottomContentMargin(int margin) {
+    if (margin != bottomContentMargin_) {
+        bottomContentMargin_ = margin;
+        place();
+    }
 }
 
 DataTableRow* DataTable::rowWidget(std::size_t index) const {
@@ -237,7 +267,7 @@ void DataTable::place() {
                                button.width(), button.height());
         height += loadMoreSpace + button.height() + loadMoreSpace;
     }
-    content_->resize(width_, height);
+    content_->resize(width_, height + bottomContentMargin_);
     for (const std::string& key : shown_) {
         const auto built = built_.find(key);
         const auto index = indexOf_.find(key);

@@ -2,6 +2,7 @@
 
 #include "Components/TableRow.h"
 #include "Components/ViewEnvironment.h"
+#include "Platform/Connection.h"
 
 #include <QScrollArea>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     const std::vector<TableRow>& rows() const { return rows_; }
     /// An empty callback: no "Load more" button.
     void setOnLoadMore(std::function<void()> onLoadMore);
+    /// Room kept under the scrolled content, so that its end stays clear of whatever the
+    /// table's bottom edge runs into.
+    void setBottomContentMargin(int margin);
+    int bottomContentMargin() const { return bottomContentMargin_; }
 
     /// What the last setRows() did to the row widgets built so far.
     struct Update {
@@ -82,8 +87,10 @@ private:
     void fill();
     void widthChanged();
     void expansionChanged(const std::string& key, bool expanded);
+    void styleScrollBar();
 
     const ViewEnvironment& environment_;
+    Connection environmentChange_;
     Content* content_;
     std::vector<TableRow> rows_;
     std::vector<Slot> slots_;
@@ -96,6 +103,7 @@ private:
     std::function<void()> onLoadMore_;
     QPushButton* loadMore_ = nullptr;
     int rowsHeight_ = 0;
+    int bottomContentMargin_ = 0;
     int width_ = 0;
     Update update_;
 };

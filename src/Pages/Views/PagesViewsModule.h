@@ -9,6 +9,11 @@ inline constexpr std::string_view name = "PagesViews";
 
 // One entry a line; a line that continues the one before it begins with four blanks.
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
+    "ActivityPageLayout(environment, meters, filters, stream): dials, divider, filter bar and",
+    "    the stream that takes the rest; a stream table ends its content 16 above the bottom",
+    "FilterBar(search, filters, summary): one line when it fits at ideal widths, else the",
+    "    controls on a second line at full size",
+    "ActivityPage(model, environment): the Activity page bound to its model",
     "PastDayPreviewLayout(environment, eyebrow, title, subtitle, Slots{headline, ribbon,",
     "    status, stats(row), breakdown, footerNote, footerAction(size)}): the first-run",
     "    window's arrangement; empty slots collapse; sections come in one after another",

@@ -4,9 +4,9 @@ namespace larkvale {
 
 std::vector<Specimen> pageSpecimens() {
     std::vector<Specimen> all;
-    for (auto group :
-         std::vector<std::vector<Specimen>>{pastDayPreviewSpecimens(), settingsPageSpecimens(),
-                                            accountPageSpecimens(), reportProblemSpecimens()}) {
+    for (auto group : std::vector<std::vector<Specimen>>{
+             activitySpecimens(), pastDayPreviewSpecimens(), settingsPageSpecimens(),
+             accountPageSpecimens(), reportProblemSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }

@@ -9,6 +9,10 @@ namespace larkvale {
 /// Every page specimen, in the order the sheets show them. Each page adds its own group.
 std::vector<Specimen> pageSpecimens();
 
+/// The Activity page over a working day, narrowed by filters, with nothing matching, and
+/// over an empty log.
+std::vector<Specimen> activitySpecimens();
+
 /// The first-run preview window: loading, read with the switches, and without them.
 std::vector<Specimen> pastDayPreviewSpecimens();
 

@@ -1,0 +1,172 @@
+// The Activity page over a heavy day of 2,000 events with 20 pages loaded: what one event
+// arriving, and one keystroke in the search, cost on the main thread from the model's
+// rebuild through the table's reconciliation to the page's changed parts painted into the
+// window's backing store. Goal: well inside a
+// frame (16 ms), so a long day stays smooth while it grows and while the user types.
+//
+// Frames are painted at the display scale of QT_SCALE_FACTOR, 2 unless set.
+
+#include "Components/Testing/FakeViewEnvironment.h"
+#include "Components/ToastCenter.h"
+#include "Components/Views/DataTable.h"
+#include "Components/Views/SearchField.h"
+#include "Core/ErrorReporter.h"
+#include "Core/Testing/InMemoryEventStore.h"
+#include "Core/Testing/InMemoryPurposeOverrideStore.h"
+#include "Core/Testing/InMemorySessionMinuteStore.h"
+#include "Core/Testing/InMemorySettingsStore.h"
+#include "HeavyDay.h"
+#include "Pages/ActivityPageModel.h"
+#include "Pages/Support/DerivationCoordinator.h"
+#include "Pages/Views/ActivityPage.h"
+#include "PaintingMain.h"
+#include "Platform/Testing/InlineBackgroundTasks.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/ManualContinuousTimers.h"
+#include "Platform/Testing/ManualMainQueue.h"
+#include "Storage/DerivedDayStore.h"
+#include "Storage/SettingsController.h"
+#include "Support/TemporaryDirectory.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace larkvale {
+namespace {
+
+const Calendar berlin("Europe/Berlin", 2, 4);
+
+// The heavy day in the logs, an hour before its midnight, with the page shown.
+struct ShownDay {
+    explicit ShownDay(bool withPage = true) {
+        DerivationInput day = bench::heavyDay();
+        clock.set(day.day.end - std::chrono::hours(1));
+        // Each session opened by its own start event, named as the session is, so that its
+        // minutes and the search find it.
+        std::erase_if(day.events,
+                      [](const Event& event) { return event.kind == EventKind::sessionStart; });
+        for (const FocusSession& session : day.sessions) {
+            day.events.push_back(Event({.id = session.id,
+                                        .date = session.start,
+                                        .timezone = "Europe/Berlin",
+                                        .kind = EventKind::sessionStart,
+                                        .app = session.fields.app,
+                                        .title = session.fields.title,
+                                        .urlHost = session.fields.urlHost,
+                                        .startReason = SessionStartReason::appSwitch}));
+        }
+        // The log holds them as they were recorded.
+        std::ranges::stable_sort(day.events, {}, &Event::date);
+        for (const Event& event : day.events) {
+            events.append(event);
+        }
+        for (const SessionMinute& minute : day.minutes) {
+            minutes.append(minute);
+        }
+        coordinator.loadToday();
+        model = ActivityPageModel::make(
+            {recorded, events, minutes, dayFiles, coordinator, settings, toasts},
+            {mainQueue, background, clock, [] { return true; }});
+        settle();
+        for (int read = 1; read < 20; ++read) {
+            model->loadMore();
+            settle();
+        }
+        if (!withPage) {
+            return;
+        }
+        page = std::make_unique<ActivityPage>(model, environment);
+        page->resize(1040, 760);
+        page->show();
+        QApplication::processEvents();
+        page->repaint();
+    }
+
+    void settle() {
+        while (mainQueue.runPending() > 0) {
+        }
+    }
+
+    Support::TemporaryDirectory directory;
+    ErrorReporter reporter{{directory.path(), {}, "", nullptr, "bench", "bench"}};
+    InMemoryEventStore events;
+    InMemorySessionMinuteStore minutes;
+    DerivedDayStore dayFiles{directory.path(), berlin, reporter};
+    InMemoryPurposeOverrideStore overrides;
+    InMemorySettingsStore settingsStore;
+    ManualClock clock;
+    ManualMainQueue mainQueue{clock};
+    InlineBackgroundTasks background;
+    SettingsController settings{settingsStore, mainQueue};
+    Emitter<const Event&> recorded;
+    ManualContinuousTimers timers{mainQueue};
+    ToastCenter toasts{timers};
+    DerivationCoordinator coordinator{
+        events,    minutes,
+        dayFiles,  settings,
+        overrides, recorded,
+        berlin,    DerivationCoordinator::Services{mainQueue, background, clock}};
+    FakeViewEnvironment environment;
+    std::shared_ptr<ActivityPageModel> model;
+    std::unique_ptr<ActivityPage> page;
+};
+
+void report(benchmark::State& state, const ShownDay& shown) {
+    state.counters["rows"] = static_cast<double>(shown.model->rows().value().size());
+    if (!shown.page) {
+        return;
+    }
+    state.counters["built"] = static_cast<double>(shown.page->table().builtRowCount());
+    state.counters["created"] = static_cast<double>(shown.page->table().lastUpdate().created);
+}
+
+// An application switch recorded: a new row on top, the rest kept. Argument 0: the model
+// alone, for comparison; 1: the page as well.
+void liveEvent(benchmark::State& state) {
+    ShownDay shown(state.range(0) == 1);
+    Date date = shown.clock.now();
+    for (auto _ : state) {
+        date += std::chrono::seconds(1);
+        shown.recorded.emit(Event({.id = Uuid::random(),
+                                   .date = date,
+                                   .timezone = "Europe/Berlin",
+                                   .kind = EventKind::sessionStart,
+                                   .app = "Firefox",
+                                   .title = "Release notes",
+                                   .startReason = SessionStartReason::appSwitch}));
+        shown.settle();
+        QApplication::processEvents();
+    }
+    report(state, shown);
+}
+BENCHMARK(liveEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One character typed into the search and taken out again, alternately: "a" narrows the
+// day to the sessions whose stored names hold it.
+void searchKeystroke(benchmark::State& state) {
+    ShownDay shown;
+    QLineEdit& field = shown.page->searchField().field();
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed) {
+            QTest::keyClick(&field, Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(&field, 'a');
+        }
+        typed = !typed;
+        QApplication::processEvents();
+    }
+    report(state, shown);
+}
+BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace larkvale
+
+int main(int argc, char** argv) {
+    return larkvale::runWidgetBenchmarks(argc, argv);
+}
