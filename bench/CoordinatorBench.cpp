@@ -35,73 +35,6 @@ const Calendar& berlin() {
     return calendar;
 }
 
-// The kinds a media session starts and stops with.
-struct MediaKinds {
-    EventKind start;
-    EventKind stop;
-};
-
-MediaKinds mediaKinds(MediaStream stream) {
-    switch (stream) {
-    case MediaStream::audioOutput:
-        return {EventKind::audioOutputStart, EventKind::audioOutputStop};
-    case MediaStream::audioInput:
-        return {EventKind::audioInputStart, EventKind::audioInputStop};
-    case MediaStream::video:
-        return {EventKind::videoStart, EventKind::videoStop};
-    }
-    return {EventKind::audioOutputStart, EventKind::audioOutputStop};
-}
-
-Event eventOf(const Uuid& id, Date date, EventKind kind, const FocusFields& fields = {},
-              std::optional<Uuid> session = std::nullopt,
-              std::optional<SessionStartReason> startReason = std::nullopt,
-              std::optional<SessionEndReason> endReason = std::nullopt, bool isBlocked = false) {
-    return Event({.id = id,
-                  .date = date,
-                  .timezone = "Europe/Berlin",
-                  .kind = kind,
-                  .app = fields.app,
-                  .title = fields.title,
-                  .urlHost = fields.urlHost,
-                  .documentPath = fields.documentPath,
-                  .sessionIdentifier = session,
-                  .startReason = startReason,
-                  .endReason = endReason,
-                  .isBlocked = isBlocked});
-}
-
-// The rows the logs hold for a heavy day: each focus session's start (carrying its focus)
-// and end, each media session's start and stop, the day's absences; in date order.
-DayRows logRows(const DerivationInput& day) {
-    DayRows rows{{}, day.minutes};
-    for (const auto& session : day.sessions) {
-        rows.events.push_back(eventOf(session.id, session.start, EventKind::sessionStart,
-                                      session.fields, std::nullopt, session.startReason,
-                                      std::nullopt, session.isBlocked));
-        if (session.end) {
-            rows.events.push_back(eventOf(Uuid::random(), *session.end, EventKind::sessionEnd, {},
-                                          session.id, std::nullopt, SessionEndReason::focusChange));
-        }
-    }
-    for (const auto& media : day.mediaSessions) {
-        const auto kinds = mediaKinds(media.stream);
-        const FocusFields app(media.app, std::nullopt, std::nullopt, std::nullopt);
-        rows.events.push_back(eventOf(media.id, media.start, kinds.start, app));
-        if (media.end) {
-            rows.events.push_back(eventOf(Uuid::random(), *media.end, kinds.stop, app));
-        }
-    }
-    for (const auto& event : day.events) {
-        if (event.kind != EventKind::sessionStart && event.kind != EventKind::audioOutputStart) {
-            rows.events.push_back(event);
-        }
-    }
-    std::ranges::stable_sort(rows.events, {}, &Event::date);
-    std::ranges::stable_sort(rows.minutes, {}, &SessionMinute::minuteStart);
-    return rows;
-}
-
 // The coordinator's storage directory, in Berlin.
 struct Storage : bench::StorageDirectory {
     Storage() : StorageDirectory(berlin()) {}
@@ -109,7 +42,7 @@ struct Storage : bench::StorageDirectory {
 
 void MinuteIntake(benchmark::State& state) {
     const DerivationInput heavy = bench::heavyDay();
-    const DayRows rows = logRows(heavy);
+    const DayRows rows = bench::heavyDayLogRows(heavy);
     // Again the day's last minute (its rows add up): the whole day stays to be derived.
     const SessionMinute last =
         *std::ranges::find_if(rows.minutes | std::views::reverse, [&](const auto& minute) {
@@ -183,7 +116,7 @@ void MinuteIntake(benchmark::State& state) {
 // table, as every derivation does).
 void DeriveHeavyDayFromLogRows(benchmark::State& state) {
     const DerivationInput heavy = bench::heavyDay();
-    const DayRows rows = logRows(heavy);
+    const DayRows rows = bench::heavyDayLogRows(heavy);
     Storage storage;
     ManualClock clock{Date{}};
     ManualMainQueue mainQueue{clock};
@@ -221,7 +154,7 @@ struct MonthOfDays {
     MonthOfDays() {
         for (int index = 0; index <= missingDays; ++index) {
             const DerivationInput heavy = bench::heavyDay(index);
-            storage.store(logRows(heavy));
+            storage.store(bench::heavyDayLogRows(heavy));
             if (index > 0) {
                 days.push_back(heavy.day);
             }

@@ -2,6 +2,8 @@
 // every finished minute.
 
 #include "Algorithm/DerivationPipeline.h"
+#include "Algorithm/IncrementalDerivation.h"
+#include "Core/SessionLedger.h"
 #include "HeavyDay.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,40 @@ void DeriveFromMinuteInputs(benchmark::State& state) {
     }
 }
 
+// Today after a minute late in the heavy day, as the coordinator derives it: the day up to
+// 23:00 derived before, then again with the rows of one more minute (and back, to repeat).
+void DeriveHeavyDayAgainAfterAMinute(benchmark::State& state) {
+    const auto& whole = day();
+    const auto upTo = [&](Date end) {
+        DerivationInput input = whole;
+        std::erase_if(input.minutes, [&](const auto& row) { return row.minuteStart >= end; });
+        std::erase_if(input.events, [&](const auto& event) { return event.date >= end; });
+        std::erase_if(input.sessions, [&](const auto& session) { return session.start >= end; });
+        return input;
+    };
+    const Date late = whole.day.start + std::chrono::hours(23);
+    const DerivationInput before = upTo(late);
+    const DerivationInput after = upTo(late + minutes(1));
+    IncrementalDerivation derivation;
+    derivation.derive(before, late);
+    bool ahead = false;
+    for (auto _ : state) {
+        ahead = !ahead;
+        benchmark::DoNotOptimize(ahead ? derivation.derive(after, late + minutes(1))
+                                       : derivation.derive(before, late));
+    }
+}
+
+// Today's sessions rebuilt from the heavy day's log rows, as after every minute and event.
+void RebuildHeavyDaySessions(benchmark::State& state) {
+    const DayRows rows = bench::heavyDayLogRows(day());
+    const Date now = day().day.end;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SessionLedger::focusSessions(rows.events, rows.minutes, now));
+        benchmark::DoNotOptimize(SessionLedger::mediaSessions(rows.events, now));
+    }
+}
+
 } // namespace
 
 BENCHMARK(DeriveHeavyDay)
@@ -53,5 +89,7 @@ BENCHMARK(DeriveHeavyDay)
     ->ReportAggregatesOnly(true);
 BENCHMARK(MinuteInputs)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeriveFromMinuteInputs)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeriveHeavyDayAgainAfterAMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildHeavyDaySessions)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -8,9 +8,11 @@
 #include "Algorithm/DayBoundaries.h"
 #include "Algorithm/DerivationInput.h"
 #include "Algorithm/ShippedPurposeTable.h"
+#include "Pages/Support/DayRows.h"
 #include "Platform/Calendar.h"
 #include "Sequence.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -148,6 +150,79 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
             event(++ids, dayIndex, from + seconds(random.next(300)), closing[pair]));
     }
     return input;
+}
+
+namespace detail {
+
+// The kinds a media session starts and stops with.
+struct MediaKinds {
+    EventKind start;
+    EventKind stop;
+};
+
+inline MediaKinds mediaKinds(MediaStream stream) {
+    switch (stream) {
+    case MediaStream::audioOutput:
+        return {EventKind::audioOutputStart, EventKind::audioOutputStop};
+    case MediaStream::audioInput:
+        return {EventKind::audioInputStart, EventKind::audioInputStop};
+    case MediaStream::video:
+        return {EventKind::videoStart, EventKind::videoStop};
+    }
+    return {EventKind::audioOutputStart, EventKind::audioOutputStop};
+}
+
+inline Event eventOf(const Uuid& id, Date date, EventKind kind, const FocusFields& fields = {},
+                     std::optional<Uuid> session = std::nullopt,
+                     std::optional<SessionStartReason> startReason = std::nullopt,
+                     std::optional<SessionEndReason> endReason = std::nullopt,
+                     bool isBlocked = false) {
+    return Event({.id = id,
+                  .date = date,
+                  .timezone = "Europe/Berlin",
+                  .kind = kind,
+                  .app = fields.app,
+                  .title = fields.title,
+                  .urlHost = fields.urlHost,
+                  .documentPath = fields.documentPath,
+                  .sessionIdentifier = session,
+                  .startReason = startReason,
+                  .endReason = endReason,
+                  .isBlocked = isBlocked});
+}
+
+} // namespace detail
+
+// The rows the logs hold for a heavy day: each focus session's start (carrying its focus)
+// and end, each media session's start and stop, the day's absences; in date order.
+inline DayRows heavyDayLogRows(const DerivationInput& day) {
+    DayRows rows{{}, day.minutes};
+    for (const auto& session : day.sessions) {
+        rows.events.push_back(detail::eventOf(session.id, session.start, EventKind::sessionStart,
+                                              session.fields, std::nullopt, session.startReason,
+                                              std::nullopt, session.isBlocked));
+        if (session.end) {
+            rows.events.push_back(detail::eventOf(Uuid::random(), *session.end,
+                                                  EventKind::sessionEnd, {}, session.id,
+                                                  std::nullopt, SessionEndReason::focusChange));
+        }
+    }
+    for (const auto& media : day.mediaSessions) {
+        const auto kinds = detail::mediaKinds(media.stream);
+        const FocusFields app(media.app, std::nullopt, std::nullopt, std::nullopt);
+        rows.events.push_back(detail::eventOf(media.id, media.start, kinds.start, app));
+        if (media.end) {
+            rows.events.push_back(detail::eventOf(Uuid::random(), *media.end, kinds.stop, app));
+        }
+    }
+    for (const auto& event : day.events) {
+        if (event.kind != EventKind::sessionStart && event.kind != EventKind::audioOutputStart) {
+            rows.events.push_back(event);
+        }
+    }
+    std::ranges::stable_sort(rows.events, {}, &Event::date);
+    std::ranges::stable_sort(rows.minutes, {}, &SessionMinute::minuteStart);
+    return rows;
 }
 
 } // namespace larkvale::bench

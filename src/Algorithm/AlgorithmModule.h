@@ -23,6 +23,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "DerivationPipeline::derive(input, now) -> std::vector<DerivedMinute>: one minute per",
     "    complete minute up to now with mode, intensity, purpose, signals and meters; events",
     "    of one instant keep their recorded order, and \"started\" ends every open absence",
+    "IncrementalDerivation::derive(input, now): the same minutes as DerivationPipeline::derive,",
+    "    deriving again only from the first minute whose input changed since its last call",
     "MeterCalculator::meters(minutes, now) -> Meters: the dials' scores (0 to 10) of the",
     "    last minute that started before now",
     "MeterCalculator::activeMinutes(minutes) -> std::int64_t: the minutes in an input mode",

@@ -68,14 +68,12 @@ std::size_t at(std::int64_t index) {
 using SessionsByIdentifier = std::unordered_map<Uuid, const FocusSession*>;
 using MinuteSampleBuilder::SessionRow;
 
-// The rows of each minute with their sessions, contiguous and in input order; rows of
-// blocked sessions are dropped, but their minute still counts as one with rows.
+// The rows of each minute from `from` on with their sessions, contiguous and in input order;
+// rows of blocked sessions are dropped.
 struct RowBuckets {
     std::vector<SessionRow> rows;
     /// Minute i's rows are rows[offsets[i]] up to rows[offsets[i + 1]].
     std::vector<std::size_t> offsets;
-    /// Ascending.
-    std::vector<std::int64_t> minutesWithRows;
 
     std::span<const SessionRow> of(std::int64_t index) const {
         return std::span(rows).subspan(offsets[at(index)],
@@ -84,21 +82,19 @@ struct RowBuckets {
 };
 
 RowBuckets bucketRows(std::span<const SessionMinute> rows,
-                      const SessionsByIdentifier& sessionsByIdentifier, const DayMinuteGrid& grid) {
+                      const SessionsByIdentifier& sessionsByIdentifier, const DayMinuteGrid& grid,
+                      std::int64_t from) {
     struct Placed {
         std::int64_t index;
         SessionRow row;
     };
     std::vector<Placed> placed;
-    placed.reserve(rows.size());
     std::vector<std::size_t> counts(at(grid.count()) + 1, 0);
-    std::vector<bool> hasRows(at(grid.count()), false);
     for (const auto& row : rows) {
         const auto index = grid.index(row.minuteStart);
-        if (!index) {
+        if (!index || *index < from) {
             continue;
         }
-        hasRows[at(*index)] = true;
         const auto found = sessionsByIdentifier.find(row.sessionIdentifier);
         const FocusSession* session = found != sessionsByIdentifier.end() ? found->second : nullptr;
         if (session && session->isBlocked) {
@@ -117,11 +113,6 @@ RowBuckets bucketRows(std::span<const SessionMinute> rows,
     std::vector<std::size_t> next(buckets.offsets.begin(), buckets.offsets.end() - 1);
     for (const auto& entry : placed) {
         buckets.rows[next[at(entry.index)]++] = entry.row;
-    }
-    for (std::int64_t i = 0; i < grid.count(); ++i) {
-        if (hasRows[at(i)]) {
-            buckets.minutesWithRows.push_back(i);
-        }
     }
     return buckets;
 }
@@ -176,8 +167,8 @@ std::vector<Event> absenceEvents(std::span<const Event> events, Date end) {
 
 // Per minute, whether an absence interval contains its midpoint; a difference array keeps
 // this linear however many intervals there are.
-std::vector<bool> absentMinutes(std::span<const DateInterval> intervals,
-                                const DayMinuteGrid& grid) {
+std::vector<bool> absentByMidpoint(std::span<const DateInterval> intervals,
+                                   const DayMinuteGrid& grid) {
     std::vector<std::int64_t> changes(at(grid.count()) + 1, 0);
     for (const auto& interval : intervals) {
         const auto [first, last] = grid.midpointsIn(interval);
@@ -264,6 +255,15 @@ private:
     std::map<Key, PurposeWeights> cache_;
 };
 
+// The day's complete minutes before `now`; none when there is not one.
+std::optional<DayMinuteGrid> gridOf(const DateInterval& day, Date now) {
+    const Date end = std::min(day.end, now);
+    if (end - day.start < minutes(1)) {
+        return std::nullopt;
+    }
+    return DayMinuteGrid(day, (end - day.start) / minutes(1));
+}
+
 } // namespace
 
 const std::map<EventKind, EventKind>& absenceEndByStart() {
@@ -282,42 +282,69 @@ std::vector<DerivedMinute> derive(const DerivationInput& input, Date now) {
 }
 
 std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now) {
-    const DateInterval& day = input.day;
-    const Date end = std::min(day.end, now);
-    if (end - day.start < minutes(1)) {
+    std::vector<std::int64_t> quietRuns;
+    return minuteInputs(input, now, absentMinutes(input, now), 0, 0, quietRuns);
+}
+
+std::vector<bool> absentMinutes(const DerivationInput& input, Date now) {
+    const auto grid = gridOf(input.day, now);
+    if (!grid) {
         return {};
     }
-    const DayMinuteGrid grid(day, (end - day.start) / minutes(1));
+    const DateInterval& day = input.day;
+    // Every minute with rows counts, also one whose rows all belong to blocked sessions.
+    std::vector<bool> hasRows(at(grid->count()), false);
+    for (const auto& row : input.minutes) {
+        if (const auto index = grid->index(row.minuteStart)) {
+            hasRows[at(*index)] = true;
+        }
+    }
+    std::vector<std::int64_t> minutesWithRows;
+    for (std::int64_t i = 0; i < grid->count(); ++i) {
+        if (hasRows[at(i)]) {
+            minutesWithRows.push_back(i);
+        }
+    }
+    // A closing event without its opening one: absence from the end of the last minute with
+    // rows that started before it, so it never turns a minute with rows absent.
+    const auto unmatchedEndStart = [&](Date date) {
+        const auto earlier = std::ranges::partition_point(
+            minutesWithRows, [&](std::int64_t i) { return grid->minuteStart(i) < date; });
+        if (earlier == minutesWithRows.begin()) {
+            return day.start;
+        }
+        return grid->minuteStart(*std::prev(earlier) + 1);
+    };
+    const Date eventsEnd = std::min(day.end, now);
+    const auto intervals = pairedIntervals(absenceEvents(input.events, eventsEnd),
+                                           absenceEndByStart(), day, eventsEnd, unmatchedEndStart);
+    return absentByMidpoint(intervals, *grid);
+}
 
+std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now,
+                                      const std::vector<bool>& absent, std::size_t from,
+                                      std::int64_t quietRunBefore,
+                                      std::vector<std::int64_t>& quietRuns) {
+    const auto grid = gridOf(input.day, now);
+    if (!grid || from >= at(grid->count())) {
+        return {};
+    }
     // When two sessions share an id, the first one stands.
     SessionsByIdentifier sessionsByIdentifier;
     for (const auto& session : input.sessions) {
         sessionsByIdentifier.emplace(session.id, &session);
     }
-    const auto buckets = bucketRows(input.minutes, sessionsByIdentifier, grid);
-    const auto switches = focusSwitches(input.sessions, day, grid);
-
-    // A closing event without its opening one: absence from the end of the last minute with
-    // rows that started before it, so it never turns a minute with rows absent.
-    const auto unmatchedEndStart = [&](Date date) {
-        const auto earlier = std::ranges::partition_point(
-            buckets.minutesWithRows, [&](std::int64_t i) { return grid.minuteStart(i) < date; });
-        if (earlier == buckets.minutesWithRows.begin()) {
-            return day.start;
-        }
-        return grid.minuteStart(*std::prev(earlier) + 1);
-    };
-    const auto intervals = pairedIntervals(absenceEvents(input.events, end), absenceEndByStart(),
-                                           day, end, unmatchedEndStart);
-    const auto absent = absentMinutes(intervals, grid);
+    const auto first = static_cast<std::int64_t>(from);
+    const auto buckets = bucketRows(input.minutes, sessionsByIdentifier, *grid, first);
+    const auto switches = focusSwitches(input.sessions, input.day, *grid);
 
     MicrophoneSweep microphones(input.mediaSessions, now);
     PurposeWeightsCache purposeWeights(input.purposeTable);
     std::vector<MinuteInput> inputs;
-    inputs.reserve(at(grid.count()));
-    std::int64_t quietRun = 0;
-    for (std::int64_t i = 0; i < grid.count(); ++i) {
-        const DateInterval minute{grid.minuteStart(i), grid.minuteStart(i + 1)};
+    inputs.reserve(at(grid->count() - first));
+    std::int64_t quietRun = quietRunBefore;
+    for (std::int64_t i = first; i < grid->count(); ++i) {
+        const DateInterval minute{grid->minuteStart(i), grid->minuteStart(i + 1)};
         const auto reaching = microphones.reaching(minute);
         const auto rows = buckets.of(i);
         std::optional<MinuteSample> built;
@@ -343,6 +370,7 @@ std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now) {
             // Watching a video of the focused application is not idleness.
             quietRun = 0;
         }
+        quietRuns.push_back(quietRun);
         const auto excess = saturatingSubtract(quietRun, input.idleMinutes);
         std::optional<Sample> sample;
         if (built) {
@@ -403,11 +431,20 @@ std::vector<DerivedMinute> derive(std::span<const MinuteInput> minuteInputs,
                                   const std::set<ContextMetric>& disabledMetrics) {
     std::vector<DerivedMinute> result;
     result.reserve(minuteInputs.size());
-    // Each minute's outlier score against the minutes before it; the look-back of later
-    // minutes reads them instead of scoring each earlier minute again.
     std::vector<std::optional<double>> outlierScores;
     outlierScores.reserve(minuteInputs.size());
-    for (const auto& input : minuteInputs) {
+    deriveOnwards(minuteInputs, disabledMetrics, result, outlierScores);
+    applyMeters(result, minuteInputs, 0);
+    return result;
+}
+
+void deriveOnwards(std::span<const MinuteInput> minuteInputs,
+                   const std::set<ContextMetric>& disabledMetrics,
+                   std::vector<DerivedMinute>& result,
+                   std::vector<std::optional<double>>& outlierScores) {
+    // Each minute's outlier score against the minutes before it; the look-back of later
+    // minutes reads them instead of scoring each earlier minute again.
+    for (const auto& input : minuteInputs.subspan(result.size())) {
         const auto previousMode =
             result.empty() ? std::nullopt : std::optional<Mode>(result.back().mode);
         const auto classification =
@@ -431,12 +468,16 @@ std::vector<DerivedMinute> derive(std::span<const MinuteInput> minuteInputs,
         result.push_back(std::move(minute));
         outlierScores.push_back(ownScore);
     }
+}
+
+void applyMeters(std::span<DerivedMinute> minutes, std::span<const MinuteInput> minuteInputs,
+                 std::size_t from) {
     std::vector<const Sample*> samples;
     samples.reserve(minuteInputs.size());
     for (const auto& input : minuteInputs) {
         samples.push_back(input.sample ? &*input.sample : nullptr);
     }
-    return MeterCalculator::applyMeters(std::move(result), samples);
+    MeterCalculator::applyMeters(minutes, samples, from);
 }
 
 } // namespace larkvale::DerivationPipeline

@@ -9,8 +9,11 @@
 #include "Platform/Date.h"
 #include "Platform/DateInterval.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -32,6 +35,17 @@ std::vector<DerivedMinute> derive(const DerivationInput& input, Date now);
 /// idle, and the purpose weights of its web host and application.
 std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now);
 
+/// Per complete minute, whether the user was away: a stretch of absence covers its midpoint.
+std::vector<bool> absentMinutes(const DerivationInput& input, Date now);
+
+/// The minute inputs from minute `from` on, as minuteInputs gives them there, with `absent`
+/// from absentMinutes and the idle run counted up to minute `from` (0 before the first).
+/// Each minute's idle run is appended to `quietRuns`.
+std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now,
+                                      const std::vector<bool>& absent, std::size_t from,
+                                      std::int64_t quietRunBefore,
+                                      std::vector<std::int64_t>& quietRuns);
+
 /// The stretches of absence from `events` (sorted by date; equal dates in recorded order),
 /// each pair of kinds tracked on its own and clipped to the day's start and `end`. A repeated
 /// opening event keeps the earlier start; an opening event never closed runs to `end`. A
@@ -47,5 +61,18 @@ std::vector<DateInterval> pairedIntervals(std::span<const Event> events,
 /// the meters of the whole day.
 std::vector<DerivedMinute> derive(std::span<const MinuteInput> minuteInputs,
                                   const std::set<ContextMetric>& disabledMetrics);
+
+/// Mode, purpose and signals of the inputs from `result.size()` on, appended to `result`:
+/// `result` and `outlierScores` hold what this gave for the inputs before (meters may be set
+/// on them; nothing here reads meters).
+void deriveOnwards(std::span<const MinuteInput> minuteInputs,
+                   const std::set<ContextMetric>& disabledMetrics,
+                   std::vector<DerivedMinute>& result,
+                   std::vector<std::optional<double>>& outlierScores);
+
+/// The meters of `minutes` from `from` on, with the samples of `minuteInputs`
+/// (MeterCalculator::applyMeters).
+void applyMeters(std::span<DerivedMinute> minutes, std::span<const MinuteInput> minuteInputs,
+                 std::size_t from);
 
 } // namespace larkvale::DerivationPipeline

@@ -183,6 +183,28 @@ const std::array<double, Weights::meterSmoothingWindowMinutes>& smoothingFactors
     return factors;
 }
 
+// Smoothing over `values`, which hold the raw scores of the minutes from `first` on.
+double smoothedFrom(std::span<const double> values, std::size_t first, std::size_t at,
+                    std::span<const DerivedMinute> minutes) {
+    const auto value = [&](std::size_t j) { return values[j - first]; };
+    if (isAway(minutes[at].mode)) {
+        return value(at);
+    }
+    double sum = value(at);
+    double weight = 1;
+    const auto reach = static_cast<std::size_t>(Weights::meterSmoothingWindowMinutes - 1);
+    for (std::size_t back = 1; back <= reach && back <= at - first; ++back) {
+        const std::size_t j = at - back;
+        if (isAway(minutes[j].mode)) {
+            break;
+        }
+        const double factor = smoothingFactors()[back];
+        sum += value(j) * factor;
+        weight += factor;
+    }
+    return sum / weight;
+}
+
 } // namespace
 
 std::vector<DerivedMinute> applyMeters(std::vector<DerivedMinute> minutes,
@@ -197,48 +219,48 @@ std::vector<DerivedMinute> applyMeters(std::vector<DerivedMinute> minutes,
 
 std::vector<DerivedMinute> applyMeters(std::vector<DerivedMinute> minutes,
                                        std::span<const Sample* const> samples) {
-    const std::size_t count = minutes.size();
-    std::vector<double> lockedIn(count);
-    std::vector<double> productivity(count);
-    std::vector<double> deep(count);
-    std::int64_t idleRun = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Sample* sample = i < samples.size() ? samples[i] : nullptr;
-        lockedIn[i] = rawLockedIn(minutes[i], sample);
-        productivity[i] = rawProductivity(minutes[i]);
-        idleRun = minutes[i].mode == Mode::idle ? idleRun + 1 : 0;
-        deep[i] = deepInThoughtScore(i, minutes, sample, decay(idleRun));
-    }
-    const auto apps = appNumbers(minutes);
-    // Neither smoothing nor chaos reads meters, so each minute can take its own in place.
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t first = chaosWindowStart(i);
-        minutes[i].meters =
-            MinuteMeters{smoothed(lockedIn, i, minutes), smoothed(productivity, i, minutes),
-                         smoothed(deep, i, minutes),
-                         chaosScore(i, minutes, std::span(apps).subspan(first, i + 1 - first))};
-    }
+    applyMeters(minutes, samples, 0);
     return minutes;
+}
+
+void applyMeters(std::span<DerivedMinute> minutes, std::span<const Sample* const> samples,
+                 std::size_t from) {
+    const std::size_t count = minutes.size();
+    if (from >= count) {
+        return;
+    }
+    // The raw scores smoothing reads back to, from the first minute whose meters are set.
+    const auto reach = static_cast<std::size_t>(Weights::meterSmoothingWindowMinutes - 1);
+    const std::size_t first = from >= reach ? from - reach : 0;
+    std::vector<double> lockedIn(count - first);
+    std::vector<double> productivity(count - first);
+    std::vector<double> deep(count - first);
+    std::int64_t idleRun = 0;
+    for (std::size_t j = first; j-- > 0 && minutes[j].mode == Mode::idle;) {
+        ++idleRun;
+    }
+    for (std::size_t i = first; i < count; ++i) {
+        const Sample* sample = i < samples.size() ? samples[i] : nullptr;
+        lockedIn[i - first] = rawLockedIn(minutes[i], sample);
+        productivity[i - first] = rawProductivity(minutes[i]);
+        idleRun = minutes[i].mode == Mode::idle ? idleRun + 1 : 0;
+        deep[i - first] = deepInThoughtScore(i, minutes, sample, decay(idleRun));
+    }
+    const std::size_t appsFrom = chaosWindowStart(from);
+    const auto apps = appNumbers(minutes.subspan(appsFrom));
+    // Neither smoothing nor chaos reads meters, so each minute can take its own in place.
+    for (std::size_t i = from; i < count; ++i) {
+        const std::size_t window = chaosWindowStart(i);
+        minutes[i].meters = MinuteMeters{
+            smoothedFrom(lockedIn, first, i, minutes),
+            smoothedFrom(productivity, first, i, minutes), smoothedFrom(deep, first, i, minutes),
+            chaosScore(i, minutes, std::span(apps).subspan(window - appsFrom, i + 1 - window))};
+    }
 }
 
 double smoothed(std::span<const double> values, std::size_t at,
                 std::span<const DerivedMinute> minutes) {
-    if (isAway(minutes[at].mode)) {
-        return values[at];
-    }
-    double sum = values[at];
-    double weight = 1;
-    const auto reach = static_cast<std::size_t>(Weights::meterSmoothingWindowMinutes - 1);
-    for (std::size_t back = 1; back <= reach && back <= at; ++back) {
-        const std::size_t j = at - back;
-        if (isAway(minutes[j].mode)) {
-            break;
-        }
-        const double factor = smoothingFactors()[back];
-        sum += values[j] * factor;
-        weight += factor;
-    }
-    return sum / weight;
+    return smoothedFrom(values, 0, at, minutes);
 }
 
 std::optional<double> chaos(std::size_t at, std::span<const DerivedMinute> minutes) {

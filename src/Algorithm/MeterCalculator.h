@@ -25,6 +25,12 @@ std::vector<DerivedMinute> applyMeters(std::vector<DerivedMinute> minutes,
 /// samples elsewhere need not copy them.
 std::vector<DerivedMinute> applyMeters(std::vector<DerivedMinute> minutes,
                                        std::span<const Sample* const> samples);
+/// Sets the meters of the minutes from `from` on, those before keeping the ones they hold:
+/// what applyMeters gives when those before are unchanged. A minute's meters read the minutes
+/// up to `deepInThoughtWindowMinutes` after it, so a derivation that changed minutes from
+/// some point on passes a `from` that far before it.
+void applyMeters(std::span<DerivedMinute> minutes, std::span<const Sample* const> samples,
+                 std::size_t from);
 
 /// An away minute keeps its value; any other is averaged with up to four earlier minutes,
 /// back to the first away one, each weighing 0.25 per minute back.

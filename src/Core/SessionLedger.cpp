@@ -15,7 +15,11 @@ std::vector<const Event*> byDate(std::span<const Event> events) {
     for (const Event& event : events) {
         sorted.push_back(&event);
     }
-    std::ranges::stable_sort(sorted, std::less<>(), [](const Event* event) { return event->date; });
+    // Logs and today's rows are nearly always in date order already.
+    const auto date = [](const Event* event) { return event->date; };
+    if (!std::ranges::is_sorted(sorted, std::less<>(), date)) {
+        std::ranges::stable_sort(sorted, std::less<>(), date);
+    }
     return sorted;
 }
 
@@ -24,6 +28,7 @@ template <class Closes>
 std::unordered_map<Uuid, const Event*> firstClosers(const std::vector<const Event*>& sorted,
                                                     Closes closes) {
     std::unordered_map<Uuid, const Event*> closers;
+    closers.reserve(sorted.size() / 2);
     for (const Event* event : sorted) {
         if (event->sessionIdentifier && closes(event->kind)) {
             closers.try_emplace(*event->sessionIdentifier, event);
@@ -35,6 +40,7 @@ std::unordered_map<Uuid, const Event*> firstClosers(const std::vector<const Even
 /// The last second each session's minutes saw input samples for.
 std::unordered_map<Uuid, Date> lastObservedTimes(std::span<const SessionMinute> minutes) {
     std::unordered_map<Uuid, Date> observed;
+    observed.reserve(minutes.size());
     for (const SessionMinute& minute : minutes) {
         // A damaged row's count can be anything; the time stops at the clock's ends.
         const Date seen =

@@ -1,7 +1,5 @@
 #include "Larkvale/PageViews.h"
 
-#include "Components/TextStyle.h"
-#include "Components/Views/TextLabel.h"
 #include "Larkvale/AppContainer.h"
 #include "Pages/Views/AccountFooter.h"
 #include "Pages/Views/AccountPage.h"
@@ -10,37 +8,21 @@
 #include "Pages/Views/PastDayPreviewPage.h"
 #include "Pages/Views/ReportProblemPage.h"
 #include "Pages/Views/SettingsPage.h"
-
-#include <QVBoxLayout>
+#include "Pages/Views/StatsPage.h"
+#include "Pages/Views/TrendsPage.h"
 
 namespace larkvale::PageViews {
-
-namespace {
-
-// Stands where a page's view goes until that view exists.
-QWidget* placeholder(ViewEnvironment& environment, const QString& title) {
-    auto* page = new QWidget;
-    page->setObjectName(title);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto* label = new TextLabel(environment, TextStyles::pageTitle, title);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
-} // namespace
 
 QWidget* activity(AppContainer& container, ViewEnvironment& environment) {
     return new ActivityPage(container.activityModel, environment);
 }
 
-QWidget* trends(AppContainer&, ViewEnvironment& environment) {
-    return placeholder(environment, QStringLiteral("Trends"));
+QWidget* trends(AppContainer& container, ViewEnvironment& environment) {
+    return new TrendsPage(container.trendsModel, environment);
 }
 
-QWidget* stats(AppContainer&, ViewEnvironment& environment) {
-    return placeholder(environment, QStringLiteral("Stats"));
+QWidget* stats(AppContainer& container, ViewEnvironment& environment) {
+    return new StatsPage(container.statsModel, environment);
 }
 
 QWidget* settings(AppContainer& container, OpenWindow openWindow, ViewEnvironment& environment) {

@@ -48,6 +48,8 @@ public:
     /// Some past day of the period shown has not been read yet.
     const Published<bool>& isLoading() const { return isLoading_; }
     bool canGoForward() const { return periodOffset_.value() < 0; }
+    /// The calendar the periods are cut in: charts of them draw their axes in it.
+    Calendar calendar() const { return source_.calendar(); }
 
     /// The range picker's binding; reads the default range once the model is gone.
     Binding<TrendRange> rangeBinding();

@@ -71,6 +71,8 @@ public:
     const Published<bool>& isLoadingHistory() const { return isLoadingHistory_; }
 
     TrendChartState state(TrendChart chart) const;
+    /// The calendar the periods are cut in: charts of them draw their axes in it.
+    Calendar calendar() const { return source_.calendar(); }
     /// The chart's range picker; reads the default range once the model is gone.
     Binding<TrendRange> rangeBinding(TrendChart chart);
 

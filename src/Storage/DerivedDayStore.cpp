@@ -2,9 +2,12 @@
 
 #include "Core/JSONCoding.h"
 #include "Platform/Files.h"
+#include "Platform/JsonWriter.h"
 #include "Storage/DayFileName.h"
 #include "Storage/StorageLayout.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,31 +54,59 @@ std::vector<DerivedMinute> DerivedDayStore::minutes(Date day) noexcept {
     return readDay(file).value_or(std::vector<DerivedMinute>{});
 }
 
+void DerivedDayStore::encode(const std::filesystem::path& file,
+                             const std::vector<DerivedMinute>& minutes) {
+    if (!lastSaved_ || lastSaved_->file != file) {
+        lastSaved_ = SavedDay{file, {}, "[", {}};
+    }
+    SavedDay& saved = *lastSaved_;
+    const auto kept = static_cast<std::size_t>(std::ranges::mismatch(minutes, saved.minutes).in1 -
+                                               minutes.begin());
+    saved.minutes.erase(saved.minutes.begin() + static_cast<std::ptrdiff_t>(kept),
+                        saved.minutes.end());
+    saved.minutes.insert(saved.minutes.end(), minutes.begin() + static_cast<std::ptrdiff_t>(kept),
+                         minutes.end());
+    saved.ends.resize(kept);
+    saved.contents.resize(kept > 0 ? saved.ends.back() : 1);
+    // The same text as encoding the list whole: "[", the minutes with commas between, "]".
+    JsonWriter writer;
+    for (std::size_t i = kept; i < minutes.size(); ++i) {
+        if (i > 0) {
+            saved.contents += ',';
+        }
+        minutes[i].encode(writer);
+        saved.contents += writer.text();
+        writer.reset();
+        saved.ends.push_back(saved.contents.size());
+    }
+    saved.contents += ']';
+}
+
 void DerivedDayStore::save(const std::vector<DerivedMinute>& minutes, Date day) noexcept {
     const std::lock_guard guard(lock_);
     const auto file = fileURL(day);
-    std::string contents;
     try {
-        contents = JSONCoding::encodeArray<DerivedMinute>(minutes);
+        encode(file, minutes);
+        // A day file can always be derived again from the logs, so it does not wait for the
+        // disk.
+        Files::writeAtomically(file, lastSaved_->contents, 0644, Files::Durability::unsynced);
     } catch (const JsonEncodingError& error) {
         // The derivation made a number that is no number; the day stays as it was (or
         // missing, so it is derived again) rather than lose every minute of it.
+        lastSaved_.reset();
         reporter_.report("a day of derived minutes could not be encoded",
                          file.filename().string() + ": " + error.what(), "DerivedDayStore");
-        return;
-    }
-    try {
-        // A day file can always be derived again from the logs, so it does not wait for the
-        // disk: the coordinator writes today's file on the main thread after every minute.
-        Files::writeAtomically(file, contents, 0644, Files::Durability::unsynced);
-    } catch (const std::runtime_error&) {
-        // The previous file stays; the day is derived and saved again when next needed.
+    } catch (const std::exception&) {
+        // The previous file stays; the day is derived and saved again when next needed. What
+        // was kept of it no longer matches the file.
+        lastSaved_.reset();
     }
 }
 
 void DerivedDayStore::removeDays(
     const std::function<bool(std::span<const DerivedMinute>)>& matches) noexcept {
     const std::lock_guard guard(lock_);
+    lastSaved_.reset();
     for (const auto& dayFile : DayFileName::dayFiles(derivedDirectory_, calendar_)) {
         const auto minutes = readDay(FileDescriptor::open(dayFile.path, O_RDONLY));
         if (!minutes || matches(*minutes)) {

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace larkvale {
@@ -42,10 +44,25 @@ public:
     std::filesystem::path fileURL(Date day) const;
 
 private:
+    // The day file saved last, as written: saving that day again (today, after every
+    // minute) encodes only the minutes from the first one that changed.
+    struct SavedDay {
+        std::filesystem::path file;
+        std::vector<DerivedMinute> minutes;
+        std::string contents;
+        // Where each minute's text ends in `contents`.
+        std::vector<std::size_t> ends;
+    };
+
+    // Makes `lastSaved_` the file's text for `minutes`, reusing what it holds of the same
+    // file.
+    void encode(const std::filesystem::path& file, const std::vector<DerivedMinute>& minutes);
+
     const std::filesystem::path derivedDirectory_;
     const Calendar calendar_;
     ErrorReporter& reporter_;
     std::mutex lock_;
+    std::optional<SavedDay> lastSaved_;
 };
 
 } // namespace larkvale

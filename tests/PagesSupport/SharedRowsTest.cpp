@@ -24,6 +24,13 @@ TEST(SharedRows, KeepsEveryRowInOrderAcrossBlockEdges) {
             pushed.push_back(row);
         }
         EXPECT_EQ(pushed.rows(), numbers(count + block + 2));
+
+        // A holder of the first rows catches up with only the newer ones, from anywhere.
+        for (const std::size_t held : {std::size_t{0}, count, count + block, count + block + 2}) {
+            std::vector<int> caughtUp = numbers(held);
+            pushed.snapshot().appendNewerTo(caughtUp);
+            EXPECT_EQ(caughtUp, numbers(count + block + 2)) << held;
+        }
     }
 }
 

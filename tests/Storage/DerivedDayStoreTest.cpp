@@ -1,5 +1,6 @@
 #include "Storage/DerivedDayStore.h"
 
+#include "Core/JSONCoding.h"
 #include "ReportLog.h"
 #include "Storage/DayFileName.h"
 #include "Support/DerivedMinuteStoreContract.h"
@@ -156,6 +157,43 @@ TEST_F(DerivedDayStoreTest, AFailedWriteKeepsThePreviousDay) {
     EXPECT_EQ(store.minutes(march5), saved);
     EXPECT_EQ(fs::directory_iterator(directory / "derived")->path(), march5File);
     EXPECT_TRUE(reports.names().empty());
+}
+
+TEST_F(DerivedDayStoreTest, SavingADayAgainWritesExactlyWhatEncodingItWholeGives) {
+    // Today is saved after every minute; only what changed is encoded again.
+    const auto at = [&](int minute, std::optional<std::string> app = "Xcode") {
+        return minuteAt(march5 + std::chrono::minutes(minute), std::move(app));
+    };
+    const Date march6 = march5 + std::chrono::days(1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* step;
+        std::vector<DerivedMinute> minutes;
+        Date day;
+    } saves[] = {
+        {"first", {at(0)}, march5},
+        {"grown", {at(0), at(1), at(2, std::nullopt)}, march5},
+        {"the first minute changed", {at(0, "Mail"), at(1), at(2, std::nullopt), at(3)}, march5},
+        {"a middle minute changed", {at(0, "Mail"), at(1, "Mail"), at(2), at(3)}, march5},
+        {"shorter", {at(0, "Mail"), at(1, "Mail")}, march5},
+        {"another day between", {minuteAt(march6)}, march6},
+        {"back again", {at(0, "Mail"), at(1, "Mail"), at(2)}, march5},
+        {"not encodable", {at(0, "Mail"), at(1, "Mail"), minuteAt(march5, "X", nan)}, march5},
+        {"after the failure", {at(0, "Mail"), at(1, "Mail"), at(2), at(3)}, march5},
+        {"empty", {}, march5},
+        {"from empty", {at(0), at(1)}, march5},
+    };
+    std::vector<DerivedMinute> stored;
+    for (const auto& save : saves) {
+        store.save(save.minutes, save.day);
+        // A list that cannot be encoded leaves the file as it was.
+        if (save.day == march5 && std::string(save.step) != "not encodable") {
+            stored = save.minutes;
+        }
+        EXPECT_EQ(TemporaryDirectory::contentsOf(march5File),
+                  JSONCoding::encodeArray<DerivedMinute>(stored))
+            << save.step;
+    }
 }
 
 TEST_F(DerivedDayStoreTest, RemovingDaysDeletesMatchingAndUnreadableDayFilesOnly) {

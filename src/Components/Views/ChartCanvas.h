@@ -67,6 +67,14 @@ public:
         }
     }
     const Chart& chart() const { return chart_.get(); }
+    /// Draws in `calendar` from now on: the user's time zone changed while the chart lived.
+    void setCalendar(Calendar calendar) {
+        if (calendar == calendar_) {
+            return;
+        }
+        calendar_ = std::move(calendar);
+        setScene(chart_->scene(calendar_, locale_));
+    }
 
 private:
     Calendar calendar_;

@@ -26,6 +26,7 @@ public:
                              DisplayLocale locale = DisplayLocale::current());
 
     void setChart(RhythmChart chart) { chart_->setChart(std::move(chart)); }
+    void setCalendar(Calendar calendar) { chart_->setCalendar(std::move(calendar)); }
     const RhythmChart& chart() const { return chart_->chart(); }
 
     ChartView<RhythmChart>& canvas() { return *chart_; }

@@ -151,16 +151,22 @@ std::vector<DerivedMinute> DayDerivation::derive(const DateInterval& day, DayRow
                                                  std::vector<FocusSession> sessions,
                                                  std::vector<MediaSession> mediaSessions,
                                                  Date now) const {
-    const AppSettings settings = settingsProvider_();
-    const DerivationInput input{day,
-                                std::move(sessions),
-                                std::move(rows.minutes),
-                                std::move(mediaSessions),
-                                std::move(rows.events),
-                                shippedPurposeTable().overlaid(purposeOverrides_.load()),
-                                settings.validIdleMinutes(),
-                                settings.disabledContextMetrics};
+    DerivationInput input{day,
+                          std::move(sessions),
+                          std::move(rows.minutes),
+                          std::move(mediaSessions),
+                          std::move(rows.events),
+                          {},
+                          {}};
+    applySettings(input);
     return DerivationPipeline::derive(input, now);
+}
+
+void DayDerivation::applySettings(DerivationInput& input) const {
+    const AppSettings settings = settingsProvider_();
+    input.purposeTable = shippedPurposeTable().overlaid(purposeOverrides_.load());
+    input.idleMinutes = settings.validIdleMinutes();
+    input.disabledMetrics = settings.disabledContextMetrics;
 }
 
 std::optional<std::vector<DerivedMinute>>

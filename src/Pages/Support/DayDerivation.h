@@ -20,6 +20,8 @@
 
 namespace larkvale {
 
+struct DerivationInput;
+
 /// Any calendar day's derived minutes: derived from the stored rows with the user's idle
 /// threshold and purpose overrides, and for past days taken from the day file while it is
 /// current, else derived and stored.
@@ -57,6 +59,9 @@ public:
     std::vector<DerivedMinute> derive(const DateInterval& day, DayRows rows,
                                       std::vector<FocusSession> sessions,
                                       std::vector<MediaSession> mediaSessions, Date now) const;
+    /// Gives `input` the current settings and the shipped purpose table overlaid with the
+    /// overrides (read afresh), as derive() does; its day and rows stay as they are.
+    void applySettings(DerivationInput& input) const;
 
     /// The stored minutes of the day while they are current: not empty, every one of the
     /// current algorithm version and inside the day. An empty day never counts, so it is

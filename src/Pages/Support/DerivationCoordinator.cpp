@@ -1,6 +1,8 @@
 #include "Pages/Support/DerivationCoordinator.h"
 
 #include "Algorithm/DayBoundaries.h"
+#include "Algorithm/DerivationInput.h"
+#include "Algorithm/IncrementalDerivation.h"
 #include "Algorithm/MeterCalculator.h"
 #include "Core/SessionLedger.h"
 
@@ -12,6 +14,12 @@
 
 namespace larkvale {
 
+struct DerivationCoordinator::TodayInput {
+    std::uint64_t generation = 0;
+    DerivationInput input{{}, {}, {}, {}, {}, {}, 0};
+    IncrementalDerivation derivation;
+};
+
 DerivationCoordinator::DerivationCoordinator(
     EventStore& eventStore, SessionMinuteStore& minuteStore, DerivedMinuteStore& derivedStore,
     SettingsController& settings, PurposeOverrideStore& purposeOverrides,
@@ -19,9 +27,9 @@ DerivationCoordinator::DerivationCoordinator(
     : history_(std::make_shared<DayDerivation>(eventStore, minuteStore, derivedStore,
                                                purposeOverrides, settings.settingsProvider(),
                                                std::move(calendar))),
-      mainQueue_(services.mainQueue), backgroundTasks_(services.backgroundTasks),
-      clock_(services.clock), userCalendar_(std::move(services.userCalendar)),
-      latestSeen_(clock_.now()) {
+      todayInput_(std::make_shared<TodayInput>()), mainQueue_(services.mainQueue),
+      backgroundTasks_(services.backgroundTasks), clock_(services.clock),
+      userCalendar_(std::move(services.userCalendar)), latestSeen_(clock_.now()) {
     today_ = DayBoundaries::day(latestSeen_, history_->calendar());
 
     // Always a later turn of the main queue, in publication order: the recorder publishes
@@ -90,6 +98,8 @@ bool DerivationCoordinator::takesIn(const Row& row, Date date, std::vector<Row> 
 
 void DerivationCoordinator::setTodayRows(std::vector<Event> events,
                                          std::vector<SessionMinute> minutes) {
+    // Derivations hold rows up to where they last read; replaced rows start them afresh.
+    ++todayGeneration_;
     todayEvents_.assign(std::move(events));
     todayMinuteRows_.assign(minutes);
     todayBuckets_.reset(std::move(minutes));
@@ -147,19 +157,31 @@ void DerivationCoordinator::runNextDerivation() {
     isDeriving_ = true;
     runInBackground(
         backgroundTasks_, mainQueue_,
-        [history = history_, work, day = today_, events = todayEvents_.snapshot(),
-         minuteRows = todayMinuteRows_.snapshot(), upTo = derivationInstant(), now = clock_.now()] {
-            DayRows rows{events.rows(), minuteRows.rows()};
+        [history = history_, held = todayInput_, work, day = today_, generation = todayGeneration_,
+         events = todayEvents_.snapshot(), minuteRows = todayMinuteRows_.snapshot(),
+         upTo = derivationInstant(), now = clock_.now()] {
+            DerivationInput& input = held->input;
+            // Today's rows only grow until they are replaced (a new day, a load).
+            if (held->generation != generation || input.day != day ||
+                input.events.size() > events.size() || input.minutes.size() > minuteRows.size()) {
+                *held = TodayInput{};
+                held->generation = generation;
+                input.day = day;
+            }
+            events.appendNewerTo(input.events);
+            minuteRows.appendNewerTo(input.minutes);
             TodayResult result;
-            result.sessions = SessionLedger::focusSessions(rows.events, rows.minutes, upTo);
-            result.mediaSessions = SessionLedger::mediaSessions(rows.events, upTo);
+            input.sessions = SessionLedger::focusSessions(input.events, input.minutes, upTo);
+            input.mediaSessions = SessionLedger::mediaSessions(input.events, upTo);
             if (work == TodayWork::minutes) {
-                auto minutes = history->derive(day, std::move(rows), result.sessions,
-                                               result.mediaSessions, upTo);
+                history->applySettings(input);
+                auto minutes = held->derivation.derive(input, upTo);
                 history->derivedStore().save(minutes, day.start);
                 result.meters = MeterCalculator::meters(minutes, now);
                 result.minutes = std::move(minutes);
             }
+            result.sessions = std::move(input.sessions);
+            result.mediaSessions = std::move(input.mediaSessions);
             return result;
         },
         lifetime_.guard(

@@ -175,6 +175,11 @@ private:
     Publisher<Meters> meters_{Meters::floor};
     DateInterval today_;
     const std::shared_ptr<DayDerivation> history_;
+    // Today's rows and last derivation as the background derivations hold them, carried
+    // from one to the next (they run one at a time): each copies only the rows added since
+    // and derives again only the minutes a change reaches.
+    struct TodayInput;
+    const std::shared_ptr<TodayInput> todayInput_;
     MainQueue& mainQueue_;
     BackgroundTasks& backgroundTasks_;
     const Clock& clock_;

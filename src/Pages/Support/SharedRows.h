@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -32,6 +33,16 @@ public:
             return count;
         }
 
+        /// The rows after the first `held.size()`, appended to `held`: a holder of the first
+        /// rows catches up by copying only what was added since.
+        void appendNewerTo(std::vector<Row>& held) const {
+            std::size_t skip = held.size();
+            for (const Block& block : blocks_) {
+                appendAfter(*block, skip, held);
+            }
+            appendAfter(open_, skip, held);
+        }
+
         /// Every row in the order added.
         std::vector<Row> rows() const {
             std::vector<Row> all;
@@ -44,6 +55,14 @@ public:
         }
 
     private:
+        static void appendAfter(const std::vector<Row>& rows, std::size_t& skip,
+                                std::vector<Row>& held) {
+            const std::size_t skipped = std::min(skip, rows.size());
+            skip -= skipped;
+            held.insert(held.end(), rows.begin() + static_cast<std::ptrdiff_t>(skipped),
+                        rows.end());
+        }
+
         std::vector<Block> blocks_;
         std::vector<Row> open_;
     };

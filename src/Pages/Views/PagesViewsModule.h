@@ -25,6 +25,12 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    AccountUpsellBanner",
     "DialogLayout (title, content, trailing actions, 480 wide), ReportProblemPage",
     "AnnouncedBinding<T>: a model binding its control follows on the model's announcements",
+    "PageSection(title, content), ChartSection(title, picker, navigator, chart): titled blocks",
+    "StatsPageLayout(picker, navigator, sections), TrendsPageLayout(charts, bestsAndStreaks,",
+    "    recommendations): the scrolling frames of the stats and trends pages",
+    "PageAppearance(page, appeared, disappeared), reportTo(page, model): a page coming on",
+    "    screen and leaving it, told to its model",
+    "StatsPage(model, environment), TrendsPage(model, environment), TrendChartSection",
 });
 
 } // namespace larkvale::PagesViewsModule

@@ -6,7 +6,8 @@ std::vector<Specimen> pageSpecimens() {
     std::vector<Specimen> all;
     for (auto group : std::vector<std::vector<Specimen>>{
              appShellSpecimens(), activitySpecimens(), pastDayPreviewSpecimens(),
-             settingsPageSpecimens(), accountPageSpecimens(), reportProblemSpecimens()}) {
+             settingsPageSpecimens(), accountPageSpecimens(), reportProblemSpecimens(),
+             statsPageSpecimens(), trendsPageSpecimens()}) {
         for (auto& specimen : group) {
             all.push_back(std::move(specimen));
         }

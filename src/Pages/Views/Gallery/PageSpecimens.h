@@ -29,4 +29,10 @@ std::vector<Specimen> accountPageSpecimens();
 /// The Report a Problem window: the form and the confirmation.
 std::vector<Specimen> reportProblemSpecimens();
 
+/// The stats page over a sample month: the month, today, loading.
+std::vector<Specimen> statsPageSpecimens();
+
+/// The trends page over a sample month: its charts in several ranges, loading.
+std::vector<Specimen> trendsPageSpecimens();
+
 } // namespace larkvale

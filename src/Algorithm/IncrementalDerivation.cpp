@@ -1,0 +1,145 @@
+#include "Algorithm/IncrementalDerivation.h"
+
+#include "Algorithm/DerivationPipeline.h"
+#include "Algorithm/Weights.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
+namespace larkvale {
+
+namespace {
+
+// Where two lists first differ.
+template <class T> std::size_t firstDifference(const std::vector<T>& a, const std::vector<T>& b) {
+    return static_cast<std::size_t>(std::ranges::mismatch(a, b).in1 - a.begin());
+}
+
+// The entries of both lists from `from` on.
+template <class T, class Visit>
+void eachFrom(std::size_t from, const std::vector<T>& a, const std::vector<T>& b, Visit visit) {
+    for (const auto* list : {&a, &b}) {
+        for (std::size_t i = from; i < list->size(); ++i) {
+            visit((*list)[i]);
+        }
+    }
+}
+
+// Makes `kept` a copy of `source`, copying only from where they first differ.
+template <class T> void keepCopy(std::vector<T>& kept, const std::vector<T>& source) {
+    const std::size_t same = firstDifference(source, kept);
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(same), kept.end());
+    kept.insert(kept.end(), source.begin() + static_cast<std::ptrdiff_t>(same), source.end());
+}
+
+} // namespace
+
+std::size_t IncrementalDerivation::minuteOf(Date date) const {
+    if (date <= day_->start) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::chrono::floor<std::chrono::minutes>(date - day_->start).count());
+}
+
+std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& input, Date now,
+                                                      const std::vector<bool>& absent) const {
+    if (day_ != input.day || purposeTable_ != input.purposeTable ||
+        idleMinutes_ != input.idleMinutes) {
+        return 0;
+    }
+    std::size_t from = std::min(absent.size(), inputs_.size());
+    const auto reach = [&](Date date) { from = std::min(from, minuteOf(date)); };
+    from = std::min(from, firstDifference(absent, absent_));
+
+    // A changed row changes its minute.
+    eachFrom(firstDifference(input.minutes, rows_), input.minutes, rows_,
+             [&](const SessionMinute& row) { reach(row.minuteStart); });
+
+    // A changed session changes the minute it starts in (a focus switch) and every minute
+    // with a row of it.
+    std::vector<Uuid> changedSessions;
+    eachFrom(firstDifference(input.sessions, sessions_), input.sessions, sessions_,
+             [&](const FocusSession& session) {
+                 reach(session.start);
+                 changedSessions.push_back(session.id);
+             });
+    if (!changedSessions.empty()) {
+        for (const auto& row : input.minutes) {
+            if (std::ranges::find(changedSessions, row.sessionIdentifier) !=
+                changedSessions.end()) {
+                reach(row.minuteStart);
+            }
+        }
+    }
+
+    // Only the microphone reaches minute inputs: a changed one from its start; one still open
+    // covers the minutes before the earlier "now" alike.
+    eachFrom(firstDifference(input.mediaSessions, mediaSessions_), input.mediaSessions,
+             mediaSessions_, [&](const MediaSession& media) {
+                 if (media.stream == MediaStream::audioInput) {
+                     reach(media.start);
+                 }
+             });
+    if (now != now_) {
+        for (const auto& media : input.mediaSessions) {
+            if (media.stream == MediaStream::audioInput && !media.end) {
+                reach(std::min(now, now_));
+            }
+        }
+    }
+    return from;
+}
+
+std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& input, Date now) {
+    auto absent = DerivationPipeline::absentMinutes(input, now);
+    const bool kept = day_.has_value();
+    const std::size_t from = kept ? firstChangedMinute(input, now, absent) : 0;
+    // Kept state is only trusted again once this call has brought all of it up to date: after
+    // a failure half-way, the next call derives the whole day.
+    day_.reset();
+
+    // The inputs before `from` stand; those after are prepared again and compared with the
+    // last ones, so classification resumes at the first that differs.
+    quietRuns_.resize(from);
+    const auto tail = DerivationPipeline::minuteInputs(
+        input, now, absent, from, from > 0 ? quietRuns_.back() : 0, quietRuns_);
+    std::size_t changedAt = from;
+    while (changedAt < inputs_.size() && changedAt - from < tail.size() &&
+           inputs_[changedAt] == tail[changedAt - from]) {
+        ++changedAt;
+    }
+    if (!kept || disabledMetrics_ != input.disabledMetrics) {
+        changedAt = 0;
+    }
+    inputs_.erase(inputs_.begin() + static_cast<std::ptrdiff_t>(from), inputs_.end());
+    inputs_.insert(inputs_.end(), std::make_move_iterator(tail.begin()),
+                   std::make_move_iterator(tail.end()));
+    changedAt = std::min(changedAt, inputs_.size());
+
+    // A minute's meters read the minutes up to the deep-in-thought window after it.
+    const auto window = static_cast<std::size_t>(Weights::deepInThoughtWindowMinutes);
+    const std::size_t metersFrom = changedAt > window ? changedAt - window : 0;
+    // Both hold at least `changedAt` entries: they held every minute before it.
+    minutes_.erase(minutes_.begin() + static_cast<std::ptrdiff_t>(changedAt), minutes_.end());
+    outlierScores_.resize(changedAt);
+    DerivationPipeline::deriveOnwards(inputs_, input.disabledMetrics, minutes_, outlierScores_);
+    DerivationPipeline::applyMeters(minutes_, inputs_, metersFrom);
+
+    day_ = input.day;
+    purposeTable_ = input.purposeTable;
+    idleMinutes_ = input.idleMinutes;
+    disabledMetrics_ = input.disabledMetrics;
+    keepCopy(rows_, input.minutes);
+    keepCopy(sessions_, input.sessions);
+    keepCopy(mediaSessions_, input.mediaSessions);
+    absent_ = std::move(absent);
+    now_ = now;
+    lastChangedAt_ = changedAt;
+    return minutes_;
+}
+
+} // namespace larkvale

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Algorithm/DerivationInput.h"
+#include "Algorithm/MinuteInput.h"
+#include "Core/ContextMetric.h"
+#include "Core/DerivedMinute.h"
+#include "Platform/Date.h"
+#include "Platform/DateInterval.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace larkvale {
+
+/// Derives one day again and again as its rows grow (today, after every minute) and gives
+/// exactly what DerivationPipeline::derive gives for the same input and `now`. It keeps the
+/// last input and derivation: minutes before the first one that a changed row, session,
+/// microphone or absence can reach keep their prepared input; classifying and scoring resume
+/// at the first minute whose input differs, and only the meters that can read a changed
+/// minute are set again. A change of day, purpose table or settings derives the whole day.
+/// Not for use by two threads at once.
+class IncrementalDerivation {
+public:
+    std::vector<DerivedMinute> derive(const DerivationInput& input, Date now);
+
+    /// The first minute the last call classified again: the number of minutes when none.
+    std::size_t lastChangedAt() const { return lastChangedAt_; }
+
+private:
+    // The minute of the kept day holding `date`; 0 before the day.
+    std::size_t minuteOf(Date date) const;
+    // The first minute whose input may differ from the last derivation's.
+    std::size_t firstChangedMinute(const DerivationInput& input, Date now,
+                                   const std::vector<bool>& absent) const;
+
+    std::optional<DateInterval> day_;
+    PurposeTable purposeTable_;
+    std::int64_t idleMinutes_ = 0;
+    std::set<ContextMetric> disabledMetrics_;
+    std::vector<SessionMinute> rows_;
+    std::vector<FocusSession> sessions_;
+    std::vector<MediaSession> mediaSessions_;
+    std::vector<bool> absent_;
+    Date now_{};
+    std::vector<MinuteInput> inputs_;
+    // The idle run after each minute.
+    std::vector<std::int64_t> quietRuns_;
+    std::vector<DerivedMinute> minutes_;
+    std::vector<std::optional<double>> outlierScores_;
+    std::size_t lastChangedAt_ = 0;
+};
+
+} // namespace larkvale

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QScrollArea>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace larkvale {
+
+/// The frame of a scrolling page: one column of blocks 28 points apart, 24 points from the
+/// sides and 20 from the top and bottom, as wide as the page and kept to its leading edge.
+/// The whole column scrolls vertically; nothing in it is pinned.
+class PageScrollFrame : public QScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int spacing = 28;
+    static constexpr int sideMargin = 24;
+    static constexpr int verticalMargin = 20;
+
+    /// The widget that holds the column.
+    QWidget& column() const { return *column_; }
+
+protected:
+    explicit PageScrollFrame(QWidget* parent);
+
+    /// Appends `block` to the column, taking it as a child.
+    void append(QWidget* block);
+    /// Each of `blocks` as a block of its own: spacing stands between them too.
+    void append(const std::vector<QWidget*>& blocks);
+
+private:
+    QWidget* column_;
+    QVBoxLayout* stack_;
+};
+
+} // namespace larkvale

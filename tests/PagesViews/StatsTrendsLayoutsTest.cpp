@@ -1,0 +1,158 @@
+#include "Components/Testing/FakeViewEnvironment.h"
+#include "Components/Views/TextLabel.h"
+#include "PageViewTesting.h"
+#include "Pages/Views/ChartSection.h"
+#include "Pages/Views/PageSection.h"
+#include "Pages/Views/StatsPageLayout.h"
+#include "Pages/Views/TrendsPageLayout.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace larkvale {
+namespace {
+
+/// A block of a fixed size, as a picker or a navigator is.
+QWidget* fixed(int width, int height) {
+    auto* widget = new QWidget;
+    widget->setFixedSize(width, height);
+    return widget;
+}
+
+/// A block as wide as it is given, as a chart or a tile grid is.
+QWidget* wide(int height) {
+    auto* widget = new QWidget;
+    widget->setFixedHeight(height);
+    return widget;
+}
+
+class StatsTrendsLayouts : public ::testing::Test {
+protected:
+    FakeViewEnvironment environment;
+};
+
+TEST_F(StatsTrendsLayouts, StatsFrameKeepsControlsAndSectionsToTheLeadingEdge) {
+    QWidget* picker = fixed(120, 24);
+    QWidget* navigator = fixed(170, 20);
+    QWidget* narrow = fixed(200, 40);
+    QWidget* chart = wide(100);
+    StatsPageLayout layout(picker, navigator, {narrow, chart});
+    // Far wider than the content: nothing centres.
+    layout.resize(1400, 600);
+    layout.show();
+    settle();
+    const QWidget& column = layout.column();
+
+    EXPECT_EQ(frameIn(*picker, column).topLeft(), QPoint(24, 20));
+    const QRect nav = frameIn(*navigator, column);
+    EXPECT_EQ(nav.left(), 24 + 120 + 12);
+    EXPECT_EQ(nav.center().y(), frameIn(*picker, column).center().y());
+
+    const QRect first = frameIn(*narrow, column);
+    EXPECT_EQ(first.topLeft(), QPoint(24, 20 + 24 + 28));
+    const QRect second = frameIn(*chart, column);
+    EXPECT_EQ(second.left(), 24);
+    EXPECT_EQ(second.width(), layout.viewport()->width() - 48);
+    EXPECT_EQ(second.top(), first.bottom() + 1 + 28);
+}
+
+TEST_F(StatsTrendsLayouts, TallSectionsScrollTogetherWithTheControls) {
+    QWidget* picker = fixed(120, 24);
+    QWidget* last = wide(400);
+    StatsPageLayout layout(picker, fixed(170, 20), {wide(400), wide(400), last});
+    layout.resize(700, 300);
+    layout.show();
+    settle();
+
+    QScrollBar& bar = *layout.verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    // Content ends 20 below the last section.
+    EXPECT_EQ(layout.column().height(), frameIn(*last, layout.column()).bottom() + 1 + 20);
+
+    bar.setValue(bar.maximum());
+    settle();
+    EXPECT_LT(picker->mapTo(layout.viewport(), QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(last->mapTo(layout.viewport(), QPoint(0, last->height())).y(),
+              layout.viewport()->height() - 20);
+}
+
+TEST_F(StatsTrendsLayouts, ABlockThatGrowsLaterIsNotSqueezed) {
+    // Text wrapping to its width, as tiles and share bars arriving later do.
+    auto* grows = new QLabel(QStringLiteral("Short"));
+    grows->setWordWrap(true);
+    QWidget* last = wide(100);
+    StatsPageLayout layout(fixed(120, 24), fixed(170, 20), {grows, last});
+    layout.resize(500, 300);
+    layout.show();
+    settle();
+    EXPECT_EQ(layout.verticalScrollBar()->maximum(), 0);
+
+    grows->setText(QStringLiteral("A long line of words. ").repeated(100));
+    settle();
+    EXPECT_EQ(grows->height(), grows->heightForWidth(grows->width()));
+    EXPECT_EQ(layout.column().height(), frameIn(*last, layout.column()).bottom() + 1 + 20);
+    EXPECT_EQ(layout.verticalScrollBar()->maximum(),
+              layout.column().height() - layout.viewport()->height());
+}
+
+TEST_F(StatsTrendsLayouts, ChartSectionPutsThePickerAfterTheTitleAndTheNavigatorAtTheEnd) {
+    QWidget* picker = fixed(150, 24);
+    QWidget* navigator = fixed(170, 20);
+    QWidget* chart = wide(180);
+    ChartSection section(environment, QStringLiteral("Purpose"), picker, navigator, chart);
+    section.resize(800, section.sizeHint().height());
+    section.show();
+    settle();
+
+    const QRect title = frameIn(section.title(), section);
+    EXPECT_EQ(section.title().text(), QStringLiteral("Purpose"));
+    EXPECT_EQ(title.left(), 0);
+    EXPECT_EQ(frameIn(*picker, section).left(), title.right() + 1 + 12);
+    EXPECT_EQ(frameIn(*navigator, section).right(), 799);
+    for (const QWidget* control : {static_cast<QWidget*>(&section.title()), navigator}) {
+        EXPECT_EQ(frameIn(*control, section).center().y(), frameIn(*picker, section).center().y());
+    }
+    EXPECT_EQ(frameIn(*chart, section), QRect(0, 24 + 10, 800, 180));
+}
+
+TEST_F(StatsTrendsLayouts, PageSectionTitlesItsContent) {
+    QWidget* content = wide(50);
+    PageSection section(environment, QStringLiteral("Habits"), content);
+    section.resize(500, section.sizeHint().height());
+    section.show();
+    settle();
+
+    EXPECT_EQ(section.title().text(), QStringLiteral("Habits"));
+    EXPECT_EQ(frameIn(section.title(), section).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(frameIn(*content, section), QRect(0, section.title().height() + 10, 500, 50));
+}
+
+TEST_F(StatsTrendsLayouts, TrendsFrameStacksChartsThenBestsThenRecommendations) {
+    std::vector<QWidget*> charts = {wide(200), wide(200), wide(200)};
+    QWidget* streaks = wide(90);
+    QWidget* bests = wide(90);
+    QWidget* recommendations = wide(60);
+    TrendsPageLayout layout(environment, charts, {streaks, bests}, recommendations);
+    layout.resize(1000, 700);
+    layout.show();
+    settle();
+    const QWidget& column = layout.column();
+
+    EXPECT_EQ(frameIn(*charts[0], column).topLeft(), QPoint(24, 20));
+    for (std::size_t i = 1; i < charts.size(); ++i) {
+        EXPECT_EQ(frameIn(*charts[i], column).top(), frameIn(*charts[i - 1], column).bottom() + 29);
+    }
+    const QRect bestsSection = frameIn(layout.bestsAndStreaks(), column);
+    EXPECT_EQ(bestsSection.top(), frameIn(*charts[2], column).bottom() + 29);
+    EXPECT_EQ(layout.bestsAndStreaks().title().text(), QStringLiteral("Bests and streaks"));
+    EXPECT_EQ(frameIn(*bests, column).top(), frameIn(*streaks, column).bottom() + 1 + 18);
+    EXPECT_EQ(frameIn(*bests, column).width(), layout.viewport()->width() - 48);
+
+    EXPECT_EQ(layout.recommendations().title().text(), QStringLiteral("Recommendations"));
+    EXPECT_EQ(&layout.recommendations().content(), recommendations);
+    EXPECT_EQ(frameIn(layout.recommendations(), column).top(), bestsSection.bottom() + 29);
+}
+
+} // namespace
+} // namespace larkvale
