@@ -18,6 +18,15 @@
 namespace larkvale {
 namespace {
 
+TEST(LayoutModule, DescribesTheShellAndEveryLayoutOneLineAnItem) {
+    EXPECT_EQ(LayoutModule::name, "Layout");
+    EXPECT_EQ(LayoutModule::publicSurface.size(), 39u);
+    EXPECT_TRUE(LayoutModule::publicSurface.front().starts_with("windowTitle"));
+    for (const auto line : LayoutModule::publicSurface) {
+        EXPECT_TRUE(!line.empty() && (line.front() != ' ' || line.starts_with("    "))) << line;
+    }
+}
+
 TEST(NavigationItem, NamesTitlesAndSymbolsFollowTheDeclaredOrder) {
     struct Case {
         NavigationItem item;
