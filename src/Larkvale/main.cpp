@@ -1,15 +1,18 @@
+#include "AppUpdateControl/UpdateChecker.h"
 #include "Components/Views/DesktopViewEnvironment.h"
 #include "Core/AppConfig.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/AppDelegate.h"
 #include "Larkvale/InstallLocation.h"
 #include "Larkvale/MessageBoxInstallAlerts.h"
+#include "Larkvale/MessageBoxUpdatePrompts.h"
 #include "Larkvale/SchemeHandler.h"
 #include "Larkvale/SingleInstance.h"
 #include "Larkvale/SystemServices.h"
 #include "Larkvale/TerminationSignals.h"
 #include "Larkvale/TrayMenu.h"
 #include "Larkvale/WindowScenes.h"
+#include "Platform/CurlHttpTransport.h"
 #include "Platform/Environment.h"
 
 #include <QApplication>
@@ -22,9 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The information dictionary's key naming where updates are announced.
-constexpr std::string_view updateFeedKey = "LarkvaleUpdateFeedURL";
 
 // Where an exit that skips the event loop's end still finds the termination work: Qt ends
 // the process with exit() when the display goes away, as at a logout.
@@ -98,18 +98,31 @@ int main(int argc, char* argv[]) {
     auto& system = larkvale::AppContainer::system();
     larkvale::DesktopViewEnvironment viewEnvironment(system.mainQueue, system.clock, environment);
 
+    // A build that names an update feed looks there for newer versions and only ever leads
+    // the user to their download page.
+    larkvale::MessageBoxUpdatePrompts updatePrompts;
+    const auto updater = larkvale::AppUpdater::make(larkvale::AppConfig::mainBundleInfo(),
+                                                    {system.mainQueue, system.backgroundTasks,
+                                                     larkvale::CurlHttpTransport::shared(),
+                                                     system.browser, updatePrompts},
+                                                    larkvale::appVersion());
+    std::function<void()> checkForUpdates;
+    if (updater.controller) {
+        checkForUpdates = [controller = updater.controller] { controller->checkForUpdates(); };
+    }
+
     larkvale::AppDelegate* delegatePointer = nullptr;
     const bool isDevelopment = config.isDevelopment();
     larkvale::WindowScenes scenes(
         container, viewEnvironment,
         {[&delegatePointer] { delegatePointer->pastDayPreviewDidClose(); },
-         {{}, &QApplication::quit}});
+         {{}, &QApplication::quit, checkForUpdates}});
     // Only a build that names an update feed can keep itself up to date, so only such a
     // build offers to move itself where that works.
     larkvale::MessageBoxInstallAlerts installAlerts;
     std::optional<larkvale::InstallLocation> installLocation;
     larkvale::AppDelegate::SelfInstallation install;
-    if (larkvale::AppConfig::mainBundleInfo().contains(updateFeedKey)) {
+    if (updater.controller) {
         install = [&installAlerts, &installLocation] {
             installLocation.emplace(larkvale::InstallLocation::forRunningProgram(installAlerts));
             if (installLocation->moveToApplicationsIfNeeded()) {
@@ -135,7 +148,7 @@ int main(int argc, char* argv[]) {
              }
          },
          [&scenes] { scenes.open(larkvale::WindowScenes::reportProblemIdentifier); },
-         &QApplication::quit});
+         &QApplication::quit, checkForUpdates});
     // Shutdown or logout: logind holds the shutdown off only until this returns, so the last
     // minute is written here rather than when the event loop ends.
     const auto sessionEnding =
@@ -164,6 +177,9 @@ int main(int argc, char* argv[]) {
 
     delegate.applicationDidFinishLaunching();
     delegate.open(urls);
+    if (updater.controller) {
+        updater.controller->checkInBackground();
+    }
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
     runningDelegate = nullptr;
