@@ -337,6 +337,11 @@ protected:
         }
         // Through the pixmap, as the kit's layer effects do: drawSource() into a painter
         // other than the window's adds the widget's offset twice.
+        // A widget with no area yet (laid out later, or collapsed) has nothing to draw, and
+        // asking Qt for its pixmap only warns about an inactive painter.
+        if (sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect().isEmpty()) {
+            return;
+        }
         QPoint offset;
         const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
         if (source.isNull()) {
