@@ -5,6 +5,7 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
 
 namespace larkvale {
 
@@ -101,16 +102,34 @@ UpdateCheckResult evaluateUpdateFeed(int status, std::string_view body,
 
 UpdateCheckResult fetchUpdateFeed(HttpTransport& transport, const std::string& feedAddress,
                                   std::string_view currentVersion) {
+    using Kind = UpdateCheckResult::Kind;
     HttpRequest request;
     request.method = "GET";
     request.url = feedAddress;
     request.headers.emplace_back("Accept", "application/json");
     request.timeout = Seconds(30);
+    // Redirects are followed by hand so that the feed never leaves https on the way.
+    request.followRedirects = false;
     try {
-        const auto response = transport.send(request);
-        return evaluateUpdateFeed(response.status, response.body, currentVersion);
+        for (int hops = 0; hops <= maximumFeedRedirects; ++hops) {
+            const auto response = transport.send(request);
+            const auto location = response.header("Location");
+            if (response.status < 300 || response.status > 399 || !location) {
+                return evaluateUpdateFeed(response.status, response.body, currentVersion);
+            }
+            const auto base = boost::urls::parse_absolute_uri(request.url);
+            const auto reference = boost::urls::parse_uri_reference(*location);
+            boost::urls::url next;
+            if (!base || !reference || !boost::urls::resolve(*base, *reference, next).has_value() ||
+                !isSafeFeedAddress(next.buffer())) {
+                return {Kind::failed, std::nullopt,
+                        "The update server sent Larkvale to an address that is not secure."};
+            }
+            request.url = std::string(next.buffer());
+        }
+        return {Kind::failed, std::nullopt, "The update server redirected too many times."};
     } catch (const HttpTransportError&) {
-        return {UpdateCheckResult::Kind::failed, std::nullopt,
+        return {Kind::failed, std::nullopt,
                 "The update server could not be reached. Check your connection and try again."};
     }
 }

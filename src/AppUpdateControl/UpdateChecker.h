@@ -62,7 +62,11 @@ std::optional<UpdateOffer> parseUpdateFeed(std::string_view body);
 UpdateCheckResult evaluateUpdateFeed(int status, std::string_view body,
                                      std::string_view currentVersion);
 
-/// Fetches the feed and evaluates it; blocking, so called off the main thread.
+/// Redirects a feed request follows at most.
+inline constexpr int maximumFeedRedirects = 5;
+
+/// Fetches the feed and evaluates it; blocking, so called off the main thread. A redirect to
+/// an address that is not https (or http to this machine) fails the check.
 UpdateCheckResult fetchUpdateFeed(HttpTransport& transport, const std::string& feedAddress,
                                   std::string_view currentVersion);
 

@@ -172,5 +172,30 @@ TEST(UpdateChecker, OnlyTheUsersCheckSaysUpToDateOrFailed) {
     EXPECT_TRUE(rig.browser.openedURLs.empty());
 }
 
+TEST(UpdateChecker, FollowsARedirectOnlyWhileItStaysSecure) {
+    TestBackend backend;
+    auto moved = [](std::string location) {
+        TestBackend::Reply reply;
+        reply.status = 302;
+        reply.headers = {{"Location", std::move(location)}};
+        return reply;
+    };
+    TestBackend::Reply feed;
+    feed.body = R"({"version": "2.0", "page": "https://example.com/dl"})";
+    backend.reply("/feed.json", moved("/moved/feed.json"));
+    backend.reply("/moved/feed.json", feed);
+    backend.reply("/away.json", moved("http://example.com/feed.json"));
+    backend.reply("/loop.json", moved("/loop.json"));
+    CurlHttpTransport transport;
+
+    const auto followed = fetchUpdateFeed(transport, backend.baseURL() + "feed.json", "1.0");
+    EXPECT_EQ(followed.kind, Kind::newer);
+    const auto away = fetchUpdateFeed(transport, backend.baseURL() + "away.json", "1.0");
+    EXPECT_EQ(away.kind, Kind::failed);
+    const auto loop = fetchUpdateFeed(transport, backend.baseURL() + "loop.json", "1.0");
+    EXPECT_EQ(loop.kind, Kind::failed);
+    EXPECT_EQ(backend.requests().size(), 2u + 1u + (maximumFeedRedirects + 1u));
+}
+
 } // namespace
 } // namespace larkvale
