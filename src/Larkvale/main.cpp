@@ -1,18 +1,15 @@
-#include "AppUpdateControl/UpdateChecker.h"
 #include "Components/Views/DesktopViewEnvironment.h"
 #include "Core/AppConfig.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/AppDelegate.h"
 #include "Larkvale/InstallLocation.h"
 #include "Larkvale/MessageBoxInstallAlerts.h"
-#include "Larkvale/MessageBoxUpdatePrompts.h"
 #include "Larkvale/SchemeHandler.h"
 #include "Larkvale/SingleInstance.h"
 #include "Larkvale/SystemServices.h"
 #include "Larkvale/TerminationSignals.h"
 #include "Larkvale/TrayMenu.h"
 #include "Larkvale/WindowScenes.h"
-#include "Platform/CurlHttpTransport.h"
 #include "Platform/Environment.h"
 
 #include <QApplication>
@@ -100,12 +97,7 @@ int main(int argc, char* argv[]) {
 
     // A build that names an update feed looks there for newer versions and only ever leads
     // the user to their download page.
-    larkvale::MessageBoxUpdatePrompts updatePrompts;
-    const auto updater = larkvale::AppUpdater::make(larkvale::AppConfig::mainBundleInfo(),
-                                                    {system.mainQueue, system.backgroundTasks,
-                                                     larkvale::CurlHttpTransport::shared(),
-                                                     system.browser, updatePrompts},
-                                                    larkvale::appVersion());
+    const auto& updater = container.updater;
     std::function<void()> checkForUpdates;
     if (updater.controller) {
         checkForUpdates = [controller = updater.controller] { controller->checkForUpdates(); };
