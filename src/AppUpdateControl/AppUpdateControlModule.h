@@ -19,6 +19,13 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "position by position, a prefix before the longer list, an unreadable text as 0.",
     "UpdateControl::defaultMessage is the text shown while an outdated application is kept "
     "from syncing.",
+    "AppUpdater::make(info, services, currentVersion) holds an UpdateChecker only when the "
+    "information dictionary's \"LarkvaleUpdateFeedURL\" is an https address (or http to "
+    "this machine).",
+    "UpdateChecker.checkForUpdates() fetches the feed in the background and reports a newer "
+    "version, the program being up to date or the failure; checkInBackground() reports only "
+    "a newer version. A newer version's https download page opens in the browser when the "
+    "user accepts; nothing is downloaded or run.",
 });
 
 } // namespace larkvale::AppUpdateControlModule

@@ -47,6 +47,12 @@ AppContainer::AppContainer(Services services)
                   services_.mainQueue, services_.errorReporter, services_.environment,
                   services_.configuredBackendURL, services_.callbackScheme, services_.http}),
       updateControl(services_.appVersion),
+      updater(services_.updatePrompts == nullptr
+                  ? AppUpdater{}
+                  : AppUpdater::make(services_.bundleInfo,
+                                     {services_.mainQueue, services_.backgroundTasks,
+                                      services_.http, services_.browser, *services_.updatePrompts},
+                                     services_.appVersion)),
       sync(eventStore, minuteStore, connection, updateControl,
            {services_.mainQueue, services_.backgroundTasks, services_.clock, services_.network,
             services_.errorReporter, services_.appVersion, services_.environment,

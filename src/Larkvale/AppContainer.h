@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppUpdateControl/UpdateChecker.h"
 #include "AppUpdateControl/UpdateControl.h"
 #include "Collection/AccessibilityStatus.h"
 #include "Collection/ActivityLogger.h"
@@ -93,6 +94,10 @@ public:
         std::string callbackScheme;
         std::string appVersion;
         PageDesktop pages;
+        /// The information dictionary (the update feed) and how update checks speak; without
+        /// prompts there is no update controller.
+        boost::json::object bundleInfo = {};
+        UpdatePrompts* updatePrompts = nullptr;
     };
 
     /// Each log reads its file in pieces of this size.
@@ -166,6 +171,8 @@ public:
     ActivityLogger logger;
     LarkvaleConnection connection;
     UpdateControl updateControl;
+    /// Holds the update controller only when the information dictionary names a feed.
+    const AppUpdater updater;
     SyncManager sync;
     ToastCenter toasts;
     AppNavigation navigation;

@@ -26,6 +26,11 @@ MainWindow::MainWindow(QWidget* content, Actions actions, QWidget* parent)
     auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("Report a Problem…")), &QAction::triggered, this,
             [this] { actions_.reportProblem(); });
+    if (actions_.checkForUpdates) {
+        help->addSeparator();
+        connect(help->addAction(QStringLiteral("Check for Updates…")), &QAction::triggered, this,
+                [this] { actions_.checkForUpdates(); });
+    }
 }
 
 } // namespace larkvale

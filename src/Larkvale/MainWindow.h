@@ -6,7 +6,8 @@
 namespace larkvale {
 
 /// The application's main window ("main"): the root view, the Help menu's "Report a
-/// Problem…" and the program-wide Quit shortcut.
+/// Problem…" (and "Check for Updates…" in a build with an update feed) and the program-wide
+/// Quit shortcut.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -17,6 +18,8 @@ public:
     struct Actions {
         std::function<void()> reportProblem;
         std::function<void()> quit;
+        /// The Help menu's "Check for Updates…" exists only when this is set.
+        std::function<void()> checkForUpdates = {};
     };
 
     /// Takes ownership of `content`.

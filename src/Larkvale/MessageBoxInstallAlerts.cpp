@@ -1,5 +1,6 @@
 #include "Larkvale/MessageBoxInstallAlerts.h"
 
+#include "Larkvale/FrontMessageBox.h"
 #include "Larkvale/InstallLocation.h"
 
 #include <QApplication>
@@ -24,13 +25,6 @@ void prepare(QMessageBox& box, std::string_view message, const std::string& info
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
-int run(QMessageBox& box) {
-    box.show();
-    box.raise();
-    box.activateWindow();
-    return box.exec();
-}
-
 } // namespace
 
 void MessageBoxInstallAlerts::prepareQuestion(QMessageBox& box) {
@@ -48,7 +42,7 @@ void MessageBoxInstallAlerts::prepareFailure(QMessageBox& box, const std::string
 bool MessageBoxInstallAlerts::confirmMove() {
     QMessageBox box;
     prepareQuestion(box);
-    run(box);
+    execInFront(box);
     return box.clickedButton() != nullptr &&
            box.buttonRole(box.clickedButton()) == QMessageBox::AcceptRole;
 }
@@ -56,7 +50,7 @@ bool MessageBoxInstallAlerts::confirmMove() {
 void MessageBoxInstallAlerts::moveFailed(const std::string& informativeText) {
     QMessageBox box;
     prepareFailure(box, informativeText);
-    run(box);
+    execInFront(box);
 }
 
 } // namespace larkvale

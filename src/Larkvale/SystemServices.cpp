@@ -112,7 +112,9 @@ AppContainer::Services SystemServices::containerServices() {
             appVersion(),
             {continuousTimers, *accessibilityStatus, saveDialog, folderRevealer,
              accessibilitySettings, lifecycle, pastDayReading, applicationIcons,
-             ErrorReporter::operatingSystemVersion()}};
+             ErrorReporter::operatingSystemVersion()},
+            AppConfig::mainBundleInfo(),
+            &updatePrompts};
 }
 
 } // namespace larkvale

@@ -7,6 +7,7 @@
 #include "Larkvale/AbsentDesktop.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/FileDialogSaveDialog.h"
+#include "Larkvale/MessageBoxUpdatePrompts.h"
 #include "Larkvale/QtApplicationLifecycle.h"
 #include "Larkvale/SessionWorkspace.h"
 #include "Pages/ApplicationIcons.h"
@@ -54,6 +55,7 @@ public:
     QtNetworkAvailability network;
     SecretServiceCredentialStore credentialStore;
     XdgBrowserOpener browser;
+    MessageBoxUpdatePrompts updatePrompts;
     LogindSession logind;
     SessionPresenceCenter presence;
     // What no adapter covers yet reports nothing.

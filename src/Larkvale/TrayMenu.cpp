@@ -45,6 +45,10 @@ TrayMenu::TrayMenu(const Published<bool>& isLogging, bool showsPastDayPreview, A
     menu_->addSeparator();
     connect(menu_->addAction(QStringLiteral("Report a Problem…")), &QAction::triggered, this,
             call(actions_.reportProblem));
+    if (actions_.checkForUpdates) {
+        connect(menu_->addAction(QStringLiteral("Check for Updates…")), &QAction::triggered, this,
+                call(actions_.checkForUpdates));
+    }
     menu_->addSeparator();
     connect(menu_->addAction(QStringLiteral("Quit")), &QAction::triggered, this,
             call(actions_.quit));

@@ -15,8 +15,9 @@ namespace larkvale {
 
 /// The program's item in the desktop's tray and its menu, present whether or not a window
 /// is open: open the main window, the 24-hour preview (development builds), pause or resume
-/// logging, report a problem, quit. On a desktop without a tray the menu exists but shows
-/// nowhere; the windows stay reachable by launching the program again.
+/// logging, report a problem, check for updates (a build with an update feed), quit. On a desktop
+/// without a tray the menu exists but shows nowhere; the windows stay reachable by launching the
+/// program again.
 class TrayMenu : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
         std::function<void()> toggleLogging;
         std::function<void()> reportProblem;
         std::function<void()> quit;
+        /// The "Check for Updates…" item exists only when this is set.
+        std::function<void()> checkForUpdates = {};
     };
 
     /// `isLogging` names the pause item and must outlive the menu.

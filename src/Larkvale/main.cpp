@@ -23,9 +23,6 @@
 
 namespace {
 
-// The information dictionary's key naming where updates are announced.
-constexpr std::string_view updateFeedKey = "LarkvaleUpdateFeedURL";
-
 // Where an exit that skips the event loop's end still finds the termination work: Qt ends
 // the process with exit() when the display goes away, as at a logout.
 larkvale::AppDelegate* runningDelegate = nullptr;
@@ -98,18 +95,26 @@ int main(int argc, char* argv[]) {
     auto& system = larkvale::AppContainer::system();
     larkvale::DesktopViewEnvironment viewEnvironment(system.mainQueue, system.clock, environment);
 
+    // A build that names an update feed looks there for newer versions and only ever leads
+    // the user to their download page.
+    const auto& updater = container.updater;
+    std::function<void()> checkForUpdates;
+    if (updater.controller) {
+        checkForUpdates = [controller = updater.controller] { controller->checkForUpdates(); };
+    }
+
     larkvale::AppDelegate* delegatePointer = nullptr;
     const bool isDevelopment = config.isDevelopment();
     larkvale::WindowScenes scenes(
         container, viewEnvironment,
         {[&delegatePointer] { delegatePointer->pastDayPreviewDidClose(); },
-         {{}, &QApplication::quit}});
+         {{}, &QApplication::quit, checkForUpdates}});
     // Only a build that names an update feed can keep itself up to date, so only such a
     // build offers to move itself where that works.
     larkvale::MessageBoxInstallAlerts installAlerts;
     std::optional<larkvale::InstallLocation> installLocation;
     larkvale::AppDelegate::SelfInstallation install;
-    if (larkvale::AppConfig::mainBundleInfo().contains(updateFeedKey)) {
+    if (updater.controller) {
         install = [&installAlerts, &installLocation] {
             installLocation.emplace(larkvale::InstallLocation::forRunningProgram(installAlerts));
             if (installLocation->moveToApplicationsIfNeeded()) {
@@ -135,7 +140,7 @@ int main(int argc, char* argv[]) {
              }
          },
          [&scenes] { scenes.open(larkvale::WindowScenes::reportProblemIdentifier); },
-         &QApplication::quit});
+         &QApplication::quit, checkForUpdates});
     // Shutdown or logout: logind holds the shutdown off only until this returns, so the last
     // minute is written here rather than when the event loop ends.
     const auto sessionEnding =
@@ -164,6 +169,9 @@ int main(int argc, char* argv[]) {
 
     delegate.applicationDidFinishLaunching();
     delegate.open(urls);
+    if (updater.controller) {
+        updater.controller->checkInBackground();
+    }
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
     runningDelegate = nullptr;

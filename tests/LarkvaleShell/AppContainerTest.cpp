@@ -273,3 +273,39 @@ TEST(AppDelegate, CallbacksWithoutAPendingSignInChangeNothingButTheError) {
 
 } // namespace
 } // namespace larkvale
+
+namespace larkvale {
+namespace {
+
+TEST(AppContainer, HoldsAnUpdateControllerOnlyForAFeedItCanUse) {
+    struct Silent final : UpdatePrompts {
+        bool offerUpdate(const UpdateOffer&, const std::string&) override { return false; }
+        void reportUpToDate(const std::string&) override {}
+        void reportFailure(const std::string&) override {}
+    } prompts;
+    struct Case {
+        const char* feed;
+        bool hasController;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {"https://updates.example.com/larkvale.json", true},
+        {"http://updates.example.com/larkvale.json", false},
+    };
+    for (const auto& c : cases) {
+        ContainerRig rig;
+        rig.updatePrompts = &prompts;
+        if (c.feed != nullptr) {
+            rig.bundleInfo[updateFeedKey] = c.feed;
+        }
+        auto& container = rig.build();
+        ASSERT_EQ(container.updater.controller != nullptr, c.hasController)
+            << (c.feed != nullptr ? c.feed : "no feed");
+        if (c.hasController) {
+            EXPECT_EQ(container.updater.controller->feedAddress(), c.feed);
+        }
+    }
+}
+
+} // namespace
+} // namespace larkvale

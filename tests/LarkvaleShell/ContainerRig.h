@@ -91,10 +91,14 @@ struct ContainerRig {
             "larkvale-test",
             "1.0",
             {timers, accessibility, saveDialog, desktopActions, desktopActions, lifecycle, reading,
-             icons, "Test OS"}});
+             icons, "Test OS"},
+            bundleInfo,
+            updatePrompts});
         return *container;
     }
 
+    boost::json::object bundleInfo;
+    UpdatePrompts* updatePrompts = nullptr;
     Support::ScopedEnvironment tz{"TZ", "UTC"};
     Support::TemporaryDirectory directory;
     ManualClock clock{noon};

@@ -5,14 +5,18 @@
 #include "Components/Testing/FakeViewEnvironment.h"
 #include "ContainerRig.h"
 #include "Larkvale/ClickOutsideEndsEditing.h"
+#include "Larkvale/MainWindow.h"
 #include "Larkvale/TrayMenu.h"
 #include "Pages/Views/AppShell.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -59,24 +63,31 @@ TEST(RootView, PagesAreBuiltWhenFirstShownAndTheBannerStandsAboveAllButAccount) 
 TEST(TrayMenu, ItemsFollowTheBuildAndTheLoggingState) {
     struct Case {
         bool showsPreview;
+        bool checksForUpdates;
         QStringList items;
     };
     const Case cases[] = {
-        {false, {"Open Larkvale", "Pause logging", "", "Report a Problem…", "", "Quit"}},
+        {false, false, {"Open Larkvale", "Pause logging", "", "Report a Problem…", "", "Quit"}},
         {true,
+         false,
          {"Open Larkvale", "Show 24-Hour Preview…", "Pause logging", "", "Report a Problem…", "",
+          "Quit"}},
+        {false,
+         true,
+         {"Open Larkvale", "Pause logging", "", "Report a Problem…", "Check for Updates…", "",
           "Quit"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.showsPreview);
+        SCOPED_TRACE(c.checksForUpdates);
         Publisher<bool> logging{true};
         std::vector<std::string> chosen;
         auto note = [&chosen](std::string name) {
             return [&chosen, name] { chosen.push_back(name); };
         };
-        TrayMenu tray(
-            logging, c.showsPreview,
-            {note("main"), note("preview"), note("toggle"), note("report"), note("quit")});
+        TrayMenu tray(logging, c.showsPreview,
+                      {note("main"), note("preview"), note("toggle"), note("report"), note("quit"),
+                       c.checksForUpdates ? note("update") : std::function<void()>()});
         QStringList items;
         for (QAction* action : tray.menu().actions()) {
             items << action->text();
@@ -85,15 +96,38 @@ TEST(TrayMenu, ItemsFollowTheBuildAndTheLoggingState) {
         for (QAction* action : tray.menu().actions()) {
             action->trigger();
         }
-        EXPECT_EQ(chosen.size(), c.showsPreview ? 5U : 4U);
+        EXPECT_EQ(chosen.size(), 4U + (c.showsPreview ? 1U : 0U) + (c.checksForUpdates ? 1U : 0U));
         EXPECT_EQ(chosen.front(), "main");
         EXPECT_EQ(chosen.back(), "quit");
+        EXPECT_EQ(std::ranges::count(chosen, "update"), c.checksForUpdates ? 1 : 0);
 
         const int pause = c.showsPreview ? 2 : 1;
         logging.set(false);
         EXPECT_EQ(tray.menu().actions()[pause]->text(), QStringLiteral("Resume logging"));
         logging.set(true);
         EXPECT_EQ(tray.menu().actions()[pause]->text(), QStringLiteral("Pause logging"));
+    }
+}
+
+TEST(MainWindow, TheHelpMenuChecksForUpdatesOnlyWithAnUpdateFeed) {
+    for (const bool checksForUpdates : {false, true}) {
+        int checks = 0;
+        MainWindow window(new QWidget,
+                          {[] {}, [] {},
+                           checksForUpdates ? std::function<void()>([&checks] { ++checks; })
+                                            : std::function<void()>()});
+        QStringList items;
+        for (QAction* action : window.menuBar()->actions().front()->menu()->actions()) {
+            items << action->text();
+            if (action->text() == QStringLiteral("Check for Updates…")) {
+                action->trigger();
+            }
+        }
+        const QStringList expected =
+            checksForUpdates ? QStringList{"Report a Problem…", "", "Check for Updates…"}
+                             : QStringList{"Report a Problem…"};
+        EXPECT_EQ(items, expected);
+        EXPECT_EQ(checks, checksForUpdates ? 1 : 0);
     }
 }
 
