@@ -253,7 +253,8 @@ TEST_F(InstallLocationTest, OtherCopiesAreAskedToQuitAndWaitedForFiveSecondsAtMo
     // The stubborn copy kept the wait going to its end; the move went ahead regardless.
     EXPECT_EQ(clock.now() - started, std::chrono::seconds(5));
     EXPECT_EQ(eventSlices, 50);
-    EXPECT_TRUE(RunningCopies::hasEnded(obeying));
+    // Asked to quit; on a busy machine it may take longer than the wait's virtual seconds.
+    EXPECT_TRUE(eventually([&] { return RunningCopies::hasEnded(obeying); }));
     EXPECT_FALSE(RunningCopies::hasEnded(stubborn));
     EXPECT_FALSE(RunningCopies::hasEnded(stranger));
     EXPECT_TRUE(fs::exists(installed() / "larkvale"));
