@@ -2,20 +2,20 @@
 
 namespace larkvale {
 
+QPixmap PixmapEffect::devicePixmap(QPoint& offset) const {
+    if (sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect().isEmpty()) {
+        return {};
+    }
+    return sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+}
+
 void LayerEffect::draw(QPainter* painter) {
     const Look shown = look();
     if (shown == Look::hidden) {
         return;
     }
-    // Even unchanged, the widget goes through its pixmap: drawSource() on a painter other
-    // than the window's (QWidget::render into an image) adds the widget's offset twice.
-    // A widget with no area yet (laid out later, or collapsed) has nothing to draw, and
-    // asking Qt for its pixmap only warns about an inactive painter.
-    if (sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect().isEmpty()) {
-        return;
-    }
     QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+    const QPixmap source = devicePixmap(offset);
     if (source.isNull()) {
         return;
     }

@@ -6,14 +6,28 @@
 
 namespace larkvale {
 
+/// A graphics effect that draws its widget through the widget's pixmap at device resolution:
+/// drawSource() on a painter other than the window's (QWidget::render into an image) adds the
+/// widget's offset twice.
+class PixmapEffect : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+protected:
+    /// The widget drawn at device resolution, with where it goes in device pixels; null when
+    /// the widget has no area yet (laid out later, or collapsed), for which Qt would only warn
+    /// about an inactive painter.
+    QPixmap devicePixmap(QPoint& offset) const;
+};
+
 /// A graphics effect that draws its widget (and the widget's children) into a layer at
 /// device resolution, changes the layer, and draws that: the shimmer and the reveal.
 /// Effects apply to widgets inside a window, as a page's components are.
-class LayerEffect : public QGraphicsEffect {
+class LayerEffect : public PixmapEffect {
     Q_OBJECT
 
 public:
-    using QGraphicsEffect::QGraphicsEffect;
+    using PixmapEffect::PixmapEffect;
 
 protected:
     enum class Look {

@@ -8,6 +8,7 @@
 #include "Components/Views/AuroraBackground.h"
 #include "Components/Views/CardBackground.h"
 #include "Components/Views/ComponentWidget.h"
+#include "Components/Views/LayerEffect.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/TextBlock.h"
@@ -298,10 +299,10 @@ protected:
 /// A section's entrance: drawn transparent and a little low until the window first shows
 /// it, then fading and rising into place after its turn; at once under Reduce Motion. It
 /// never plays again, and once in place the section draws without the effect.
-class PastDayPreviewLayout::Entrance final : public QGraphicsEffect {
+class PastDayPreviewLayout::Entrance final : public PixmapEffect {
 public:
     Entrance(const ViewEnvironment& environment, QWidget& target, int order)
-        : QGraphicsEffect(&target), environment_(environment), order_(order),
+        : PixmapEffect(&target), environment_(environment), order_(order),
           progress_(environment, MotionKind::crossFade, [this] { frame(); }) {
         target.installEventFilter(this);
         target.setGraphicsEffect(this);
@@ -335,15 +336,8 @@ protected:
         if (shown <= 0) {
             return;
         }
-        // Through the pixmap, as the kit's layer effects do: drawSource() into a painter
-        // other than the window's adds the widget's offset twice.
-        // A widget with no area yet (laid out later, or collapsed) has nothing to draw, and
-        // asking Qt for its pixmap only warns about an inactive painter.
-        if (sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect().isEmpty()) {
-            return;
-        }
         QPoint offset;
-        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+        const QPixmap source = devicePixmap(offset);
         if (source.isNull()) {
             return;
         }
