@@ -148,7 +148,7 @@ std::int64_t appSwitches(std::span<const DerivedMinute> minutes) {
         const DerivedMinute& before = minutes[i - 1];
         const DerivedMinute& after = minutes[i];
         if (isPresent(before) && isPresent(after) && before.focusedApp && after.focusedApp &&
-            *before.focusedApp != *after.focusedApp) {
+            before.focusedApp != after.focusedApp) {
             ++switches;
         }
     }

@@ -176,7 +176,7 @@ std::map<AppPair, std::int64_t> contextSwitchCounts(std::span<const DerivedMinut
         const DerivedMinute& before = minutes[i - 1];
         const DerivedMinute& after = minutes[i];
         if (isWork(before) && isWork(after) && before.focusedApp && after.focusedApp &&
-            *before.focusedApp != *after.focusedApp) {
+            before.focusedApp != after.focusedApp) {
             const auto [first, second] = std::minmax(*before.focusedApp, *after.focusedApp);
             ++counts[AppPair{first, second}];
         }

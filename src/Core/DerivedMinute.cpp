@@ -1,18 +1,23 @@
 #include "Core/DerivedMinute.h"
 
 #include "Core/JSONCoding.h"
-#include "Core/SanitizedText.h"
 #include "Platform/Json.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace larkvale {
 
 DerivedMinute::DerivedMinute(Date start, Mode minuteMode, double minuteIntensity,
-                             Purpose minutePurpose, std::optional<std::string> app,
-                             std::int64_t characters, MinuteSignals minuteSignals,
-                             MinuteMeters minuteMeters, std::int64_t version)
-    : minuteStart(start), mode(minuteMode), intensity(minuteIntensity), purpose(minutePurpose),
-      focusedApp(sanitizedNonEmpty(app)), charactersAdded(characters), signals(minuteSignals),
-      meters(minuteMeters), algorithmVersion(version) {}
+                             Purpose minutePurpose, AppName app, std::int64_t characters,
+                             MinuteSignals minuteSignals, MinuteMeters minuteMeters,
+                             std::int64_t version)
+    : minuteStart(start), mode(minuteMode), purpose(minutePurpose),
+      algorithmVersion(static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(version, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max()))),
+      intensity(minuteIntensity), focusedApp(app), charactersAdded(characters),
+      signals(minuteSignals), meters(minuteMeters) {}
 
 DerivedMinute DerivedMinute::with(std::optional<MinuteSignals> newSignals,
                                   std::optional<MinuteMeters> newMeters) const {
@@ -64,9 +69,9 @@ DerivedMinute DerivedMinute::scan(JsonScanner& scanner) {
     const double intensity = scanner.number();
     scanner.key("purpose");
     const auto purpose = JSONCoding::scanEnum<Purpose>(scanner);
-    std::optional<std::string> app;
+    AppName app;
     if (scanner.optionalKey("focusedApp")) {
-        app.emplace(scanner.string());
+        app = AppName(scanner.string());
     }
     scanner.key("charactersAdded");
     const std::int64_t characters = scanner.integer();
@@ -77,7 +82,7 @@ DerivedMinute DerivedMinute::scan(JsonScanner& scanner) {
     scanner.key("algorithmVersion");
     const std::int64_t version = scanner.integer();
     scanner.endObject();
-    return {start, mode, intensity, purpose, std::move(app), characters, signals, meters, version};
+    return {start, mode, intensity, purpose, app, characters, signals, meters, version};
 }
 
 } // namespace larkvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AppName.h"
 #include "Core/MinuteMeters.h"
 #include "Core/MinuteSignals.h"
 #include "Core/Mode.h"
@@ -11,7 +12,6 @@
 #include <boost/json/object.hpp>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace larkvale {
 
@@ -21,22 +21,23 @@ struct DerivedMinute {
     /// Also the record's identity.
     Date minuteStart;
     Mode mode;
+    Purpose purpose;
+    /// The derivation version that produced the record; a stored day is reused only while
+    /// every minute carries the current one. Beside the two cases so that a year of minutes
+    /// carries no padding; a stored version beyond its range is held at the nearest end.
+    std::int32_t algorithmVersion;
     /// 0 to 1; 0 for modes other than the input modes.
     double intensity;
-    Purpose purpose;
     /// None when no application had focus.
-    std::optional<std::string> focusedApp;
+    AppName focusedApp;
     std::int64_t charactersAdded;
     MinuteSignals signals;
     MinuteMeters meters;
-    /// The derivation version that produced the record; a stored day is reused only while
-    /// every minute carries the current one.
-    std::int64_t algorithmVersion;
 
     /// `focusedApp` is made valid UTF-8, and an empty one becomes none.
     DerivedMinute(Date start, Mode minuteMode, double minuteIntensity, Purpose minutePurpose,
-                  std::optional<std::string> app, std::int64_t characters,
-                  MinuteSignals minuteSignals, MinuteMeters minuteMeters, std::int64_t version);
+                  AppName app, std::int64_t characters, MinuteSignals minuteSignals,
+                  MinuteMeters minuteMeters, std::int64_t version);
 
     Date id() const { return minuteStart; }
 
@@ -57,5 +58,8 @@ struct DerivedMinute {
 
     bool operator==(const DerivedMinute&) const = default;
 };
+
+// A year of minutes is held at once; keep the record this small.
+static_assert(sizeof(DerivedMinute) == 96);
 
 } // namespace larkvale

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/OptionalScore.h"
 #include "Platform/JsonScanner.h"
 #include "Platform/JsonWriter.h"
 
 #include <boost/json/object.hpp>
-#include <optional>
 
 namespace larkvale {
 
@@ -14,7 +14,7 @@ struct MinuteMeters {
     double productivity = 0;
     double deepInThought = 0;
     /// None for minutes where chaos is not defined.
-    std::optional<double> chaos;
+    OptionalScore chaos;
 
     /// 0, 0, 0 and no chaos.
     static const MinuteMeters none;

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "Core/OptionalScore.h"
 #include "Platform/JsonScanner.h"
 #include "Platform/JsonWriter.h"
 
 #include <boost/json/object.hpp>
-#include <optional>
 
 namespace larkvale {
 
 /// Two per-minute signals of the derivation.
 struct MinuteSignals {
     /// 0 to 1; none when the minute has no score.
-    std::optional<double> efficiency;
+    OptionalScore efficiency;
     /// The weight the efficiency score carries; 0 when there is no score.
     double efficiencyRelevance = 0;
     /// How far the minute and those just before it stray from the recent theme, 0 to 1;
     /// none when not defined.
-    std::optional<double> distractedness;
+    OptionalScore distractedness;
 
     /// No efficiency, relevance 0, no distractedness.
     static const MinuteSignals none;

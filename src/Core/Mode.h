@@ -3,6 +3,7 @@
 #include "Core/RawValue.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace larkvale {
 
 /// What a minute was. The declared order breaks ties wherever modes are ranked, and lists
 /// and chart series of modes follow it.
-enum class Mode {
+enum class Mode : std::uint8_t {
     typing,
     clicking,
     scrolling,

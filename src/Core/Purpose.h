@@ -3,6 +3,7 @@
 #include "Core/RawValue.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace larkvale {
@@ -11,7 +12,7 @@ namespace larkvale {
 /// lists, legends and chart series of purposes follow it. Maps keyed by purpose are ordered
 /// (std::map or an array indexed by the case) so that this order, never a hash order,
 /// reaches results and files.
-enum class Purpose {
+enum class Purpose : std::uint8_t {
     build,
     design,
     write,

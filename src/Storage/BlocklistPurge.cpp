@@ -55,7 +55,7 @@ void purge(std::string_view term, EventStore& events, SessionMinuteStore& minute
 
     days.removeDays([&](std::span<const DerivedMinute> dayMinutes) {
         return std::ranges::any_of(dayMinutes, [&](const DerivedMinute& minute) {
-            return blocklist.matches(std::array{minute.focusedApp});
+            return minute.focusedApp && blocklist.matches(*minute.focusedApp);
         });
     });
 }
