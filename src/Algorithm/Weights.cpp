@@ -85,38 +85,13 @@ const std::map<OutlierLevel, double>& outlierWeights() {
 }
 
 const std::set<Purpose>& workPurposes() {
-    static const std::set<Purpose> purposes = {
-        Purpose::build,  Purpose::design,  Purpose::write,       Purpose::plan, Purpose::research,
-        Purpose::review, Purpose::analyze, Purpose::communicate, Purpose::meet};
+    static const std::set<Purpose> purposes(workPurposeList.begin(), workPurposeList.end());
     return purposes;
 }
 
 const std::set<Purpose>& breakPurposes() {
-    static const std::set<Purpose> purposes = {Purpose::entertainment, Purpose::browse,
-                                               Purpose::utility};
+    static const std::set<Purpose> purposes(breakPurposeList.begin(), breakPurposeList.end());
     return purposes;
-}
-
-namespace {
-
-std::array<bool, caseCount<Purpose>()> membership(const std::set<Purpose>& purposes) {
-    std::array<bool, caseCount<Purpose>()> table{};
-    for (const Purpose purpose : purposes) {
-        table[static_cast<std::size_t>(purpose)] = true;
-    }
-    return table;
-}
-
-} // namespace
-
-bool isWorkPurpose(Purpose purpose) {
-    static const auto table = membership(workPurposes());
-    return table[static_cast<std::size_t>(purpose)];
-}
-
-bool isBreakPurpose(Purpose purpose) {
-    static const auto table = membership(breakPurposes());
-    return table[static_cast<std::size_t>(purpose)];
 }
 
 } // namespace larkvale::Weights

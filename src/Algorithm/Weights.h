@@ -6,6 +6,7 @@
 #include "Core/Mode.h"
 #include "Core/Purpose.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -89,11 +90,29 @@ const std::map<Purpose, EfficiencyWeightTable>& efficiencyWeights();
 
 const std::set<ContextMetric>& efficiencyMetrics();
 const std::map<OutlierLevel, double>& outlierWeights();
-const std::set<Purpose>& workPurposes();
+inline constexpr std::array workPurposeList = {
+    Purpose::build,  Purpose::design,  Purpose::write,       Purpose::plan, Purpose::research,
+    Purpose::review, Purpose::analyze, Purpose::communicate, Purpose::meet};
 /// "admin", "learn" and "unknown" are neither work nor break.
+inline constexpr std::array breakPurposeList = {Purpose::entertainment, Purpose::browse,
+                                                Purpose::utility};
+const std::set<Purpose>& workPurposes();
 const std::set<Purpose>& breakPurposes();
-/// Membership in the two sets above, as a table: the analytics ask it for every minute.
-bool isWorkPurpose(Purpose purpose);
-bool isBreakPurpose(Purpose purpose);
+
+/// The purposes as bits: the analytics ask for every minute, so the answer is inline.
+template <std::size_t N> constexpr std::uint32_t purposeBits(const std::array<Purpose, N>& list) {
+    static_assert(caseCount<Purpose>() <= 32);
+    std::uint32_t bits = 0;
+    for (const Purpose purpose : list) {
+        bits |= std::uint32_t{1} << static_cast<unsigned>(purpose);
+    }
+    return bits;
+}
+constexpr bool isWorkPurpose(Purpose purpose) {
+    return (purposeBits(workPurposeList) >> static_cast<unsigned>(purpose) & 1U) != 0;
+}
+constexpr bool isBreakPurpose(Purpose purpose) {
+    return (purposeBits(breakPurposeList) >> static_cast<unsigned>(purpose) & 1U) != 0;
+}
 
 } // namespace larkvale::Weights
