@@ -21,6 +21,14 @@ elseif(LARKVALE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the large test binaries (debug info, sanitizers) several times faster than the
+# default linker; scripts/install-deps installs it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LARKVALE_HAVE_LLD)
+if(LARKVALE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 function(_larkvale_common target)
     target_compile_options(${target} PRIVATE ${LARKVALE_WARNINGS})
     target_compile_features(${target} PUBLIC cxx_std_20)
