@@ -146,9 +146,10 @@ endfunction()
 
 # larkvale_discover_tests(<target> [PER_TEST] [PROPERTIES <properties>...])
 # Registers the GoogleTest tests of `target` with CTest when the tests run, one test per
-# test, or one per suite under LARKVALE_TEST_PER_SUITE: a sanitized binary takes most of a
-# second just to start, which over a thousand tests outweighs the tests themselves. PER_TEST
-# keeps one per test for a binary whose tests are long, so that they still run side by side.
+# test, or one per suite under LARKVALE_TEST_PER_SUITE (the presets' choice): a test binary
+# takes a few tenths of a second to start, a sanitized one most of a second, which over a
+# thousand tests outweighs the tests themselves. PER_TEST keeps one per test for a binary
+# whose tests are long, so that they still run side by side.
 option(LARKVALE_TEST_PER_SUITE "Register one CTest test per GoogleTest suite" OFF)
 function(larkvale_discover_tests target)
     cmake_parse_arguments(ARG "PER_TEST" "" "PROPERTIES" ${ARGN})
