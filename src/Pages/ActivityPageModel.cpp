@@ -311,7 +311,6 @@ void ActivityPageModel::applyReload(PageRead read) {
     reachedStoreEnd_ = false;
     storedMinutesRange_.reset();
     storedMinutes_.clear();
-    minutesChanged_ = true;
     mergePage(std::move(read));
     --pendingReloads_;
     const Blocklist blocklist = sources_.settings.settings().value().blocklist();
