@@ -44,13 +44,13 @@ public:
             break;
         case 3:
             // Recorded late: it lands among earlier sessions and splits one of them.
-            live(sessionStart(seconds(now_, -pick(1, 3600))));
+            live(sessionStart(seconds(now_, ago(1, 3600))));
             break;
         case 4:
             if (!sessionIds_.empty()) {
                 const Uuid closed = sessionIds_[pick(0, sessionIds_.size() - 1)];
                 live(Event({.id = nextId(),
-                            .date = seconds(now_, -pick(0, 1800)),
+                            .date = seconds(now_, ago(0, 1800)),
                             .kind = EventKind::sessionEnd,
                             .sessionIdentifier = closed,
                             .endReason = SessionEndReason::focusChange}));
@@ -60,7 +60,7 @@ public:
             constexpr EventKind system[] = {EventKind::started, EventKind::stopped,
                                             EventKind::screenLocked, EventKind::woke};
             live(Event({.id = nextId(),
-                        .date = pick(0, 2) == 0 ? seconds(now_, -pick(1, 900)) : now_,
+                        .date = pick(0, 2) == 0 ? seconds(now_, ago(1, 900)) : now_,
                         .kind = system[pick(0, 3)]}));
             break;
         }
@@ -103,6 +103,8 @@ private:
     std::size_t pick(std::size_t low, std::size_t high) {
         return std::uniform_int_distribution<std::size_t>(low, high)(random_);
     }
+    // Seconds back from a date.
+    double ago(std::size_t low, std::size_t high) { return -static_cast<double>(pick(low, high)); }
     template <class T, std::size_t N> const T& any(const T (&values)[N]) {
         return values[pick(0, N - 1)];
     }
@@ -142,7 +144,7 @@ private:
     void media() {
         if (!mediaIds_.empty() && pick(0, 1) == 0) {
             live(Event({.id = nextId(),
-                        .date = seconds(now_, -pick(0, 60)),
+                        .date = seconds(now_, ago(0, 60)),
                         .kind = EventKind::audioInputStop,
                         .sessionIdentifier = mediaIds_[pick(0, mediaIds_.size() - 1)]}));
             return;
@@ -202,12 +204,12 @@ private:
 
     // Read from the log: older than everything loaded, at the back.
     void olderPage() {
-        Date date = seconds(earliest_, -pick(60, 600));
+        Date date = seconds(earliest_, ago(60, 600));
         earliest_ = date;
         for (std::size_t i = 0; i < pick(1, 6); ++i) {
             Event event = sessionStart(date);
             events_.push_back(std::move(event));
-            date = seconds(date, -pick(0, 120));
+            date = seconds(date, ago(0, 120));
             earliest_ = date;
         }
     }
