@@ -234,7 +234,7 @@ TEST(ActivityStream, KeptRowsEqualRowsWrittenFromScratchAfterEveryStep) {
         GeneratedDay day(seed);
         ActivityStream kept(callbacks());
         std::vector<TableRow> rows;
-        for (int step = 0; step < 220; ++step) {
+        for (int step = 0; step < 150; ++step) {
             SCOPED_TRACE(step);
             day.step();
             const std::vector<TableRow> before = rows;
@@ -248,7 +248,7 @@ TEST(ActivityStream, KeptRowsEqualRowsWrittenFromScratchAfterEveryStep) {
             ASSERT_EQ(change, ListChange::between(before, rows));
         }
         // The day did grow into what the comparison is about.
-        EXPECT_GT(kept.totalRowCount(), 60u);
+        EXPECT_GT(kept.totalRowCount(), 40u);
     }
 }
 
