@@ -63,8 +63,8 @@ public:
     /// neither kept nor being read, and keeps them. While any of `days` is missing,
     /// `finish(model)` is called on the main thread after the next read ends (this one or
     /// another page's), while the model lives; the model then asks again for what it still
-    /// misses. A read begun before the last clear() keeps nothing: it may hold what the
-    /// clear was for.
+    /// misses; a page's later ask replaces the `finish` of its earlier one. A read begun
+    /// before the last clear() keeps nothing: it may hold what the clear was for.
     template <class Model, class Finish>
     void read(std::span<const Date> days, const Calendar& calendar, const PastDaysReader& reader,
               const std::shared_ptr<Model>& model, PageServices services, Finish finish);
