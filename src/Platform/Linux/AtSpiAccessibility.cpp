@@ -251,6 +251,9 @@ std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
         return std::nullopt;
     }
     accessibilityBus_ = bus;
+    // Names on another bus daemon are other connections.
+    busNames_.clear();
+    askedBuses_.clear();
     // Applications send only the events someone registered for.
     for (const auto event : listenedEvents) {
         auto call = QDBusMessage::createMethodCall(registryService, "/org/a11y/atspi/registry",
@@ -308,12 +311,19 @@ std::optional<QString> AtSpiAccessibility::busNameOf(std::int32_t processIdentif
         return std::nullopt;
     }
     for (const Address& application : readReferences(reply.arguments().first())) {
+        // A unique bus name is never given to another connection: whose it is, once told,
+        // stays so. Without this every switch to an application that is not on the bus would
+        // ask the daemon about every application that is.
+        if (askedBuses_.contains(application.bus)) {
+            continue;
+        }
         auto call =
             QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                            "org.freedesktop.DBus", "GetConnectionUnixProcessID");
         call << application.bus;
         const auto owner = bus->call(call, QDBus::Block, timeoutMs_);
         if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty()) {
+            askedBuses_.insert(application.bus);
             busNames_[static_cast<std::int32_t>(owner.arguments().first().toUInt())] =
                 application.bus;
         }

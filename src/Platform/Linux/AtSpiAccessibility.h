@@ -76,6 +76,7 @@ private:
     std::optional<QDBusConnection> accessibilityBus_;
     int timeoutMs_ = 1000;
     std::map<std::int32_t, QString> busNames_;
+    std::set<QString> askedBuses_;
     // The last element each application reported focused, by its connection; its observers
     // keep it up to date.
     std::shared_ptr<std::map<QString, AccessibilityElement>> lastFocused_ =
