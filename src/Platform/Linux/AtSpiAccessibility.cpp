@@ -2,6 +2,7 @@
 
 #include "Platform/AccessibilityNames.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -299,6 +300,11 @@ std::optional<QString> AtSpiAccessibility::busNameOf(std::int32_t processIdentif
     if (const auto found = busNames_.find(processIdentifier); found != busNames_.end()) {
         return found->second;
     }
+    // A switch to an application that is not on the bus asks for it more than once; the
+    // registry is read again only on a later turn of the event loop.
+    if (unlisted_->contains(processIdentifier)) {
+        return std::nullopt;
+    }
     const auto bus = accessibilityBus();
     if (!bus) {
         return std::nullopt;
@@ -330,6 +336,19 @@ std::optional<QString> AtSpiAccessibility::busNameOf(std::int32_t processIdentif
     }
     if (const auto found = busNames_.find(processIdentifier); found != busNames_.end()) {
         return found->second;
+    }
+    if (auto* application = QCoreApplication::instance()) {
+        if (unlisted_->empty()) {
+            QMetaObject::invokeMethod(
+                application,
+                [unlisted = std::weak_ptr(unlisted_)] {
+                    if (const auto pids = unlisted.lock()) {
+                        pids->clear();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        unlisted_->insert(processIdentifier);
     }
     return std::nullopt;
 }
