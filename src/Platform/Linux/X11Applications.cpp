@@ -221,13 +221,17 @@ std::optional<RunningApplication> X11Applications::ofWindow(xcb_window_t window)
     // The window is asked along with the listed ones (it is usually one of them), and its
     // class with their processes.
     auto windows = clientList();
-    windows.push_back(window);
+    auto listed = std::ranges::find(windows, window);
+    if (listed == windows.end()) {
+        listed = windows.insert(windows.end(), window);
+    }
+    const auto index = static_cast<std::size_t>(listed - windows.begin());
     std::vector<XcbConnection::PropertyRequest> requests{windowClassRequest(window)};
     for (const xcb_window_t each : windows) {
         requests.push_back(processRequest(each));
     }
     connection_.prefetch(requests);
-    const auto pid = processesOf(windows).back();
+    const auto pid = processesOf(windows)[index];
     if (!pid) {
         return std::nullopt;
     }
