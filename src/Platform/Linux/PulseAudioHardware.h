@@ -19,9 +19,9 @@ class MainQueue;
 /// libpulse runs on its own thread; each change of the server's streams is read there and
 /// handed to the main thread as a whole list, so every answer is from that list and never
 /// waits. While the server cannot be reached every read fails, and a read tries to connect
-/// again: the next one, then after every 2nd, 4th, and at most every
-/// `maximumReadsBetweenAttempts + 1`th read (two minutes at the 15 s audio poll) while
-/// the server stays away.
+/// again: at once, then, while the server stays away, with 1, 2, 4 and at most
+/// `maximumReadsBetweenAttempts` reads left out between attempts (two minutes at the 15 s
+/// audio poll).
 class PulseAudioHardware final : public AudioHardware {
 public:
     /// `server` as libpulse takes it ("unix:/path"); empty for the session's default.
