@@ -6,6 +6,7 @@
 #include "Algorithm/DerivationPipeline.h"
 #include "Core/SessionLedger.h"
 #include "DayBuilder.h"
+#include "Support/SeededDraws.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,17 +43,7 @@ void PrintTo(const DayShape& shape, std::ostream* out) {
     *out << shape.name;
 }
 
-class Draws {
-public:
-    explicit Draws(std::uint64_t seed) : state_(seed) {}
-    std::int64_t below(std::int64_t bound) {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::int64_t>((state_ >> 33) % static_cast<std::uint64_t>(bound));
-    }
-
-private:
-    std::uint64_t state_;
-};
+using Draws = testing_support::SeededDraws;
 
 // A row as the logs hold it, with the instant it reaches the coordinator.
 struct Arrival {

@@ -29,6 +29,7 @@
 #include "Storage/SettingsController.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -134,7 +135,10 @@ private:
     enum class TodayWork { none, sessions, minutes };
     // One derivation of today, made in the background.
     struct TodayResult {
+        // The sessions from the first that changed since the last derivation.
+        std::size_t sessionsFrom = 0;
         std::vector<FocusSession> sessions;
+        std::size_t mediaSessionsFrom = 0;
         std::vector<MediaSession> mediaSessions;
         std::optional<std::vector<DerivedMinute>> minutes;
         Meters meters = Meters::floor;
