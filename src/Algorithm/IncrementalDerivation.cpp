@@ -94,7 +94,8 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     return from;
 }
 
-std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& input, Date now) {
+const std::vector<DerivedMinute>& IncrementalDerivation::derive(const DerivationInput& input,
+                                                                Date now) {
     auto absent = DerivationPipeline::absentMinutes(input, now);
     const bool kept = day_.has_value();
     const std::size_t from = kept ? firstChangedMinute(input, now, absent) : 0;
@@ -139,6 +140,7 @@ std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& 
     absent_ = std::move(absent);
     now_ = now;
     lastChangedAt_ = changedAt;
+    lastSameBefore_ = metersFrom;
     return minutes_;
 }
 

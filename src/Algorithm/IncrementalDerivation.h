@@ -24,10 +24,13 @@ namespace larkvale {
 /// Not for use by two threads at once.
 class IncrementalDerivation {
 public:
-    std::vector<DerivedMinute> derive(const DerivationInput& input, Date now);
+    /// The day's minutes, kept until the next call.
+    const std::vector<DerivedMinute>& derive(const DerivationInput& input, Date now);
 
     /// The first minute the last call classified again: the number of minutes when none.
     std::size_t lastChangedAt() const { return lastChangedAt_; }
+    /// Every minute before this one is as the call before gave it.
+    std::size_t lastSameBefore() const { return lastSameBefore_; }
 
 private:
     // The minute of the kept day holding `date`; 0 before the day.
@@ -51,6 +54,7 @@ private:
     std::vector<DerivedMinute> minutes_;
     std::vector<std::optional<double>> outlierScores_;
     std::size_t lastChangedAt_ = 0;
+    std::size_t lastSameBefore_ = 0;
 };
 
 } // namespace larkvale

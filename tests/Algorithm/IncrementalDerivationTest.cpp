@@ -188,6 +188,7 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     std::size_t partial = 0;
     std::int64_t idleMinutes = 3;
     std::set<ContextMetric> disabledMetrics;
+    std::vector<DerivedMinute> before;
     while (next < arrivals.size()) {
         // Everything that arrived up to 90 s after the next arrival, as the coordinator
         // batches what came while it derived.
@@ -215,6 +216,12 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
         const auto kept = incremental.derive(input, now);
         ASSERT_EQ(kept, DerivationPipeline::derive(input, now))
             << "derivation " << derivations << " at " << unixSeconds(now);
+        // The minutes it says are as before are.
+        const auto same = static_cast<std::ptrdiff_t>(incremental.lastSameBefore());
+        ASSERT_LE(incremental.lastSameBefore(), std::min(kept.size(), before.size()));
+        ASSERT_TRUE(std::equal(kept.begin(), kept.begin() + same, before.begin()))
+            << "derivation " << derivations;
+        before = kept;
         ++derivations;
         partial += incremental.lastChangedAt() > 0 ? 1 : 0;
     }

@@ -191,8 +191,8 @@ void DerivationCoordinator::runNextDerivation() {
             minuteRows.appendNewerTo(input.minutes);
             TodayResult result;
             held->sessions.update(input.events, input.minutes);
-            // What was published last is what the last derivation kept: only the sessions
-            // from the first changed one go back.
+            // What was published last is what the last derivation kept: only what may have
+            // changed since goes back.
             result.sessionsFrom = held->sessions.focusChangedFrom();
             result.sessions =
                 keepFrom(input.sessions, held->sessions.focusSessions(), result.sessionsFrom);
@@ -201,10 +201,13 @@ void DerivationCoordinator::runNextDerivation() {
                                             result.mediaSessionsFrom);
             if (work == TodayWork::minutes) {
                 history->applySettings(input);
-                auto minutes = held->derivation.derive(input, upTo);
+                const auto& minutes = held->derivation.derive(input, upTo);
                 history->derivedStore().save(minutes, day.start);
                 result.meters = MeterCalculator::meters(minutes, now);
-                result.minutes = std::move(minutes);
+                result.minutesFrom = held->derivation.lastSameBefore();
+                result.minutes =
+                    std::vector(minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom),
+                                minutes.end());
             }
             held->whole = true;
             return result;
@@ -224,7 +227,7 @@ void DerivationCoordinator::publish(TodayResult result) {
     todaySessions_.assignFrom(result.sessionsFrom, std::move(result.sessions));
     todayMediaSessions_.assignFrom(result.mediaSessionsFrom, std::move(result.mediaSessions));
     if (result.minutes) {
-        todayMinutes_.assign(std::move(*result.minutes));
+        todayMinutes_.assignFrom(result.minutesFrom, std::move(*result.minutes));
         meters_.set(result.meters);
     }
 }
