@@ -139,10 +139,18 @@ protected:
     void assignFrom(std::size_t first, Rows tail) requires std::equality_comparable<Row> {
         const ListChange change = ListChange::between(*rows_, first, std::span<const Row>(tail));
         if (change.kind != ListChange::Kind::unchanged) {
-            Rows& rows = writable();
-            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end());
-            rows.insert(rows.end(), std::make_move_iterator(tail.begin()),
-                        std::make_move_iterator(tail.end()));
+            const auto kept = rows_->begin() + static_cast<std::ptrdiff_t>(first);
+            if (isShared()) {
+                // A snapshot holds the rows: only those that stay are copied.
+                auto rows = std::make_shared<Rows>();
+                rows->reserve(first + tail.size());
+                rows->insert(rows->end(), rows_->begin(), kept);
+                rows_ = std::move(rows);
+            } else {
+                rows_->erase(kept, rows_->end());
+            }
+            rows_->insert(rows_->end(), std::make_move_iterator(tail.begin()),
+                          std::make_move_iterator(tail.end()));
         }
         publish(change);
     }
