@@ -24,7 +24,17 @@ namespace larkvale {
 /// Not for use by two threads at once.
 class IncrementalDerivation {
 public:
+    /// What the caller knows is as the last call was given it: the first `rows` minute rows,
+    /// `sessions` focus sessions and `mediaSessions` media sessions. Only the rest is compared.
+    struct Unchanged {
+        std::size_t rows = 0;
+        std::size_t sessions = 0;
+        std::size_t mediaSessions = 0;
+    };
+
     /// The day's minutes, kept until the next call.
+    const std::vector<DerivedMinute>& derive(const DerivationInput& input, Date now,
+                                             Unchanged unchanged);
     const std::vector<DerivedMinute>& derive(const DerivationInput& input, Date now);
 
     /// The first minute the last call classified again: the number of minutes when none.
@@ -37,7 +47,8 @@ private:
     std::size_t minuteOf(Date date) const;
     // The first minute whose input may differ from the last derivation's.
     std::size_t firstChangedMinute(const DerivationInput& input, Date now,
-                                   const std::vector<bool>& absent) const;
+                                   const std::vector<bool>& absent,
+                                   const Unchanged& unchanged) const;
 
     std::optional<DateInterval> day_;
     PurposeTable purposeTable_;

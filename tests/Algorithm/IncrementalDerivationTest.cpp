@@ -4,6 +4,7 @@
 #include "Algorithm/IncrementalDerivation.h"
 
 #include "Algorithm/DerivationPipeline.h"
+#include "Core/IncrementalSessionLedger.h"
 #include "Core/SessionLedger.h"
 #include "DayBuilder.h"
 #include "Support/SeededDraws.h"
@@ -189,6 +190,8 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     std::int64_t idleMinutes = 3;
     std::set<ContextMetric> disabledMetrics;
     std::vector<DerivedMinute> before;
+    IncrementalSessionLedger ledger;
+    std::size_t derivedRows = 0;
     while (next < arrivals.size()) {
         // Everything that arrived up to 90 s after the next arrival, as the coordinator
         // batches what came while it derived.
@@ -213,7 +216,15 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
                                     rows,        SessionLedger::mediaSessions(events, now),
                                     events,      table,
                                     idleMinutes, disabledMetrics};
-        const auto kept = incremental.derive(input, now);
+        // Told what stayed as before, as the coordinator tells it: its rows only grow, and its
+        // kept sessions say from where they changed.
+        const std::size_t rowsBefore = derivedRows;
+        ledger.update(events, rows);
+        ASSERT_EQ(ledger.focusSessions(), input.sessions);
+        ASSERT_EQ(ledger.mediaSessions(), input.mediaSessions);
+        const auto kept = incremental.derive(
+            input, now, {rowsBefore, ledger.focusChangedFrom(), ledger.mediaChangedFrom()});
+        derivedRows = rows.size();
         ASSERT_EQ(kept, DerivationPipeline::derive(input, now))
             << "derivation " << derivations << " at " << unixSeconds(now);
         // The minutes it says are as before are.

@@ -22,6 +22,9 @@ struct DerivationCoordinator::TodayInput {
     DerivationInput input{{}, {}, {}, {}, {}, {}, 0};
     IncrementalSessionLedger sessions;
     IncrementalDerivation derivation;
+    // What the derivation was last given that still stands: the rows only grow, and the
+    // sessions before the first one the ledger changed since.
+    IncrementalDerivation::Unchanged sinceDerived;
 };
 
 namespace {
@@ -199,9 +202,14 @@ void DerivationCoordinator::runNextDerivation() {
             result.mediaSessionsFrom = held->sessions.mediaChangedFrom();
             result.mediaSessions = keepFrom(input.mediaSessions, held->sessions.mediaSessions(),
                                             result.mediaSessionsFrom);
+            auto& unchanged = held->sinceDerived;
+            unchanged.sessions = std::min(unchanged.sessions, result.sessionsFrom);
+            unchanged.mediaSessions = std::min(unchanged.mediaSessions, result.mediaSessionsFrom);
             if (work == TodayWork::minutes) {
                 history->applySettings(input);
-                const auto& minutes = held->derivation.derive(input, upTo);
+                const auto& minutes = held->derivation.derive(input, upTo, unchanged);
+                unchanged = {input.minutes.size(), input.sessions.size(),
+                             input.mediaSessions.size()};
                 history->derivedStore().save(minutes, day.start);
                 result.meters = MeterCalculator::meters(minutes, now);
                 result.minutesFrom = held->derivation.lastSameBefore();
