@@ -42,7 +42,8 @@ const Calendar berlin("Europe/Berlin", 2, 4);
 
 // The heavy day in the logs, an hour before its midnight, with the page shown.
 struct ShownDay {
-    explicit ShownDay(bool withPage = true) {
+    // `loaded`: the model made and 20 pages read, then the page shown when `withPage`.
+    explicit ShownDay(bool withPage = true, bool loaded = true) {
         DerivationInput day = bench::heavyDay();
         clock.set(day.day.end - std::chrono::hours(1));
         // Each session opened by its own start event, named as the session is, so that its
@@ -68,6 +69,13 @@ struct ShownDay {
             minutes.append(minute);
         }
         coordinator.loadToday();
+        settle();
+        if (loaded) {
+            load(withPage);
+        }
+    }
+
+    void load(bool withPage) {
         model = ActivityPageModel::make(
             {recorded, events, minutes, dayFiles, coordinator, settings, toasts},
             {mainQueue, background, clock, [] { return true; }});
@@ -145,24 +153,44 @@ void liveEvent(benchmark::State& state) {
 }
 BENCHMARK(liveEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The model made, 20 pages read one after the other (each rebuilding the stream), and with
+// argument 1 the page built and painted over the 1,561 rows.
+void initialLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownDay>(false, false);
+        state.ResumeTiming();
+        shown->load(state.range(0) == 1);
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(initialLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // One character typed into the search and taken out again, alternately: "a" narrows the
-// day to the sessions whose stored names hold it.
+// day to the sessions whose stored names hold it. Argument 0: the model's filters set
+// alone, for comparison; 1: typed into the page's field.
 void searchKeystroke(benchmark::State& state) {
-    ShownDay shown;
-    QLineEdit& field = shown.page->searchField().field();
+    const bool withPage = state.range(0) == 1;
+    ShownDay shown(withPage);
     bool typed = false;
     for (auto _ : state) {
-        if (typed) {
-            QTest::keyClick(&field, Qt::Key_Backspace);
+        if (withPage) {
+            QLineEdit& field = shown.page->searchField().field();
+            QTest::keyClick(&field, typed ? Qt::Key_Backspace : Qt::Key_A);
         } else {
-            QTest::keyClick(&field, 'a');
+            ActivityFilters filters = shown.model->filters().value();
+            filters.searchText = std::string(typed ? 0 : 1, 'a');
+            shown.model->setFilters(std::move(filters));
         }
         typed = !typed;
+        shown.settle();
         QApplication::processEvents();
     }
     report(state, shown);
 }
-BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace larkvale

@@ -128,7 +128,7 @@ struct StoredDays : bench::StorageDirectory {
     explicit StoredDays(const std::vector<DayMinutes>& days) : StorageDirectory(berlin()) {
         for (const DayMinutes& day : days) {
             const DateInterval interval = *berlin().dayInterval(day.day);
-            dayFiles.save(day.minutes, interval.start);
+            dayFiles.save(*day.shared(), interval.start);
             intervals.push_back(interval);
         }
     }

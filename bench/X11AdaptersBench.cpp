@@ -26,6 +26,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <variant>
 #include <vector>
 
 extern char** environ;
@@ -127,6 +129,69 @@ void BM_X11AdaptersUnderBusyInput(benchmark::State& state) {
     state.counters["activations"] = activations;
 }
 BENCHMARK(BM_X11AdaptersUnderBusyInput)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// What collection reads of the X server when another application's window becomes active,
+// with 8 windows of other programs on screen: the frontmost application (its process, class
+// and whether it is regular), its focused window and that window's title, all while one
+// round of events is handed out. Counters: requests sent per switch.
+void BM_X11WindowSwitchReads(benchmark::State& state) {
+    const auto connection = XcbConnection::open();
+    if (!connection) {
+        state.SkipWithError("no X display: run under scripts/with-display");
+        return;
+    }
+    std::vector<pid_t> programs;
+    for (int i = 0; i < 8; ++i) {
+        programs.push_back(spawn({"xmessage", "-name", "switch" + std::to_string(i), "window"}));
+    }
+    X11Applications applications(*connection, {}, {});
+    X11WindowAccessibility accessibility(*connection, applications);
+    QtMainQueue queue;
+    X11Workspace workspace(*connection, applications, queue);
+    // Until the window manager lists them all, and one of them is active.
+    for (int tries = 0; tries < 200 && applications.clientList().size() < programs.size();
+         ++tries) {
+        ::usleep(20'000);
+    }
+    const auto windows = applications.clientList();
+    if (windows.empty() ||
+        spawn({"xdotool", "windowactivate", "--sync", std::to_string(windows.back())}) == 0) {
+        state.SkipWithError("xmessage or xdotool is missing");
+        return;
+    }
+    ::usleep(300'000);
+    xcb_connection_t* c = connection->connection();
+    const auto sequence = [c] {
+        const auto cookie = xcb_get_input_focus(c);
+        std::free(xcb_get_input_focus_reply(c, cookie, nullptr));
+        return cookie.sequence;
+    };
+    std::uint64_t requests = 0;
+    for (auto _ : state) {
+        const unsigned before = sequence();
+        const XcbConnection::ReadScope round(*connection);
+        const auto frontmost = workspace.frontmostApplication();
+        if (frontmost) {
+            const auto window = accessibility.copyAttributeValue(
+                accessibility.applicationElement(frontmost->processIdentifier),
+                AccessibilityNames::focusedWindow);
+            if (window.value) {
+                if (const auto* element = std::get_if<AccessibilityElement>(&window.value->value)) {
+                    benchmark::DoNotOptimize(
+                        accessibility.copyAttributeValue(*element, AccessibilityNames::title));
+                }
+            }
+        }
+        requests += sequence() - before - 1;
+    }
+    state.counters["requests_per_switch"] =
+        static_cast<double>(requests) / static_cast<double>(state.iterations());
+    for (const pid_t program : programs) {
+        ::kill(program, SIGTERM);
+        ::waitpid(program, nullptr, 0);
+    }
+}
+BENCHMARK(BM_X11WindowSwitchReads)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -21,6 +21,14 @@ elseif(LARKVALE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the large test binaries (debug info, sanitizers) several times faster than the
+# default linker; scripts/install-deps installs it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LARKVALE_HAVE_LLD)
+if(LARKVALE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 function(_larkvale_common target)
     target_compile_options(${target} PRIVATE ${LARKVALE_WARNINGS})
     target_compile_features(${target} PUBLIC cxx_std_20)
@@ -136,12 +144,48 @@ function(larkvale_write_module_map file)
     file(WRITE ${file} "${text}")
 endfunction()
 
-# larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>] [NAME <binary>])
+# larkvale_discover_tests(<target> [PER_TEST] [PROPERTIES <properties>...])
+# Registers the GoogleTest tests of `target` with CTest when the tests run, one test per
+# test, or one per suite under LARKVALE_TEST_PER_SUITE (the presets' choice): a test binary
+# takes a few tenths of a second to start, a sanitized one most of a second, which over a
+# thousand tests outweighs the tests themselves. PER_TEST keeps one per test for a binary
+# whose tests are long, so that they still run side by side.
+option(LARKVALE_TEST_PER_SUITE "Register one CTest test per GoogleTest suite" OFF)
+function(larkvale_discover_tests target)
+    cmake_parse_arguments(ARG "PER_TEST" "" "PROPERTIES" ${ARGN})
+    if(NOT LARKVALE_TEST_PER_SUITE OR ARG_PER_TEST)
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES ${ARG_PROPERTIES})
+        return()
+    endif()
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
+    string(REPLACE ";" " " properties "${ARG_PROPERTIES}")
+    # Listed again only when the binary or this file is newer than the list.
+    file(GENERATE OUTPUT ${base}_include.cmake CONTENT "\
+set(executable [==[$<TARGET_FILE:${target}>]==])
+set(tests_file [==[${base}_tests.cmake]==])
+if(NOT EXISTS \"\${executable}\")
+    add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+else()
+    if(NOT EXISTS \"\${tests_file}\" OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${executable}\"
+            OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+        set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+        set(properties [==[${properties}]==])
+        include([==[${PROJECT_SOURCE_DIR}/cmake/LarkvaleSuiteTests.cmake]==])
+    endif()
+    include(\"\${tests_file}\")
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
+# larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>] [NAME <binary>]
+#               [PER_TEST])
 # Builds tests/<Module>/*.cpp into <Module>Tests and registers each test with CTest.
 # Discovery runs at test time so that binaries needing a display list their tests
 # inside the display the test run provides.
 function(larkvale_test module)
-    cmake_parse_arguments(ARG "" "LABEL;MAIN;NAME" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "LABEL;MAIN;NAME" "LINKS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "larkvale_test(${module}) needs a LABEL")
     endif()
@@ -164,8 +208,11 @@ function(larkvale_test module)
         # End-to-end tests share the display's keyboard focus: one at a time.
         list(APPEND properties RESOURCE_LOCK display)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ${properties})
+    set(each)
+    if(ARG_PER_TEST)
+        set(each PER_TEST)
+    endif()
+    larkvale_discover_tests(${target} ${each} PROPERTIES ${properties})
     if(ARG_LABEL STREQUAL "unit")
         add_dependencies(unit-tests ${target})
     endif()

@@ -3,18 +3,41 @@
 #include "Core/DerivedMinute.h"
 #include "Platform/Date.h"
 
+#include <algorithm>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace larkvale {
 
 /// One day as the analytics take it: an instant inside the day and that day's derived
-/// minutes in time order.
+/// minutes in time order. The minutes are shared, never copied: a page hands the days it
+/// keeps to several analytics, and a year of minutes is held once.
 struct DayMinutes {
-    Date day;
-    std::vector<DerivedMinute> minutes{};
+    using SharedMinutes = std::shared_ptr<const std::vector<DerivedMinute>>;
 
-    bool operator==(const DayMinutes&) const = default;
+    DayMinutes(Date start, SharedMinutes list)
+        : day(start),
+          minutes(list ? std::span<const DerivedMinute>(*list) : std::span<const DerivedMinute>()),
+          list_(std::move(list)) {}
+    DayMinutes(Date start, std::vector<DerivedMinute> list)
+        : DayMinutes(start, std::make_shared<const std::vector<DerivedMinute>>(std::move(list))) {}
+    explicit DayMinutes(Date start) : DayMinutes(start, SharedMinutes()) {}
+
+    Date day;
+    /// The minutes of `shared()`.
+    std::span<const DerivedMinute> minutes;
+
+    /// What holds the minutes; null for a day without any.
+    const SharedMinutes& shared() const { return list_; }
+
+    bool operator==(const DayMinutes& other) const {
+        return day == other.day && std::ranges::equal(minutes, other.minutes);
+    }
+
+private:
+    SharedMinutes list_;
 };
 
 /// The days' minute lists in the same order, without copying a minute.

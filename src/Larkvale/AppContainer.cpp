@@ -58,7 +58,7 @@ AppContainer::AppContainer(Services services)
             services_.errorReporter, services_.appVersion, services_.environment,
             services_.configuredBackendURL, services_.http, SyncManager::defaultTailPieceBytes,
             systemTimeZone}),
-      toasts(services_.pages.continuousTimers),
+      toasts(services_.pages.continuousTimers), pastDaySource_(DerivedDaySource::of(coordinator)),
       activityModel(ActivityPageModel::make(
           {recorder.eventPublisher(), eventStore, minuteStore, derivedStore_, coordinator, settings,
            toasts},
@@ -67,10 +67,9 @@ AppContainer::AppContainer(Services services)
            // The link of the "Title hidden" notice brings the Settings page forward.
            [&navigation = navigation] { navigation.selection.set(NavigationItem::settings); },
            &logRewrites})),
-      trendsModel(TrendsPageModel::create(DerivedDaySource::of(coordinator), settings.settings(),
-                                          pageServices())),
-      statsModel(StatsPageModel::create(DerivedDaySource::of(coordinator), settings.settings(),
-                                        pageServices())),
+      // One source: the two pages hold each past day they show once.
+      trendsModel(TrendsPageModel::create(pastDaySource_, settings.settings(), pageServices())),
+      statsModel(StatsPageModel::create(pastDaySource_, settings.settings(), pageServices())),
       settingsModel(SettingsPageModel::create(
           {settings, layout, eventStore, minuteStore, derivedStore_, coordinator,
            services_.zone.calendar()},

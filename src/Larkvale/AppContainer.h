@@ -178,6 +178,11 @@ public:
     AppNavigation navigation;
     /// Where the end of every purge reaches the pages that keep what they read.
     LogRewrites logRewrites;
+
+private:
+    const DerivedDaySource pastDaySource_;
+
+public:
     const std::shared_ptr<ActivityPageModel> activityModel;
     const std::shared_ptr<TrendsPageModel> trendsModel;
     const std::shared_ptr<StatsPageModel> statsModel;

@@ -4,9 +4,11 @@
 #include "Pages/Views/LayoutModule.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace larkvale {
 
@@ -31,6 +33,20 @@ MainWindow::MainWindow(QWidget* content, Actions actions, QWidget* parent)
         connect(help->addAction(QStringLiteral("Check for Updates…")), &QAction::triggered, this,
                 [this] { actions_.checkForUpdates(); });
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) {
+        return;
+    }
+    // Kept while closed, but not its window on the display: its backing store alone is a
+    // screenful of pixels. Showing it again makes them anew, at the same size.
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden()) {
+            destroy();
+        }
+    });
 }
 
 } // namespace larkvale

@@ -25,6 +25,9 @@ public:
     /// Takes ownership of `content`.
     MainWindow(QWidget* content, Actions actions, QWidget* parent = nullptr);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     Actions actions_;
 };

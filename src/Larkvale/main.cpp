@@ -11,6 +11,7 @@
 #include "Larkvale/TrayMenu.h"
 #include "Larkvale/WindowScenes.h"
 #include "Platform/Environment.h"
+#include "Platform/HeapMemory.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -55,6 +56,7 @@ std::vector<std::string> urlArguments(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    larkvale::HeapMemory::limitPools();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Larkvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Larkvale"));

@@ -4,6 +4,7 @@
 #include "Pages/PageText.h"
 #include "Pages/StreamRowText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace larkvale {
@@ -97,24 +98,42 @@ bool ActivityFilters::includes(const StreamRow& row, Date now) const {
 }
 
 bool ActivityFilters::includes(const StreamRow& row, Date /*now*/, const Locale& locale) const {
-    if (hiddenKinds.contains(kind(row))) {
+    FilterableRow filterable(row);
+    return ActivityRowFilter(*this, locale).includes(filterable);
+}
+
+FilterableRow::FilterableRow(const StreamRow& row)
+    : kind(larkvale::kind(row)), closedDuration(larkvale::closedDuration(row)),
+      searchable(searchableText(row)) {}
+
+ActivityRowFilter::ActivityRowFilter(const ActivityFilters& filters, const Locale& locale)
+    : hiddenKinds_(filters.hiddenKinds), threshold_(filters.shortSessionThreshold),
+      query_(PageText::trimmed(filters.searchText, PageText::Trim::spacesAndTabs), locale) {}
+
+bool ActivityRowFilter::includes(FilterableRow& row) const {
+    if (hiddenKinds_.contains(row.kind)) {
         return false;
     }
-    if (const std::optional<double> duration = closedDuration(row);
-        duration && seconds(shortSessionThreshold) > *duration) {
+    if (row.closedDuration && seconds(threshold_) > *row.closedDuration) {
         return false;
     }
-    const PageText::Search query(PageText::trimmed(searchText, PageText::Trim::spacesAndTabs),
-                                 locale);
-    if (query.isEmpty()) {
+    if (query_.isEmpty()) {
         return true;
     }
-    for (const std::string& text : searchableText(row)) {
-        if (query.occursIn(text)) {
-            return true;
+    if (!row.foldedFor || !row.foldedFor->usesRulesOf(query_)) {
+        row.folded.clear();
+        for (const std::string& text : row.searchable) {
+            row.folded.push_back(query_.fold(text));
         }
+        row.foldedFor = query_;
     }
-    return false;
+    return std::ranges::any_of(
+        row.folded, [&](const std::u16string& text) { return query_.occursInFolded(text); });
+}
+
+bool ActivityRowFilter::narrows(const ActivityRowFilter& wider) const {
+    return hiddenKinds_ == wider.hiddenKinds_ && threshold_ == wider.threshold_ &&
+           query_.narrows(wider.query_);
 }
 
 } // namespace larkvale

@@ -2,6 +2,7 @@
 
 #include "Core/RawValue.h"
 #include "Pages/Locale.h"
+#include "Pages/PageText.h"
 #include "Pages/StreamRow.h"
 #include "Platform/Date.h"
 
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace larkvale {
 
@@ -71,6 +73,38 @@ struct ActivityFilters {
     bool includes(const StreamRow& row, Date now, const Locale& locale) const;
 
     bool operator==(const ActivityFilters&) const = default;
+};
+
+/// What the filters look at in one row, kept with the row so that it can be asked again
+/// cheaply: each keystroke of a search asks every row.
+struct FilterableRow {
+    explicit FilterableRow(const StreamRow& row);
+
+    ActivityRowKind kind;
+    /// End minus start of a session or media stretch that has ended; none for open ones and
+    /// events.
+    std::optional<double> closedDuration;
+    /// The stored names a search looks at, not the texts the row shows.
+    std::vector<std::string> searchable;
+    /// `searchable` folded by the rules of the search that asked last.
+    std::vector<std::u16string> folded;
+    std::optional<PageText::Search> foldedFor;
+};
+
+/// Filters made ready for many rows: the query trimmed and folded once.
+class ActivityRowFilter {
+public:
+    ActivityRowFilter(const ActivityFilters& filters, const Locale& locale);
+
+    /// Folds the row's searchable texts when a search first needs them.
+    bool includes(FilterableRow& row) const;
+    /// Every row this filter shows, `wider` shows too: only the search grew.
+    bool narrows(const ActivityRowFilter& wider) const;
+
+private:
+    std::set<ActivityRowKind> hiddenKinds_;
+    ShortSessionThreshold threshold_;
+    PageText::Search query_;
 };
 
 } // namespace larkvale

@@ -62,41 +62,6 @@ std::optional<Date> earliestOf(const std::vector<Event>& events, std::optional<D
     return earliest;
 }
 
-// The fields every row has; the rest stay empty.
-TableRow plainRow(std::string id, Date timestamp, const StreamRowContent& content) {
-    TableRow row;
-    row.id = std::move(id);
-    row.timestamp = timestamp;
-    row.title = content.title;
-    row.rowType = content.rowType;
-    return row;
-}
-
-TableRow sessionRow(const StreamRow::Session& row, bool hidesTitle,
-                    std::optional<InlineNotice> notice, Date now) {
-    const StreamRowContent content = StreamRowText::content(row.session, hidesTitle);
-    SessionSummary summary = StreamRowText::summary(row.session, row.buckets, now);
-    TableRow table = plainRow(row.session.id.string(), row.session.start, content);
-    table.subtitle = content.detail;
-    table.notice = std::move(notice);
-    table.duration = std::move(summary.duration);
-    table.activity = std::move(summary.activity);
-    table.totals = std::move(summary.totals);
-    for (ContextItem& item : summary.items) {
-        table.details.push_back({std::string(displayName(item.metric)), std::move(item.value)});
-    }
-    return table;
-}
-
-TableRow mediaRow(const MediaSession& media) {
-    TableRow table =
-        plainRow("media-" + media.id.string(), media.start, StreamRowText::content(media));
-    if (media.end) {
-        table.duration = StreamRowText::durationText(Seconds(*media.end - media.start).count());
-    }
-    return table;
-}
-
 } // namespace
 
 std::shared_ptr<ActivityPageModel> ActivityPageModel::make(Sources sources, Services services) {
@@ -107,7 +72,12 @@ std::shared_ptr<ActivityPageModel> ActivityPageModel::make(Sources sources, Serv
 }
 
 ActivityPageModel::ActivityPageModel(Passkey, Sources sources, Services services)
-    : sources_(sources), services_(std::move(services)), subscriptions_(services_.mainQueue) {}
+    : sources_(sources), services_(std::move(services)),
+      todayMinutesChanged_(sources_.coordinator.todayBuckets().changed.connect(
+          [this](const ListUpdate<SessionMinute>&) { minutesChanged_ = true; })),
+      stream_({[this](const StreamRow& row) { return actions(row); },
+               services_.showAccessibilitySettings}),
+      subscriptions_(services_.mainQueue) {}
 
 void ActivityPageModel::start() {
     assertMainThread(services_.mainQueue);
@@ -252,10 +222,8 @@ void ActivityPageModel::startJob(const ReadPage&) {
     }
     // The oldest loaded event; the read ones are older than the live ones.
     std::optional<Event> cursor;
-    if (!olderEvents_.empty()) {
-        cursor = olderEvents_.back();
-    } else if (!liveEvents_.empty()) {
-        cursor = liveEvents_.back();
+    if (!events_.empty()) {
+        cursor = events_.back();
     }
     runInBackground(
         [&events = sources_.eventStore, &minutes = sources_.minuteStore, cursor = std::move(cursor),
@@ -330,15 +298,15 @@ void ActivityPageModel::mergePage(PageRead read) {
     }
     for (Event& event : read.events) {
         if (knownEventIdentifiers_.insert(event.id).second) {
-            olderEvents_.push_back(std::move(event));
+            events_.push_back(std::move(event));
         }
     }
     applyMinutes(std::move(read.minutes));
 }
 
 void ActivityPageModel::applyReload(PageRead read) {
-    liveEvents_.clear();
-    olderEvents_.clear();
+    events_.clear();
+    liveCount_ = 0;
     knownEventIdentifiers_.clear();
     reachedStoreEnd_ = false;
     storedMinutesRange_.reset();
@@ -349,7 +317,7 @@ void ActivityPageModel::applyReload(PageRead read) {
     for (const Event& event : recordedDuringReload_) {
         // Missing from the read: recorded after it, or purged (it matches the blocklist).
         if (!blocklist.matches(event) && knownEventIdentifiers_.insert(event.id).second) {
-            liveEvents_.push_front(event);
+            insertLive(event);
         }
     }
     if (pendingReloads_ == 0) {
@@ -362,17 +330,17 @@ void ActivityPageModel::applyMinutes(std::optional<MinutesRead> read) {
     if (read) {
         storedMinutesRange_ = read->window;
         storedMinutes_ = std::move(read->minutes);
+        minutesChanged_ = true;
     }
 }
 
+void ActivityPageModel::insertLive(Event event) {
+    events_.insert(events_.begin(), std::move(event));
+    ++liveCount_;
+}
+
 std::optional<Date> ActivityPageModel::earliestLoadedDate() const {
-    std::optional<Date> earliest = earliestOf(olderEvents_, std::nullopt);
-    for (const Event& event : liveEvents_) {
-        if (!earliest || event.date < *earliest) {
-            earliest = event.date;
-        }
-    }
-    return earliest;
+    return earliestOf(events_, std::nullopt);
 }
 
 std::optional<DateInterval>
@@ -384,7 +352,7 @@ void ActivityPageModel::receive(const Event& event) {
     if (!knownEventIdentifiers_.insert(event.id).second) {
         return;
     }
-    liveEvents_.push_front(event);
+    insertLive(event);
     if (pendingReloads_ > 0) {
         recordedDuringReload_.push_back(event);
     }
@@ -400,9 +368,25 @@ void ActivityPageModel::updateMeterDials(const Meters& meters) {
     meterDials_.setIfChanged(std::move(dials));
 }
 
+void ActivityPageModel::combineMinutes() {
+    const Date todayStart = sources_.coordinator.today().start;
+    if (!minutesChanged_ && minutesTodayStart_ == todayStart) {
+        return;
+    }
+    // Today's minutes come from the coordinator, never from the log.
+    const auto& todayBuckets = sources_.coordinator.todayBuckets().value();
+    minutes_.clear();
+    minutes_.reserve(storedMinutes_.size() + todayBuckets.size());
+    std::ranges::copy_if(
+        storedMinutes_, std::back_inserter(minutes_),
+        [&](const SessionMinute& minute) { return minute.minuteStart < todayStart; });
+    minutes_.insert(minutes_.end(), todayBuckets.begin(), todayBuckets.end());
+    minutesChanged_ = false;
+    minutesTodayStart_ = todayStart;
+    ++minutesVersion_;
+}
+
 void ActivityPageModel::rebuildRows() {
-    std::vector<Event> events(liveEvents_.begin(), liveEvents_.end());
-    events.insert(events.end(), olderEvents_.begin(), olderEvents_.end());
     // Nothing to offer before the first page is in.
     hasMoreEvents_.setIfChanged(hasReadFirstPage_ && !reachedStoreEnd_);
 
@@ -411,87 +395,18 @@ void ActivityPageModel::rebuildRows() {
         enqueue(ReadMinutes{});
     }
 
-    const Date now = services_.clock.now();
-    const Date todayStart = sources_.coordinator.today().start;
-    // Today's minutes come from the coordinator, never from the log. Read where they are
-    // kept rather than from a snapshot: a snapshot held here would make the coordinator copy
-    // the whole day at its next minute.
-    const auto& todayBuckets = sources_.coordinator.todayBuckets().value();
-    std::vector<SessionMinute> minutes;
-    minutes.reserve(storedMinutes_.size() + todayBuckets.size());
-    std::ranges::copy_if(
-        storedMinutes_, std::back_inserter(minutes),
-        [&](const SessionMinute& minute) { return minute.minuteStart < todayStart; });
-    minutes.insert(minutes.end(), todayBuckets.begin(), todayBuckets.end());
-
-    const std::vector<FocusSession> sessions = SessionLedger::focusSessions(events, minutes, now);
-    std::unordered_map<Uuid, std::vector<SessionMinute>> bucketsBySession;
-    for (SessionMinute& minute : minutes) {
-        bucketsBySession[minute.sessionIdentifier].push_back(std::move(minute));
-    }
-    const std::set<std::string> singleTitleApps = StreamRowText::appsWithSingleTitle(sessions);
-
-    const ActivityFilters& filters = filters_.value();
+    combineMinutes();
     const Locale locale = Locale::current(Locale::Category::text);
-    const auto passes = [&](const StreamRow& row) { return filters.includes(row, now, locale); };
-
-    // Every row with what it was made from, in the order session, media, event.
-    std::vector<StreamRow> streamRows;
-    std::vector<FocusSession> visibleSessions;
-    for (const FocusSession& session : sessions) {
-        auto group = bucketsBySession.find(session.id);
-        streamRows.push_back(StreamRow::session(session, group == bucketsBySession.end()
-                                                             ? std::vector<SessionMinute>()
-                                                             : std::move(group->second)));
-        if (passes(streamRows.back())) {
-            visibleSessions.push_back(session);
-        }
-    }
-    const std::optional<Uuid> titleHidden = StreamRowText::titleHiddenSessionIdentifier(
-        visibleSessions, services_.isAccessibilityTrusted());
-    for (const MediaSession& media : SessionLedger::mediaSessions(events, now)) {
-        // Audio playback never becomes a row.
-        if (media.stream != MediaStream::audioOutput) {
-            streamRows.push_back(StreamRow::media(media));
-        }
-    }
-    for (const Event& event : events) {
-        if (StreamRowText::content(event)) {
-            streamRows.push_back(StreamRow::event(event));
-        }
-    }
-
-    std::vector<TableRow> shown;
-    for (const StreamRow& streamRow : streamRows) {
-        if (!passes(streamRow)) {
-            continue;
-        }
-        TableRow row = std::visit(
-            Overloaded{[&](const StreamRow::Session& session) {
-                           const auto& app = session.session.app();
-                           std::optional<InlineNotice> notice;
-                           if (session.session.id == titleHidden) {
-                               notice =
-                                   InlineNotice{"eye.slash", "Title hidden", "Turn on in Settings",
-                                                services_.showAccessibilitySettings};
-                           }
-                           return sessionRow(session, app && singleTitleApps.contains(*app),
-                                             std::move(notice), now);
-                       },
-                       [](const MediaSession& media) { return mediaRow(media); },
-                       [](const Event& event) {
-                           // Only events with content were kept; their badge is always system.
-                           return plainRow(event.id.string(), event.date,
-                                           *StreamRowText::content(event));
-                       }},
-            streamRow.content);
-        row.actions = actions(streamRow);
-        shown.push_back(std::move(row));
-    }
-    std::ranges::stable_sort(shown, std::ranges::greater(), &TableRow::timestamp);
-
-    totalRowCount_.setIfChanged(static_cast<std::int64_t>(streamRows.size()));
-    rows_.assign(std::move(shown));
+    const ActivityStream::Inputs inputs{.events = events_,
+                                        .minutes = minutes_,
+                                        .minutesVersion = minutesVersion_,
+                                        .now = services_.clock.now(),
+                                        .filters = filters_.value(),
+                                        .locale = locale,
+                                        .isAccessibilityTrusted =
+                                            services_.isAccessibilityTrusted()};
+    rows_.edit([&](std::vector<TableRow>& rows) { return stream_.update(inputs, rows); });
+    totalRowCount_.setIfChanged(static_cast<std::int64_t>(stream_.totalRowCount()));
 }
 
 std::vector<RowAction> ActivityPageModel::actions(const StreamRow& row) {

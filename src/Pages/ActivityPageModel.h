@@ -10,12 +10,14 @@
 #include "Core/SessionMinute.h"
 #include "Core/SessionMinuteStore.h"
 #include "Pages/ActivityFilters.h"
+#include "Pages/ActivityStream.h"
 #include "Pages/LogRewrites.h"
 #include "Pages/StreamRowActions.h"
 #include "Pages/Subscriptions.h"
 #include "Pages/Support/DerivationCoordinator.h"
 #include "Platform/BackgroundTasks.h"
 #include "Platform/Clock.h"
+#include "Platform/Connection.h"
 #include "Platform/DateInterval.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
@@ -155,7 +157,9 @@ private:
 
     std::optional<Date> earliestLoadedDate() const;
     std::optional<DateInterval> wantedMinutesWindow(std::optional<Date> earliest) const;
-    std::size_t loadedCount() const { return liveEvents_.size() + olderEvents_.size(); }
+    std::size_t loadedCount() const { return events_.size(); }
+    void insertLive(Event event);
+    void combineMinutes();
 
     Sources sources_;
     Services services_;
@@ -167,15 +171,24 @@ private:
     Publisher<bool> hasMoreEvents_{false};
     Publisher<ActivityFilters> filters_{ActivityFilters::standard()};
 
-    // Newest first; the live ones before the read ones.
-    std::deque<Event> liveEvents_;
-    std::vector<Event> olderEvents_;
+    // Newest first: the `liveCount_` events recorded while the page is alive, then those
+    // read from the log.
+    std::vector<Event> events_;
+    std::size_t liveCount_ = 0;
     std::unordered_set<Uuid> knownEventIdentifiers_;
     bool reachedStoreEnd_ = false;
     bool hasReadFirstPage_ = false;
     // The session minutes of the days before today that the loaded events reach into.
     std::vector<SessionMinute> storedMinutes_;
     std::optional<DateInterval> storedMinutesRange_;
+    // The stored minutes before today, then today's; made again only when either changes.
+    std::vector<SessionMinute> minutes_;
+    std::uint64_t minutesVersion_ = 0;
+    bool minutesChanged_ = true;
+    std::optional<Date> minutesTodayStart_;
+    // Told at once of each change of today's minutes, so no rebuild uses an old copy.
+    Connection todayMinutesChanged_;
+    ActivityStream stream_;
 
     std::deque<Job> jobs_;
     bool isWorking_ = false;

@@ -99,8 +99,30 @@ std::u16string utf16(std::string_view text) {
     return out;
 }
 
+// Plain ASCII is its own composition, and folds letter by letter: no ICU for the usual
+// application names and hosts.
+std::optional<std::u16string> asciiFolded(std::string_view text, bool turkic) {
+    std::u16string out(std::min(text.size(), icuMaxLength), u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            return std::nullopt;
+        }
+        if (byte >= 'A' && byte <= 'Z') {
+            // Turkic folding takes "I" to the dotless "ı".
+            out[i] = turkic && byte == 'I' ? u'\u0131' : static_cast<char16_t>(byte - 'A' + 'a');
+        } else {
+            out[i] = static_cast<char16_t>(byte);
+        }
+    }
+    return out;
+}
+
 // Composed (NFC), then case-folded; Turkic folding keeps dotted and dotless i apart.
 std::u16string folded(std::string_view text, bool turkic) {
+    if (std::optional<std::u16string> ascii = asciiFolded(text, turkic)) {
+        return std::move(*ascii);
+    }
     std::u16string source = utf16(text);
     UErrorCode status = U_ZERO_ERROR;
     if (const UNormalizer2* nfc = unorm2_getNFCInstance(&status); U_SUCCESS(status)) {
@@ -160,7 +182,19 @@ Search::Search(std::string_view query, const Locale& locale) {
 }
 
 bool Search::occursIn(std::string_view text) const {
-    return folded_.empty() || folded(text, turkic_).find(folded_) != std::u16string::npos;
+    return folded_.empty() || occursInFolded(fold(text));
+}
+
+std::u16string Search::fold(std::string_view text) const {
+    return folded(text, turkic_);
+}
+
+bool Search::occursInFolded(std::u16string_view text) const {
+    return text.find(folded_) != std::u16string_view::npos;
+}
+
+bool Search::narrows(const Search& wider) const {
+    return turkic_ == wider.turkic_ && folded_.find(wider.folded_) != std::u16string::npos;
 }
 
 } // namespace larkvale::PageText

@@ -48,6 +48,14 @@ public:
     bool isEmpty() const { return folded_.empty(); }
     bool occursIn(std::string_view text) const;
 
+    /// A text folded by this search's rules, to be searched many times with occursInFolded().
+    std::u16string fold(std::string_view text) const;
+    bool occursInFolded(std::u16string_view folded) const;
+    /// Every text this search finds, `wider` finds too (it looks for a part of this query
+    /// by the same rules): a query that grew only narrows what it found.
+    bool narrows(const Search& wider) const;
+    bool usesRulesOf(const Search& other) const { return turkic_ == other.turkic_; }
+
 private:
     bool turkic_;
     std::u16string folded_;

@@ -4,6 +4,7 @@
 #include "Pages/Support/DerivationCoordinator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace larkvale {
 
@@ -20,27 +21,28 @@ PastDaysReader DerivedDaySource::reader() const {
     };
 }
 
-const std::vector<DerivedMinute>* PastDayCache::find(Date dayStart) const {
+std::shared_ptr<PastDayCache> PastDayCache::make() {
+    return std::shared_ptr<PastDayCache>(new PastDayCache());
+}
+
+PastDayCache::Minutes PastDayCache::find(Date dayStart) const {
     const auto found = loaded_.find(dayStart);
-    return found == loaded_.end() ? nullptr : &found->second;
+    return found == loaded_.end() ? nullptr : found->second;
 }
 
-void PastDayCache::put(Date dayStart, std::vector<DerivedMinute> minutes) {
+void PastDayCache::put(Date dayStart, Minutes minutes) {
     loaded_.insert_or_assign(dayStart, std::move(minutes));
-}
-
-std::optional<std::vector<DerivedMinute>> PastDayCache::take(Date dayStart) {
-    auto node = loaded_.extract(dayStart);
-    if (node.empty()) {
-        return std::nullopt;
-    }
-    return std::move(node.mapped());
 }
 
 void PastDayCache::clear() {
     loaded_.clear();
     pending_.clear();
     ++generation_;
+}
+
+bool PastDayCache::isMissing(std::span<const Date> days, const Calendar& calendar) const {
+    return std::ranges::any_of(
+        days, [&](Date day) { return !loaded_.contains(DayBoundaries::day(day, calendar).start); });
 }
 
 std::vector<DateInterval> PastDayCache::claim(std::span<const Date> days,
@@ -56,15 +58,26 @@ std::vector<DateInterval> PastDayCache::claim(std::span<const Date> days,
     return intervals;
 }
 
-bool PastDayCache::keep(std::uint64_t generation, Days days) {
-    if (generation != generation_) {
-        return false;
+void PastDayCache::startReading(std::vector<DateInterval> intervals, Date now,
+                                const PastDaysReader& reader, PageServices services) {
+    readPastDays(std::move(intervals), now, reader, shared_from_this(), services,
+                 [generation = generation_](PastDayCache& cache, Days days) {
+                     cache.finishReading(generation, std::move(days));
+                 });
+}
+
+void PastDayCache::finishReading(std::uint64_t generation, Days days) {
+    if (generation == generation_) {
+        for (auto& [day, minutes] : days) {
+            put(day, std::move(minutes));
+            pending_.erase(day);
+        }
     }
-    for (auto& [day, minutes] : days) {
-        put(day, std::move(minutes));
-        pending_.erase(day);
+    // A page asks again from here, so it may wait anew.
+    auto waiting = std::exchange(waiting_, {});
+    for (auto& [model, wake] : waiting) {
+        wake();
     }
-    return true;
 }
 
 PastDayCache::Days pairedDays(std::span<const DateInterval> intervals,
@@ -73,7 +86,8 @@ PastDayCache::Days pairedDays(std::span<const DateInterval> intervals,
     const std::size_t count = std::min(intervals.size(), lists.size());
     days.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        days.emplace_back(intervals[i].start, std::move(lists[i]));
+        days.emplace_back(intervals[i].start,
+                          std::make_shared<const std::vector<DerivedMinute>>(std::move(lists[i])));
     }
     return days;
 }

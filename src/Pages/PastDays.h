@@ -32,22 +32,6 @@ class DerivationCoordinator;
 using PastDaysReader =
     std::function<std::vector<std::vector<DerivedMinute>>(std::span<const DateInterval>, Date)>;
 
-/// What the trends and stats pages follow of the derivation: today's minutes as they are
-/// derived, and past days through the day derivation, whose calendar cuts every day the
-/// pages ask for, so that the days they cache and the days they look up are the same.
-struct DerivedDaySource {
-    const PublishedList<DerivedMinute>& todayMinutes;
-    std::shared_ptr<const DayDerivation> history;
-    /// The day derivation's own reading when empty.
-    PastDaysReader read{};
-
-    static DerivedDaySource of(const DerivationCoordinator& coordinator);
-
-    Calendar calendar() const { return history->calendar(); }
-    /// `read`, or the day derivation's reading of stored and missing days.
-    PastDaysReader reader() const;
-};
-
 /// Where a page model's work runs and its clock.
 struct PageServices {
     MainQueue& mainQueue;
@@ -55,28 +39,32 @@ struct PageServices {
     const Clock& clock;
 };
 
-/// Past days a page has read, kept for the life of the page, and the days being read now.
-/// Main thread only.
-class PastDayCache {
+/// Past days the pages have read, kept for their life, and the days being read now. Pages
+/// that share one cache hold each day once, however many of them show it. Main thread only.
+class PastDayCache : public std::enable_shared_from_this<PastDayCache> {
 public:
+    using Minutes = std::shared_ptr<const std::vector<DerivedMinute>>;
     /// Days read, each as the start of its day with its minutes.
-    using Days = std::vector<std::pair<Date, std::vector<DerivedMinute>>>;
+    using Days = std::vector<std::pair<Date, Minutes>>;
+
+    static std::shared_ptr<PastDayCache> make();
+
+    PastDayCache(const PastDayCache&) = delete;
+    PastDayCache& operator=(const PastDayCache&) = delete;
 
     /// The minutes of a day read before; null when it was not.
-    const std::vector<DerivedMinute>* find(Date dayStart) const;
-    bool contains(Date dayStart) const { return find(dayStart) != nullptr; }
+    Minutes find(Date dayStart) const;
+    bool contains(Date dayStart) const { return loaded_.contains(dayStart); }
 
     /// Keeps the day's minutes, replacing what was kept for it.
-    void put(Date dayStart, std::vector<DerivedMinute> minutes);
-
-    /// Lends out the minutes of a day read before, to be given back with put() before the
-    /// cache is used again: a month of minutes is too much to copy on the main thread.
-    std::optional<std::vector<DerivedMinute>> take(Date dayStart);
+    void put(Date dayStart, Minutes minutes);
 
     /// Reads in the background the days of `days` (starts of day in `calendar`) that are
-    /// neither kept nor being read, keeps them, then calls `finish(model)` on the main thread
-    /// while the model lives. A read begun before the last clear() keeps nothing and
-    /// finishes nothing: it may hold what the clear was for.
+    /// neither kept nor being read, and keeps them. While any of `days` is missing,
+    /// `finish(model)` is called on the main thread after the next read ends (this one or
+    /// another page's), while the model lives; the model then asks again for what it still
+    /// misses; a page's later ask replaces the `finish` of its earlier one. A read begun
+    /// before the last clear() keeps nothing: it may hold what the clear was for.
     template <class Model, class Finish>
     void read(std::span<const Date> days, const Calendar& calendar, const PastDaysReader& reader,
               const std::shared_ptr<Model>& model, PageServices services, Finish finish);
@@ -85,13 +73,40 @@ public:
     void clear();
 
 private:
-    std::vector<DateInterval> claim(std::span<const Date> days, const Calendar& calendar);
-    // Keeps a finished read's days; false when the cache was cleared since it began.
-    bool keep(std::uint64_t generation, Days days);
+    PastDayCache() = default;
 
-    std::map<Date, std::vector<DerivedMinute>> loaded_;
+    // The intervals of the days to read now; marks them as being read.
+    std::vector<DateInterval> claim(std::span<const Date> days, const Calendar& calendar);
+    bool isMissing(std::span<const Date> days, const Calendar& calendar) const;
+    void startReading(std::vector<DateInterval> intervals, Date now, const PastDaysReader& reader,
+                      PageServices services);
+    // Keeps a finished read's days unless the cache was cleared since it began, then wakes
+    // every page waiting.
+    void finishReading(std::uint64_t generation, Days days);
+
+    std::map<Date, Minutes> loaded_;
     std::set<Date> pending_;
+    // The pages missing days, one callback each.
+    std::map<const void*, std::function<void()>> waiting_;
     std::uint64_t generation_ = 0;
+};
+
+/// What the trends and stats pages follow of the derivation: today's minutes as they are
+/// derived, and past days through the day derivation, whose calendar cuts every day the
+/// pages ask for, so that the days they cache and the days they look up are the same.
+struct DerivedDaySource {
+    const PublishedList<DerivedMinute>& todayMinutes;
+    std::shared_ptr<const DayDerivation> history;
+    /// The day derivation's own reading when empty.
+    PastDaysReader read{};
+    /// The past days read: pages made from copies of one source hold each day once.
+    std::shared_ptr<PastDayCache> pastDays = PastDayCache::make();
+
+    static DerivedDaySource of(const DerivationCoordinator& coordinator);
+
+    Calendar calendar() const { return history->calendar(); }
+    /// `read`, or the day derivation's reading of stored and missing days.
+    PastDaysReader reader() const;
 };
 
 /// Pairs the intervals read with their lists, as far as both go.
@@ -115,18 +130,14 @@ template <class Model, class Finish>
 void PastDayCache::read(std::span<const Date> days, const Calendar& calendar,
                         const PastDaysReader& reader, const std::shared_ptr<Model>& model,
                         PageServices services, Finish finish) {
-    std::vector<DateInterval> intervals = claim(days, calendar);
-    if (intervals.empty()) {
+    if (!isMissing(days, calendar)) {
         return;
     }
-    readPastDays(std::move(intervals), services.clock.now(), reader, model, services,
-                 [this, generation = generation_, finish = std::move(finish)](Model& target,
-                                                                              Days read) mutable {
-                     // This cache is a member of the model, alive as long as it is.
-                     if (keep(generation, std::move(read))) {
-                         finish(target);
-                     }
-                 });
+    waiting_.insert_or_assign(model.get(), WeakModel<Model>(model).callback(std::move(finish)));
+    std::vector<DateInterval> intervals = claim(days, calendar);
+    if (!intervals.empty()) {
+        startReading(std::move(intervals), services.clock.now(), reader, services);
+    }
 }
 
 } // namespace larkvale

@@ -25,7 +25,7 @@ std::shared_ptr<StatsPageModel> StatsPageModel::create(DerivedDaySource source,
 }
 
 StatsPageModel::StatsPageModel(DerivedDaySource source, PageServices services)
-    : source_(std::move(source)), services_(services),
+    : source_(std::move(source)), services_(services), pastDays_(source_.pastDays),
       todayMinutes_(source_.todayMinutes.snapshot()), subscriptions_(services.mainQueue) {}
 
 Binding<TrendRange> StatsPageModel::rangeBinding() {
@@ -69,7 +69,7 @@ void StatsPageModel::pageDidDisappear() {
 }
 
 void StatsPageModel::forgetPastDays() {
-    pastDays_.clear();
+    pastDays_->clear();
     updateWhenVisible();
 }
 
@@ -105,23 +105,17 @@ void StatsPageModel::update() {
     entries.reserve(days.size());
     for (const Date day : days) {
         if (day == todayStart) {
-            entries.push_back({day, *todayMinutes_});
-        } else if (std::optional<std::vector<DerivedMinute>> minutes = pastDays_.take(day)) {
-            entries.push_back({day, std::move(*minutes)});
+            entries.emplace_back(day, todayMinutes_);
+        } else if (PastDayCache::Minutes minutes = pastDays_->find(day)) {
+            entries.emplace_back(day, std::move(minutes));
         } else {
             missing.push_back(day);
         }
     }
     const PeriodStats stats = StatsCalculator::stats(entries, calendar);
     auto rhythm = TrendsCalculator::dailyRhythm(minuteLists(entries), calendar);
-    for (DayMinutes& entry : entries) {
-        if (entry.day != todayStart) {
-            pastDays_.put(entry.day, std::move(entry.minutes));
-        }
-    }
-
-    pastDays_.read(missing, calendar, source_.reader(), shared_from_this(), services_,
-                   [](StatsPageModel& model) { model.updateWhenVisible(); });
+    pastDays_->read(missing, calendar, source_.reader(), shared_from_this(), services_,
+                    [](StatsPageModel& model) { model.updateWhenVisible(); });
     isLoading_.setIfChanged(!missing.empty());
     sections_.setIfChanged(StatsTiles::sections(stats, range, calendar));
     rhythm_.setIfChanged(std::move(rhythm));

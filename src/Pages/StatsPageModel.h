@@ -20,8 +20,8 @@ namespace larkvale {
 /// The stats page: one period of a day, week or month, stepped back through earlier ones,
 /// as tiles, share bars and the daily rhythm. Today's minutes come live from the
 /// derivation; each earlier day is read once in the background and kept for the life of
-/// the model. While the page is hidden nothing is recomputed; it is marked stale and
-/// recomputed once when it appears.
+/// the model, in the past days it shares with other pages. While the page is hidden nothing is
+/// recomputed; it is marked stale and recomputed once when it appears.
 ///
 /// Main thread only.
 class StatsPageModel : public std::enable_shared_from_this<StatsPageModel> {
@@ -73,7 +73,7 @@ private:
 
     DerivedDaySource source_;
     PageServices services_;
-    PastDayCache pastDays_;
+    std::shared_ptr<PastDayCache> pastDays_;
     std::shared_ptr<const std::vector<DerivedMinute>> todayMinutes_;
     bool isVisible_ = false;
     bool needsUpdate_ = true;

@@ -27,7 +27,7 @@ std::shared_ptr<TrendsPageModel> TrendsPageModel::create(DerivedDaySource source
 }
 
 TrendsPageModel::TrendsPageModel(DerivedDaySource source, PageServices services)
-    : source_(std::move(source)), services_(services),
+    : source_(std::move(source)), services_(services), pastDays_(source_.pastDays),
       todayMinutes_(source_.todayMinutes.snapshot()), subscriptions_(services.mainQueue) {
     const Calendar calendar = source_.calendar();
     const Date now = services_.clock.now();
@@ -36,7 +36,7 @@ TrendsPageModel::TrendsPageModel(DerivedDaySource source, PageServices services)
         charts.emplace(chart, initialState(chart, now, calendar));
     }
     charts_.set(std::move(charts));
-    recentDays_.push_back({calendar.startOfDay(now), {}});
+    recentDays_.emplace_back(calendar.startOfDay(now));
 }
 
 TrendChartState TrendsPageModel::initialState(TrendChart chart, Date now,
@@ -117,7 +117,7 @@ void TrendsPageModel::pageDidDisappear() {
 }
 
 void TrendsPageModel::forgetPastDays() {
-    pastDays_.clear();
+    pastDays_->clear();
     recentDays_.erase(recentDays_.begin(), recentDays_.end() - 1);
     historyTodayStart_.reset();
     ++historyGeneration_;
@@ -147,9 +147,9 @@ void TrendsPageModel::refreshIfNeeded() {
 
 const std::vector<DayMinutes>& TrendsPageModel::recentDays(const Calendar& calendar) {
     DayMinutes& today = recentDays_.back();
-    today.day = historyTodayStart_.value_or(calendar.startOfDay(services_.clock.now()));
-    if (isTodayEntryStale_) {
-        today.minutes = *todayMinutes_;
+    const Date todayStart = historyTodayStart_.value_or(calendar.startOfDay(services_.clock.now()));
+    if (isTodayEntryStale_ || today.day != todayStart) {
+        today = DayMinutes(todayStart, todayMinutes_);
         isTodayEntryStale_ = false;
     }
     return recentDays_;
@@ -213,8 +213,8 @@ void TrendsPageModel::updateBuckets() {
         std::vector<std::span<const DerivedMinute>> days;
         for (const Date day : TrendPeriods::dayStarts(period, calendar)) {
             // Days after today count as missing until read once (as empty days).
-            const std::vector<DerivedMinute>* dayMinutes =
-                day == todayStart ? todayMinutes_.get() : pastDays_.find(day);
+            const PastDayCache::Minutes dayMinutes =
+                day == todayStart ? todayMinutes_ : pastDays_->find(day);
             if (dayMinutes == nullptr) {
                 missing.insert(day);
                 isLoading = true;
@@ -230,14 +230,14 @@ void TrendsPageModel::updateBuckets() {
         charts_.setIfChanged(std::move(charts));
     }
     const std::vector<Date> days(missing.begin(), missing.end());
-    pastDays_.read(days, calendar, source_.reader(), shared_from_this(), services_,
-                   [](TrendsPageModel& model) {
-                       if (model.isVisible_) {
-                           model.updateBuckets();
-                       } else {
-                           model.needsRecompute_ = true;
-                       }
-                   });
+    pastDays_->read(days, calendar, source_.reader(), shared_from_this(), services_,
+                    [](TrendsPageModel& model) {
+                        if (model.isVisible_) {
+                            model.updateBuckets();
+                        } else {
+                            model.needsRecompute_ = true;
+                        }
+                    });
 }
 
 void TrendsPageModel::loadHistory(Date todayStart, const Calendar& calendar) {
@@ -268,8 +268,8 @@ void TrendsPageModel::finishLoadingHistory(PastDayCache::Days days, Date todaySt
         recentDays_.clear();
         recentDays_.reserve(days.size() + 1);
         for (auto& [day, minutes] : days) {
-            pastDays_.put(day, minutes);
-            recentDays_.push_back({day, std::move(minutes)});
+            pastDays_->put(day, minutes);
+            recentDays_.emplace_back(day, std::move(minutes));
         }
         recentDays_.push_back(std::move(today));
         historyTodayStart_ = todayStart;

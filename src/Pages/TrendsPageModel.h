@@ -102,7 +102,7 @@ private:
 
     DerivedDaySource source_;
     PageServices services_;
-    PastDayCache pastDays_;
+    std::shared_ptr<PastDayCache> pastDays_;
     // The days of the history, oldest first, then today's (always there).
     std::vector<DayMinutes> recentDays_;
     bool isTodayEntryStale_ = true;

@@ -48,6 +48,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "verified, credentials never carried by a redirect to another origin, control characters "
     "in headers refused; isLoopbackHost tells hosts that never leave the machine",
     "WorkQueue: tasks run in posted order on threads of its own; with one thread a serial queue",
+    "HeapMemory: keeps the heap to a few pools shared by every thread",
     "Environment, processEnvironment: the process's environment variables by name",
     "CredentialStore: read, save and remove one secret per account in the user's protected "
     "store; CredentialStoreError when the store cannot",

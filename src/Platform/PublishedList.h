@@ -155,6 +155,13 @@ protected:
         publish(change);
     }
 
+    /// Changes the rows where they are (copying them first only while a snapshot is held);
+    /// `edit` returns what it changed.
+    template <class Edit> void edit(Edit&& edit) {
+        const ListChange change = std::forward<Edit>(edit)(writable());
+        publish(change);
+    }
+
     void reset(Rows rows) {
         replaceAll(std::move(rows));
         publish(ListChange::reset());
@@ -205,6 +212,7 @@ public:
     using PublishedList<Row>::replace;
     using PublishedList<Row>::assign;
     using PublishedList<Row>::assignFrom;
+    using PublishedList<Row>::edit;
     using PublishedList<Row>::reset;
 };
 

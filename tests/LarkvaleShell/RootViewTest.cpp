@@ -131,6 +131,23 @@ TEST(MainWindow, TheHelpMenuChecksForUpdatesOnlyWithAnUpdateFeed) {
     }
 }
 
+TEST(MainWindow, AClosedWindowGivesUpItsNativeWindowAndReopensAsItWas) {
+    auto* content = new QWidget;
+    MainWindow window(content, {[] {}, [] {}});
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.windowHandle(), nullptr);
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), QSize(900, 600));
+    EXPECT_EQ(window.centralWidget(), content);
+    EXPECT_TRUE(content->isVisible());
+}
+
 /// Counts the presses that reach it.
 class ClickTarget final : public QWidget {
 public:

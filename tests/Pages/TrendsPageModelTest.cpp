@@ -3,6 +3,7 @@
 #include "Algorithm/StreakCalculator.h"
 #include "PageModelFixtures.h"
 #include "Pages/BestsAndStreaksTiles.h"
+#include "Pages/StatsPageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,37 @@ TEST_F(TrendsPageModelTest, TheLongestStreakTodayIsTheEarliestOfEquallyLongOnes)
     appear();
     EXPECT_EQ(model->streakTiles().value()[2],
               BestsAndStreaksTiles::longestLockedInStreakTodayTile(streaks[0], newYork()));
+}
+
+TEST_F(TrendsPageModelTest, PagesOfOneSourceReadAndHoldEachPastDayOnce) {
+    const DerivedDaySource source = rig.source();
+    const auto trends = TrendsPageModel::create(source, rig.settings, rig.services());
+    const auto stats = StatsPageModel::create(source, rig.settings, rig.services());
+    trends->pageDidAppear();
+    rig.settle();
+
+    // The stats page finds the week in what the trends page read, the very same lists.
+    stats->pageDidAppear();
+    stats->setRange(TrendRange::week);
+    EXPECT_FALSE(stats->isLoading().value());
+    EXPECT_EQ(stats->sections().value().time.at(0).value, "3h"); // 30 + 60 + 90
+    EXPECT_EQ(rig.reads.size(), 1U);
+    EXPECT_EQ(source.pastDays->find(at(2025, 3, 10)).use_count(), 3); // kept, history, here
+
+    // February's first days, asked for by both pages while one read runs: read once, and
+    // the page that did not read them is told when they are in.
+    stats->setRange(TrendRange::month);
+    stats->goBack();
+    trends->setRange(TrendRange::month, TrendChart::mode);
+    trends->goBack(TrendChart::mode);
+    EXPECT_TRUE(trends->state(TrendChart::mode).isLoading);
+    rig.settle();
+    // The trends page read only March's days ahead of today itself.
+    EXPECT_EQ(rig.readDays(), (std::vector<std::vector<Date>>{daysFrom(at(2025, 2, 10), 30),
+                                                              daysFrom(at(2025, 2, 1), 9),
+                                                              daysFrom(at(2025, 3, 13), 19)}));
+    EXPECT_FALSE(stats->isLoading().value());
+    EXPECT_FALSE(trends->state(TrendChart::mode).isLoading);
 }
 
 TEST_F(TrendsPageModelTest, TheRangeBindingFollowsItsChart) {

@@ -30,7 +30,11 @@ public:
     pid_t daemon = -1;
     std::string problem;
 
-    SoundServer() {
+    SoundServer() { start(); }
+    struct Later {};
+    explicit SoundServer(Later) {}
+
+    void start() {
         Support::TemporaryDirectory::put(
             directory / "server.pa", "load-module module-native-protocol-unix socket=" + socket +
                                          " auth-anonymous=1\n"
@@ -224,6 +228,25 @@ TEST_F(PulseAudioHardwareTest, ReadsFailWhileTheServerIsGone) {
     ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
     server.stop();
     EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 30s));
+}
+
+TEST(PulseAudioHardwareAbsentTest, AnAbsentServerIsTriedLessOftenAndFoundWhenItComes) {
+    QtMainQueue mainQueue;
+    SoundServer server{SoundServer::Later{}};
+    PulseAudioHardware hardware(mainQueue, server.address());
+    // Each attempt ends in a failed reading: wait for it before the next read.
+    constexpr int reads = 40;
+    for (int read = 0; read < reads; ++read) {
+        const auto before = hardware.listsReceived();
+        EXPECT_EQ(hardware.processObjectList(), std::nullopt);
+        processEventsUntil([&] { return hardware.listsReceived() > before; }, 10ms);
+    }
+    EXPECT_GE(hardware.listsReceived(), 4u);
+    EXPECT_LT(hardware.listsReceived(), reads / 4);
+
+    server.start();
+    ASSERT_TRUE(server.problem.empty()) << server.problem;
+    EXPECT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
 }
 
 } // namespace

@@ -119,6 +119,19 @@ TEST_F(AtSpiAccessibilityTest, FocusTypingAndRolesOfARealForm) {
     EXPECT_NE(name, save);
 }
 
+TEST_F(AtSpiAccessibilityTest, AnApplicationNotYetOnTheBusIsFoundOnALaterTurn) {
+    Support::AccessibleForm form(LARKVALE_ACCESSIBLE_FORM);
+    // Asked before it can have registered (a Qt program takes a while to start).
+    const bool askedEarly = accessibility.applicationElement(form.pid).identity.empty();
+    ASSERT_TRUE(form.started()) << form.log();
+    if (askedEarly) {
+        // Still this turn of the event loop: the registry is not read again.
+        EXPECT_TRUE(accessibility.applicationElement(form.pid).identity.empty());
+    }
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return !accessibility.applicationElement(form.pid).identity.empty(); }, 15s));
+}
+
 TEST_F(AtSpiAccessibilityTest, ThisProcessIsNeverAskedAndASilentOneTimesOut) {
     const AccessibilityElement own{::getpid(), ":1.1/org/a11y/atspi/accessible/root"};
     EXPECT_EQ(accessibility.copyAttributeValue(own, names::role).error,

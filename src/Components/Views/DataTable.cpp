@@ -106,6 +106,18 @@ void DataTable::styleScrollBar() {
 DataTable::~DataTable() = default;
 
 void DataTable::setRows(std::vector<TableRow> rows) {
+    ownRows_ = std::move(rows);
+    reconcile(ownRows_);
+}
+
+void DataTable::showRows(const std::vector<TableRow>& rows) {
+    if (&rows != &ownRows_) {
+        ownRows_.clear();
+    }
+    reconcile(rows);
+}
+
+void DataTable::reconcile(const std::vector<TableRow>& rows) {
     update_ = Update{};
     std::unordered_map<std::string, int> occurrences;
     std::unordered_map<std::string, Built> kept;
@@ -144,7 +156,7 @@ void DataTable::setRows(std::vector<TableRow> rows) {
     built_ = std::move(kept);
     std::erase_if(expanded_, [&](const std::string& key) { return !indexOf_.contains(key); });
 
-    rows_ = std::move(rows);
+    rows_ = &rows;
     slots_ = std::move(slots);
     const std::size_t keptCount = built_.size();
     layoutFrom(0);
@@ -211,7 +223,7 @@ DataTable::Built& DataTable::build(std::size_t index) {
         return found->second;
     }
     auto* widget =
-        new DataTableRow(environment_, rows_[index], expanded_.contains(slot.key), content_);
+        new DataTableRow(environment_, (*rows_)[index], expanded_.contains(slot.key), content_);
     const std::string key = slot.key;
     widget->onExpandedChanged = [this, key](bool expanded) { expansionChanged(key, expanded); };
     Built built{widget, widget->heightAt(width_)};
@@ -252,7 +264,7 @@ void DataTable::layoutFrom(std::size_t index) {
     for (std::size_t i = index; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
         slot.y = y;
-        slot.divider = hasDividerBelow(rows_, i, [](const TableRow& row) { return row.id; });
+        slot.divider = hasDividerBelow(*rows_, i, [](const TableRow& row) { return row.id; });
         y += slot.height + (slot.divider ? dividerHeight : 0);
     }
     rowsHeight_ = y;

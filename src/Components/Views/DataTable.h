@@ -33,7 +33,10 @@ public:
     ~DataTable() override;
 
     void setRows(std::vector<TableRow> rows);
-    const std::vector<TableRow>& rows() const { return rows_; }
+    /// The same without a copy, for rows the caller keeps where they are, unchanged, until
+    /// the next setRows() or showRows(): a model's published list, which announces each change.
+    void showRows(const std::vector<TableRow>& rows);
+    const std::vector<TableRow>& rows() const { return *rows_; }
     /// An empty callback: no "Load more" button.
     void setOnLoadMore(std::function<void()> onLoadMore);
     /// Room kept under the scrolled content, so that its end stays clear of whatever the
@@ -82,6 +85,7 @@ private:
     Built& build(std::size_t index);
     int estimatedHeight(const TableRow& row);
     void measure(std::size_t index);
+    void reconcile(const std::vector<TableRow>& rows);
     void layoutFrom(std::size_t index);
     void place();
     void fill();
@@ -92,7 +96,8 @@ private:
     const ViewEnvironment& environment_;
     Connection environmentChange_;
     Content* content_;
-    std::vector<TableRow> rows_;
+    std::vector<TableRow> ownRows_;
+    const std::vector<TableRow>* rows_ = &ownRows_;
     std::vector<Slot> slots_;
     std::unordered_map<std::string, std::size_t> indexOf_;
     std::unordered_map<std::string, Built> built_;

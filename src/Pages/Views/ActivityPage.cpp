@@ -88,14 +88,16 @@ ActivityPage::ActivityPage(std::shared_ptr<ActivityPageModel> model,
     const ActivityPageModel& source = *model_;
     subscriptions_.push_back(source.meterDials().changed.connect(
         [this](const std::vector<MeterDial::Model>& dials) { dials_->setDials(dials); }));
-    subscriptions_.push_back(
-        source.rows().changed.connect([this](const ListUpdate<TableRow>& update) {
-            if (update.change.kind != ListChange::Kind::unchanged) {
-                table_->setRows(update.rows);
-            }
-            showStream();
-            showSummary();
-        }));
+    subscriptions_.push_back(source.rows().changed.connect([this](
+                                                               const ListUpdate<TableRow>& update) {
+        // The table reads the model's rows where they are; they may have moved even
+        // when unchanged (copied away from a snapshot).
+        if (update.change.kind != ListChange::Kind::unchanged || &update.rows != &table_->rows()) {
+            table_->showRows(update.rows);
+        }
+        showStream();
+        showSummary();
+    }));
     subscriptions_.push_back(source.totalRowCount().changed.connect([this](std::int64_t) {
         showStream();
         showSummary();
@@ -108,7 +110,7 @@ ActivityPage::ActivityPage(std::shared_ptr<ActivityPageModel> model,
     }));
 
     dials_->setDials(source.meterDials().value());
-    table_->setRows(source.rows().value());
+    table_->showRows(source.rows().value());
     showLoadMore();
     showStream();
     showSummary();

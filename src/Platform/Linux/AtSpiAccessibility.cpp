@@ -2,6 +2,7 @@
 
 #include "Platform/AccessibilityNames.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -251,6 +252,9 @@ std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
         return std::nullopt;
     }
     accessibilityBus_ = bus;
+    // Names on another bus daemon are other connections.
+    busNames_.clear();
+    askedBuses_.clear();
     // Applications send only the events someone registered for.
     for (const auto event : listenedEvents) {
         auto call = QDBusMessage::createMethodCall(registryService, "/org/a11y/atspi/registry",
@@ -296,6 +300,11 @@ std::optional<QString> AtSpiAccessibility::busNameOf(std::int32_t processIdentif
     if (const auto found = busNames_.find(processIdentifier); found != busNames_.end()) {
         return found->second;
     }
+    // A switch to an application that is not on the bus asks for it more than once; the
+    // registry is read again only on a later turn of the event loop.
+    if (unlisted_->contains(processIdentifier)) {
+        return std::nullopt;
+    }
     const auto bus = accessibilityBus();
     if (!bus) {
         return std::nullopt;
@@ -308,18 +317,38 @@ std::optional<QString> AtSpiAccessibility::busNameOf(std::int32_t processIdentif
         return std::nullopt;
     }
     for (const Address& application : readReferences(reply.arguments().first())) {
+        // A unique bus name is never given to another connection: whose it is, once told,
+        // stays so. Without this every switch to an application that is not on the bus would
+        // ask the daemon about every application that is.
+        if (askedBuses_.contains(application.bus)) {
+            continue;
+        }
         auto call =
             QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                            "org.freedesktop.DBus", "GetConnectionUnixProcessID");
         call << application.bus;
         const auto owner = bus->call(call, QDBus::Block, timeoutMs_);
         if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty()) {
+            askedBuses_.insert(application.bus);
             busNames_[static_cast<std::int32_t>(owner.arguments().first().toUInt())] =
                 application.bus;
         }
     }
     if (const auto found = busNames_.find(processIdentifier); found != busNames_.end()) {
         return found->second;
+    }
+    if (auto* application = QCoreApplication::instance()) {
+        if (unlisted_->empty()) {
+            QMetaObject::invokeMethod(
+                application,
+                [unlisted = std::weak_ptr(unlisted_)] {
+                    if (const auto pids = unlisted.lock()) {
+                        pids->clear();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        unlisted_->insert(processIdentifier);
     }
     return std::nullopt;
 }

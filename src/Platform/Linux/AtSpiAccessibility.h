@@ -76,6 +76,9 @@ private:
     std::optional<QDBusConnection> accessibilityBus_;
     int timeoutMs_ = 1000;
     std::map<std::int32_t, QString> busNames_;
+    std::set<QString> askedBuses_;
+    // Processes the registry did not list in this turn of the event loop.
+    std::shared_ptr<std::set<std::int32_t>> unlisted_ = std::make_shared<std::set<std::int32_t>>();
     // The last element each application reported focused, by its connection; its observers
     // keep it up to date.
     std::shared_ptr<std::map<QString, AccessibilityElement>> lastFocused_ =

@@ -2,6 +2,7 @@
 
 #include "Platform/MainQueue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <mutex>
@@ -100,18 +101,21 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
         connected = false;
     }
 
-    // From the main thread when a read finds the server gone.
-    void reconnect() {
+    // From the main thread when a read finds the server gone; whether it tried anew (not
+    // while a connection is still under way).
+    bool reconnect() {
         if (pulseLoop == nullptr) {
-            return;
+            return false;
         }
         pa_threaded_mainloop_lock(pulseLoop);
         const auto state =
             pulseContext != nullptr ? pa_context_get_state(pulseContext) : PA_CONTEXT_FAILED;
-        if (!PA_CONTEXT_IS_GOOD(state)) {
+        const bool tries = !PA_CONTEXT_IS_GOOD(state);
+        if (tries) {
             connect();
         }
         pa_threaded_mainloop_unlock(pulseLoop);
+        return tries;
     }
 
     void post(std::optional<std::vector<Stream>> found) {
@@ -229,15 +233,32 @@ std::uint64_t PulseAudioHardware::listsReceived() const {
 std::optional<std::vector<AudioObjectID>> PulseAudioHardware::processObjectList() {
     if (!server_->streams) {
         if (!server_->connected) {
-            server_->reconnect();
+            reconnectWhenDue();
         }
         return std::nullopt;
     }
+    readsBetweenAttempts_ = 0;
+    readsSinceAttempt_ = 0;
     std::vector<AudioObjectID> ids;
     for (const Stream& stream : *server_->streams) {
         ids.push_back(stream.id);
     }
     return ids;
+}
+
+void PulseAudioHardware::reconnectWhenDue() {
+    // A new connection reads the client configuration and sets up shared memory: while no
+    // server answers, it is tried at every read at first, then less and less often.
+    if (readsSinceAttempt_ < readsBetweenAttempts_) {
+        ++readsSinceAttempt_;
+        return;
+    }
+    if (!server_->reconnect()) {
+        return;
+    }
+    readsSinceAttempt_ = 0;
+    readsBetweenAttempts_ =
+        std::min(std::max(1, readsBetweenAttempts_ * 2), maximumReadsBetweenAttempts);
 }
 
 const PulseAudioHardware::Stream* PulseAudioHardware::find(AudioObjectID process) const {

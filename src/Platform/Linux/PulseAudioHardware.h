@@ -18,8 +18,10 @@ class MainQueue;
 ///
 /// libpulse runs on its own thread; each change of the server's streams is read there and
 /// handed to the main thread as a whole list, so every answer is from that list and never
-/// waits. While the server cannot be reached every read fails; the next read tries to
-/// connect again.
+/// waits. While the server cannot be reached every read fails, and a read tries to connect
+/// again: at once, then, while the server stays away, with 1, 2, 4 and at most
+/// `maximumReadsBetweenAttempts` reads left out between attempts (two minutes at the 15 s
+/// audio poll).
 class PulseAudioHardware final : public AudioHardware {
 public:
     /// `server` as libpulse takes it ("unix:/path"); empty for the session's default.
@@ -44,10 +46,15 @@ public:
     };
     struct Server;
 
+    static constexpr int maximumReadsBetweenAttempts = 7;
+
 private:
     const Stream* find(AudioObjectID process) const;
+    void reconnectWhenDue();
 
     std::shared_ptr<Server> server_;
+    int readsSinceAttempt_ = 0;
+    int readsBetweenAttempts_ = 0;
 };
 
 } // namespace larkvale

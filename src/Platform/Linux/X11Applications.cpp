@@ -7,7 +7,6 @@
 #include <memory>
 #include <set>
 #include <system_error>
-#include <xcb/res.h>
 
 namespace larkvale {
 
@@ -33,51 +32,61 @@ X11Applications::X11Applications(XcbConnection& connection,
     : connection_(connection), dataDirectories_(std::move(dataDirectories)),
       localeSuffixes_(std::move(localeSuffixes)) {}
 
+XcbConnection::PropertyRequest X11Applications::clientListRequest() {
+    return XcbConnection::itemsRequest(connection_.root(), connection_.atom("_NET_CLIENT_LIST"),
+                                       XCB_ATOM_WINDOW);
+}
+
 std::vector<xcb_window_t> X11Applications::clientList() {
-    return connection_.property32(connection_.root(), connection_.atom("_NET_CLIENT_LIST"),
-                                  XCB_ATOM_WINDOW);
+    const auto request = clientListRequest();
+    return connection_.property32(request.window, request.property, request.type);
 }
 
 std::optional<std::int32_t> X11Applications::processOf(xcb_window_t window) {
-    return processOf(window, connection_.property32(window, connection_.atom("_NET_WM_PID"),
-                                                    XCB_ATOM_CARDINAL, 1));
+    const XcbConnection::ReadScope shared(connection_);
+    return processesOf({window}).front();
 }
 
-std::optional<std::int32_t> X11Applications::processOf(xcb_window_t window,
-                                                       const std::vector<std::uint32_t>& pid) {
-    if (!pid.empty() && pid.front() > 0 && pid.front() <= 0x7fffffffU) {
-        return static_cast<std::int32_t>(pid.front());
-    }
+std::vector<std::optional<std::int32_t>>
+X11Applications::processesOf(const std::vector<xcb_window_t>& windows) {
+    const auto pids = connection_.property32(windows, processAtom(), XCB_ATOM_CARDINAL, 1);
+    std::vector<std::optional<std::int32_t>> processes(windows.size());
     // Clients that do not set the property (some toolkits, remote ones) are still known to
     // the server when they are local.
-    if (!connection_.hasExtension(&xcb_res_id)) {
-        return std::nullopt;
-    }
-    xcb_connection_t* c = connection_.connection();
-    const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
-        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr),
-        &std::free);
-    connection_.scheduleDispatch();
-    if (!reply) {
-        return std::nullopt;
-    }
-    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
-         xcb_res_client_id_value_next(&ids)) {
-        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
-            xcb_res_client_id_value_value_length(ids.data) == 1) {
-            const std::uint32_t value = *xcb_res_client_id_value_value(ids.data);
-            if (value > 0 && value <= 0x7fffffffU) {
-                return static_cast<std::int32_t>(value);
-            }
+    std::vector<xcb_window_t> unsaid;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const auto& pid = pids[i];
+        if (!pid.empty() && pid.front() > 0 && pid.front() <= 0x7fffffffU) {
+            processes[i] = static_cast<std::int32_t>(pid.front());
+        } else {
+            unsaid.push_back(windows[i]);
         }
     }
-    return std::nullopt;
+    const auto creators = connection_.creatorProcesses(unsaid);
+    for (std::size_t i = 0, next = 0; i < windows.size(); ++i) {
+        if (!processes[i]) {
+            processes[i] = creators[next++];
+        }
+    }
+    return processes;
+}
+
+xcb_atom_t X11Applications::processAtom() {
+    return connection_.atom("_NET_WM_PID");
+}
+
+XcbConnection::PropertyRequest X11Applications::processRequest(xcb_window_t window) {
+    return XcbConnection::itemsRequest(window, processAtom(), XCB_ATOM_CARDINAL, 1);
+}
+
+XcbConnection::PropertyRequest X11Applications::windowClassRequest(xcb_window_t window) {
+    return XcbConnection::textRequest(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, windowClassBytes);
 }
 
 X11Applications::WindowClass X11Applications::windowClass(xcb_window_t window) {
     const std::string value =
-        connection_.property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 1024).value_or("");
+        connection_.property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, windowClassBytes)
+            .value_or("");
     // "instance\0class\0"
     const std::size_t split = value.find('\0');
     WindowClass result;
@@ -90,13 +99,13 @@ X11Applications::WindowClass X11Applications::windowClass(xcb_window_t window) {
 }
 
 bool X11Applications::isRegularWindow(xcb_window_t window) {
-    const auto state =
-        connection_.property32(window, connection_.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+    const auto state = connection_.property32(window, connection_.atom("_NET_WM_STATE"),
+                                              XCB_ATOM_ATOM, windowAtomItems);
     if (contains(state, connection_.atom("_NET_WM_STATE_SKIP_TASKBAR"))) {
         return false;
     }
-    const auto types =
-        connection_.property32(window, connection_.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 64);
+    const auto types = connection_.property32(window, connection_.atom("_NET_WM_WINDOW_TYPE"),
+                                              XCB_ATOM_ATOM, windowAtomItems);
     if (types.empty()) {
         // Untyped windows are normal unless transient for another (then a dialog).
         return connection_.property32(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1)
@@ -166,11 +175,10 @@ std::vector<X11Applications::Client> X11Applications::clients() {
     std::vector<Client> found;
     const std::vector<xcb_window_t> windows = clientList();
     // Asked of every window at every activation: one round trip for all of them.
-    const auto pids =
-        connection_.property32(windows, connection_.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+    const auto processes = processesOf(windows);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (const auto pid = processOf(windows[i], pids[i])) {
-            found.push_back({windows[i], *pid});
+        if (processes[i]) {
+            found.push_back({windows[i], *processes[i]});
         }
     }
     return found;
@@ -178,6 +186,21 @@ std::vector<X11Applications::Client> X11Applications::clients() {
 
 RunningApplication X11Applications::application(std::int32_t processIdentifier, xcb_window_t window,
                                                 const std::vector<Client>& clients) {
+    // The class and what tells a regular window, of every window of the process, in one
+    // round trip.
+    std::vector<XcbConnection::PropertyRequest> requests{windowClassRequest(window)};
+    for (const Client& client : clients) {
+        if (client.processIdentifier == processIdentifier) {
+            requests.push_back(XcbConnection::itemsRequest(
+                client.window, connection_.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, windowAtomItems));
+            requests.push_back(XcbConnection::itemsRequest(client.window,
+                                                           connection_.atom("_NET_WM_WINDOW_TYPE"),
+                                                           XCB_ATOM_ATOM, windowAtomItems));
+            requests.push_back(XcbConnection::itemsRequest(client.window, XCB_ATOM_WM_TRANSIENT_FOR,
+                                                           XCB_ATOM_WINDOW, 1));
+        }
+    }
+    connection_.prefetch(requests);
     const Identity named = identity(windowClass(window));
     RunningApplication result{processIdentifier, named.bundleIdentifier, named.localizedName,
                               ActivationPolicy::accessory};
@@ -191,14 +214,32 @@ RunningApplication X11Applications::application(std::int32_t processIdentifier, 
 }
 
 std::optional<RunningApplication> X11Applications::ofWindow(xcb_window_t window) {
-    const auto pid = processOf(window);
-    if (window == XCB_WINDOW_NONE || !pid) {
+    if (window == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    const XcbConnection::ReadScope shared(connection_);
+    // The window is asked along with the listed ones (it is usually one of them), and its
+    // class with their processes.
+    auto windows = clientList();
+    auto listed = std::ranges::find(windows, window);
+    if (listed == windows.end()) {
+        listed = windows.insert(windows.end(), window);
+    }
+    const auto index = static_cast<std::size_t>(listed - windows.begin());
+    std::vector<XcbConnection::PropertyRequest> requests{windowClassRequest(window)};
+    for (const xcb_window_t each : windows) {
+        requests.push_back(processRequest(each));
+    }
+    connection_.prefetch(requests);
+    const auto pid = processesOf(windows)[index];
+    if (!pid) {
         return std::nullopt;
     }
     return application(*pid, window, clients());
 }
 
 std::vector<RunningApplication> X11Applications::all() {
+    const XcbConnection::ReadScope shared(connection_);
     const std::vector<Client> listed = clients();
     std::vector<RunningApplication> found;
     std::set<std::int32_t> seen;
@@ -212,6 +253,7 @@ std::vector<RunningApplication> X11Applications::all() {
 
 std::optional<RunningApplication>
 X11Applications::runningApplication(std::int32_t processIdentifier) {
+    const XcbConnection::ReadScope shared(connection_);
     const std::vector<Client> listed = clients();
     for (const Client& client : listed) {
         if (client.processIdentifier == processIdentifier) {
@@ -223,6 +265,7 @@ X11Applications::runningApplication(std::int32_t processIdentifier) {
 
 std::vector<RunningApplication>
 X11Applications::runningApplications(std::string_view bundleIdentifier) {
+    const XcbConnection::ReadScope shared(connection_);
     std::vector<RunningApplication> found;
     for (RunningApplication& running : all()) {
         if (running.bundleIdentifier == bundleIdentifier) {

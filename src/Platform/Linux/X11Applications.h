@@ -40,6 +40,8 @@ public:
     std::optional<std::int32_t> processOf(xcb_window_t window);
     /// The window manager's list of managed windows, oldest first.
     std::vector<xcb_window_t> clientList();
+    /// The read of `clientList`, for a caller that can send it along with its own.
+    XcbConnection::PropertyRequest clientListRequest();
 
 private:
     struct WindowClass {
@@ -55,9 +57,14 @@ private:
         std::optional<std::string> localizedName;
     };
 
-    /// From the window's _NET_WM_PID items, else from the server.
-    std::optional<std::int32_t> processOf(xcb_window_t window,
-                                          const std::vector<std::uint32_t>& pid);
+    static constexpr std::uint32_t windowClassBytes = 1024;
+    static constexpr std::uint32_t windowAtomItems = 64;
+
+    /// `processOf` of many windows, in a round trip or two.
+    std::vector<std::optional<std::int32_t>> processesOf(const std::vector<xcb_window_t>& windows);
+    xcb_atom_t processAtom();
+    XcbConnection::PropertyRequest processRequest(xcb_window_t window);
+    static XcbConnection::PropertyRequest windowClassRequest(xcb_window_t window);
     WindowClass windowClass(xcb_window_t window);
     bool isRegularWindow(xcb_window_t window);
     Identity identity(const WindowClass& windowClass);

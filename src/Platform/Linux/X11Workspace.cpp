@@ -33,12 +33,17 @@ X11Workspace::~X11Workspace() {
 }
 
 xcb_window_t X11Workspace::activeWindow() {
+    // The window's application is looked up next, among the listed windows.
+    connection_.prefetch(
+        {XcbConnection::itemsRequest(connection_.root(), activeWindowAtom_, XCB_ATOM_WINDOW, 1),
+         applications_.clientListRequest()});
     const auto active =
         connection_.property32(connection_.root(), activeWindowAtom_, XCB_ATOM_WINDOW, 1);
     return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active.front();
 }
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication() {
+    const XcbConnection::ReadScope shared(connection_);
     return applications_.ofWindow(activeWindow());
 }
 

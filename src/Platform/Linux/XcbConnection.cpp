@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/res.h>
 
 namespace larkvale {
 
@@ -125,32 +126,47 @@ bool XcbConnection::dispatchPending() {
     }
     dispatching_ = true;
     bool handedOut = false;
-    // A listener's round trip may queue more while this runs; those come before whatever
-    // the socket still holds.
-    auto next = [this] {
-        if (queued_.empty()) {
-            return std::unique_ptr<xcb_generic_event_t, FreeEvent>(xcb_poll_for_event(connection_));
+    std::vector<EventPointer> round;
+    for (;;) {
+        // What came along with replies is older than what the socket still holds.
+        round.clear();
+        for (auto& event : queued_) {
+            round.push_back(std::move(event));
         }
-        auto event = std::move(queued_.front());
-        queued_.pop_front();
-        return event;
-    };
-    while (const auto event = next()) {
+        queued_.clear();
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            round.emplace_back(event);
+        }
+        if (round.empty()) {
+            break;
+        }
         handedOut = true;
-        std::vector<std::uint64_t> due;
-        due.reserve(listeners_.size());
-        for (const auto& entry : listeners_) {
-            due.push_back(entry.first);
-        }
-        for (const std::uint64_t id : due) {
-            if (const auto found = listeners_.find(id); found != listeners_.end()) {
-                const Listener listener = found->second;
-                listener(*event);
-            }
+        // Replies read while this round is handed out came after all of its events. What
+        // arrives meanwhile (a listener's round trip may bring more) waits for the next
+        // round and its fresh reads.
+        properties_.clear();
+        creators_.clear();
+        const ReadScope shared(*this);
+        for (const auto& event : round) {
+            deliver(*event);
         }
     }
     dispatching_ = false;
     return handedOut;
+}
+
+void XcbConnection::deliver(const xcb_generic_event_t& event) {
+    std::vector<std::uint64_t> due;
+    due.reserve(listeners_.size());
+    for (const auto& entry : listeners_) {
+        due.push_back(entry.first);
+    }
+    for (const std::uint64_t id : due) {
+        if (const auto found = listeners_.find(id); found != listeners_.end()) {
+            const Listener listener = found->second;
+            listener(event);
+        }
+    }
 }
 
 void XcbConnection::dispatchOnlyWhenRead(int idleDrainMilliseconds) {
@@ -169,16 +185,30 @@ void XcbConnection::scheduleDispatch() {
     }
 }
 
+namespace {
+
+std::uint32_t selectedMask(const std::map<std::uint32_t, int>& bits) {
+    std::uint32_t selected = 0;
+    for (const auto& [bit, count] : bits) {
+        selected |= count > 0 ? bit : 0;
+    }
+    return selected;
+}
+
+} // namespace
+
 void XcbConnection::selectInput(xcb_window_t window, std::uint32_t mask) {
     auto& bits = selections_[window];
+    const std::uint32_t before = selectedMask(bits);
     for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
         if ((mask & bit) != 0) {
             ++bits[bit];
         }
     }
-    std::uint32_t selected = 0;
-    for (const auto& [bit, count] : bits) {
-        selected |= count > 0 ? bit : 0;
+    const std::uint32_t selected = selectedMask(bits);
+    // Another part already selected it all (the root's property changes, on every switch).
+    if (selected == before && before != 0) {
+        return;
     }
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &selected);
     xcb_flush(connection_);
@@ -189,34 +219,99 @@ void XcbConnection::deselectInput(xcb_window_t window, std::uint32_t mask) {
     if (found == selections_.end()) {
         return;
     }
-    std::uint32_t selected = 0;
+    const std::uint32_t before = selectedMask(found->second);
     for (auto& [bit, count] : found->second) {
         if ((mask & bit) != 0 && count > 0) {
             --count;
         }
-        selected |= count > 0 ? bit : 0;
     }
+    const std::uint32_t selected = selectedMask(found->second);
     if (selected == 0) {
         selections_.erase(found);
+    }
+    if (selected == before) {
+        return; // still selected by another part
     }
     // A window that is gone answers with an error event, which nobody listens for.
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &selected);
     xcb_flush(connection_);
 }
 
+XcbConnection::ReadScope::ReadScope(XcbConnection& connection) : connection_(connection) {
+    ++connection_.readScopes_;
+}
+
+XcbConnection::ReadScope::~ReadScope() {
+    if (--connection_.readScopes_ == 0) {
+        connection_.properties_.clear();
+        connection_.creators_.clear();
+    }
+}
+
+XcbConnection::PropertyRequest XcbConnection::textRequest(xcb_window_t window, xcb_atom_t property,
+                                                          xcb_atom_t type, std::uint32_t maxBytes) {
+    return {window, property, type, maxBytes / 4 + (maxBytes % 4 != 0 ? 1 : 0)};
+}
+
+XcbConnection::PropertyRequest XcbConnection::itemsRequest(xcb_window_t window, xcb_atom_t property,
+                                                           xcb_atom_t type,
+                                                           std::uint32_t maxItems) {
+    return {window, property, type, maxItems};
+}
+
+std::vector<const std::optional<XcbConnection::PropertyReply>*>
+XcbConnection::propertyReplies(const std::vector<PropertyRequest>& requests) {
+    const bool shared = readScopes_ > 0;
+    // Every request goes out before the first reply is awaited.
+    std::vector<std::optional<xcb_get_property_cookie_t>> cookies(requests.size());
+    bool sent = false;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const PropertyRequest& request = requests[i];
+        if (!shared || !properties_.contains(request)) {
+            cookies[i] = xcb_get_property(connection_, 0, request.window, request.property,
+                                          request.type, 0, request.length);
+            sent = true;
+        }
+    }
+    // Outside a shared read the replies live only until the caller's next read.
+    if (!shared) {
+        properties_.clear();
+    }
+    std::vector<const std::optional<PropertyReply>*> replies(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (cookies[i]) {
+            const auto reply = owned(xcb_get_property_reply(connection_, *cookies[i], nullptr));
+            std::optional<PropertyReply> value;
+            if (reply) {
+                const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+                const auto length =
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+                value = PropertyReply{reply->type, reply->format, std::string(bytes, length)};
+            }
+            properties_.insert_or_assign(requests[i], std::move(value));
+        }
+        replies[i] = &properties_.at(requests[i]);
+    }
+    if (sent) {
+        scheduleDispatch();
+    }
+    return replies;
+}
+
+void XcbConnection::prefetch(const std::vector<PropertyRequest>& requests) {
+    if (readScopes_ > 0) {
+        propertyReplies(requests);
+    }
+}
+
 std::optional<std::string> XcbConnection::property(xcb_window_t window, xcb_atom_t property,
                                                    xcb_atom_t type, std::uint32_t maxBytes) {
-    const auto reply = owned(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window, property, type, 0, (maxBytes + 3) / 4), nullptr));
-    scheduleDispatch();
+    const auto& reply = *propertyReplies({textRequest(window, property, type, maxBytes)}).front();
     if (!reply || reply->type == XCB_ATOM_NONE || (type != XCB_ATOM_ANY && reply->type != type) ||
         reply->format != 8) {
         return std::nullopt;
     }
-    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    return std::string(bytes, std::min<std::size_t>(length, maxBytes));
+    return reply->value.substr(0, maxBytes);
 }
 
 std::vector<std::uint32_t> XcbConnection::property32(xcb_window_t window, xcb_atom_t property,
@@ -227,26 +322,76 @@ std::vector<std::uint32_t> XcbConnection::property32(xcb_window_t window, xcb_at
 std::vector<std::vector<std::uint32_t>>
 XcbConnection::property32(const std::vector<xcb_window_t>& windows, xcb_atom_t property,
                           xcb_atom_t type, std::uint32_t maxItems) {
-    // Every request goes out before the first reply is awaited.
-    std::vector<xcb_get_property_cookie_t> cookies;
-    cookies.reserve(windows.size());
+    std::vector<PropertyRequest> requests;
+    requests.reserve(windows.size());
     for (const xcb_window_t window : windows) {
-        cookies.push_back(xcb_get_property(connection_, 0, window, property, type, 0, maxItems));
+        requests.push_back(itemsRequest(window, property, type, maxItems));
     }
+    const auto replies = propertyReplies(requests);
     std::vector<std::vector<std::uint32_t>> values(windows.size());
-    for (std::size_t i = 0; i < cookies.size(); ++i) {
-        const auto reply = owned(xcb_get_property_reply(connection_, cookies[i], nullptr));
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        const auto& reply = *replies[i];
         if (!reply || reply->type != type || reply->format != 32) {
             continue;
         }
-        const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+        const std::size_t count = reply->value.size() / 4;
         values[i].resize(count);
         if (count > 0) {
-            std::memcpy(values[i].data(), xcb_get_property_value(reply.get()), count * 4);
+            std::memcpy(values[i].data(), reply->value.data(), count * 4);
         }
     }
-    scheduleDispatch();
     return values;
+}
+
+std::optional<std::int32_t> XcbConnection::creatorProcess(xcb_window_t window) {
+    return creatorProcesses({window}).front();
+}
+
+std::vector<std::optional<std::int32_t>>
+XcbConnection::creatorProcesses(const std::vector<xcb_window_t>& windows) {
+    std::vector<std::optional<std::int32_t>> processes(windows.size());
+    if (windows.empty() || !hasExtension(&xcb_res_id)) {
+        return processes;
+    }
+    const bool shared = readScopes_ > 0;
+    std::vector<std::optional<xcb_res_query_client_ids_cookie_t>> cookies(windows.size());
+    bool sent = false;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (shared) {
+            if (const auto found = creators_.find(windows[i]); found != creators_.end()) {
+                processes[i] = found->second;
+                continue;
+            }
+        }
+        const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        cookies[i] = xcb_res_query_client_ids(connection_, 1, &spec);
+        sent = true;
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (!cookies[i]) {
+            continue;
+        }
+        const auto reply = owned(xcb_res_query_client_ids_reply(connection_, *cookies[i], nullptr));
+        for (auto ids = reply ? xcb_res_query_client_ids_ids_iterator(reply.get())
+                              : xcb_res_client_id_value_iterator_t{};
+             ids.rem > 0; xcb_res_client_id_value_next(&ids)) {
+            if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+                xcb_res_client_id_value_value_length(ids.data) == 1) {
+                const std::uint32_t value = *xcb_res_client_id_value_value(ids.data);
+                if (value > 0 && value <= 0x7fffffffU) {
+                    processes[i] = static_cast<std::int32_t>(value);
+                    break;
+                }
+            }
+        }
+        if (shared) {
+            creators_.insert_or_assign(windows[i], processes[i]);
+        }
+    }
+    if (sent) {
+        scheduleDispatch();
+    }
+    return processes;
 }
 
 } // namespace larkvale

@@ -27,9 +27,37 @@ namespace larkvale {
 /// and whatever arrived meanwhile goes out in one turn. Busy typing and clicking then wake
 /// the process a few times a second instead of at every key, and a window switch reaches
 /// the listeners at most that late.
+///
+/// Every reply is a wait for the server, so reads are shared: while events are handed out,
+/// and within a `ReadScope`, a property (or a window's process) read once is answered from
+/// that reply again. The events handed out together all came before the first read, so
+/// every read still tells the state after them; events that arrive meanwhile are handed out
+/// in a round of their own, with fresh reads.
 class XcbConnection {
 public:
     using Listener = std::function<void(const xcb_generic_event_t& event)>;
+
+    /// One property to read: `length` in 32-bit items, as the server counts.
+    struct PropertyRequest {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        xcb_atom_t type = XCB_ATOM_ANY;
+        std::uint32_t length = 0;
+        auto operator<=>(const PropertyRequest&) const = default;
+    };
+
+    /// Shares reads for as long as it lives (scopes nest): for a caller that asks the same
+    /// things more than once, or many things it can announce first with `prefetch`.
+    class ReadScope {
+    public:
+        explicit ReadScope(XcbConnection& connection);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        XcbConnection& connection_;
+    };
 
     /// Whether the session is an X11 one whose windows and input an X client can see: not
     /// a Wayland session (XDG_SESSION_TYPE), and DISPLAY is set. Xwayland shows an X client
@@ -98,6 +126,22 @@ public:
     std::vector<std::vector<std::uint32_t>> property32(const std::vector<xcb_window_t>& windows,
                                                        xcb_atom_t property, xcb_atom_t type,
                                                        std::uint32_t maxItems = 4096);
+    /// The request `property` sends for the same arguments, for `prefetch`.
+    static PropertyRequest textRequest(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                       std::uint32_t maxBytes = 1 << 16);
+    /// The request `property32` sends for the same arguments, for `prefetch`.
+    static PropertyRequest itemsRequest(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                        std::uint32_t maxItems = 4096);
+    /// Within a shared read, reads all of `requests` not yet read in one round trip, so the
+    /// reads that follow wait for nothing; outside one it does nothing.
+    void prefetch(const std::vector<PropertyRequest>& requests);
+
+    /// The process of the local client that made `window`, as the server records it (the
+    /// X-Resource extension); none when the server cannot say.
+    std::optional<std::int32_t> creatorProcess(xcb_window_t window);
+    /// `creatorProcess` of many windows in one round trip, in the order of `windows`.
+    std::vector<std::optional<std::int32_t>>
+    creatorProcesses(const std::vector<xcb_window_t>& windows);
 
 private:
     XcbConnection(xcb_connection_t* connection, xcb_screen_t* screen);
@@ -105,6 +149,17 @@ private:
     struct FreeEvent {
         void operator()(xcb_generic_event_t* event) const { std::free(event); }
     };
+    using EventPointer = std::unique_ptr<xcb_generic_event_t, FreeEvent>;
+    // What a property reply said: its type, format and value bytes; none when it failed.
+    struct PropertyReply {
+        xcb_atom_t type = XCB_ATOM_NONE;
+        std::uint8_t format = 0;
+        std::string value;
+    };
+
+    std::vector<const std::optional<PropertyReply>*>
+    propertyReplies(const std::vector<PropertyRequest>& requests);
+    void deliver(const xcb_generic_event_t& event);
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
@@ -118,7 +173,11 @@ private:
     // another's selection.
     std::map<xcb_window_t, std::map<std::uint32_t, int>> selections_;
     // Events that came along with replies, oldest first; handed out before the socket's.
-    std::deque<std::unique_ptr<xcb_generic_event_t, FreeEvent>> queued_;
+    std::deque<EventPointer> queued_;
+    // Shared reads, while `readScopes_` > 0.
+    int readScopes_ = 0;
+    std::map<PropertyRequest, std::optional<PropertyReply>> properties_;
+    std::map<xcb_window_t, std::optional<std::int32_t>> creators_;
     bool dispatching_ = false;
     bool dispatchesWhenRead_ = false;
 };
