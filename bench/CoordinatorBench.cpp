@@ -67,13 +67,20 @@ void MinuteIntake(benchmark::State& state) {
     coordinator.loadToday();
     settle();
 
-    // A page model's share of the work: it reads what is published.
+    // A page model's share of the work: it reads what is published, and holds today's
+    // minutes and sessions as the pages do.
     std::size_t seen = 0;
     ConnectionBag views;
-    views.add(
-        coordinator.todayMinutes().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
-    views.add(
-        coordinator.todaySessions().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    auto heldMinutes = coordinator.todayMinutes().snapshot();
+    auto heldSessions = coordinator.todaySessions().snapshot();
+    views.add(coordinator.todayMinutes().changed.connect([&](const auto& v) {
+        seen += v.rows.size();
+        heldMinutes = coordinator.todayMinutes().snapshot();
+    }));
+    views.add(coordinator.todaySessions().changed.connect([&](const auto& v) {
+        seen += v.rows.size();
+        heldSessions = coordinator.todaySessions().snapshot();
+    }));
     views.add(
         coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
     views.add(coordinator.meters().changed.connect([&](const auto&) { ++seen; }));

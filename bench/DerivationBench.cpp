@@ -3,6 +3,7 @@
 
 #include "Algorithm/DerivationPipeline.h"
 #include "Algorithm/IncrementalDerivation.h"
+#include "Core/IncrementalSessionLedger.h"
 #include "Core/SessionLedger.h"
 #include "HeavyDay.h"
 
@@ -81,6 +82,20 @@ void RebuildHeavyDaySessions(benchmark::State& state) {
     }
 }
 
+// The same sessions kept from the rebuild before, as the coordinator keeps them: one more
+// minute row of the current session each time.
+void KeepHeavyDaySessionsAfterAMinute(benchmark::State& state) {
+    const DayRows rows = bench::heavyDayLogRows(day());
+    std::vector<SessionMinute> kept = rows.minutes;
+    IncrementalSessionLedger ledger;
+    ledger.update(rows.events, kept);
+    for (auto _ : state) {
+        kept.push_back(rows.minutes.back());
+        ledger.update(rows.events, kept);
+        benchmark::DoNotOptimize(ledger.focusSessions().back());
+    }
+}
+
 } // namespace
 
 BENCHMARK(DeriveHeavyDay)
@@ -91,5 +106,6 @@ BENCHMARK(MinuteInputs)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeriveFromMinuteInputs)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeriveHeavyDayAgainAfterAMinute)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildHeavyDaySessions)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeepHeavyDaySessionsAfterAMinute)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

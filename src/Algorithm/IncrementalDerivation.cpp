@@ -13,9 +13,15 @@ namespace larkvale {
 
 namespace {
 
-// Where two lists first differ.
-template <class T> std::size_t firstDifference(const std::vector<T>& a, const std::vector<T>& b) {
-    return static_cast<std::size_t>(std::ranges::mismatch(a, b).in1 - a.begin());
+// Where two lists first differ, given that they agree before `same`.
+template <class T>
+std::size_t firstDifference(const std::vector<T>& a, const std::vector<T>& b,
+                            std::size_t same = 0) {
+    same = std::min({same, a.size(), b.size()});
+    const auto skipped = static_cast<std::ptrdiff_t>(same);
+    return static_cast<std::size_t>(
+        std::mismatch(a.begin() + skipped, a.end(), b.begin() + skipped, b.end()).first -
+        a.begin());
 }
 
 // The entries of both lists from `from` on.
@@ -29,8 +35,9 @@ void eachFrom(std::size_t from, const std::vector<T>& a, const std::vector<T>& b
 }
 
 // Makes `kept` a copy of `source`, copying only from where they first differ.
-template <class T> void keepCopy(std::vector<T>& kept, const std::vector<T>& source) {
-    const std::size_t same = firstDifference(source, kept);
+template <class T>
+void keepCopy(std::vector<T>& kept, const std::vector<T>& source, std::size_t knownSame) {
+    const std::size_t same = firstDifference(source, kept, knownSame);
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(same), kept.end());
     kept.insert(kept.end(), source.begin() + static_cast<std::ptrdiff_t>(same), source.end());
 }
@@ -46,7 +53,8 @@ std::size_t IncrementalDerivation::minuteOf(Date date) const {
 }
 
 std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& input, Date now,
-                                                      const std::vector<bool>& absent) const {
+                                                      const std::vector<bool>& absent,
+                                                      const Unchanged& unchanged) const {
     if (day_ != input.day || purposeTable_ != input.purposeTable ||
         idleMinutes_ != input.idleMinutes) {
         return 0;
@@ -56,14 +64,14 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     from = std::min(from, firstDifference(absent, absent_));
 
     // A changed row changes its minute.
-    eachFrom(firstDifference(input.minutes, rows_), input.minutes, rows_,
+    eachFrom(firstDifference(input.minutes, rows_, unchanged.rows), input.minutes, rows_,
              [&](const SessionMinute& row) { reach(row.minuteStart); });
 
     // A changed session changes the minute it starts in (a focus switch) and every minute
     // with a row of it.
     std::vector<Uuid> changedSessions;
-    eachFrom(firstDifference(input.sessions, sessions_), input.sessions, sessions_,
-             [&](const FocusSession& session) {
+    eachFrom(firstDifference(input.sessions, sessions_, unchanged.sessions), input.sessions,
+             sessions_, [&](const FocusSession& session) {
                  reach(session.start);
                  changedSessions.push_back(session.id);
              });
@@ -78,8 +86,8 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
 
     // Only the microphone reaches minute inputs: a changed one from its start; one still open
     // covers the minutes before the earlier "now" alike.
-    eachFrom(firstDifference(input.mediaSessions, mediaSessions_), input.mediaSessions,
-             mediaSessions_, [&](const MediaSession& media) {
+    eachFrom(firstDifference(input.mediaSessions, mediaSessions_, unchanged.mediaSessions),
+             input.mediaSessions, mediaSessions_, [&](const MediaSession& media) {
                  if (media.stream == MediaStream::audioInput) {
                      reach(media.start);
                  }
@@ -94,10 +102,16 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     return from;
 }
 
-std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& input, Date now) {
+const std::vector<DerivedMinute>& IncrementalDerivation::derive(const DerivationInput& input,
+                                                                Date now) {
+    return derive(input, now, Unchanged{});
+}
+
+const std::vector<DerivedMinute>& IncrementalDerivation::derive(const DerivationInput& input,
+                                                                Date now, Unchanged unchanged) {
     auto absent = DerivationPipeline::absentMinutes(input, now);
     const bool kept = day_.has_value();
-    const std::size_t from = kept ? firstChangedMinute(input, now, absent) : 0;
+    const std::size_t from = kept ? firstChangedMinute(input, now, absent, unchanged) : 0;
     // Kept state is only trusted again once this call has brought all of it up to date: after
     // a failure half-way, the next call derives the whole day.
     day_.reset();
@@ -133,12 +147,13 @@ std::vector<DerivedMinute> IncrementalDerivation::derive(const DerivationInput& 
     purposeTable_ = input.purposeTable;
     idleMinutes_ = input.idleMinutes;
     disabledMetrics_ = input.disabledMetrics;
-    keepCopy(rows_, input.minutes);
-    keepCopy(sessions_, input.sessions);
-    keepCopy(mediaSessions_, input.mediaSessions);
+    keepCopy(rows_, input.minutes, kept ? unchanged.rows : 0);
+    keepCopy(sessions_, input.sessions, kept ? unchanged.sessions : 0);
+    keepCopy(mediaSessions_, input.mediaSessions, kept ? unchanged.mediaSessions : 0);
     absent_ = std::move(absent);
     now_ = now;
     lastChangedAt_ = changedAt;
+    lastSameBefore_ = metersFrom;
     return minutes_;
 }
 

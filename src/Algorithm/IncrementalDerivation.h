@@ -24,17 +24,31 @@ namespace larkvale {
 /// Not for use by two threads at once.
 class IncrementalDerivation {
 public:
-    std::vector<DerivedMinute> derive(const DerivationInput& input, Date now);
+    /// What the caller knows is as the last call was given it: the first `rows` minute rows,
+    /// `sessions` focus sessions and `mediaSessions` media sessions. Only the rest is compared.
+    struct Unchanged {
+        std::size_t rows = 0;
+        std::size_t sessions = 0;
+        std::size_t mediaSessions = 0;
+    };
+
+    /// The day's minutes, kept until the next call.
+    const std::vector<DerivedMinute>& derive(const DerivationInput& input, Date now,
+                                             Unchanged unchanged);
+    const std::vector<DerivedMinute>& derive(const DerivationInput& input, Date now);
 
     /// The first minute the last call classified again: the number of minutes when none.
     std::size_t lastChangedAt() const { return lastChangedAt_; }
+    /// Every minute before this one is as the call before gave it.
+    std::size_t lastSameBefore() const { return lastSameBefore_; }
 
 private:
     // The minute of the kept day holding `date`; 0 before the day.
     std::size_t minuteOf(Date date) const;
     // The first minute whose input may differ from the last derivation's.
     std::size_t firstChangedMinute(const DerivationInput& input, Date now,
-                                   const std::vector<bool>& absent) const;
+                                   const std::vector<bool>& absent,
+                                   const Unchanged& unchanged) const;
 
     std::optional<DateInterval> day_;
     PurposeTable purposeTable_;
@@ -51,6 +65,7 @@ private:
     std::vector<DerivedMinute> minutes_;
     std::vector<std::optional<double>> outlierScores_;
     std::size_t lastChangedAt_ = 0;
+    std::size_t lastSameBefore_ = 0;
 };
 
 } // namespace larkvale

@@ -23,28 +23,26 @@ std::vector<const Event*> byDate(std::span<const Event> events) {
     return sorted;
 }
 
-/// The first event (in date order) that names each session, among those `closes` accepts.
-template <class Closes>
-std::unordered_map<Uuid, const Event*> firstClosers(const std::vector<const Event*>& sorted,
-                                                    Closes closes) {
-    std::unordered_map<Uuid, const Event*> closers;
+/// What the first event (in date order) naming each session says, among those `closes`
+/// accepts.
+template <class Closes, class Says>
+auto firstClosers(const std::vector<const Event*>& sorted, Closes closes, Says says) {
+    std::unordered_map<Uuid, decltype(says(*sorted.front()))> closers;
     closers.reserve(sorted.size() / 2);
     for (const Event* event : sorted) {
         if (event->sessionIdentifier && closes(event->kind)) {
-            closers.try_emplace(*event->sessionIdentifier, event);
+            closers.try_emplace(*event->sessionIdentifier, says(*event));
         }
     }
     return closers;
 }
 
 /// The last second each session's minutes saw input samples for.
-std::unordered_map<Uuid, Date> lastObservedTimes(std::span<const SessionMinute> minutes) {
-    std::unordered_map<Uuid, Date> observed;
+SessionDates lastObservedTimes(std::span<const SessionMinute> minutes) {
+    SessionDates observed;
     observed.reserve(minutes.size());
     for (const SessionMinute& minute : minutes) {
-        // A damaged row's count can be anything; the time stops at the clock's ends.
-        const Date seen =
-            shifted(minute.minuteStart, std::chrono::seconds(minute.observedSeconds()));
+        const Date seen = observedUntil(minute);
         const auto [it, inserted] = observed.try_emplace(minute.sessionIdentifier, seen);
         if (!inserted) {
             it->second = std::max(it->second, seen);
@@ -55,11 +53,74 @@ std::unordered_map<Uuid, Date> lastObservedTimes(std::span<const SessionMinute> 
 
 } // namespace
 
+FocusSession openedFocusSession(const Event& start) {
+    return {
+        .id = start.id,
+        .start = start.date,
+        .end = std::nullopt,
+        // A blocked session never shows what had focus, whatever the event carries.
+        .fields = start.isBlocked ? FocusFields::empty : start.focusFields(),
+        .isBlocked = start.isBlocked,
+        .startReason = start.startReason.value_or(SessionStartReason::appSwitch),
+        .endReason = std::nullopt,
+    };
+}
+
+void endFocusSession(FocusSession& session, const Closings& closings,
+                     const SessionDates& lastObserved, bool staysOpen) {
+    session.end = std::nullopt;
+    session.endReason = std::nullopt;
+    if (const auto closing = closings.find(session.id); closing != closings.end()) {
+        session.end = closing->second.date;
+        session.endReason = closing->second.reason;
+    } else if (!staysOpen) {
+        // Left without a "session_end" (a crash, or logging went away): it lasted as long as
+        // its minutes saw it.
+        const auto observed = lastObserved.find(session.id);
+        session.end = observed == lastObserved.end() ? session.start
+                                                     : std::max(observed->second, session.start);
+    }
+}
+
+Date observedUntil(const SessionMinute& minute) {
+    // A damaged row's count can be anything; the time stops at the clock's ends.
+    return shifted(minute.minuteStart, std::chrono::seconds(minute.observedSeconds()));
+}
+
+std::optional<MediaSession> openedMediaSession(const Event& start) {
+    // A read-back row may carry an empty name, which names no application either.
+    if (!isMediaStart(start.kind) || !start.app || start.app->empty()) {
+        return std::nullopt;
+    }
+    return MediaSession{
+        .id = start.id,
+        .stream = *mediaStream(start.kind),
+        .app = *start.app,
+        .start = start.date,
+        .end = std::nullopt,
+    };
+}
+
+void endMediaSession(MediaSession& session, const SessionDates& stops,
+                     std::span<const Date> loggingStarts) {
+    if (const auto stop = stops.find(session.id); stop != stops.end()) {
+        session.end = stop->second;
+    } else if (const auto next = std::ranges::upper_bound(loggingStarts, session.start);
+               next != loggingStarts.end()) {
+        session.end = *next;
+    } else {
+        session.end = std::nullopt;
+    }
+}
+
 std::vector<FocusSession> focusSessions(std::span<const Event> events,
                                         std::span<const SessionMinute> minutes, Date /*now*/) {
     const auto sorted = byDate(events);
-    const auto ends =
-        firstClosers(sorted, [](EventKind kind) { return kind == EventKind::sessionEnd; });
+    const auto closings = firstClosers(
+        sorted, [](EventKind kind) { return kind == EventKind::sessionEnd; },
+        [](const Event& end) {
+            return Closing{end.date, end.endReason};
+        });
     const auto lastObserved = lastObservedTimes(minutes);
 
     std::vector<const Event*> starts;
@@ -75,26 +136,9 @@ std::vector<FocusSession> focusSessions(std::span<const Event> events,
     std::vector<FocusSession> sessions;
     sessions.reserve(starts.size());
     for (const Event* start : starts) {
-        FocusSession session{
-            .id = start->id,
-            .start = start->date,
-            .end = std::nullopt,
-            // A blocked session never shows what had focus, whatever the event carries.
-            .fields = start->isBlocked ? FocusFields::empty : start->focusFields(),
-            .isBlocked = start->isBlocked,
-            .startReason = start->startReason.value_or(SessionStartReason::appSwitch),
-            .endReason = std::nullopt,
-        };
-        if (const auto end = ends.find(start->id); end != ends.end()) {
-            session.end = end->second->date;
-            session.endReason = end->second->endReason;
-        } else if (start != starts.back() || (lastBoundary && *lastBoundary > start->date)) {
-            // Left without a "session_end" (a crash, or logging went away): it lasted as
-            // long as its minutes saw it.
-            const auto observed = lastObserved.find(start->id);
-            session.end = observed == lastObserved.end() ? start->date
-                                                         : std::max(observed->second, start->date);
-        }
+        FocusSession session = openedFocusSession(*start);
+        endFocusSession(session, closings, lastObserved,
+                        start == starts.back() && !(lastBoundary && *lastBoundary > start->date));
         sessions.push_back(std::move(session));
     }
     return sessions;
@@ -102,7 +146,8 @@ std::vector<FocusSession> focusSessions(std::span<const Event> events,
 
 std::vector<MediaSession> mediaSessions(std::span<const Event> events, Date /*now*/) {
     const auto sorted = byDate(events);
-    const auto stops = firstClosers(sorted, isMediaStop);
+    const auto stops =
+        firstClosers(sorted, isMediaStop, [](const Event& stop) { return stop.date; });
 
     std::vector<Date> loggingStarts;
     for (const Event* event : sorted) {
@@ -113,24 +158,12 @@ std::vector<MediaSession> mediaSessions(std::span<const Event> events, Date /*no
 
     std::vector<MediaSession> sessions;
     for (const Event* start : sorted) {
-        // A read-back row may carry an empty name, which names no application either.
-        if (!isMediaStart(start->kind) || !start->app || start->app->empty()) {
+        auto session = openedMediaSession(*start);
+        if (!session) {
             continue;
         }
-        MediaSession session{
-            .id = start->id,
-            .stream = *mediaStream(start->kind),
-            .app = *start->app,
-            .start = start->date,
-            .end = std::nullopt,
-        };
-        if (const auto stop = stops.find(start->id); stop != stops.end()) {
-            session.end = stop->second->date;
-        } else if (const auto next = std::ranges::upper_bound(loggingStarts, start->date);
-                   next != loggingStarts.end()) {
-            session.end = *next;
-        }
-        sessions.push_back(std::move(session));
+        endMediaSession(*session, stops, loggingStarts);
+        sessions.push_back(std::move(*session));
     }
     return sessions;
 }

@@ -7,7 +7,9 @@
 #include <cassert>
 #include <concepts>
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,16 +43,26 @@ struct ListChange {
     /// What turns `before` into `after`.
     template <std::equality_comparable Row>
     static ListChange between(const std::vector<Row>& before, const std::vector<Row>& after) {
-        std::size_t same = 0;
-        while (same < before.size() && same < after.size() && before[same] == after[same]) {
+        return between(before, 0, std::span<const Row>(after));
+    }
+
+    /// What turns `before` into its first `first` rows followed by `tail`.
+    template <std::equality_comparable Row>
+    static ListChange between(const std::vector<Row>& before, std::size_t first,
+                              std::span<const Row> tail) {
+        assert(first <= before.size());
+        const std::size_t afterSize = first + tail.size();
+        const auto after = [&](std::size_t index) -> const Row& { return tail[index - first]; };
+        std::size_t same = first;
+        while (same < before.size() && same < afterSize && before[same] == after(same)) {
             ++same;
         }
         if (same == before.size()) {
-            return same == after.size() ? unchanged() : appended(same, after.size() - same);
+            return same == afterSize ? unchanged() : appended(same, afterSize - same);
         }
-        if (before.size() == after.size() &&
+        if (before.size() == afterSize &&
             std::equal(before.begin() + static_cast<std::ptrdiff_t>(same) + 1, before.end(),
-                       after.begin() + static_cast<std::ptrdiff_t>(same) + 1)) {
+                       tail.begin() + static_cast<std::ptrdiff_t>(same - first) + 1)) {
             return replaced(same);
         }
         return reset();
@@ -122,6 +134,27 @@ protected:
         publish(change);
     }
 
+    /// Takes the rows from `first` on anew, the rows before it staying as they are: the change
+    /// is what assign() would find, but only the new rows are compared.
+    void assignFrom(std::size_t first, Rows tail) requires std::equality_comparable<Row> {
+        const ListChange change = ListChange::between(*rows_, first, std::span<const Row>(tail));
+        if (change.kind != ListChange::Kind::unchanged) {
+            const auto kept = rows_->begin() + static_cast<std::ptrdiff_t>(first);
+            if (isShared()) {
+                // A snapshot holds the rows: only those that stay are copied.
+                auto rows = std::make_shared<Rows>();
+                rows->reserve(first + tail.size());
+                rows->insert(rows->end(), rows_->begin(), kept);
+                rows_ = std::move(rows);
+            } else {
+                rows_->erase(kept, rows_->end());
+            }
+            rows_->insert(rows_->end(), std::make_move_iterator(tail.begin()),
+                          std::make_move_iterator(tail.end()));
+        }
+        publish(change);
+    }
+
     /// Changes the rows where they are (copying them first only while a snapshot is held);
     /// `edit` returns what it changed.
     template <class Edit> void edit(Edit&& edit) {
@@ -178,6 +211,7 @@ public:
     using PublishedList<Row>::appendKeepingLast;
     using PublishedList<Row>::replace;
     using PublishedList<Row>::assign;
+    using PublishedList<Row>::assignFrom;
     using PublishedList<Row>::edit;
     using PublishedList<Row>::reset;
 };

@@ -4,8 +4,10 @@
 #include "Algorithm/IncrementalDerivation.h"
 
 #include "Algorithm/DerivationPipeline.h"
+#include "Core/IncrementalSessionLedger.h"
 #include "Core/SessionLedger.h"
 #include "DayBuilder.h"
+#include "Support/SeededDraws.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,17 +44,7 @@ void PrintTo(const DayShape& shape, std::ostream* out) {
     *out << shape.name;
 }
 
-class Draws {
-public:
-    explicit Draws(std::uint64_t seed) : state_(seed) {}
-    std::int64_t below(std::int64_t bound) {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::int64_t>((state_ >> 33) % static_cast<std::uint64_t>(bound));
-    }
-
-private:
-    std::uint64_t state_;
-};
+using Draws = testing_support::SeededDraws;
 
 // A row as the logs hold it, with the instant it reaches the coordinator.
 struct Arrival {
@@ -197,6 +189,9 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     std::size_t partial = 0;
     std::int64_t idleMinutes = 3;
     std::set<ContextMetric> disabledMetrics;
+    std::vector<DerivedMinute> before;
+    IncrementalSessionLedger ledger;
+    std::size_t derivedRows = 0;
     while (next < arrivals.size()) {
         // Everything that arrived up to 90 s after the next arrival, as the coordinator
         // batches what came while it derived.
@@ -221,9 +216,23 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
                                     rows,        SessionLedger::mediaSessions(events, now),
                                     events,      table,
                                     idleMinutes, disabledMetrics};
-        const auto kept = incremental.derive(input, now);
+        // Told what stayed as before, as the coordinator tells it: its rows only grow, and its
+        // kept sessions say from where they changed.
+        const std::size_t rowsBefore = derivedRows;
+        ledger.update(events, rows);
+        ASSERT_EQ(ledger.focusSessions(), input.sessions);
+        ASSERT_EQ(ledger.mediaSessions(), input.mediaSessions);
+        const auto kept = incremental.derive(
+            input, now, {rowsBefore, ledger.focusChangedFrom(), ledger.mediaChangedFrom()});
+        derivedRows = rows.size();
         ASSERT_EQ(kept, DerivationPipeline::derive(input, now))
             << "derivation " << derivations << " at " << unixSeconds(now);
+        // The minutes it says are as before are.
+        const auto same = static_cast<std::ptrdiff_t>(incremental.lastSameBefore());
+        ASSERT_LE(incremental.lastSameBefore(), std::min(kept.size(), before.size()));
+        ASSERT_TRUE(std::equal(kept.begin(), kept.begin() + same, before.begin()))
+            << "derivation " << derivations;
+        before = kept;
         ++derivations;
         partial += incremental.lastChangedAt() > 0 ? 1 : 0;
     }

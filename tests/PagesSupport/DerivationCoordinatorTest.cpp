@@ -1,5 +1,6 @@
 #include "Pages/Support/DerivationCoordinator.h"
 
+#include "Core/SessionLedger.h"
 #include "Core/Testing/InMemoryDerivedMinuteStore.h"
 #include "Core/Testing/InMemoryEventStore.h"
 #include "Core/Testing/InMemoryPurposeOverrideStore.h"
@@ -223,6 +224,8 @@ TEST_F(DerivationCoordinatorTest, ADerivationOvertakenByALoadIsWrittenFirstAndNe
     EXPECT_EQ(dayMemory.minutes(day.start), coordinator.todayMinutes().value());
     EXPECT_EQ(coordinator.todayMinutes().value().at(9 * 60).mode, Mode::typing);
     EXPECT_EQ(coordinator.todayMinutes().value().at(9 * 60 + 58).mode, Mode::typing);
+    EXPECT_EQ(coordinator.todaySessions().value(),
+              SessionLedger::focusSessions(eventMemory.rows(), minuteMemory.rows(), clock.now()));
 }
 
 TEST_F(DerivationCoordinatorTest, RowsArrivingDuringALoadAreParkedThenMergedOnceAndDerivedOnce) {

@@ -3,7 +3,10 @@
 #include "Platform/Published.h"
 #include "Platform/Signal.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,26 @@ TEST(ListChange, DescribesHowTheRowsDiffer) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ListChange::between(c.before, c.after), c.expected) << c.name;
+        // Told that rows before `first` are the same, it finds the same change, and a list
+        // given only the rows from there ends with the same rows.
+        const auto common = static_cast<std::size_t>(std::ranges::mismatch(c.before, c.after).in1 -
+                                                     c.before.begin());
+        for (std::size_t first = 0; first <= common; ++first) {
+            const Rows tail(c.after.begin() + static_cast<std::ptrdiff_t>(first), c.after.end());
+            EXPECT_EQ(ListChange::between(c.before, first, std::span<const std::string>(tail)),
+                      c.expected)
+                << c.name << " from " << first;
+            ListPublisher<std::string> list;
+            list.reset(c.before);
+            const auto held = list.snapshot();
+            std::optional<ListChange> told;
+            const Connection connection =
+                list.changed.connect([&](const auto& update) { told = update.change; });
+            list.assignFrom(first, tail);
+            EXPECT_EQ(list.value(), c.after) << c.name << " from " << first;
+            EXPECT_EQ(told, c.expected) << c.name << " from " << first;
+            EXPECT_EQ(*held, c.before) << c.name << " from " << first;
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include "Algorithm/DerivationInput.h"
 #include "Algorithm/IncrementalDerivation.h"
 #include "Algorithm/MeterCalculator.h"
-#include "Core/SessionLedger.h"
+#include "Core/IncrementalSessionLedger.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,9 +16,30 @@ namespace larkvale {
 
 struct DerivationCoordinator::TodayInput {
     std::uint64_t generation = 0;
+    // False while a derivation runs: one that failed half-way may have changed what it kept
+    // without publishing it, so the next starts afresh.
+    bool whole = true;
     DerivationInput input{{}, {}, {}, {}, {}, {}, 0};
+    IncrementalSessionLedger sessions;
     IncrementalDerivation derivation;
+    // What the derivation was last given that still stands: the rows only grow, and the
+    // sessions before the first one the ledger changed since.
+    IncrementalDerivation::Unchanged sinceDerived;
 };
+
+namespace {
+
+// Makes `kept` equal to `source`, which it already equals before `from`; gives the rows from
+// there, to publish.
+template <class Session>
+std::vector<Session> keepFrom(std::vector<Session>& kept, const std::vector<Session>& source,
+                              std::size_t from) {
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end());
+    kept.insert(kept.end(), source.begin() + static_cast<std::ptrdiff_t>(from), source.end());
+    return {source.begin() + static_cast<std::ptrdiff_t>(from), source.end()};
+}
+
+} // namespace
 
 DerivationCoordinator::DerivationCoordinator(
     EventStore& eventStore, SessionMinuteStore& minuteStore, DerivedMinuteStore& derivedStore,
@@ -162,26 +183,41 @@ void DerivationCoordinator::runNextDerivation() {
          upTo = derivationInstant(), now = clock_.now()] {
             DerivationInput& input = held->input;
             // Today's rows only grow until they are replaced (a new day, a load).
-            if (held->generation != generation || input.day != day ||
+            if (!held->whole || held->generation != generation || input.day != day ||
                 input.events.size() > events.size() || input.minutes.size() > minuteRows.size()) {
                 *held = TodayInput{};
                 held->generation = generation;
                 input.day = day;
             }
+            held->whole = false;
             events.appendNewerTo(input.events);
             minuteRows.appendNewerTo(input.minutes);
             TodayResult result;
-            input.sessions = SessionLedger::focusSessions(input.events, input.minutes, upTo);
-            input.mediaSessions = SessionLedger::mediaSessions(input.events, upTo);
+            held->sessions.update(input.events, input.minutes);
+            // What was published last is what the last derivation kept: only what may have
+            // changed since goes back.
+            result.sessionsFrom = held->sessions.focusChangedFrom();
+            result.sessions =
+                keepFrom(input.sessions, held->sessions.focusSessions(), result.sessionsFrom);
+            result.mediaSessionsFrom = held->sessions.mediaChangedFrom();
+            result.mediaSessions = keepFrom(input.mediaSessions, held->sessions.mediaSessions(),
+                                            result.mediaSessionsFrom);
+            auto& unchanged = held->sinceDerived;
+            unchanged.sessions = std::min(unchanged.sessions, result.sessionsFrom);
+            unchanged.mediaSessions = std::min(unchanged.mediaSessions, result.mediaSessionsFrom);
             if (work == TodayWork::minutes) {
                 history->applySettings(input);
-                auto minutes = held->derivation.derive(input, upTo);
+                const auto& minutes = held->derivation.derive(input, upTo, unchanged);
+                unchanged = {input.minutes.size(), input.sessions.size(),
+                             input.mediaSessions.size()};
                 history->derivedStore().save(minutes, day.start);
                 result.meters = MeterCalculator::meters(minutes, now);
-                result.minutes = std::move(minutes);
+                result.minutesFrom = held->derivation.lastSameBefore();
+                result.minutes =
+                    std::vector(minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom),
+                                minutes.end());
             }
-            result.sessions = std::move(input.sessions);
-            result.mediaSessions = std::move(input.mediaSessions);
+            held->whole = true;
             return result;
         },
         lifetime_.guard(
@@ -196,10 +232,10 @@ void DerivationCoordinator::runNextDerivation() {
 }
 
 void DerivationCoordinator::publish(TodayResult result) {
-    todaySessions_.assign(std::move(result.sessions));
-    todayMediaSessions_.assign(std::move(result.mediaSessions));
+    todaySessions_.assignFrom(result.sessionsFrom, std::move(result.sessions));
+    todayMediaSessions_.assignFrom(result.mediaSessionsFrom, std::move(result.mediaSessions));
     if (result.minutes) {
-        todayMinutes_.assign(std::move(*result.minutes));
+        todayMinutes_.assignFrom(result.minutesFrom, std::move(*result.minutes));
         meters_.set(result.meters);
     }
 }

@@ -29,6 +29,7 @@
 #include "Storage/SettingsController.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -133,9 +134,13 @@ private:
     // event), or the minutes too.
     enum class TodayWork { none, sessions, minutes };
     // One derivation of today, made in the background.
+    // Each list only from the first row that may have changed since the last derivation.
     struct TodayResult {
+        std::size_t sessionsFrom = 0;
         std::vector<FocusSession> sessions;
+        std::size_t mediaSessionsFrom = 0;
         std::vector<MediaSession> mediaSessions;
+        std::size_t minutesFrom = 0;
         std::optional<std::vector<DerivedMinute>> minutes;
         Meters meters = Meters::floor;
     };
