@@ -41,10 +41,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // Kept while closed, but not its window on the display: its backing store alone is a
-    // screenful of pixels. Showing it again makes them anew, at the same size.
+    // screenful of pixels. Showing it again makes them anew, at the same size and place (a
+    // position set while hidden is asked of the window manager, not left to its placement).
     QTimer::singleShot(0, this, [this] {
         if (isHidden()) {
+            const QPoint at = pos();
             destroy();
+            move(at);
         }
     });
 }

@@ -137,6 +137,8 @@ TEST(MainWindow, AClosedWindowGivesUpItsNativeWindowAndReopensAsItWas) {
     window.resize(900, 600);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.move(137, 91);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(137, 91); }));
     window.close();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.windowHandle(), nullptr);
@@ -144,6 +146,7 @@ TEST(MainWindow, AClosedWindowGivesUpItsNativeWindowAndReopensAsItWas) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.size(), QSize(900, 600));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(137, 91); }));
     EXPECT_EQ(window.centralWidget(), content);
     EXPECT_TRUE(content->isVisible());
 }
