@@ -6,6 +6,7 @@
 
 #include "Algorithm/AlgorithmVersion.h"
 #include "Algorithm/DayMinutes.h"
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/StatsCalculator.h"
 #include "Algorithm/TrendsCalculator.h"
 #include "Core/RawValue.h"
@@ -106,10 +107,12 @@ void Recommendations(benchmark::State& state) {
     }
 }
 
-// What the stats and trends pages compute for one period.
-std::size_t allTogether(const std::vector<DayMinutes>& days) {
+// What the stats and trends pages compute for one period, each day's summary worked out
+// first, as the pages keep it with the day.
+std::size_t allTogether(const std::vector<DayMinutes>& read) {
+    const auto days = summarized(read);
     const auto stats = StatsCalculator::stats(days, berlin());
-    const auto rhythm = TrendsCalculator::dailyRhythm(minuteLists(days), berlin());
+    const auto rhythm = TrendsCalculator::dailyRhythmOfDays(days, berlin());
     const auto bests = TrendsCalculator::personalBests(days, berlin());
     const auto recommendations = TrendsCalculator::recommendations(days, berlin());
     return static_cast<std::size_t>(stats.presentMinutes) + rhythm.size() + bests.size() +

@@ -11,16 +11,20 @@
 
 namespace larkvale {
 
+struct DaySummary;
+
 /// One day as the analytics take it: an instant inside the day and that day's derived
 /// minutes in time order. The minutes are shared, never copied: a page hands the days it
 /// keeps to several analytics, and a year of minutes is held once.
 struct DayMinutes {
     using SharedMinutes = std::shared_ptr<const std::vector<DerivedMinute>>;
+    using SharedSummary = std::shared_ptr<const DaySummary>;
 
-    DayMinutes(Date start, SharedMinutes list)
+    /// `summary`, when given, must be the summary of `list` (see DaySummary.h).
+    DayMinutes(Date start, SharedMinutes list, SharedSummary summary = nullptr)
         : day(start),
           minutes(list ? std::span<const DerivedMinute>(*list) : std::span<const DerivedMinute>()),
-          list_(std::move(list)) {}
+          list_(std::move(list)), summary_(std::move(summary)) {}
     DayMinutes(Date start, std::vector<DerivedMinute> list)
         : DayMinutes(start, std::make_shared<const std::vector<DerivedMinute>>(std::move(list))) {}
     explicit DayMinutes(Date start) : DayMinutes(start, SharedMinutes()) {}
@@ -31,6 +35,8 @@ struct DayMinutes {
 
     /// What holds the minutes; null for a day without any.
     const SharedMinutes& shared() const { return list_; }
+    /// The summary of the minutes when it was worked out ahead; null otherwise.
+    const SharedSummary& summary() const { return summary_; }
 
     bool operator==(const DayMinutes& other) const {
         return day == other.day && std::ranges::equal(minutes, other.minutes);
@@ -38,6 +44,7 @@ struct DayMinutes {
 
 private:
     SharedMinutes list_;
+    SharedSummary summary_;
 };
 
 /// The days' minute lists in the same order, without copying a minute.

@@ -1,9 +1,9 @@
 #include "Algorithm/StatsCalculator.h"
 
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/HoursOfDay.h"
 #include "Algorithm/MeterCalculator.h"
 #include "Algorithm/RunningMean.h"
-#include "Algorithm/StreakCalculator.h"
 #include "Algorithm/TrendsCalculator.h"
 #include "Algorithm/Weights.h"
 #include "Core/Saturating.h"
@@ -13,7 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <string_view>
+#include <string>
 
 namespace larkvale::StatsCalculator {
 
@@ -44,10 +44,12 @@ std::vector<RankedMinutes<E>> rankedCases(const std::array<std::int64_t, N>& cou
 }
 
 // Minutes per application. Neighbouring minutes mostly share theirs, so a run is counted
-// first and looked up once.
+// first and looked up once; names are held once each, so a name is found by identity.
 class AppMinutes {
 public:
-    void add(std::string_view app) {
+    using Counts = std::unordered_map<const std::string*, std::int64_t>;
+
+    void add(AppName app) {
         if (runLength_ > 0 && app == runApp_) {
             ++runLength_;
             return;
@@ -57,7 +59,7 @@ public:
         runLength_ = 1;
     }
 
-    const std::unordered_map<std::string_view, std::int64_t>& counts() {
+    const Counts& counts() {
         flush();
         return counts_;
     }
@@ -65,22 +67,21 @@ public:
 private:
     void flush() {
         if (runLength_ > 0) {
-            counts_[runApp_] += runLength_;
+            counts_[runApp_.operator->()] += runLength_;
             runLength_ = 0;
         }
     }
 
-    std::unordered_map<std::string_view, std::int64_t> counts_;
-    std::string_view runApp_;
+    Counts counts_;
+    AppName runApp_;
     std::int64_t runLength_ = 0;
 };
 
-std::vector<RankedMinutes<std::string>>
-topApps(const std::unordered_map<std::string_view, std::int64_t>& counts) {
+std::vector<RankedMinutes<std::string>> topApps(const AppMinutes::Counts& counts) {
     std::vector<RankedMinutes<std::string>> entries;
     entries.reserve(counts.size());
     for (const auto& [app, minutes] : counts) {
-        entries.push_back({std::string(app), minutes});
+        entries.push_back({*app, minutes});
     }
     sortRanked(entries, std::less<std::string>());
     if (entries.size() > static_cast<std::size_t>(Weights::statsTopAppCount)) {
@@ -243,6 +244,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
     TrendsCalculator::PeakWorkHours peakHours;
     WeekdayActivity weekdays;
     HoursOfDay hourOf(calendar);
+    DaySummary scratch;
 
     for (const DayMinutes& day : days) {
         std::int64_t dayActiveMinutes = 0;
@@ -265,7 +267,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
                     ++purposeCounts[static_cast<std::size_t>(minute.purpose)];
                 }
                 if (minute.focusedApp) {
-                    appMinutes.add(*minute.focusedApp);
+                    appMinutes.add(minute.focusedApp);
                 }
             }
             if (isActive(minute.mode)) {
@@ -294,16 +296,17 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
             firstActiveMinutes.push_back(*firstActiveMinuteOfDay(day.minutes, calendar));
             lastActiveMinutes.push_back(*lastActiveMinuteOfDay(day.minutes, calendar));
         }
-        for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(day.minutes)) {
-            stats.lockedInMinutes += streak.minutes();
-            ++stats.lockedInStreakCount;
-            stats.longestLockedInStreakMinutes =
-                std::max(stats.longestLockedInStreakMinutes, streak.minutes());
+        const DaySummary& summary = summaryOf(day, scratch);
+        stats.lockedInMinutes += summary.lockedInMinutes;
+        stats.lockedInStreakCount += static_cast<std::int64_t>(summary.lockedInStreaks.size());
+        stats.longestLockedInStreakMinutes =
+            std::max(stats.longestLockedInStreakMinutes, summary.longestLockedInStreakMinutes);
+        for (const LockedInStreak& streak : summary.lockedInStreaks) {
             streakStartHours.push_back(calendar.hour(streak.start));
         }
-        stats.longestStretchWithoutBreakMinutes = std::max(stats.longestStretchWithoutBreakMinutes,
-                                                           longestStretchWithoutBreak(day.minutes));
-        switches += appSwitches(day.minutes);
+        stats.longestStretchWithoutBreakMinutes =
+            std::max(stats.longestStretchWithoutBreakMinutes, summary.longestStretchWithoutBreak);
+        switches += summary.appSwitches;
     }
 
     stats.averageActiveMinutesPerActiveDay = MeterCalculator::mean(activeDayMinutes);

@@ -1,10 +1,10 @@
 #include "Algorithm/TrendsCalculator.h"
 
 #include "Algorithm/DayBoundaries.h"
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/HoursOfDay.h"
 #include "Algorithm/MeterCalculator.h"
 #include "Algorithm/RunningMean.h"
-#include "Algorithm/StatsCalculator.h"
 #include "Algorithm/StreakCalculator.h"
 #include "Algorithm/Weights.h"
 #include "Platform/Text.h"
@@ -64,10 +64,6 @@ private:
 
 constexpr double minutesPerHour = 60;
 
-bool isWork(const DerivedMinute& minute) {
-    return Weights::isWorkPurpose(minute.purpose);
-}
-
 // What the personal bests read of one day.
 struct DayFigures {
     Date day;
@@ -78,23 +74,63 @@ struct DayFigures {
     std::int64_t activeMinutes = 0;
 };
 
-DayFigures dayFigures(const DayMinutes& day) {
-    DayFigures figures{day.day};
-    for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(day.minutes)) {
-        figures.longestStreakMinutes = std::max(figures.longestStreakMinutes, streak.minutes());
-        figures.lockedInMinutes += streak.minutes();
-    }
-    double productivity = 0;
-    double deepInThought = 0;
-    for (const DerivedMinute& minute : day.minutes) {
-        productivity += minute.meters.productivity;
-        deepInThought += minute.meters.deepInThought;
-    }
-    figures.productiveHours = productivity / minutesPerHour;
-    figures.deepInThoughtHours = deepInThought / minutesPerHour;
-    figures.activeMinutes = MeterCalculator::activeMinutes(day.minutes);
-    return figures;
+DayFigures dayFigures(const DayMinutes& day, DaySummary& scratch) {
+    const DaySummary& summary = summaryOf(day, scratch);
+    return {
+        .day = day.day,
+        .longestStreakMinutes = summary.longestLockedInStreakMinutes,
+        .lockedInMinutes = summary.lockedInMinutes,
+        .productiveHours = summary.productivitySum / minutesPerHour,
+        .deepInThoughtHours = summary.deepInThoughtSum / minutesPerHour,
+        .activeMinutes = summary.activeMinutes,
+    };
 }
+
+// The daily rhythm taken up day by day.
+class RhythmTally {
+public:
+    explicit RhythmTally(const Calendar& calendar) : calendar_(calendar), hourOf_(calendar) {}
+
+    void add(std::span<const DerivedMinute> minutes, std::span<const LockedInStreak> streaks) {
+        for (const DerivedMinute& minute : minutes) {
+            if (isActive(minute.mode)) {
+                const auto hour = hourOf_(minute.minuteStart);
+                ++active_[hour];
+                intensitySum_[hour] += minute.intensity;
+            }
+        }
+        for (const LockedInStreak& streak : streaks) {
+            ++starts_[static_cast<std::size_t>(calendar_.hour(streak.start))];
+        }
+    }
+
+    // Every listed day counts, active or not.
+    std::vector<DailyRhythmPoint> points(std::size_t dayCount) const {
+        const auto perDay = [&](std::int64_t total) {
+            return dayCount == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(dayCount);
+        };
+        std::vector<DailyRhythmPoint> points;
+        points.reserve(hoursPerDay);
+        for (std::size_t hour = 0; hour < hoursPerDay; ++hour) {
+            points.push_back({
+                .hour = static_cast<std::int64_t>(hour),
+                .activeMinutesPerDay = perDay(active_[hour]),
+                .averageIntensity = active_[hour] == 0
+                                        ? 0.0
+                                        : intensitySum_[hour] / static_cast<double>(active_[hour]),
+                .lockedInStartsPerDay = perDay(starts_[hour]),
+            });
+        }
+        return points;
+    }
+
+private:
+    const Calendar& calendar_;
+    HoursOfDay hourOf_;
+    std::array<std::int64_t, hoursPerDay> active_{};
+    std::array<double, hoursPerDay> intensitySum_{};
+    std::array<std::int64_t, hoursPerDay> starts_{};
+};
 
 std::string hoursLabel(double hours) {
     return Text::format("%.1f h", hours);
@@ -170,39 +206,19 @@ struct AppPair {
     auto operator<=>(const AppPair&) const = default;
 };
 
-std::map<AppPair, std::int64_t> contextSwitchCounts(std::span<const DerivedMinute> minutes) {
-    std::map<AppPair, std::int64_t> counts;
-    for (std::size_t i = 1; i < minutes.size(); ++i) {
-        const DerivedMinute& before = minutes[i - 1];
-        const DerivedMinute& after = minutes[i];
-        if (isWork(before) && isWork(after) && before.focusedApp && after.focusedApp &&
-            before.focusedApp != after.focusedApp) {
-            const auto [first, second] = std::minmax(*before.focusedApp, *after.focusedApp);
-            ++counts[AppPair{first, second}];
-        }
-    }
-    return counts;
-}
-
-bool isChaotic(std::span<const DerivedMinute> minutes) {
-    RunningMean chaos;
-    for (const DerivedMinute& minute : minutes) {
-        if (minute.meters.chaos) {
-            chaos.add(*minute.meters.chaos);
-        }
-    }
-    const auto mean = chaos.value();
-    return mean && *mean > Weights::chaosRecommendationThreshold;
-}
-
-std::optional<Recommendation> fewerContextSwitches(std::int64_t chaoticDays,
-                                                   const std::map<AppPair, std::int64_t>& counts) {
+std::optional<Recommendation>
+fewerContextSwitches(std::int64_t chaoticDays, const std::vector<DaySummary::AppSwitch>& switches) {
     if (chaoticDays == 0) {
         return std::nullopt;
     }
-    // The map iterates by pair, so a stable sort by count leaves equal counts by name.
-    std::vector<std::pair<AppPair, std::int64_t>> ranked(counts.begin(), counts.end());
-    std::ranges::stable_sort(ranked, std::greater<>(), &std::pair<AppPair, std::int64_t>::second);
+    std::vector<std::pair<AppPair, std::int64_t>> ranked;
+    ranked.reserve(switches.size());
+    for (const DaySummary::AppSwitch& entry : switches) {
+        ranked.push_back({AppPair{*entry.first, *entry.second}, entry.count});
+    }
+    std::ranges::sort(ranked, [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
     std::vector<std::string> named;
     for (const auto& [pair, count] : ranked) {
         if (named.size() == static_cast<std::size_t>(Weights::namedContextSwitchPairs)) {
@@ -219,17 +235,6 @@ std::optional<Recommendation> fewerContextSwitches(std::int64_t chaoticDays,
                                            Weights::chaosRecommendationThreshold * meterScale,
                                            static_cast<int>(meterScale)) +
                               suffix};
-}
-
-std::int64_t adminRunCount(std::span<const DerivedMinute> minutes) {
-    std::int64_t runs = 0;
-    for (std::size_t i = 0; i < minutes.size(); ++i) {
-        if (minutes[i].purpose == Purpose::admin &&
-            (i == 0 || minutes[i - 1].purpose != Purpose::admin)) {
-            ++runs;
-        }
-    }
-    return runs;
 }
 
 std::optional<Recommendation> batchAdmin(std::optional<std::int64_t> mostRuns) {
@@ -274,8 +279,9 @@ std::vector<PersonalBest> personalBests(std::span<const DayMinutes> days,
     }
     std::vector<DayFigures> figures;
     figures.reserve(days.size());
+    DaySummary scratch;
     for (const DayMinutes& day : days) {
-        figures.push_back(dayFigures(day));
+        figures.push_back(dayFigures(day, scratch));
     }
     return {
         bestDay("longest-locked-in-streak", "Longest locked-in streak", figures,
@@ -300,28 +306,27 @@ std::vector<Recommendation> recommendations(std::span<const DayMinutes> days,
     PeakWorkHours peak;
     std::array<std::int64_t, hoursPerDay> callsByHour{};
     std::int64_t chaoticDays = 0;
-    std::map<AppPair, std::int64_t> switchCounts;
+    std::vector<DaySummary::AppSwitch> switches;
     std::optional<std::int64_t> mostAdminRuns;
     std::int64_t longestStretch = 0;
     HoursOfDay hourOf(calendar);
+    DaySummary scratch;
     for (const DayMinutes& day : days) {
-        std::int64_t active = 0;
         for (const DerivedMinute& minute : day.minutes) {
             const std::size_t hour = hourOf(minute.minuteStart);
-            active += isActive(minute.mode) ? 1 : 0;
             peak.add(minute, hour);
             callsByHour[hour] += minute.mode == Mode::talking ? 1 : 0;
         }
-        activeDays += active >= Weights::activeDayMinimumActiveMinutes ? 1 : 0;
-        if (isChaotic(day.minutes)) {
+        const DaySummary& summary = summaryOf(day, scratch);
+        activeDays += summary.activeMinutes >= Weights::activeDayMinimumActiveMinutes ? 1 : 0;
+        if (summary.isChaotic) {
             ++chaoticDays;
-            for (const auto& [pair, count] : contextSwitchCounts(day.minutes)) {
-                switchCounts[pair] += count;
+            for (const DaySummary::AppSwitch& entry : summary.workAppSwitches) {
+                DaySummary::addAppSwitches(switches, entry.first, entry.second, entry.count);
             }
         }
-        mostAdminRuns = std::max(mostAdminRuns.value_or(0), adminRunCount(day.minutes));
-        longestStretch =
-            std::max(longestStretch, StatsCalculator::longestStretchWithoutBreak(day.minutes));
+        mostAdminRuns = std::max(mostAdminRuns.value_or(0), summary.adminRuns);
+        longestStretch = std::max(longestStretch, summary.longestStretchWithoutBreak);
     }
     if (activeDays < Weights::recommendationMinimumActiveDays) {
         return {};
@@ -333,7 +338,7 @@ std::vector<Recommendation> recommendations(std::span<const DayMinutes> days,
     }
     std::vector<Recommendation> found;
     for (auto recommendation : {meetingsInPeakHours(std::move(peakHours), callMinutes),
-                                fewerContextSwitches(chaoticDays, switchCounts),
+                                fewerContextSwitches(chaoticDays, switches),
                                 batchAdmin(mostAdminRuns), takeBreaks(longestStretch)}) {
         if (recommendation) {
             found.push_back(std::move(*recommendation));
@@ -417,38 +422,21 @@ std::map<Meter, double> meterScores(std::span<const DerivedMinute> minutes) {
 }
 
 std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& calendar) {
-    std::array<std::int64_t, hoursPerDay> active{};
-    std::array<double, hoursPerDay> intensitySum{};
-    std::array<std::int64_t, hoursPerDay> starts{};
-    HoursOfDay hourOf(calendar);
+    RhythmTally tally(calendar);
     for (const auto& minutes : days) {
-        for (const DerivedMinute& minute : minutes) {
-            if (isActive(minute.mode)) {
-                const auto hour = hourOf(minute.minuteStart);
-                ++active[hour];
-                intensitySum[hour] += minute.intensity;
-            }
-        }
-        for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(minutes)) {
-            ++starts[static_cast<std::size_t>(calendar.hour(streak.start))];
-        }
+        tally.add(minutes, StreakCalculator::lockedInStreaks(minutes));
     }
-    const auto dayCount = static_cast<double>(days.size());
-    const auto perDay = [&](std::int64_t total) {
-        return days.empty() ? 0.0 : static_cast<double>(total) / dayCount;
-    };
-    std::vector<DailyRhythmPoint> points;
-    points.reserve(hoursPerDay);
-    for (std::size_t hour = 0; hour < hoursPerDay; ++hour) {
-        points.push_back({
-            .hour = static_cast<std::int64_t>(hour),
-            .activeMinutesPerDay = perDay(active[hour]),
-            .averageIntensity =
-                active[hour] == 0 ? 0.0 : intensitySum[hour] / static_cast<double>(active[hour]),
-            .lockedInStartsPerDay = perDay(starts[hour]),
-        });
+    return tally.points(days.size());
+}
+
+std::vector<DailyRhythmPoint> dailyRhythmOfDays(std::span<const DayMinutes> days,
+                                                const Calendar& calendar) {
+    RhythmTally tally(calendar);
+    DaySummary scratch;
+    for (const DayMinutes& day : days) {
+        tally.add(day.minutes, summaryOf(day, scratch).lockedInStreaks);
     }
-    return points;
+    return tally.points(days.size());
 }
 
 void PeakWorkHours::add(const DerivedMinute& minute, std::size_t hour) {

@@ -43,6 +43,10 @@ std::vector<MeterTrendBucket> meterBuckets(std::span<const DerivedMinute> minute
 /// 24 points, hour 0 first: active minutes and locked-in streak starts per listed day, and
 /// the mean intensity of the hour's active minutes.
 std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& calendar);
+/// The same over days as the pages keep them, reading the streaks of each day's summary
+/// where the day holds one.
+std::vector<DailyRhythmPoint> dailyRhythmOfDays(std::span<const DayMinutes> days,
+                                                const Calendar& calendar);
 
 /// Six rows, each with its value ready to display and the date it was reached: the longest
 /// locked-in streak, the most locked-in time, the highest productivity, the most time deep

@@ -71,7 +71,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    sections(stats, range, calendar) -> StatsSections; percentText, clockText, weekdayText",
     "DerivedDaySource{todayMinutes, history, read, pastDays}: what the trends and stats pages",
     "    follow; PastDaysReader reads past days in the background; PastDayCache keeps them per",
-    "    day, one shared list per day for the pages of one source",
+    "    day, one shared list and its DaySummary per day for the pages of one source",
     "StatsPageModel::create(source, settings, services): range, periodOffset, periodLabel,",
     "    sections, rhythm, isLoading; setRange, goBack, goForward, pageDidAppear,",
     "    pageDidDisappear, forgetPastDays",

@@ -1,6 +1,7 @@
 #include "Pages/PastDays.h"
 
 #include "Algorithm/DayBoundaries.h"
+#include "Algorithm/DaySummary.h"
 #include "Pages/Support/DerivationCoordinator.h"
 
 #include <algorithm>
@@ -27,11 +28,17 @@ std::shared_ptr<PastDayCache> PastDayCache::make() {
 
 PastDayCache::Minutes PastDayCache::find(Date dayStart) const {
     const auto found = loaded_.find(dayStart);
-    return found == loaded_.end() ? nullptr : found->second;
+    return found == loaded_.end() ? nullptr : found->second.shared();
 }
 
-void PastDayCache::put(Date dayStart, Minutes minutes) {
-    loaded_.insert_or_assign(dayStart, std::move(minutes));
+std::optional<DayMinutes> PastDayCache::findDay(Date dayStart) const {
+    const auto found = loaded_.find(dayStart);
+    return found == loaded_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void PastDayCache::put(DayMinutes day) {
+    const Date start = day.day;
+    loaded_.insert_or_assign(start, std::move(day));
 }
 
 void PastDayCache::clear() {
@@ -68,9 +75,9 @@ void PastDayCache::startReading(std::vector<DateInterval> intervals, Date now,
 
 void PastDayCache::finishReading(std::uint64_t generation, Days days) {
     if (generation == generation_) {
-        for (auto& [day, minutes] : days) {
-            put(day, std::move(minutes));
-            pending_.erase(day);
+        for (DayMinutes& day : days) {
+            pending_.erase(day.day);
+            put(std::move(day));
         }
     }
     // A page asks again from here, so it may wait anew.
@@ -86,8 +93,7 @@ PastDayCache::Days pairedDays(std::span<const DateInterval> intervals,
     const std::size_t count = std::min(intervals.size(), lists.size());
     days.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        days.emplace_back(intervals[i].start,
-                          std::make_shared<const std::vector<DerivedMinute>>(std::move(lists[i])));
+        days.push_back(summarized(DayMinutes(intervals[i].start, std::move(lists[i]))));
     }
     return days;
 }

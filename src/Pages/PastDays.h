@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Algorithm/DayMinutes.h"
 #include "Core/AppSettings.h"
 #include "Core/DerivedMinute.h"
 #include "Pages/Support/DayDerivation.h"
@@ -44,8 +45,8 @@ struct PageServices {
 class PastDayCache : public std::enable_shared_from_this<PastDayCache> {
 public:
     using Minutes = std::shared_ptr<const std::vector<DerivedMinute>>;
-    /// Days read, each as the start of its day with its minutes.
-    using Days = std::vector<std::pair<Date, Minutes>>;
+    /// Days read, each under the start of its day, with its minutes and their summary.
+    using Days = std::vector<DayMinutes>;
 
     static std::shared_ptr<PastDayCache> make();
 
@@ -54,10 +55,13 @@ public:
 
     /// The minutes of a day read before; null when it was not.
     Minutes find(Date dayStart) const;
+    /// The day read before with its summary, so the analytics of every page that shows it
+    /// read one summary; none when it was not read.
+    std::optional<DayMinutes> findDay(Date dayStart) const;
     bool contains(Date dayStart) const { return loaded_.contains(dayStart); }
 
-    /// Keeps the day's minutes, replacing what was kept for it.
-    void put(Date dayStart, Minutes minutes);
+    /// Keeps the day (under `day.day`, its start), replacing what was kept for it.
+    void put(DayMinutes day);
 
     /// Reads in the background the days of `days` (starts of day in `calendar`) that are
     /// neither kept nor being read, and keeps them. While any of `days` is missing,
@@ -84,7 +88,7 @@ private:
     // every page waiting.
     void finishReading(std::uint64_t generation, Days days);
 
-    std::map<Date, Minutes> loaded_;
+    std::map<Date, DayMinutes> loaded_;
     std::set<Date> pending_;
     // The pages missing days, one callback each.
     std::map<const void*, std::function<void()>> waiting_;
@@ -109,7 +113,8 @@ struct DerivedDaySource {
     PastDaysReader reader() const;
 };
 
-/// Pairs the intervals read with their lists, as far as both go.
+/// Pairs the intervals read with their lists, as far as both go, each with its summary
+/// worked out (in the background, where the reading runs).
 PastDayCache::Days pairedDays(std::span<const DateInterval> intervals,
                               std::vector<std::vector<DerivedMinute>> lists);
 

@@ -1,6 +1,7 @@
 #include "Pages/StatsPageModel.h"
 
 #include "Algorithm/DayMinutes.h"
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/StatsCalculator.h"
 #include "Algorithm/TrendsCalculator.h"
 #include "Pages/TrendPeriods.h"
@@ -105,15 +106,16 @@ void StatsPageModel::update() {
     entries.reserve(days.size());
     for (const Date day : days) {
         if (day == todayStart) {
-            entries.emplace_back(day, todayMinutes_);
-        } else if (PastDayCache::Minutes minutes = pastDays_->find(day)) {
-            entries.emplace_back(day, std::move(minutes));
+            // Summarized once for both the stats and the rhythm.
+            entries.push_back(summarized(DayMinutes(day, todayMinutes_)));
+        } else if (std::optional<DayMinutes> past = pastDays_->findDay(day)) {
+            entries.push_back(std::move(*past));
         } else {
             missing.push_back(day);
         }
     }
     const PeriodStats stats = StatsCalculator::stats(entries, calendar);
-    auto rhythm = TrendsCalculator::dailyRhythm(minuteLists(entries), calendar);
+    auto rhythm = TrendsCalculator::dailyRhythmOfDays(entries, calendar);
     pastDays_->read(missing, calendar, source_.reader(), shared_from_this(), services_,
                     [](StatsPageModel& model) { model.updateWhenVisible(); });
     isLoading_.setIfChanged(!missing.empty());

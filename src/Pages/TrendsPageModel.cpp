@@ -1,6 +1,7 @@
 #include "Pages/TrendsPageModel.h"
 
 #include "Algorithm/DayBoundaries.h"
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/StreakCalculator.h"
 #include "Algorithm/TrendsCalculator.h"
 #include "Pages/BestsAndStreaksTiles.h"
@@ -149,7 +150,8 @@ const std::vector<DayMinutes>& TrendsPageModel::recentDays(const Calendar& calen
     DayMinutes& today = recentDays_.back();
     const Date todayStart = historyTodayStart_.value_or(calendar.startOfDay(services_.clock.now()));
     if (isTodayEntryStale_ || today.day != todayStart) {
-        today = DayMinutes(todayStart, todayMinutes_);
+        // Summarized once for both the recommendations and the bests.
+        today = summarized(DayMinutes(todayStart, todayMinutes_));
         isTodayEntryStale_ = false;
     }
     return recentDays_;
@@ -267,9 +269,9 @@ void TrendsPageModel::finishLoadingHistory(PastDayCache::Days days, Date todaySt
         DayMinutes today = std::move(recentDays_.back());
         recentDays_.clear();
         recentDays_.reserve(days.size() + 1);
-        for (auto& [day, minutes] : days) {
-            pastDays_->put(day, minutes);
-            recentDays_.emplace_back(day, std::move(minutes));
+        for (DayMinutes& day : days) {
+            pastDays_->put(day);
+            recentDays_.push_back(std::move(day));
         }
         recentDays_.push_back(std::move(today));
         historyTodayStart_ = todayStart;
