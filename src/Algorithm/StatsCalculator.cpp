@@ -302,7 +302,7 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
         stats.longestLockedInStreakMinutes =
             std::max(stats.longestLockedInStreakMinutes, summary.longestLockedInStreakMinutes);
         for (const LockedInStreak& streak : summary.lockedInStreaks) {
-            streakStartHours.push_back(calendar.hour(streak.start));
+            streakStartHours.push_back(static_cast<std::int64_t>(hourOf(streak.start)));
         }
         stats.longestStretchWithoutBreakMinutes =
             std::max(stats.longestStretchWithoutBreakMinutes, summary.longestStretchWithoutBreak);

@@ -89,7 +89,7 @@ DayFigures dayFigures(const DayMinutes& day, DaySummary& scratch) {
 // The daily rhythm taken up day by day.
 class RhythmTally {
 public:
-    explicit RhythmTally(const Calendar& calendar) : calendar_(calendar), hourOf_(calendar) {}
+    explicit RhythmTally(const Calendar& calendar) : hourOf_(calendar) {}
 
     void add(std::span<const DerivedMinute> minutes, std::span<const LockedInStreak> streaks) {
         for (const DerivedMinute& minute : minutes) {
@@ -100,7 +100,7 @@ public:
             }
         }
         for (const LockedInStreak& streak : streaks) {
-            ++starts_[static_cast<std::size_t>(calendar_.hour(streak.start))];
+            ++starts_[hourOf_(streak.start)];
         }
     }
 
@@ -125,7 +125,6 @@ public:
     }
 
 private:
-    const Calendar& calendar_;
     HoursOfDay hourOf_;
     std::array<std::int64_t, hoursPerDay> active_{};
     std::array<double, hoursPerDay> intensitySum_{};

@@ -383,6 +383,18 @@ Seconds Calendar::secondsFromGMT(Date date) const {
     return Seconds(static_cast<double>(localTime(date).offset));
 }
 
+Calendar::OffsetSpan Calendar::offsetSpan(Date date) const {
+    const TimeZone::Period period = zone_->period(split(date).seconds);
+    // A span without a change reaches the ends of what a Date holds; narrowing it keeps it
+    // true.
+    static constexpr std::int64_t reach =
+        std::chrono::floor<std::chrono::seconds>(Date::duration::max()).count() - 1;
+    const auto at = [](std::int64_t seconds) {
+        return Date(std::chrono::seconds(std::clamp(seconds, -reach, reach)));
+    };
+    return {at(period.begin), at(period.end), period.offset};
+}
+
 Date Calendar::startOfDay(Date date) const {
     // Beyond the calendar's years the start saturates: the earliest Date before them, the
     // last day it knows after them; never a start later than the date.

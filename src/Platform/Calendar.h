@@ -83,6 +83,15 @@ public:
     const Weekdays& weekend() const { return weekend_; }
 
     Seconds secondsFromGMT(Date date) const;
+    /// The offset from GMT (whole seconds) in force at the date, and the instants from
+    /// `begin` until `end` that share it: a caller asking about many nearby instants can
+    /// work out their wall times without asking the zone again.
+    struct OffsetSpan {
+        Date begin;
+        Date end;
+        std::int64_t offset = 0;
+    };
+    OffsetSpan offsetSpan(Date date) const;
 
     /// The first instant of the date's day; when local midnight does not exist, the first
     /// instant that does.
