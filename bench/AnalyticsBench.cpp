@@ -111,8 +111,7 @@ void Recommendations(benchmark::State& state) {
 // first, as the pages keep it with the day.
 std::size_t allTogether(const std::vector<DayMinutes>& read) {
     const auto days = summarized(read);
-    const auto stats = StatsCalculator::stats(days, berlin());
-    const auto rhythm = TrendsCalculator::dailyRhythmOfDays(days, berlin());
+    const auto [stats, rhythm] = StatsCalculator::statsAndRhythm(days, berlin());
     const auto bests = TrendsCalculator::personalBests(days, berlin());
     const auto recommendations = TrendsCalculator::recommendations(days, berlin());
     return static_cast<std::size_t>(stats.presentMinutes) + rhythm.size() + bests.size() +

@@ -1,8 +1,6 @@
 #include "Algorithm/DaySummary.h"
 
-#include "Algorithm/MeterCalculator.h"
 #include "Algorithm/RunningMean.h"
-#include "Algorithm/StatsCalculator.h"
 #include "Algorithm/StreakCalculator.h"
 #include "Algorithm/Weights.h"
 
@@ -46,20 +44,33 @@ DaySummary DaySummary::of(std::span<const DerivedMinute> minutes) {
         summary.longestLockedInStreakMinutes =
             std::max(summary.longestLockedInStreakMinutes, streak.minutes());
     }
-    summary.activeMinutes = MeterCalculator::activeMinutes(minutes);
-    summary.longestStretchWithoutBreak = StatsCalculator::longestStretchWithoutBreak(minutes);
-    summary.appSwitches = StatsCalculator::appSwitches(minutes);
+    // The rest in one walk over the day.
     RunningMean chaos;
-    bool afterAdmin = false;
+    std::int64_t stretch = 0;
+    const DerivedMinute* before = nullptr;
     for (const DerivedMinute& minute : minutes) {
+        const bool present = !isAway(minute.mode);
+        summary.activeMinutes += isActive(minute.mode) ? 1 : 0;
         summary.productivitySum += minute.meters.productivity;
         summary.deepInThoughtSum += minute.meters.deepInThought;
         if (minute.meters.chaos) {
             chaos.add(*minute.meters.chaos);
         }
+        stretch = present && !Weights::isBreakPurpose(minute.purpose) ? stretch + 1 : 0;
+        summary.longestStretchWithoutBreak = std::max(summary.longestStretchWithoutBreak, stretch);
         const bool admin = minute.purpose == Purpose::admin;
-        summary.adminRuns += admin && !afterAdmin ? 1 : 0;
-        afterAdmin = admin;
+        if (before == nullptr) {
+            summary.adminRuns += admin ? 1 : 0;
+        } else {
+            summary.adminRuns += admin && before->purpose != Purpose::admin ? 1 : 0;
+            // Minutes away or without an application break no pair but make none.
+            summary.appSwitches += present && !isAway(before->mode) && minute.focusedApp &&
+                                           before->focusedApp &&
+                                           minute.focusedApp != before->focusedApp
+                                       ? 1
+                                       : 0;
+        }
+        before = &minute;
     }
     const auto meanChaos = chaos.value();
     summary.isChaotic = meanChaos && *meanChaos > Weights::chaosRecommendationThreshold;

@@ -134,26 +134,11 @@ std::optional<double> share(std::int64_t part, std::int64_t whole) {
 } // namespace
 
 std::int64_t longestStretchWithoutBreak(std::span<const DerivedMinute> minutes) {
-    std::int64_t run = 0;
-    std::int64_t longest = 0;
-    for (const DerivedMinute& minute : minutes) {
-        run = isPresent(minute) && !hasBreakPurpose(minute) ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
+    return DaySummary::of(minutes).longestStretchWithoutBreak;
 }
 
 std::int64_t appSwitches(std::span<const DerivedMinute> minutes) {
-    std::int64_t switches = 0;
-    for (std::size_t i = 1; i < minutes.size(); ++i) {
-        const DerivedMinute& before = minutes[i - 1];
-        const DerivedMinute& after = minutes[i];
-        if (isPresent(before) && isPresent(after) && before.focusedApp && after.focusedApp &&
-            before.focusedApp != after.focusedApp) {
-            ++switches;
-        }
-    }
-    return switches;
+    return DaySummary::of(minutes).appSwitches;
 }
 
 std::int64_t minuteOfDay(Date date, const Calendar& calendar) {
@@ -225,7 +210,11 @@ std::optional<std::int64_t> busiestWeekday(std::span<const DayMinutes> days,
     return activity.busiest();
 }
 
-PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
+namespace {
+
+// The stats, and the rhythm too when asked for one.
+PeriodStats walk(std::span<const DayMinutes> days, const Calendar& calendar,
+                 TrendsCalculator::DailyRhythmTally* rhythm) {
     PeriodStats stats;
     std::array<std::int64_t, caseCount<Mode>()> modeCounts{};
     std::array<std::int64_t, caseCount<Purpose>()> purposeCounts{};
@@ -250,7 +239,8 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
         std::int64_t dayActiveMinutes = 0;
         bool tracked = false;
         for (const DerivedMinute& minute : day.minutes) {
-            peakHours.add(minute, hourOf(minute.minuteStart));
+            const std::size_t hour = hourOf(minute.minuteStart);
+            peakHours.add(minute, hour);
             const bool present = isPresent(minute);
             if (minute.mode != Mode::absent) {
                 ++modeCounts[static_cast<std::size_t>(minute.mode)];
@@ -273,6 +263,9 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
             if (isActive(minute.mode)) {
                 ++dayActiveMinutes;
                 activeIntensity.add(minute.intensity);
+                if (rhythm != nullptr) {
+                    rhythm->addActive(minute, hour);
+                }
                 if (family(minute.mode) == ModeFamily::producing) {
                     ++producingMinutes;
                 }
@@ -302,7 +295,11 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
         stats.longestLockedInStreakMinutes =
             std::max(stats.longestLockedInStreakMinutes, summary.longestLockedInStreakMinutes);
         for (const LockedInStreak& streak : summary.lockedInStreaks) {
-            streakStartHours.push_back(static_cast<std::int64_t>(hourOf(streak.start)));
+            const std::size_t hour = hourOf(streak.start);
+            streakStartHours.push_back(static_cast<std::int64_t>(hour));
+            if (rhythm != nullptr) {
+                rhythm->addStreakStart(hour);
+            }
         }
         stats.longestStretchWithoutBreakMinutes =
             std::max(stats.longestStretchWithoutBreakMinutes, summary.longestStretchWithoutBreak);
@@ -330,6 +327,18 @@ PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
     stats.minutesByPurpose = rankedCases<Purpose>(purposeCounts);
     stats.topApps = topApps(appMinutes.counts());
     return stats;
+}
+
+} // namespace
+
+PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar) {
+    return walk(days, calendar, nullptr);
+}
+
+StatsAndRhythm statsAndRhythm(std::span<const DayMinutes> days, const Calendar& calendar) {
+    TrendsCalculator::DailyRhythmTally rhythm;
+    PeriodStats stats = walk(days, calendar, &rhythm);
+    return {std::move(stats), rhythm.points(days.size())};
 }
 
 } // namespace larkvale::StatsCalculator

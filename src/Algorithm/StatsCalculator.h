@@ -3,6 +3,7 @@
 #include "Algorithm/DayMinutes.h"
 #include "Algorithm/PeriodStats.h"
 #include "Algorithm/RankedMinutes.h"
+#include "Core/DailyRhythmPoint.h"
 #include "Core/DerivedMinute.h"
 #include "Platform/Calendar.h"
 
@@ -17,6 +18,14 @@ namespace larkvale::StatsCalculator {
 
 /// The days may come in any order; streaks, stretches and switches never cross days.
 PeriodStats stats(std::span<const DayMinutes> days, const Calendar& calendar);
+
+/// The stats and the daily rhythm (TrendsCalculator::dailyRhythm) of the same days, as the
+/// stats page shows them, from one walk over the minutes.
+struct StatsAndRhythm {
+    PeriodStats stats;
+    std::vector<DailyRhythmPoint> rhythm;
+};
+StatsAndRhythm statsAndRhythm(std::span<const DayMinutes> days, const Calendar& calendar);
 
 /// Minute of day of the first active minute; none without one.
 std::optional<std::int64_t> firstActiveMinuteOfDay(std::span<const DerivedMinute> minutes,

@@ -86,51 +86,6 @@ DayFigures dayFigures(const DayMinutes& day, DaySummary& scratch) {
     };
 }
 
-// The daily rhythm taken up day by day.
-class RhythmTally {
-public:
-    explicit RhythmTally(const Calendar& calendar) : hourOf_(calendar) {}
-
-    void add(std::span<const DerivedMinute> minutes, std::span<const LockedInStreak> streaks) {
-        for (const DerivedMinute& minute : minutes) {
-            if (isActive(minute.mode)) {
-                const auto hour = hourOf_(minute.minuteStart);
-                ++active_[hour];
-                intensitySum_[hour] += minute.intensity;
-            }
-        }
-        for (const LockedInStreak& streak : streaks) {
-            ++starts_[hourOf_(streak.start)];
-        }
-    }
-
-    // Every listed day counts, active or not.
-    std::vector<DailyRhythmPoint> points(std::size_t dayCount) const {
-        const auto perDay = [&](std::int64_t total) {
-            return dayCount == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(dayCount);
-        };
-        std::vector<DailyRhythmPoint> points;
-        points.reserve(hoursPerDay);
-        for (std::size_t hour = 0; hour < hoursPerDay; ++hour) {
-            points.push_back({
-                .hour = static_cast<std::int64_t>(hour),
-                .activeMinutesPerDay = perDay(active_[hour]),
-                .averageIntensity = active_[hour] == 0
-                                        ? 0.0
-                                        : intensitySum_[hour] / static_cast<double>(active_[hour]),
-                .lockedInStartsPerDay = perDay(starts_[hour]),
-            });
-        }
-        return points;
-    }
-
-private:
-    HoursOfDay hourOf_;
-    std::array<std::int64_t, hoursPerDay> active_{};
-    std::array<double, hoursPerDay> intensitySum_{};
-    std::array<std::int64_t, hoursPerDay> starts_{};
-};
-
 std::string hoursLabel(double hours) {
     return Text::format("%.1f h", hours);
 }
@@ -421,28 +376,37 @@ std::map<Meter, double> meterScores(std::span<const DerivedMinute> minutes) {
 }
 
 std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& calendar) {
-    RhythmTally tally(calendar);
+    DailyRhythmTally tally;
+    HoursOfDay hourOf(calendar);
     for (const auto& minutes : days) {
-        tally.add(minutes, StreakCalculator::lockedInStreaks(minutes));
+        for (const DerivedMinute& minute : minutes) {
+            if (isActive(minute.mode)) {
+                tally.addActive(minute, hourOf(minute.minuteStart));
+            }
+        }
+        for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(minutes)) {
+            tally.addStreakStart(hourOf(streak.start));
+        }
     }
     return tally.points(days.size());
 }
 
-std::vector<DailyRhythmPoint> dailyRhythmOfDays(std::span<const DayMinutes> days,
-                                                const Calendar& calendar) {
-    RhythmTally tally(calendar);
-    DaySummary scratch;
-    for (const DayMinutes& day : days) {
-        tally.add(day.minutes, summaryOf(day, scratch).lockedInStreaks);
+std::vector<DailyRhythmPoint> DailyRhythmTally::points(std::size_t dayCount) const {
+    const auto perDay = [&](std::int64_t total) {
+        return dayCount == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(dayCount);
+    };
+    std::vector<DailyRhythmPoint> points;
+    points.reserve(hoursPerDay);
+    for (std::size_t hour = 0; hour < hoursPerDay; ++hour) {
+        points.push_back({
+            .hour = static_cast<std::int64_t>(hour),
+            .activeMinutesPerDay = perDay(active_[hour]),
+            .averageIntensity =
+                active_[hour] == 0 ? 0.0 : intensitySum_[hour] / static_cast<double>(active_[hour]),
+            .lockedInStartsPerDay = perDay(starts_[hour]),
+        });
     }
-    return tally.points(days.size());
-}
-
-void PeakWorkHours::add(const DerivedMinute& minute, std::size_t hour) {
-    if (isActive(minute.mode) && Weights::isWorkPurpose(minute.purpose)) {
-        ++count_[hour];
-        intensitySum_[hour] += minute.intensity;
-    }
+    return points;
 }
 
 std::vector<std::int64_t> PeakWorkHours::hours() const {

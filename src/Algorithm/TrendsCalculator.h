@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Algorithm/DayMinutes.h"
+#include "Algorithm/Weights.h"
 #include "Core/DailyRhythmPoint.h"
 #include "Core/DerivedMinute.h"
 #include "Core/Meter.h"
@@ -43,10 +44,6 @@ std::vector<MeterTrendBucket> meterBuckets(std::span<const DerivedMinute> minute
 /// 24 points, hour 0 first: active minutes and locked-in streak starts per listed day, and
 /// the mean intensity of the hour's active minutes.
 std::vector<DailyRhythmPoint> dailyRhythm(MinuteLists days, const Calendar& calendar);
-/// The same over days as the pages keep them, reading the streaks of each day's summary
-/// where the day holds one.
-std::vector<DailyRhythmPoint> dailyRhythmOfDays(std::span<const DayMinutes> days,
-                                                const Calendar& calendar);
 
 /// Six rows, each with its value ready to display and the date it was reached: the longest
 /// locked-in streak, the most locked-in time, the highest productivity, the most time deep
@@ -81,12 +78,36 @@ std::vector<std::int64_t> peakWorkHours(MinuteLists days, const Calendar& calend
 class PeakWorkHours {
 public:
     /// `hour` is the minute's hour of day in the calendar.
-    void add(const DerivedMinute& minute, std::size_t hour);
+    void add(const DerivedMinute& minute, std::size_t hour) {
+        if (isActive(minute.mode) && Weights::isWorkPurpose(minute.purpose)) {
+            ++count_[hour];
+            intensitySum_[hour] += minute.intensity;
+        }
+    }
     std::vector<std::int64_t> hours() const;
 
 private:
     std::array<std::int64_t, 24> count_{};
     std::array<double, 24> intensitySum_{};
+};
+
+/// dailyRhythm taken up minute by minute and streak by streak, for the same reason.
+class DailyRhythmTally {
+public:
+    /// An active minute and its hour of day.
+    void addActive(const DerivedMinute& minute, std::size_t hour) {
+        ++active_[hour];
+        intensitySum_[hour] += minute.intensity;
+    }
+    /// The hour of day of a locked-in streak's start.
+    void addStreakStart(std::size_t hour) { ++starts_[hour]; }
+    /// Every listed day counts, active or not.
+    std::vector<DailyRhythmPoint> points(std::size_t dayCount) const;
+
+private:
+    std::array<std::int64_t, 24> active_{};
+    std::array<double, 24> intensitySum_{};
+    std::array<std::int64_t, 24> starts_{};
 };
 
 } // namespace larkvale::TrendsCalculator

@@ -106,7 +106,6 @@ void StatsPageModel::update() {
     entries.reserve(days.size());
     for (const Date day : days) {
         if (day == todayStart) {
-            // Summarized once for both the stats and the rhythm.
             entries.push_back(summarized(DayMinutes(day, todayMinutes_)));
         } else if (std::optional<DayMinutes> past = pastDays_->findDay(day)) {
             entries.push_back(std::move(*past));
@@ -114,8 +113,7 @@ void StatsPageModel::update() {
             missing.push_back(day);
         }
     }
-    const PeriodStats stats = StatsCalculator::stats(entries, calendar);
-    auto rhythm = TrendsCalculator::dailyRhythmOfDays(entries, calendar);
+    auto [stats, rhythm] = StatsCalculator::statsAndRhythm(entries, calendar);
     pastDays_->read(missing, calendar, source_.reader(), shared_from_this(), services_,
                     [](StatsPageModel& model) { model.updateWhenVisible(); });
     isLoading_.setIfChanged(!missing.empty());

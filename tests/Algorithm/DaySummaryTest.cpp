@@ -98,9 +98,15 @@ TEST(DaySummary, AnalyticsGiveTheSameWithAndWithoutKeptSummaries) {
     EXPECT_GT(stats.lockedInStreakCount, 3);
     EXPECT_EQ(StatsCalculator::stats(kept, berlin), stats);
 
+    // The stats page's single walk gives both as they are alone.
     const auto rhythm = TrendsCalculator::dailyRhythm(minuteLists(days), berlin);
-    EXPECT_EQ(TrendsCalculator::dailyRhythmOfDays(days, berlin), rhythm);
-    EXPECT_EQ(TrendsCalculator::dailyRhythmOfDays(kept, berlin), rhythm);
+    for (const auto& listed : {days, kept}) {
+        const auto both = StatsCalculator::statsAndRhythm(listed, berlin);
+        EXPECT_EQ(both.stats, stats);
+        EXPECT_EQ(both.rhythm, rhythm);
+    }
+    EXPECT_EQ(StatsCalculator::statsAndRhythm({}, berlin).rhythm,
+              TrendsCalculator::dailyRhythm({}, berlin));
 
     EXPECT_EQ(TrendsCalculator::personalBests(kept, berlin),
               TrendsCalculator::personalBests(days, berlin));
