@@ -1,5 +1,6 @@
 #include "Algorithm/StreakCalculator.h"
 
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/MeterCalculator.h"
 #include "Algorithm/Weights.h"
 
@@ -163,8 +164,12 @@ std::optional<LockedInStreak> currentStreak(std::span<const DerivedMinute> minut
     if (minutes.empty()) {
         return std::nullopt;
     }
-    const auto streaks = lockedInStreaks(minutes);
-    if (streaks.empty() ||
+    return currentStreak(minutes, lockedInStreaks(minutes));
+}
+
+std::optional<LockedInStreak> currentStreak(std::span<const DerivedMinute> minutes,
+                                            std::span<const LockedInStreak> streaks) {
+    if (minutes.empty() || streaks.empty() ||
         streaks.back().end != minutes.back().minuteStart + std::chrono::minutes(1)) {
         return std::nullopt;
     }
@@ -183,7 +188,9 @@ std::vector<ActiveDayStreak> activeDayStreaks(std::span<const DayMinutes> days,
                                               const Calendar& calendar) {
     std::vector<Date> activeDays;
     for (const DayMinutes& day : days) {
-        if (MeterCalculator::activeMinutes(day.minutes) >= Weights::activeDayMinimumActiveMinutes) {
+        const std::int64_t active = day.summary() ? day.summary()->activeMinutes
+                                                  : MeterCalculator::activeMinutes(day.minutes);
+        if (active >= Weights::activeDayMinimumActiveMinutes) {
             activeDays.push_back(calendar.startOfDay(day.day));
         }
     }

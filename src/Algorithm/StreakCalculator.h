@@ -23,6 +23,9 @@ std::vector<LockedInStreak> lockedInStreaks(std::span<const DerivedMinute> minut
 
 /// The streak still running at the last minute, if any.
 std::optional<LockedInStreak> currentStreak(std::span<const DerivedMinute> minutes);
+/// The same from the minutes' streaks found already.
+std::optional<LockedInStreak> currentStreak(std::span<const DerivedMinute> minutes,
+                                            std::span<const LockedInStreak> streaks);
 
 /// Runs of days with at least an hour of active input, in date order. Gaps made only of
 /// weekend days (in the calendar's weekend) do not break a run.

@@ -180,9 +180,13 @@ void TrendsPageModel::updateBestsAndStreaks(const std::vector<DayMinutes>& days,
     const Date now = services_.clock.now();
     const std::optional<ActiveDayStreak> activeDay =
         StreakCalculator::currentActiveDayStreak(days, now, calendar);
-    const std::optional<LockedInStreak> current = StreakCalculator::currentStreak(*todayMinutes_);
+    // Today is the last entry, summarized for this refresh.
+    DaySummary scratch;
+    const DaySummary& today = summaryOf(days.back(), scratch);
+    const std::optional<LockedInStreak> current =
+        StreakCalculator::currentStreak(days.back().minutes, today.lockedInStreaks);
     std::optional<LockedInStreak> longest;
-    for (const LockedInStreak& streak : StreakCalculator::lockedInStreaks(*todayMinutes_)) {
+    for (const LockedInStreak& streak : today.lockedInStreaks) {
         // The earliest of equally long ones.
         if (!longest || streak.minutes() > longest->minutes()) {
             longest = streak;

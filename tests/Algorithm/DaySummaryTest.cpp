@@ -82,6 +82,8 @@ TEST(DaySummary, HoldsWhatTheDayByDayFunctionsGive) {
         const DaySummary summary = DaySummary::of(day.minutes);
         EXPECT_EQ(summary.lockedInStreaks, StreakCalculator::lockedInStreaks(day.minutes));
         EXPECT_EQ(summary.lockedInMinutes, StreakCalculator::lockedInMinutes(day.minutes));
+        EXPECT_EQ(StreakCalculator::currentStreak(day.minutes, summary.lockedInStreaks),
+                  StreakCalculator::currentStreak(day.minutes));
         EXPECT_EQ(summary.activeMinutes, MeterCalculator::activeMinutes(day.minutes));
         EXPECT_EQ(summary.longestStretchWithoutBreak,
                   StatsCalculator::longestStretchWithoutBreak(day.minutes));
@@ -110,6 +112,8 @@ TEST(DaySummary, AnalyticsGiveTheSameWithAndWithoutKeptSummaries) {
 
     EXPECT_EQ(TrendsCalculator::personalBests(kept, berlin),
               TrendsCalculator::personalBests(days, berlin));
+    EXPECT_EQ(StreakCalculator::activeDayStreaks(kept, berlin),
+              StreakCalculator::activeDayStreaks(days, berlin));
 
     // Enough active, chaotic and split-up days that the rules have something to say.
     const auto recommendations = TrendsCalculator::recommendations(days, berlin);
