@@ -44,34 +44,46 @@ DaySummary DaySummary::of(std::span<const DerivedMinute> minutes) {
         summary.longestLockedInStreakMinutes =
             std::max(summary.longestLockedInStreakMinutes, streak.minutes());
     }
-    // The rest in one walk over the day.
+    // The rest in one walk over the day, in locals: the summary itself is memory the
+    // compiler cannot tell apart from the minutes', so adding to it would store every minute.
     RunningMean chaos;
+    std::int64_t active = 0;
+    double productivity = 0;
+    double deepInThought = 0;
     std::int64_t stretch = 0;
+    std::int64_t longestStretch = 0;
+    std::int64_t adminRuns = 0;
+    std::int64_t appSwitches = 0;
     const DerivedMinute* before = nullptr;
     for (const DerivedMinute& minute : minutes) {
         const bool present = !isAway(minute.mode);
-        summary.activeMinutes += isActive(minute.mode) ? 1 : 0;
-        summary.productivitySum += minute.meters.productivity;
-        summary.deepInThoughtSum += minute.meters.deepInThought;
+        active += isActive(minute.mode) ? 1 : 0;
+        productivity += minute.meters.productivity;
+        deepInThought += minute.meters.deepInThought;
         if (minute.meters.chaos) {
             chaos.add(*minute.meters.chaos);
         }
         stretch = present && !Weights::isBreakPurpose(minute.purpose) ? stretch + 1 : 0;
-        summary.longestStretchWithoutBreak = std::max(summary.longestStretchWithoutBreak, stretch);
+        longestStretch = std::max(longestStretch, stretch);
         const bool admin = minute.purpose == Purpose::admin;
         if (before == nullptr) {
-            summary.adminRuns += admin ? 1 : 0;
+            adminRuns += admin ? 1 : 0;
         } else {
-            summary.adminRuns += admin && before->purpose != Purpose::admin ? 1 : 0;
+            adminRuns += admin && before->purpose != Purpose::admin ? 1 : 0;
             // Minutes away or without an application break no pair but make none.
-            summary.appSwitches += present && !isAway(before->mode) && minute.focusedApp &&
-                                           before->focusedApp &&
-                                           minute.focusedApp != before->focusedApp
-                                       ? 1
-                                       : 0;
+            appSwitches += present && !isAway(before->mode) && minute.focusedApp &&
+                                   before->focusedApp && minute.focusedApp != before->focusedApp
+                               ? 1
+                               : 0;
         }
         before = &minute;
     }
+    summary.activeMinutes = active;
+    summary.productivitySum = productivity;
+    summary.deepInThoughtSum = deepInThought;
+    summary.longestStretchWithoutBreak = longestStretch;
+    summary.adminRuns = adminRuns;
+    summary.appSwitches = appSwitches;
     const auto meanChaos = chaos.value();
     summary.isChaotic = meanChaos && *meanChaos > Weights::chaosRecommendationThreshold;
     if (summary.isChaotic) {

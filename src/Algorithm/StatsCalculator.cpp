@@ -235,6 +235,14 @@ PeriodStats walk(std::span<const DayMinutes> days, const Calendar& calendar,
     HoursOfDay hourOf(calendar);
     DaySummary scratch;
 
+    // Counted in locals: the result is memory the compiler cannot tell apart from the
+    // minutes', so counting in it would store every minute.
+    std::int64_t presentMinutes = 0;
+    std::int64_t workMinutes = 0;
+    std::int64_t breakMinutes = 0;
+    std::int64_t callMinutes = 0;
+    std::int64_t watchingMinutes = 0;
+    std::int64_t charactersAdded = 0;
     for (const DayMinutes& day : days) {
         std::int64_t dayActiveMinutes = 0;
         bool tracked = false;
@@ -247,11 +255,11 @@ PeriodStats walk(std::span<const DayMinutes> days, const Calendar& calendar,
             }
             if (present) {
                 tracked = true;
-                ++stats.presentMinutes;
+                ++presentMinutes;
                 if (Weights::isWorkPurpose(minute.purpose)) {
-                    ++stats.workMinutes;
+                    ++workMinutes;
                 } else if (hasBreakPurpose(minute)) {
-                    ++stats.breakMinutes;
+                    ++breakMinutes;
                 }
                 if (minute.purpose != Purpose::unknown) {
                     ++purposeCounts[static_cast<std::size_t>(minute.purpose)];
@@ -270,14 +278,14 @@ PeriodStats walk(std::span<const DayMinutes> days, const Calendar& calendar,
                     ++producingMinutes;
                 }
             }
-            stats.callMinutes += minute.mode == Mode::talking ? 1 : 0;
-            stats.watchingMinutes += minute.mode == Mode::watching ? 1 : 0;
+            callMinutes += minute.mode == Mode::talking ? 1 : 0;
+            watchingMinutes += minute.mode == Mode::watching ? 1 : 0;
             productivitySum += minute.meters.productivity;
             deepInThoughtSum += minute.meters.deepInThought;
             if (minute.meters.chaos) {
                 chaos.add(*minute.meters.chaos);
             }
-            stats.charactersAdded = saturatingAdd(stats.charactersAdded, minute.charactersAdded);
+            charactersAdded = saturatingAdd(charactersAdded, minute.charactersAdded);
         }
 
         weekdays.add(calendar.weekday(day.day), dayActiveMinutes);
@@ -306,6 +314,12 @@ PeriodStats walk(std::span<const DayMinutes> days, const Calendar& calendar,
         switches += summary.appSwitches;
     }
 
+    stats.presentMinutes = presentMinutes;
+    stats.workMinutes = workMinutes;
+    stats.breakMinutes = breakMinutes;
+    stats.callMinutes = callMinutes;
+    stats.watchingMinutes = watchingMinutes;
+    stats.charactersAdded = charactersAdded;
     stats.averageActiveMinutesPerActiveDay = MeterCalculator::mean(activeDayMinutes);
     stats.averageFirstActiveMinuteOfDay = roundedMean(firstActiveMinutes);
     stats.averageLastActiveMinuteOfDay = roundedMean(lastActiveMinutes);
