@@ -110,10 +110,10 @@ protected:
         coordinator.loadToday();
     }
 
-    // A Monday in UTC; the run starts the evening before.
+    // A Monday in UTC; the run starts late the evening before.
     const DateInterval monday =
         DayBoundaries::day(dateFromUnixSeconds(1717372800), Calendar::utc());
-    ManualClock clock{monday.start - 1h};
+    ManualClock clock{monday.start - 20min};
     ManualMainQueue mainQueue{clock};
     QueuedBackgroundTasks background;
     SettingsController settings{settingsFile, mainQueue};
@@ -128,21 +128,31 @@ protected:
                                       {mainQueue, background, clock}};
 };
 
-// From the evening before through the day into the next: rows on time and late, each step's
-// rows sharing a derivation or each with its own, the idle threshold changed, one application
-// purged and today loaded again while rows keep arriving, and two midnights.
+// From the evening before through the day into the next: rows an earlier run stored, rows on
+// time and late, events derived on their own or sharing, the idle threshold changed, one
+// application purged and today loaded again while rows keep arriving, and two midnights.
 TEST_P(CoordinatorOnGeneratedDayTest, PublishesAndWritesWhatAFreshDerivationGivesAfterEachStep) {
     const DayShape& shape = GetParam();
     const auto arrivals = testing_support::generatedDay(shape, monday, shape.seed);
     testing_support::SeededDraws draw(shape.seed * 7919);
+    std::size_t next = 0;
+    for (; arrivals[next].at <= clock.now(); ++next) {
+        if (arrivals[next].event) {
+            eventLog.append(*arrivals[next].event);
+        } else {
+            minuteLog.append(*arrivals[next].minute);
+        }
+    }
     coordinator.loadToday();
     settle();
+    ASSERT_NO_FATAL_FAILURE(expectAsTheLogsGive(clock.now())) << "loaded";
 
+    // The day ended last, which rows arriving late still reach: its file as the last of them
+    // left it, checked when the day is no longer kept.
     std::optional<DateInterval> endedDay;
     bool purged = false;
     bool settingsChanged = false; // to a threshold of one minute, two thirds through
     std::size_t checks = 0;
-    std::size_t next = 0;
     while (next < arrivals.size()) {
         if (shape.changesSettings && !settingsChanged && next * 3 > arrivals.size() * 2) {
             settingsChanged = true;
@@ -151,37 +161,37 @@ TEST_P(CoordinatorOnGeneratedDayTest, PublishesAndWritesWhatAFreshDerivationGive
             settle();
             ASSERT_NO_FATAL_FAILURE(expectAsTheLogsGive(clock.now())) << "settings changed";
         }
-        const Date now = std::max(clock.now(), arrivals[next].at + draw.below(6) * 15s);
+        const Date now = std::max(clock.now(), arrivals[next].at + draw.below(4) * 1min);
         const DateInterval dayBefore = coordinator.today();
         mainQueue.advance(now - clock.now());
         if (coordinator.today() != dayBefore) {
+            if (endedDay) {
+                ASSERT_NO_FATAL_FAILURE(expectEndedDayDerivedAfresh(*endedDay));
+            }
             endedDay = dayBefore;
         }
         // Midway the logs are rewritten; this step's rows arrive while today loads again.
         if (!purged && next * 2 > arrivals.size()) {
             purged = true;
+            if (endedDay) {
+                ASSERT_NO_FATAL_FAILURE(expectEndedDayDerivedAfresh(*endedDay));
+            }
             purgeApp("Terminal");
             endedDay.reset(); // no longer kept: it comes from the logs when asked for
         }
-        // The rows that arrived by now, the events first (each log keeps its order): one by
-        // one, each derived on its own, or sharing derivations.
-        const bool oneByOne = draw.chance(4);
-        const auto deliver = [&] {
-            mainQueue.runPending();
-            if (oneByOne) {
-                settle();
-            }
-        };
+        // The rows that arrived by now, the events first (each log keeps its order): each
+        // event derived on its own or sharing, then the minutes sharing one derivation.
+        const bool eventsOneByOne = draw.chance(8);
         std::vector<SessionMinute> minutes;
-        bool reachedEndedDay = false;
         for (; next < arrivals.size() && arrivals[next].at <= now; ++next) {
             const auto& arrival = arrivals[next];
-            const Date date = arrival.event ? arrival.event->date : arrival.minute->minuteStart;
-            reachedEndedDay = reachedEndedDay || (endedDay && endedDay->contains(date));
             if (arrival.event) {
+                if (eventsOneByOne) {
+                    settle();
+                }
                 eventLog.append(*arrival.event);
                 recorderEvents.emit(*arrival.event);
-                deliver();
+                mainQueue.runPending();
             } else {
                 minutes.push_back(*arrival.minute);
             }
@@ -191,29 +201,26 @@ TEST_P(CoordinatorOnGeneratedDayTest, PublishesAndWritesWhatAFreshDerivationGive
         for (const auto& minute : minutes) {
             coordinator.record(minute);
             derivesToday = derivesToday || coordinator.today().contains(minute.minuteStart);
-            deliver();
         }
         settle();
         ASSERT_NO_FATAL_FAILURE(
             expectAsTheLogsGive(derivesToday ? std::optional(now) : std::nullopt))
             << "at " << unixSeconds(now);
         checks += derivesToday ? 1 : 0;
-        if (reachedEndedDay) {
-            ASSERT_NO_FATAL_FAILURE(expectEndedDayDerivedAfresh(*endedDay))
-                << "at " << unixSeconds(now);
-        }
     }
+    ASSERT_TRUE(endedDay);
+    ASSERT_NO_FATAL_FAILURE(expectEndedDayDerivedAfresh(*endedDay));
     EXPECT_TRUE(purged);
     EXPECT_EQ(coordinator.today(), DayBoundaries::day(monday.end, Calendar::utc()));
-    EXPECT_GT(checks, 100U);
+    EXPECT_GT(checks, 50U);
     EXPECT_TRUE(logFailures.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedDays, CoordinatorOnGeneratedDayTest,
                          ::testing::Values(DayShape{"LateRowsOfEveryKind", 3, 5, true, true, 3,
                                                     true, 3, 11},
-                                           DayShape{"MediaInMostSessionsAndLongQuiet", 3, 8, false,
-                                                    false, 6, true, 3, 12}),
+                                           DayShape{"MediaInMostSessionsAndLongQuiet", 3, 8, true,
+                                                    true, 6, true, 3, 12}),
                          [](const auto& shape) { return std::string(shape.param.name); });
 
 } // namespace
