@@ -136,7 +136,7 @@ TEST_P(CoordinatorOnGeneratedDayTest, PublishesAndWritesWhatAFreshDerivationGive
     const auto arrivals = testing_support::generatedDay(shape, monday, shape.seed);
     testing_support::SeededDraws draw(shape.seed * 7919);
     std::size_t next = 0;
-    for (; arrivals[next].at <= clock.now(); ++next) {
+    for (; next < arrivals.size() && arrivals[next].at <= clock.now(); ++next) {
         if (arrivals[next].event) {
             eventLog.append(*arrivals[next].event);
         } else {
