@@ -65,6 +65,12 @@ function(larkvale_module target)
     if(sources AND ARG_LOADABLE)
         add_library(${target} MODULE ${sources} ${headers})
         set(scope PUBLIC)
+        # Beside the program, where it looks for its modules (LoadableModule): a bundle (the
+        # program's folder) carries them along. Only what the module uses becomes its
+        # dependency.
+        set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY
+            $<TARGET_FILE_DIR:larkvale>)
+        target_link_options(${target} PRIVATE LINKER:--as-needed)
     elseif(sources)
         add_library(${target} STATIC ${sources} ${headers})
         set(scope PUBLIC)

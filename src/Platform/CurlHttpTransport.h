@@ -44,9 +44,7 @@ public:
     /// The transport the running program shares, made on first use.
     static std::shared_ptr<CurlHttpTransport> shared();
 
-    /// A program of the build tree (tests, tools, `make run`) takes the module the build
-    /// made; any other takes the one beside itself, in its bundle. Never a search path: the
-    /// module runs inside the program. Empty when the program cannot tell where it is.
+    /// The module file where LoadableModule::location puts it.
     static std::filesystem::path defaultModule();
 
     /// Safe to call from several threads at once; each call uses its own connection.

@@ -204,7 +204,7 @@ TEST(CurlHttpTransportModule, AModuleThatCannotBeLoadedMakesEveryRequestATranspo
     for (const auto& [what, module, reason] : cases) {
         CurlHttpTransport transport(module);
         const std::string prefix =
-            "Could not load the HTTP module \u201C" + module.string() + "\u201D: ";
+            "Could not load the module \u201C" + module.string() + "\u201D: ";
         // Again on the next request: a failed load leaves nothing half set up.
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
