@@ -34,7 +34,19 @@ function(_larkvale_common target)
     target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
-# larkvale_module(<Target> [QT | ADAPTER | TESTING] [LINKS <targets>...]
+# A program may open the loadable modules at run time, which no link tells the build: it gets
+# them built with it, so that building one test binary alone still gives it what it loads.
+function(_larkvale_needs_loadable_modules target)
+    get_property(modules GLOBAL PROPERTY LARKVALE_MODULES)
+    foreach(module IN LISTS modules)
+        get_target_property(type ${module} TYPE)
+        if(type STREQUAL "MODULE_LIBRARY")
+            add_dependencies(${target} ${module})
+        endif()
+    endforeach()
+endfunction()
+
+# larkvale_module(<Target> [QT | ADAPTER | TESTING] [LOADABLE] [LINKS <targets>...]
 #                  [PRIVATE_LINKS <targets>...])
 # Sources are the folder's own .cpp files but main.cpp (not its sub-folders, which are
 # modules of their own). The include root maps "<folder path under src>/X.h" to this folder's
@@ -42,14 +54,24 @@ endfunction()
 # its parent. LINKS are what the module's headers include, PRIVATE_LINKS what only its sources
 # do. The kind says what may be in its link closure: an engine module (the default) and a
 # TESTING kit never have Qt; a QT module draws or runs the event loop; an ADAPTER talks to the
-# desktop and may use Qt.
+# desktop and may use Qt. A LOADABLE module is a shared object the program opens (dlopen) when
+# it first needs it, instead of a library linked into the program.
 function(larkvale_module target)
-    cmake_parse_arguments(ARG "QT;ADAPTER;TESTING" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;ADAPTER;TESTING;LOADABLE" "" "LINKS;PRIVATE_LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     # A program's main.cpp belongs to its executable, not to the library tests link.
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    if(sources)
+    if(sources AND ARG_LOADABLE)
+        add_library(${target} MODULE ${sources} ${headers})
+        set(scope PUBLIC)
+        # Beside the program, where it looks for its modules (LoadableModule): a bundle (the
+        # program's folder) carries them along. Only what the module uses becomes its
+        # dependency.
+        set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY
+            $<TARGET_FILE_DIR:larkvale>)
+        target_link_options(${target} PRIVATE LINKER:--as-needed)
+    elseif(sources)
         add_library(${target} STATIC ${sources} ${headers})
         set(scope PUBLIC)
     else()
@@ -200,6 +222,7 @@ function(larkvale_test module)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${target} ${sources})
     _larkvale_common(${target})
+    _larkvale_needs_loadable_modules(${target})
     target_compile_definitions(${target} PRIVATE
         LARKVALE_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
     target_link_libraries(${target} PRIVATE ${module} ${ARG_LINKS} GTest::gmock ${ARG_MAIN})
@@ -223,6 +246,7 @@ function(larkvale_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     _larkvale_common(${name})
+    _larkvale_needs_loadable_modules(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
     set_property(GLOBAL APPEND PROPERTY LARKVALE_BENCHMARKS ${name})
 endfunction()

@@ -1,19 +1,25 @@
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace larkvale {
 
 /// One running program per user and storage directory. The first launch holds a lock and
 /// listens on a local socket that only its user can reach; a later launch hands what it was
 /// asked to open (or "activate") to the first one and ends. A connection from a process of
-/// another user is closed unread.
+/// another user is closed unread. Plain Unix sockets watched by the event loop: the program
+/// needs no network library for this.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -52,14 +58,24 @@ Q_SIGNALS:
     void messagesReceived(const QStringList& messages);
 
 private:
+    /// One later launch's connection, read until it closes.
+    struct Handoff {
+        FileDescriptor socket;
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray received;
+    };
+
     bool listen();
     bool forward(const std::vector<std::string>& messages) const;
     void acceptConnections();
+    void readFrom(int descriptor);
 
     std::filesystem::path socketPath_;
     std::filesystem::path lockPath_;
     int lockDescriptor_ = -1;
-    QLocalServer* server_ = nullptr;
+    FileDescriptor server_;
+    std::unique_ptr<QSocketNotifier> serverNotifier_;
+    std::map<int, Handoff> handoffs_;
 };
 
 } // namespace larkvale

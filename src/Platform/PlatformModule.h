@@ -46,7 +46,9 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "CurlHttpTransport: HTTP through libcurl, http and https only (redirects too, or a "
     "redirect handed back unfollowed), TLS "
     "verified, credentials never carried by a redirect to another origin, control characters "
-    "in headers refused; isLoopbackHost tells hosts that never leave the machine",
+    "in headers refused; libcurl lives in a module opened at the first request, and a module "
+    "that cannot be opened is a transport error; isLoopbackHost tells hosts that never leave "
+    "the machine",
     "WorkQueue: tasks run in posted order on threads of its own; with one thread a serial queue",
     "HeapMemory: keeps the heap to a few pools shared by every thread",
     "Environment, processEnvironment: the process's environment variables by name",

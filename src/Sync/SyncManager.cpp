@@ -207,12 +207,6 @@ void SyncManager::start() {
         return;
     }
     started_ = true;
-    const auto& network = services_.network.isAvailable();
-    isNetworkAvailable_ = network.value();
-    // A network that comes back starts no cycle by itself; the next tick does.
-    subscriptions_.add(network.changed.connect(
-        [this](const bool& available) { isNetworkAvailable_ = available; }));
-
     const auto& signedIn = connection_.isSignedIn();
     const auto onSignedIn = [this](bool isSignedIn) {
         // Repeats of the same value are not a new sign-in.
@@ -221,6 +215,7 @@ void SyncManager::start() {
         }
         lastSignedIn_ = isSignedIn;
         if (isSignedIn) {
+            watchNetwork();
             syncNow();
         }
     };
@@ -228,6 +223,20 @@ void SyncManager::start() {
     onSignedIn(signedIn.value());
 
     timer_ = services_.mainQueue.scheduleRepeating(syncInterval, Seconds(0), [this] { syncNow(); });
+}
+
+// Only a signed-in user's cycles need the network's state, so it is first asked for at the
+// first sign-in: a signed-out launch never loads what watching the network takes.
+void SyncManager::watchNetwork() {
+    if (isWatchingNetwork_) {
+        return;
+    }
+    isWatchingNetwork_ = true;
+    const auto& network = services_.network.isAvailable();
+    isNetworkAvailable_ = network.value();
+    // A network that comes back starts no cycle by itself; the next tick does.
+    subscriptions_.add(network.changed.connect(
+        [this](const bool& available) { isNetworkAvailable_ = available; }));
 }
 
 void SyncManager::syncNow() {

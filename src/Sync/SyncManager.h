@@ -152,9 +152,9 @@ public:
     /// No cycle starts before this moment.
     Date retryNotBefore() const { return retryNotBefore_; }
 
-    /// Watches the network, the sign-in (a cycle at once when already signed in) and the
-    /// clock (a cycle attempt every 60 seconds, the first 60 seconds from now). Later calls
-    /// do nothing.
+    /// Watches the sign-in (a cycle at once when already signed in), the network from the
+    /// first sign-in on, and the clock (a cycle attempt every 60 seconds, the first 60 seconds
+    /// from now). Later calls do nothing.
     void start();
 
     /// Starts one cycle when allowed and returns at once.
@@ -167,6 +167,7 @@ public:
 private:
     struct CycleResult;
 
+    void watchNetwork();
     void finishCycle(BackgroundResult<CycleResult>& result);
     void handleFailure(std::exception_ptr failure);
 
@@ -185,6 +186,7 @@ private:
     bool started_ = false;
     Timer timer_;
     ConnectionBag subscriptions_;
+    bool isWatchingNetwork_ = false;
     bool isNetworkAvailable_ = true;
     std::optional<bool> lastSignedIn_;
     bool isSyncing_ = false;

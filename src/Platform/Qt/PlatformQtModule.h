@@ -12,8 +12,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "QtBackgroundTasks: background work on a thread pool of its own",
     "BoottimeTimers: one-shot continuous timers, a timerfd on CLOCK_BOOTTIME each, watched by",
     "    the event loop",
-    "QtNetworkAvailability: availability from QNetworkInformation; available where no "
-    "backend loads",
+    "QtNetworkAvailability: availability from QNetworkInformation, in a module opened at the "
+    "first question; available where no backend or no module loads",
 });
 
 } // namespace larkvale::PlatformQtModule

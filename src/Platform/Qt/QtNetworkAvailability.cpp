@@ -1,33 +1,37 @@
 #include "Platform/Qt/QtNetworkAvailability.h"
 
-#include <QNetworkInformation>
+#include "Platform/LoadableModule.h"
 
 namespace larkvale {
 
-namespace {
+QtNetworkAvailability::QtNetworkAvailability()
+    : QtNetworkAvailability(LoadableModule::location(LARKVALE_QT_NETWORK_MODULE_NAME)) {}
 
-// "Unknown" counts as available: the backend has not found out yet, or cannot.
-bool isUsable(QNetworkInformation::Reachability reachability) {
-    return reachability != QNetworkInformation::Reachability::Disconnected;
+QtNetworkAvailability::QtNetworkAvailability(std::filesystem::path module)
+    : module_(std::move(module)) {}
+
+QtNetworkAvailability::~QtNetworkAvailability() = default;
+
+const Published<bool>& QtNetworkAvailability::isAvailable() const {
+    load();
+    return system_ ? system_->isAvailable() : cannotTell_;
 }
 
-} // namespace
+bool QtNetworkAvailability::isWatching() const {
+    load();
+    return system_ != nullptr;
+}
 
-QtNetworkAvailability::QtNetworkAvailability() {
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+void QtNetworkAvailability::load() const {
+    if (loaded_) {
         return;
     }
-    auto* information = QNetworkInformation::instance();
-    if (information == nullptr) {
-        return;
+    loaded_ = true;
+    try {
+        system_.reset(LoadableModule::entryPoint<NetworkAvailability*()>(module_, moduleEntry)());
+    } catch (const LoadableModule::LoadError&) {
+        // Without the module nothing can say the network went away: it counts as available.
     }
-    watching_ = true;
-    available_.set(isUsable(information->reachability()));
-    // Delivered on this object's thread, whichever thread the backend reports from.
-    QObject::connect(information, &QNetworkInformation::reachabilityChanged, &context_,
-                     [this](QNetworkInformation::Reachability reachability) {
-                         available_.set(isUsable(reachability));
-                     });
 }
 
 } // namespace larkvale
