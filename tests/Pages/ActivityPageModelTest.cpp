@@ -458,7 +458,7 @@ TEST_F(ActivityPageModelTest, BlockingATermPurgesTheLogsShowsTheToastAndReadsThe
     }
     EXPECT_EQ(rig.model->totalRowCount().value(), 4);
     // Today was read again by the coordinator after the purge.
-    for (const SessionMinute& minute : rig.coordinator->todayBuckets().value()) {
+    for (const SessionMinute& minute : rig.coordinator->todayBuckets().rows()) {
         EXPECT_EQ(minute.keyPresses, minute.sessionIdentifier == editor.id ? 120 : 0);
     }
 }
