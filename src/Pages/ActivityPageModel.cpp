@@ -386,7 +386,27 @@ void ActivityPageModel::combineMinutes() {
     ++minutesVersion_;
 }
 
+void ActivityPageModel::pageDidAppear() {
+    isOffScreen_ = false;
+    if (std::exchange(needsRebuild_, false)) {
+        rebuildRows();
+    }
+}
+
+void ActivityPageModel::pageDidDisappear() {
+    isOffScreen_ = true;
+    // Made again from the stored and today's minutes at the next rebuild.
+    minutes_ = {};
+    minutesChanged_ = true;
+}
+
 void ActivityPageModel::rebuildRows() {
+    // Nobody sees the rows meanwhile; a minute's rebuild while collecting with the window
+    // closed would be work for nothing.
+    if (isOffScreen_) {
+        needsRebuild_ = true;
+        return;
+    }
     // Nothing to offer before the first page is in.
     hasMoreEvents_.setIfChanged(hasReadFirstPage_ && !reachedStoreEnd_);
 
