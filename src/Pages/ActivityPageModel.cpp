@@ -395,8 +395,10 @@ void ActivityPageModel::pageDidAppear() {
 
 void ActivityPageModel::pageDidDisappear() {
     isOffScreen_ = true;
-    // Made again from the stored and today's minutes at the next rebuild.
-    minutes_ = {};
+    // Made again from the stored and today's minutes at the next rebuild. (Assigning {}
+    // would keep the capacity.)
+    minutes_.clear();
+    minutes_.shrink_to_fit();
     minutesChanged_ = true;
 }
 
