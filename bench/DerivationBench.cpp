@@ -64,9 +64,8 @@ void DeriveHeavyDayAgainAfterAMinute(benchmark::State& state) {
     const DerivationInput after = upTo(late + minutes(1));
     IncrementalDerivation derivation;
     derivation.derive(before, late);
-    // What was there up to 23:00 stays, as the coordinator says of what it held before.
-    const IncrementalDerivation::Unchanged unchanged{before.minutes.size(), before.sessions.size(),
-                                                     before.mediaSessions.size()};
+    // The rows up to 23:00 stay, as the coordinator says of the rows it held before.
+    const IncrementalDerivation::Unchanged unchanged{before.minutes.size()};
     bool ahead = false;
     for (auto _ : state) {
         ahead = !ahead;

@@ -42,17 +42,6 @@ void keepCopy(std::vector<T>& kept, const std::vector<T>& source, std::size_t kn
     kept.insert(kept.end(), source.begin() + static_cast<std::ptrdiff_t>(same), source.end());
 }
 
-// Makes `marks` the mark of each entry of `source`, whose first `same` entries are as when
-// they were marked.
-template <class Mark, class T, class MarkOf>
-void keepMarks(std::vector<Mark>& marks, const std::vector<T>& source, std::size_t same,
-               MarkOf markOf) {
-    marks.resize(std::min({marks.size(), source.size(), same}));
-    for (std::size_t i = marks.size(); i < source.size(); ++i) {
-        marks.push_back(markOf(source[i]));
-    }
-}
-
 } // namespace
 
 std::size_t IncrementalDerivation::minuteOf(Date date) const {
@@ -83,22 +72,17 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     }
 
     // A changed session changes the minute it starts in (a focus switch) and every minute
-    // with a row of it; so did the session it replaced.
+    // with a row of it.
     std::vector<Uuid> changedSessions;
-    const auto changeSession = [&](Date start, const Uuid& id) {
-        reach(start);
-        changedSessions.push_back(id);
-    };
-    for (std::size_t i = unchanged.sessions; i < sessionMarks_.size(); ++i) {
-        changeSession(sessionMarks_[i].start, sessionMarks_[i].id);
-    }
-    for (std::size_t i = unchanged.sessions; i < input.sessions.size(); ++i) {
-        changeSession(input.sessions[i].start, input.sessions[i].id);
-    }
+    eachFrom(firstDifference(input.sessions, sessions_, unchanged.sessions), input.sessions,
+             sessions_, [&](const FocusSession& session) {
+                 reach(session.start);
+                 changedSessions.push_back(session.id);
+             });
     if (!changedSessions.empty()) {
-        std::ranges::sort(changedSessions);
         for (const auto& row : input.minutes) {
-            if (std::ranges::binary_search(changedSessions, row.sessionIdentifier)) {
+            if (std::ranges::find(changedSessions, row.sessionIdentifier) !=
+                changedSessions.end()) {
                 reach(row.minuteStart);
             }
         }
@@ -167,12 +151,12 @@ const std::vector<DerivedMinute>& IncrementalDerivation::derive(const Derivation
     purposeTable_ = input.purposeTable;
     idleMinutes_ = input.idleMinutes;
     disabledMetrics_ = input.disabledMetrics;
-    keepMarks(rowMinutes_, input.minutes, kept ? unchanged.rows : 0,
-              [](const SessionMinute& row) { return row.minuteStart; });
-    keepMarks(sessionMarks_, input.sessions, kept ? unchanged.sessions : 0,
-              [](const FocusSession& session) {
-                  return SessionMark{session.start, session.id};
-              });
+    rowMinutes_.resize(
+        std::min({rowMinutes_.size(), input.minutes.size(), kept ? unchanged.rows : 0}));
+    for (std::size_t i = rowMinutes_.size(); i < input.minutes.size(); ++i) {
+        rowMinutes_.push_back(input.minutes[i].minuteStart);
+    }
+    keepCopy(sessions_, input.sessions, kept ? unchanged.sessions : 0);
     keepCopy(mediaSessions_, input.mediaSessions, kept ? unchanged.mediaSessions : 0);
     absent_ = std::move(absent);
     now_ = now;

@@ -25,10 +25,9 @@ namespace larkvale {
 class IncrementalDerivation {
 public:
     /// What the caller knows is as the last call was given it: the first `rows` minute rows,
-    /// `sessions` focus sessions and `mediaSessions` media sessions. The media sessions after
-    /// them are compared with the last call's; the rows and focus sessions after them count as
-    /// changed, uncompared: they are the bulk of a day, and only what reaches minutes is kept of
-    /// them, not a copy.
+    /// `sessions` focus sessions and `mediaSessions` media sessions. The sessions after them
+    /// are compared with the last call's; the rows after them count as changed, uncompared:
+    /// the rows are the bulk of a day, and only their minutes are kept, not a copy of them.
     struct Unchanged {
         std::size_t rows = 0;
         std::size_t sessions = 0;
@@ -59,12 +58,7 @@ private:
     std::set<ContextMetric> disabledMetrics_;
     // The minute of each row the last call was given.
     std::vector<Date> rowMinutes_;
-    // The start and id of each focus session the last call was given.
-    struct SessionMark {
-        Date start;
-        Uuid id;
-    };
-    std::vector<SessionMark> sessionMarks_;
+    std::vector<FocusSession> sessions_;
     std::vector<MediaSession> mediaSessions_;
     std::vector<bool> absent_;
     Date now_{};
