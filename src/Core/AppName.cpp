@@ -42,6 +42,20 @@ const std::string* kept(std::string_view name) {
 
 } // namespace
 
+std::size_t AppName::keptCount() {
+    auto& table = names();
+    const std::shared_lock lock(table.mutex);
+    return table.kept.size();
+}
+
+bool AppName::isText(std::string_view text) const {
+    if (name_ == nullptr || text.empty()) {
+        return name_ == nullptr && text.empty();
+    }
+    // Equal text is valid, as every kept name is; other text matches only once made valid.
+    return *name_ == text || (!Text::isValidUtf8(text) && *name_ == Text::sanitizedUtf8(text));
+}
+
 AppName::AppName(const std::optional<std::string>& name) {
     if (name) {
         *this = AppName(std::string_view(*name));

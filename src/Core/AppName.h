@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,17 +27,24 @@ public:
     const std::string& operator*() const { return *name_; }
     const std::string* operator->() const { return name_; }
 
+    /// How many names this process keeps; they are never freed.
+    static std::size_t keptCount();
+
     friend bool operator==(AppName a, AppName b) { return a.name_ == b.name_; }
-    // One for each form a name is built from: with std::optional<std::string> std's own
-    // template would be taken (it never finds none equal), and the others would be ambiguous.
+    // Against text: equal when AppName(text) would be, without keeping the text, so that only
+    // names minutes hold stay for the process. One for each form a name is built from: with
+    // std::optional<std::string> std's own template would be taken (it never finds none
+    // equal), and the others would be ambiguous.
     friend bool operator==(AppName a, const std::optional<std::string>& b) {
-        return a == AppName(b);
+        return b ? a.isText(*b) : !a.has_value();
     }
-    friend bool operator==(AppName a, const std::string& b) { return a == AppName(b); }
-    friend bool operator==(AppName a, const char* b) { return a == AppName(b); }
+    friend bool operator==(AppName a, const std::string& b) { return a.isText(b); }
+    friend bool operator==(AppName a, const char* b) { return a.isText(b); }
     friend bool operator==(AppName a, std::nullopt_t) { return !a.has_value(); }
 
 private:
+    bool isText(std::string_view text) const;
+
     const std::string* name_ = nullptr;
 };
 

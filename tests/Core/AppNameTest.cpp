@@ -37,6 +37,37 @@ TEST(AppName, IsValidTextAndEmptyMeansNone) {
     EXPECT_NE(AppName("Code"), AppName());
 }
 
+// Text compares as the name it would make, in every form, and comparing keeps no text: only
+// names that minutes hold stay for the process.
+TEST(AppName, ComparesWithTextAsItsNameWithoutKeepingTheText) {
+    const AppName names[] = {AppName(), AppName("Code"), AppName("Caf\xC3")};
+    const std::string texts[] = {
+        "",          "Code", "code", "Caf\xC3", "Caf\xEF\xBF\xBD", "Caf", "Caf\xC3\xA9",
+        "Code \xFF", // never a name
+    };
+    const std::size_t kept = AppName::keptCount();
+    std::vector<bool> equal;
+    for (const auto& name : names) {
+        for (const auto& text : texts) {
+            const bool asString = name == text;
+            EXPECT_EQ(name == text.c_str(), asString) << text;
+            EXPECT_EQ(name == std::optional(text), asString) << text;
+            equal.push_back(asString);
+        }
+        EXPECT_EQ(name == std::optional<std::string>(), !name.has_value());
+    }
+    EXPECT_EQ(AppName::keptCount(), kept);
+
+    // The same answers as comparing the names the texts make.
+    auto answer = equal.begin();
+    for (const auto& name : names) {
+        for (const auto& text : texts) {
+            EXPECT_EQ(*answer++, name == AppName(text)) << text;
+        }
+    }
+    EXPECT_GT(AppName::keptCount(), kept);
+}
+
 // Threads naming the same applications at once, each in its own order and with names of its
 // own between them, get one entry per name.
 TEST(AppName, NamesAreSharedAcrossThreads) {

@@ -1,20 +1,12 @@
 // The coordinator over the real storage files in a temporary directory, on virtual time,
 // with its background loads on real threads.
 
-#include "Core/ErrorReporter.h"
+#include "FileStores.h"
 #include "Pages/Support/DerivationCoordinator.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualMainQueue.h"
 #include "Platform/Testing/ThreadBackgroundTasks.h"
-#include "RecordingStores.h"
-#include "Storage/DerivedDayStore.h"
-#include "Storage/EventLogFile.h"
-#include "Storage/PurposeOverridesFile.h"
-#include "Storage/SessionMinuteLogFile.h"
 #include "Storage/SettingsController.h"
-#include "Storage/SettingsFile.h"
-#include "Storage/SyncStateFile.h"
-#include "Support/TemporaryDirectory.h"
 #include "TestRows.h"
 
 #include <future>
@@ -51,9 +43,9 @@ private:
     bool isOpen_ = false;
 };
 
-class CoordinatorOnFilesTest : public ::testing::Test {
+class CoordinatorOnFilesTest : public ::testing::Test, protected FileStores {
 protected:
-    CoordinatorOnFilesTest() { overrides.save(editorBuilds()); }
+    CoordinatorOnFilesTest() : FileStores(berlin()) { overrides.save(editorBuilds()); }
 
     DerivationCoordinator& launch(Date now) {
         clock.set(now);
@@ -88,20 +80,6 @@ protected:
         return {eventLog.events(launched->history()->eventWindow(day)), minuteLog.minutes(day)};
     }
 
-    Support::TemporaryDirectory directory;
-    std::vector<std::string> logFailures;
-    LogFailureReport keepFailures = [this](std::string_view message, auto, auto) {
-        logFailures.emplace_back(message);
-    };
-    ErrorReporter reporter{{directory.path(), {}, "", nullptr, "1.0", "Test OS"}};
-    SyncStateFile syncState{directory.path()};
-    EventLogFile eventLog{directory.path(), 65536, syncState, keepFailures};
-    SessionMinuteLogFile minuteLog{directory.path(), 65536, syncState, keepFailures,
-                                   [] { return "Europe/Berlin"; }};
-    DerivedDayStore dayFiles{directory.path(), berlin(), reporter};
-    RecordingDerivedStore days{dayFiles};
-    SettingsFile settingsFile{directory.path(), reporter};
-    PurposeOverridesFile overrides{directory.path()};
     Emitter<const Event&> recorderEvents;
     ManualClock clock;
     ManualMainQueue mainQueue{clock};
