@@ -102,8 +102,8 @@ TEST(IncrementalDerivation, RowsReplacedAfterThoseSaidToStayAreDerivedAgain) {
     const DateInterval day = utcDay();
     std::vector<Event> events;
     std::vector<SessionMinute> rows;
-    for (const Arrival& arrival :
-         generatedDay({"Plain", 4, false, false, false, 2, false, 0, 1}, day, 1)) {
+    for (const testing_support::Arrival& arrival :
+         testing_support::generatedDay({"Plain", 4, 0, false, false, 2, false, 0, 1}, day, 1)) {
         if (arrival.event) {
             events.push_back(*arrival.event);
         } else {
