@@ -81,8 +81,8 @@ void MinuteIntake(benchmark::State& state) {
         seen += v.rows.size();
         heldSessions = coordinator.todaySessions().snapshot();
     }));
-    views.add(
-        coordinator.todayBuckets().changed.connect([&](const auto& v) { seen += v.rows.size(); }));
+    views.add(coordinator.todayBucketsChanged().connect(
+        [&](const ListChange&) { seen += coordinator.todayBuckets().size(); }));
     views.add(coordinator.meters().changed.connect([&](const auto&) { ++seen; }));
 
     using Clock = std::chrono::steady_clock;
@@ -113,7 +113,7 @@ void MinuteIntake(benchmark::State& state) {
     state.counters["intake_ms"] = perRow(intake);
     state.counters["publish_ms"] = perRow(publish);
     state.counters["background_ms"] = perRow(elsewhere);
-    state.counters["rows"] = static_cast<double>(coordinator.todayBuckets().value().size());
+    state.counters["rows"] = static_cast<double>(coordinator.todayBuckets().rows().size());
     state.counters["events"] = static_cast<double>(rows.events.size());
     state.counters["minutes"] = static_cast<double>(coordinator.todayMinutes().value().size());
 }

@@ -64,11 +64,13 @@ void DeriveHeavyDayAgainAfterAMinute(benchmark::State& state) {
     const DerivationInput after = upTo(late + minutes(1));
     IncrementalDerivation derivation;
     derivation.derive(before, late);
+    // The rows up to 23:00 stay, as the coordinator says of the rows it held before.
+    const IncrementalDerivation::Unchanged unchanged{before.minutes.size()};
     bool ahead = false;
     for (auto _ : state) {
         ahead = !ahead;
-        benchmark::DoNotOptimize(ahead ? derivation.derive(after, late + minutes(1))
-                                       : derivation.derive(before, late));
+        benchmark::DoNotOptimize(ahead ? derivation.derive(after, late + minutes(1), unchanged)
+                                       : derivation.derive(before, late, unchanged));
     }
 }
 

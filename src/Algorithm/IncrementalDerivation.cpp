@@ -63,9 +63,13 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     const auto reach = [&](Date date) { from = std::min(from, minuteOf(date)); };
     from = std::min(from, firstDifference(absent, absent_));
 
-    // A changed row changes its minute.
-    eachFrom(firstDifference(input.minutes, rows_, unchanged.rows), input.minutes, rows_,
-             [&](const SessionMinute& row) { reach(row.minuteStart); });
+    // A changed row changes its minute, and so did the row it replaced.
+    for (std::size_t i = unchanged.rows; i < rowMinutes_.size(); ++i) {
+        reach(rowMinutes_[i]);
+    }
+    for (std::size_t i = unchanged.rows; i < input.minutes.size(); ++i) {
+        reach(input.minutes[i].minuteStart);
+    }
 
     // A changed session changes the minute it starts in (a focus switch) and every minute
     // with a row of it.
@@ -147,7 +151,11 @@ const std::vector<DerivedMinute>& IncrementalDerivation::derive(const Derivation
     purposeTable_ = input.purposeTable;
     idleMinutes_ = input.idleMinutes;
     disabledMetrics_ = input.disabledMetrics;
-    keepCopy(rows_, input.minutes, kept ? unchanged.rows : 0);
+    rowMinutes_.resize(
+        std::min({rowMinutes_.size(), input.minutes.size(), kept ? unchanged.rows : 0}));
+    for (std::size_t i = rowMinutes_.size(); i < input.minutes.size(); ++i) {
+        rowMinutes_.push_back(input.minutes[i].minuteStart);
+    }
     keepCopy(sessions_, input.sessions, kept ? unchanged.sessions : 0);
     keepCopy(mediaSessions_, input.mediaSessions, kept ? unchanged.mediaSessions : 0);
     absent_ = std::move(absent);

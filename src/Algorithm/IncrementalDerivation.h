@@ -25,7 +25,9 @@ namespace larkvale {
 class IncrementalDerivation {
 public:
     /// What the caller knows is as the last call was given it: the first `rows` minute rows,
-    /// `sessions` focus sessions and `mediaSessions` media sessions. Only the rest is compared.
+    /// `sessions` focus sessions and `mediaSessions` media sessions. The sessions after them
+    /// are compared with the last call's; the rows after them count as changed, uncompared:
+    /// the rows are the bulk of a day, and only their minutes are kept, not a copy of them.
     struct Unchanged {
         std::size_t rows = 0;
         std::size_t sessions = 0;
@@ -54,7 +56,8 @@ private:
     PurposeTable purposeTable_;
     std::int64_t idleMinutes_ = 0;
     std::set<ContextMetric> disabledMetrics_;
-    std::vector<SessionMinute> rows_;
+    // The minute of each row the last call was given.
+    std::vector<Date> rowMinutes_;
     std::vector<FocusSession> sessions_;
     std::vector<MediaSession> mediaSessions_;
     std::vector<bool> absent_;

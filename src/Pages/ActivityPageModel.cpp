@@ -73,8 +73,8 @@ std::shared_ptr<ActivityPageModel> ActivityPageModel::make(Sources sources, Serv
 
 ActivityPageModel::ActivityPageModel(Passkey, Sources sources, Services services)
     : sources_(sources), services_(std::move(services)),
-      todayMinutesChanged_(sources_.coordinator.todayBuckets().changed.connect(
-          [this](const ListUpdate<SessionMinute>&) { minutesChanged_ = true; })),
+      todayMinutesChanged_(sources_.coordinator.todayBucketsChanged().connect(
+          [this](const ListChange&) { minutesChanged_ = true; })),
       stream_({[this](const StreamRow& row) { return actions(row); },
                services_.showAccessibilitySettings}),
       subscriptions_(services_.mainQueue) {}
@@ -92,7 +92,7 @@ void ActivityPageModel::start() {
     // Today's minutes changed; they are read at the rebuild.
     subscriptions_.forward(
         self, [](ActivityPageModel& model) { model.rebuildRows(); },
-        sources_.coordinator.todayBuckets());
+        sources_.coordinator.todayBucketsChanged());
     subscriptions_.follow(
         sources_.coordinator.meters(), Delivery::everyValue, self,
         [](ActivityPageModel& model, const Meters& meters) { model.updateMeterDials(meters); });
@@ -374,19 +374,41 @@ void ActivityPageModel::combineMinutes() {
         return;
     }
     // Today's minutes come from the coordinator, never from the log.
-    const auto& todayBuckets = sources_.coordinator.todayBuckets().value();
+    const auto todayBuckets = sources_.coordinator.todayBuckets();
     minutes_.clear();
     minutes_.reserve(storedMinutes_.size() + todayBuckets.size());
     std::ranges::copy_if(
         storedMinutes_, std::back_inserter(minutes_),
         [&](const SessionMinute& minute) { return minute.minuteStart < todayStart; });
-    minutes_.insert(minutes_.end(), todayBuckets.begin(), todayBuckets.end());
+    todayBuckets.appendTo(minutes_);
     minutesChanged_ = false;
     minutesTodayStart_ = todayStart;
     ++minutesVersion_;
 }
 
+void ActivityPageModel::pageDidAppear() {
+    isOffScreen_ = false;
+    if (std::exchange(needsRebuild_, false)) {
+        rebuildRows();
+    }
+}
+
+void ActivityPageModel::pageDidDisappear() {
+    isOffScreen_ = true;
+    // Made again from the stored and today's minutes at the next rebuild. (Assigning {}
+    // would keep the capacity.)
+    minutes_.clear();
+    minutes_.shrink_to_fit();
+    minutesChanged_ = true;
+}
+
 void ActivityPageModel::rebuildRows() {
+    // Nobody sees the rows meanwhile; a minute's rebuild while collecting with the window
+    // closed would be work for nothing.
+    if (isOffScreen_) {
+        needsRebuild_ = true;
+        return;
+    }
     // Nothing to offer before the first page is in.
     hasMoreEvents_.setIfChanged(hasReadFirstPage_ && !reachedStoreEnd_);
 

@@ -109,6 +109,13 @@ public:
     /// are not the standard ones.
     std::optional<std::string> filterSummary() const;
 
+    /// The page came on screen: rows that changed meanwhile are made at once.
+    void pageDidAppear();
+    /// The page left the screen (another page chosen, the window closed): until it comes
+    /// back, the rows are not made again and the copy of the minutes they are made from is
+    /// let go.
+    void pageDidDisappear();
+
     /// Reads the next older page of events; nothing once the log's start was reached.
     void loadMore();
     /// What the "Load more" button runs; none while there is nothing more to read.
@@ -188,6 +195,8 @@ private:
     std::optional<Date> minutesTodayStart_;
     // Told at once of each change of today's minutes, so no rebuild uses an old copy.
     Connection todayMinutesChanged_;
+    bool isOffScreen_ = false;
+    bool needsRebuild_ = false;
     ActivityStream stream_;
 
     std::deque<Job> jobs_;

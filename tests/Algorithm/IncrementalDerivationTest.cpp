@@ -96,6 +96,61 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     EXPECT_GT(partial * 2, derivations);
 }
 
+// Rows after those said to stay were replaced, not appended (counters cleared, rows dropped):
+// their minutes and the replaced rows' minutes are derived again, the minutes before kept.
+TEST(IncrementalDerivation, RowsReplacedAfterThoseSaidToStayAreDerivedAgain) {
+    const DateInterval day = utcDay();
+    std::vector<Event> events;
+    std::vector<SessionMinute> rows;
+    for (const testing_support::Arrival& arrival :
+         testing_support::generatedDay({"Plain", 4, 0, false, false, 2, false, 0, 1}, day, 1)) {
+        if (arrival.event) {
+            events.push_back(*arrival.event);
+        } else {
+            rows.push_back(*arrival.minute);
+        }
+    }
+    const Date now = day.end;
+    const auto inputWith = [&](const std::vector<SessionMinute>& held) {
+        return DerivationInput{day,    SessionLedger::focusSessions(events, held, now),
+                               held,   SessionLedger::mediaSessions(events, now),
+                               events, testPurposeTable(),
+                               3,      {}};
+    };
+    const std::size_t stay = rows.size() * 2 / 3;
+    struct Replacement {
+        const char* name;
+        void (*replace)(std::vector<SessionMinute>&, std::size_t stay);
+    };
+    const Replacement replacements[] = {
+        {"counters cleared",
+         [](std::vector<SessionMinute>& held, std::size_t from) {
+             for (std::size_t i = from; i < held.size(); ++i) {
+                 held[i] = held[i].countsOnly();
+             }
+         }},
+        {"a row dropped",
+         [](std::vector<SessionMinute>& held, std::size_t from) {
+             held.erase(held.begin() + static_cast<std::ptrdiff_t>(from));
+         }},
+        {"the last rows dropped",
+         [](std::vector<SessionMinute>& held, std::size_t from) {
+             held.erase(held.begin() + static_cast<std::ptrdiff_t>(from), held.end());
+         }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        IncrementalDerivation incremental;
+        const DerivationInput before = inputWith(rows);
+        incremental.derive(before, now);
+        std::vector<SessionMinute> replaced = rows;
+        replace(replaced, stay);
+        const DerivationInput after = inputWith(replaced);
+        const auto& kept = incremental.derive(after, now, {stay, 0, 0});
+        EXPECT_EQ(kept, DerivationPipeline::derive(after, now)) << name;
+        EXPECT_GT(incremental.lastChangedAt(), 0U) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     GeneratedDays, IncrementalDerivationTest,
     ::testing::Values(DayShape{"Plain", 4, 0, false, false, 2, false, 0, 1},

@@ -458,7 +458,7 @@ TEST_F(ActivityPageModelTest, BlockingATermPurgesTheLogsShowsTheToastAndReadsThe
     }
     EXPECT_EQ(rig.model->totalRowCount().value(), 4);
     // Today was read again by the coordinator after the purge.
-    for (const SessionMinute& minute : rig.coordinator->todayBuckets().value()) {
+    for (const SessionMinute& minute : rig.coordinator->todayBuckets().rows()) {
         EXPECT_EQ(minute.keyPresses, minute.sessionIdentifier == editor.id ? 120 : 0);
     }
 }
@@ -480,6 +480,36 @@ TEST_F(ActivityPageModelTest, TodaysSessionsTakeTheirMinutesFromTheCoordinatorOn
     rig.recorder.record(rig.event(EventKind::displayWoke, plus(today, 13, 3)));
     rig.settle();
     EXPECT_EQ(rig.rowWithId(editor.id)->duration, "3m 5s");
+}
+
+// With its page off screen (the window closed) the stream is not made again at each minute;
+// back on screen it shows at once what came meanwhile.
+TEST_F(ActivityPageModelTest, OffScreenTheRowsWaitAndComeBackUpToDate) {
+    const Event editor = rig.sessionStart(plus(today, 13), "Editor", "notes.txt");
+    rig.eventFile.append(editor);
+    rig.minuteFile.append(rig.typing(editor, plus(today, 13)));
+    rig.launch(plus(today, 13, 1, 30));
+    rig.settle();
+    ASSERT_EQ(rig.rowWithId(editor.id)->totals, "120 keys · 1 minute active");
+    int changes = 0;
+    const Connection counting = rig.model->rows().changed.connect([&](const auto&) { ++changes; });
+
+    rig.model->pageDidDisappear();
+    clock.set(plus(today, 13, 2, 5));
+    rig.coordinator->record(rig.typing(editor, plus(today, 13, 1)));
+    const Event music = rig.sessionStart(plus(today, 13, 2), "Music", "Album");
+    rig.recorder.record(music);
+    rig.settle();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(rig.rowWithId(music.id), nullptr);
+
+    rig.model->pageDidAppear();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rig.rowWithId(editor.id)->totals, "240 keys · 2 minutes active");
+    EXPECT_NE(rig.rowWithId(music.id), nullptr);
+    rig.model->pageDidDisappear();
+    rig.model->pageDidAppear();
+    EXPECT_EQ(changes, 1) << "nothing came meanwhile";
 }
 
 TEST_F(ActivityPageModelTest, AfterMidnightYesterdaysMinutesAreReadFromTheLog) {

@@ -121,8 +121,8 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
     gate.open();
     settle();
     // The morning from the logs, the evening's first minute once (it was in the log too).
-    ASSERT_EQ(coordinator.todayBuckets().value().size(), 4U * 60 + 1);
-    EXPECT_EQ(coordinator.todayBuckets().value().back(), recorded.rbegin()->second.back());
+    ASSERT_EQ(coordinator.todayBuckets().rows().size(), 4U * 60 + 1);
+    EXPECT_EQ(coordinator.todayBuckets().rows().back(), recorded.rbegin()->second.back());
     EXPECT_EQ(coordinator.todaySessions().value().size(), 2U);
     EXPECT_EQ(coordinator.todayMinutes().value().at(21 * 60 + 30).mode, Mode::typing);
     std::size_t mondayDerivations = 1; // the load's
@@ -164,7 +164,7 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
         if (minuteStart == plus(monday.end, 0, -1)) {
             // The midnight timer has just ended Monday: Tuesday begins empty.
             sawTuesdayStartEmpty =
-                coordinator.today() == tuesday && coordinator.todayBuckets().value().empty();
+                coordinator.today() == tuesday && coordinator.todayBuckets().rows().empty();
             ++mondayDerivations;  // the ended day, at midnight
             ++tuesdayDerivations; // the new day, empty
         }
@@ -196,7 +196,7 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
             tuesdayMinutes.insert(tuesdayMinutes.end(), minutes.begin(), minutes.end());
         }
     }
-    EXPECT_EQ(coordinator.todayBuckets().value(), tuesdayMinutes);
+    EXPECT_EQ(coordinator.todayBuckets().rows(), tuesdayMinutes);
     EXPECT_EQ(coordinator.todayMinutes().value().size(), 30U);
     EXPECT_EQ(coordinator.todayMinutes().value().front().focusedApp, "Terminal");
     EXPECT_EQ(dayFiles.minutes(tuesday.start), coordinator.todayMinutes().value());
@@ -233,7 +233,7 @@ TEST_F(CoordinatorOnFilesTest, AMidnightWhileTodayLoadsLeavesNoStaleDayBehind) {
     settle();
 
     // The new day loaded afresh: its minute once, its session from the day before.
-    EXPECT_EQ(coordinator.todayBuckets().value(), recorded[tuesday.start]);
+    EXPECT_EQ(coordinator.todayBuckets().rows(), recorded[tuesday.start]);
     EXPECT_EQ(coordinator.todaySessions().value().size(), 1U);
     EXPECT_EQ(coordinator.todayMinutes().value().front().focusedApp, editor);
     // Monday was never derived from half its rows; asked for, it comes from the logs whole.

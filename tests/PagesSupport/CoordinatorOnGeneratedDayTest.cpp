@@ -72,7 +72,7 @@ protected:
     void expectAsTheLogsGive(std::optional<Date> derivedAt) {
         const DateInterval today = coordinator.today();
         DayRows rows = storedRows(today);
-        ASSERT_EQ(coordinator.todayBuckets().value(), rows.minutes);
+        ASSERT_EQ(coordinator.todayBuckets().rows(), rows.minutes);
         // Sessions do not depend on the instant they are rebuilt at.
         const Date now = derivedAt.value_or(clock.now());
         const auto sessions = SessionLedger::focusSessions(rows.events, rows.minutes, now);

@@ -79,7 +79,7 @@ TEST_F(DerivationCoordinatorTest, StoresAMinuteAtOnceAndDerivesTodayOffTheMainTh
     const auto minute = Rows::typing(session, plus(day.start, 9, 58));
     coordinator.record(minute);
     EXPECT_EQ(storedMinutes(), std::vector{minute});
-    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
+    EXPECT_EQ(coordinator.todayBuckets().rows(), std::vector{minute});
     EXPECT_TRUE(coordinator.todayMinutes().value().empty());
     EXPECT_TRUE(days.saves().empty());
     EXPECT_EQ(background.queuedCount(), 1U);
@@ -130,7 +130,7 @@ TEST_F(DerivationCoordinatorTest, StoresEveryMinuteButTakesInOnlyTodays) {
         if (cases[i].isToday) {
             taken.push_back(minute);
         }
-        EXPECT_EQ(coordinator.todayBuckets().value(), taken) << i;
+        EXPECT_EQ(coordinator.todayBuckets().rows(), taken) << i;
     }
     settle();
     EXPECT_EQ(derivations, 2);
@@ -142,12 +142,12 @@ TEST_F(DerivationCoordinatorTest, AMinuteFromAnotherThreadArrivesThroughTheMainQ
     const auto minute = Rows::typing(session, plus(day.start, 9, 59));
     std::thread collector([&] { coordinator.record(minute); });
     collector.join();
-    EXPECT_TRUE(coordinator.todayBuckets().value().empty());
+    EXPECT_TRUE(coordinator.todayBuckets().rows().empty());
     EXPECT_TRUE(storedMinutes().empty());
 
     mainQueue.runPending();
     EXPECT_EQ(storedMinutes(), std::vector{minute});
-    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{minute});
+    EXPECT_EQ(coordinator.todayBuckets().rows(), std::vector{minute});
     settle();
     EXPECT_EQ(derivations, 1);
 }
@@ -159,8 +159,8 @@ TEST_F(DerivationCoordinatorTest, ListsTellWhatEachMinuteChanged) {
     std::vector<ListChange> buckets;
     std::vector<ListChange> sessions;
     ConnectionBag views;
-    views.add(coordinator.todayBuckets().changed.connect(
-        [&](const ListUpdate<SessionMinute>& update) { buckets.push_back(update.change); }));
+    views.add(coordinator.todayBucketsChanged().connect(
+        [&](const ListChange& change) { buckets.push_back(change); }));
     views.add(coordinator.todaySessions().changed.connect(
         [&](const ListUpdate<FocusSession>& update) { sessions.push_back(update.change); }));
 
@@ -257,7 +257,7 @@ TEST_F(DerivationCoordinatorTest, RowsArrivingDuringALoadAreParkedThenMergedOnce
     // After the read: only parked.
     const auto late = Rows::typing(switched, plus(day.start, 9, 59));
     coordinator.record(late);
-    EXPECT_TRUE(coordinator.todayBuckets().value().empty());
+    EXPECT_TRUE(coordinator.todayBuckets().rows().empty());
     EXPECT_EQ(derivations, 0);
     EXPECT_TRUE(days.saves().empty());
 
@@ -268,8 +268,8 @@ TEST_F(DerivationCoordinatorTest, RowsArrivingDuringALoadAreParkedThenMergedOnce
     std::vector<SessionMinute> expected = minuteMemory.rows();
     expected.pop_back(); // `late`, stored after the read
     expected.push_back(late);
-    EXPECT_EQ(coordinator.todayBuckets().value(), expected);
-    EXPECT_EQ(coordinator.todayBuckets().value().size(), 32U);
+    EXPECT_EQ(coordinator.todayBuckets().rows(), expected);
+    EXPECT_EQ(coordinator.todayBuckets().rows().size(), 32U);
     const auto& sessions = coordinator.todaySessions().value();
     ASSERT_EQ(sessions.size(), 3U);
     EXPECT_EQ(sessions[0].id, evening.id);
@@ -287,7 +287,7 @@ TEST_F(DerivationCoordinatorTest, ALoadThatLostToAnEarlierOneIsDropped) {
     const auto parked = Rows::typing(session, plus(day.start, 9, 58));
     coordinator.record(parked);
     settle();
-    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{parked});
+    EXPECT_EQ(coordinator.todayBuckets().rows(), std::vector{parked});
     EXPECT_EQ(derivations, 1);
 }
 
@@ -343,7 +343,7 @@ TEST_F(DerivationCoordinatorTest, TheFirstMinuteAfterMidnightEndsTheDayOnceWithI
     EXPECT_EQ(saves[0].minutes.size(), 1440U);
     EXPECT_EQ(saves[1].day, tuesday.start);
     EXPECT_EQ(saves[1].minutes, coordinator.todayMinutes().value());
-    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
+    EXPECT_EQ(coordinator.todayBuckets().rows(), std::vector{first});
     ASSERT_EQ(coordinator.todayMinutes().value().size(), 1U);
     // The session began the evening before and still has its application.
     EXPECT_EQ(coordinator.todayMinutes().value()[0].focusedApp, editor);
@@ -369,7 +369,7 @@ TEST_F(DerivationCoordinatorTest, TheDaysLastMinuteRecordedAfterMidnightReachesT
     coordinator.record(last);
     settle();
     EXPECT_EQ(storedMinutes().back(), last);
-    EXPECT_TRUE(coordinator.todayBuckets().value().empty());
+    EXPECT_TRUE(coordinator.todayBuckets().rows().empty());
     const auto ended = dayMemory.minutes(day.start);
     ASSERT_EQ(ended.size(), 1440U);
     EXPECT_EQ(ended[1438].mode, Mode::typing);
@@ -435,7 +435,7 @@ TEST_F(DerivationCoordinatorTest, AMidnightDuringALoadDropsItAndLeavesTheEndedDa
     const auto first = Rows::typing(session, day.end);
     coordinator.record(first);
     settle();
-    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{first});
+    EXPECT_EQ(coordinator.todayBuckets().rows(), std::vector{first});
     EXPECT_EQ(coordinator.todaySessions().value().size(), 1U); // from the day before
     EXPECT_EQ(derivations, 1);
     // Not derived from the parked rows, and no longer current: the logs decide.
@@ -538,7 +538,7 @@ TEST_F(DerivationCoordinatorTest, AClockSetBackPastMidnightReloadsTheDayItReturn
     coordinator.dayMayHaveChanged();
     settle();
     EXPECT_EQ(coordinator.today(), day);
-    EXPECT_EQ(coordinator.todayBuckets().value().size(), 3U);
+    EXPECT_EQ(coordinator.todayBuckets().rows().size(), 3U);
     for (const auto& stored : {dayMemory.minutes(day.start), coordinator.todayMinutes().value()}) {
         ASSERT_EQ(stored.size(), 1440U);
         EXPECT_EQ(stored[1437].mode, Mode::typing);
@@ -549,7 +549,7 @@ TEST_F(DerivationCoordinatorTest, AClockSetBackPastMidnightReloadsTheDayItReturn
     mainQueue.advance(Seconds(300));
     settle();
     EXPECT_EQ(coordinator.today(), tuesday);
-    EXPECT_EQ(coordinator.todayBuckets().value(), early);
+    EXPECT_EQ(coordinator.todayBuckets().rows(), early);
     const auto monday = dayMemory.minutes(day.start);
     ASSERT_EQ(monday.size(), 1440U);
     EXPECT_EQ(monday[1437].mode, Mode::typing);
@@ -573,7 +573,7 @@ TEST_F(DerivationCoordinatorTest, AJumpOfSeveralDaysEndsTheDayAndLoadsTheNewOne)
     coordinator.dayMayHaveChanged();
     settle();
     EXPECT_EQ(coordinator.today(), thursday);
-    EXPECT_EQ(coordinator.todayBuckets().value(), std::vector{thursdayMinute});
+    EXPECT_EQ(coordinator.todayBuckets().rows(), std::vector{thursdayMinute});
     EXPECT_EQ(coordinator.todayMinutes().value().at(7 * 60).mode, Mode::typing);
     // The ended day is whole and keeps its minute.
     const auto monday = dayMemory.minutes(day.start);
@@ -598,7 +598,7 @@ TEST_F(DerivationCoordinatorTest, DaysFollowAZoneChangeWhileRunning) {
     ASSERT_NE(newYorkMonday, day);
     EXPECT_EQ(coordinator.today(), newYorkMonday);
     EXPECT_EQ(coordinator.history()->calendar(), userCalendar);
-    EXPECT_EQ(coordinator.todayBuckets().value().size(), 30U); // from the logs
+    EXPECT_EQ(coordinator.todayBuckets().rows().size(), 30U); // from the logs
     ASSERT_EQ(coordinator.todayMinutes().value().size(), 15U * 60 + 1);
     EXPECT_EQ(coordinator.todayMinutes().value().front().minuteStart, newYorkMonday.start);
     EXPECT_EQ(coordinator.todayMinutes().value().at(14 * 60).mode, Mode::typing);

@@ -18,12 +18,14 @@ TEST(SharedRows, KeepsEveryRowInOrderAcrossBlockEdges) {
         SCOPED_TRACE(count);
         const SharedRows<int> assigned(numbers(count));
         EXPECT_EQ(assigned.rows(), numbers(count));
+        EXPECT_EQ(assigned.size(), count);
 
         SharedRows<int> pushed(numbers(count));
         for (const int row : numbers(block + 2, static_cast<int>(count))) {
             pushed.push_back(row);
         }
         EXPECT_EQ(pushed.rows(), numbers(count + block + 2));
+        EXPECT_EQ(pushed.size(), count + block + 2);
 
         // A holder of the first rows catches up with only the newer ones, from anywhere.
         for (const std::size_t held : {std::size_t{0}, count, count + block, count + block + 2}) {

@@ -81,7 +81,7 @@ void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
         todayMinuteRows_.push_back(minute);
-        todayBuckets_.append(minute);
+        todayBucketsChanged_.emit(ListChange::appended(todayMinuteRows_.size() - 1, 1));
         deriveToday();
     }
 }
@@ -122,8 +122,8 @@ void DerivationCoordinator::setTodayRows(std::vector<Event> events,
     // Derivations hold rows up to where they last read; replaced rows start them afresh.
     ++todayGeneration_;
     todayEvents_.assign(std::move(events));
-    todayMinuteRows_.assign(minutes);
-    todayBuckets_.reset(std::move(minutes));
+    todayMinuteRows_.assign(std::move(minutes));
+    todayBucketsChanged_.emit(ListChange::reset());
 }
 
 void DerivationCoordinator::deriveToday() {
@@ -265,7 +265,7 @@ void DerivationCoordinator::rollOver(const DateInterval& day, Date now) {
         storeDay(today_, std::nullopt, now);
         endedDay_.reset();
     } else {
-        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayBuckets_.value()}};
+        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayMinuteRows_.rows()}};
         storeDay(endedDay_->day, endedDay_->rows, now);
         // A session or absence that runs over midnight began in these events, as a load
         // would bring them.
@@ -293,7 +293,7 @@ void DerivationCoordinator::reload(const DateInterval& day, Date now) {
         endedDay_.reset();
     } else if (today_.end <= day.start) {
         // Its rows are whole and it is over: stored once more, and open to a late row.
-        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayBuckets_.value()}};
+        endedDay_ = EndedDay{today_, DayRows{todayEvents_.rows(), todayMinuteRows_.rows()}};
         storeDay(endedDay_->day, endedDay_->rows, std::max(now, latestSeen_));
     } else {
         // The clock went back, or the zone changed: the day left is as its last derivation

@@ -112,8 +112,11 @@ public:
     /// today's session minutes.
     const PublishedList<FocusSession>& todaySessions() const { return todaySessions_; }
     const PublishedList<MediaSession>& todayMediaSessions() const { return todayMediaSessions_; }
-    /// Today's session minutes in the order they were taken in; a minute taken in is appended.
-    const PublishedList<SessionMinute>& todayBuckets() const { return todayBuckets_; }
+    /// Today's session minutes in the order they were taken in, as they are now, to read on
+    /// any thread. Kept once, in shared blocks that a snapshot does not copy.
+    SharedRows<SessionMinute>::Snapshot todayBuckets() const { return todayMinuteRows_.snapshot(); }
+    /// After today's session minutes changed: how (a minute taken in is appended).
+    const Signal<const ListChange&>& todayBucketsChanged() const { return todayBucketsChanged_; }
     const Published<Meters>& meters() const { return meters_; }
     /// The calendar day being kept: start of day up to the next day's start.
     const DateInterval& today() const { return today_; }
@@ -176,7 +179,6 @@ private:
     ListPublisher<DerivedMinute> todayMinutes_;
     ListPublisher<FocusSession> todaySessions_;
     ListPublisher<MediaSession> todayMediaSessions_;
-    ListPublisher<SessionMinute> todayBuckets_;
     Publisher<Meters> meters_{Meters::floor};
     DateInterval today_;
     const std::shared_ptr<DayDerivation> history_;
@@ -190,11 +192,11 @@ private:
     const Clock& clock_;
     const std::function<Calendar()> userCalendar_;
 
-    // Today's rows as derivations read them; the minutes as in todayBuckets_. Kept apart from
-    // it: a snapshot of todayBuckets_ held by a running derivation would make the next minute's
-    // append copy the whole day on the main thread.
+    // Today's rows, shared in blocks with the derivations and pages that read them: a snapshot
+    // held by a running derivation never makes the next minute's append copy the whole day.
     SharedRows<Event> todayEvents_;
     SharedRows<SessionMinute> todayMinuteRows_;
+    Emitter<const ListChange&> todayBucketsChanged_;
     bool isLoadingToday_ = false;
     DayRows rowsSinceLoadStarted_;
     std::optional<EndedDay> endedDay_;

@@ -20,7 +20,7 @@ inline constexpr std::array<std::string_view, 17> publicSurface = {
     "    the minute first, then derives, writes and publishes today (from any thread: carried",
     "    to the main thread)",
     "DerivationCoordinator published: todayMinutes, todaySessions, todayMediaSessions,",
-    "    todayBuckets, meters; today(), history(), minutes(date)",
+    "    todayBuckets (+Changed), meters; today(), history(), minutes(date)",
     "DerivationCoordinator::loadToday(): today's rows read in the background; rows arriving",
     "    meanwhile are parked and merged without duplicates",
     "DerivationCoordinator rolls over at midnight (a timer at the next local midnight, a 60 s",

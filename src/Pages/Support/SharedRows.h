@@ -35,12 +35,14 @@ public:
 
         /// The rows after the first `held.size()`, appended to `held`: a holder of the first
         /// rows catches up by copying only what was added since.
-        void appendNewerTo(std::vector<Row>& held) const {
-            std::size_t skip = held.size();
+        void appendNewerTo(std::vector<Row>& held) const { appendTo(held, held.size()); }
+
+        /// The rows after the first `skip`, appended to `rows`.
+        void appendTo(std::vector<Row>& rows, std::size_t skip = 0) const {
             for (const Block& block : blocks_) {
-                appendAfter(*block, skip, held);
+                appendAfter(*block, skip, rows);
             }
-            appendAfter(open_, skip, held);
+            appendAfter(open_, skip, rows);
         }
 
         /// Every row in the order added.
@@ -98,6 +100,7 @@ public:
         open_.clear();
     }
 
+    std::size_t size() const { return blocks_.size() * blockSize + open_.size(); }
     Snapshot snapshot() const { return Snapshot(blocks_, open_); }
     std::vector<Row> rows() const { return snapshot().rows(); }
 

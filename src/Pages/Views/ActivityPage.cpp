@@ -12,6 +12,7 @@
 #include "Pages/ActivityPageModel.h"
 #include "Pages/Views/ActivityPageLayout.h"
 #include "Pages/Views/FilterBar.h"
+#include "Pages/Views/PageAppearance.h"
 #include "Pages/WeakModel.h"
 
 #include <QStackedWidget>
@@ -109,6 +110,7 @@ ActivityPage::ActivityPage(std::shared_ptr<ActivityPageModel> model,
         showSummary();
     }));
 
+    PageAppearance::reportTo(*this, model_);
     dials_->setDials(source.meterDials().value());
     table_->showRows(source.rows().value());
     showLoadMore();
