@@ -7,6 +7,7 @@
 #include "Core/PurposeTable.h"
 #include "Core/SessionMinute.h"
 #include "Platform/DateInterval.h"
+#include "Platform/SharedRows.h"
 
 #include <cstdint>
 #include <set>
@@ -20,11 +21,12 @@ struct DerivationInput {
     /// From DayBoundaries::day.
     DateInterval day;
     std::vector<FocusSession> sessions;
-    std::vector<SessionMinute> minutes;
+    /// In shared blocks: today's rows are read where the main thread keeps them, not copied.
+    RowBlocks<SessionMinute> minutes;
     /// Audio-output, audio-input and video sessions.
     std::vector<MediaSession> mediaSessions;
     /// In the order they were recorded: events of the same instant keep it.
-    std::vector<Event> events;
+    RowBlocks<Event> events;
     /// The shipped table overlaid with the user's overrides.
     PurposeTable purposeTable;
     /// The idle threshold in minutes (AppSettings::validIdleMinutes).

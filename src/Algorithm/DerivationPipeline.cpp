@@ -81,7 +81,7 @@ struct RowBuckets {
     }
 };
 
-RowBuckets bucketRows(std::span<const SessionMinute> rows,
+RowBuckets bucketRows(const RowBlocks<SessionMinute>& rows,
                       const SessionsByIdentifier& sessionsByIdentifier, const DayMinuteGrid& grid,
                       std::int64_t from) {
     struct Placed {
@@ -154,7 +154,7 @@ bool takesPartInAbsence(EventKind kind) {
 // The events before `end` that can open or close an absence, by date; events of one instant
 // keep their recorded order, so "stopped" then "started" in one second ends logging's pause
 // rather than starting one.
-std::vector<Event> absenceEvents(std::span<const Event> events, Date end) {
+std::vector<Event> absenceEvents(const RowBlocks<Event>& events, Date end) {
     std::vector<Event> kept;
     for (const auto& event : events) {
         if (event.date < end && takesPartInAbsence(event.kind)) {

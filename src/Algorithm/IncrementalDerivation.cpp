@@ -67,8 +67,8 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     for (std::size_t i = unchanged.rows; i < rowMinutes_.size(); ++i) {
         reach(rowMinutes_[i]);
     }
-    for (std::size_t i = unchanged.rows; i < input.minutes.size(); ++i) {
-        reach(input.minutes[i].minuteStart);
+    for (const auto& row : input.minutes.from(unchanged.rows)) {
+        reach(row.minuteStart);
     }
 
     // A changed session changes the minute it starts in (a focus switch) and every minute
@@ -153,8 +153,8 @@ const std::vector<DerivedMinute>& IncrementalDerivation::derive(const Derivation
     disabledMetrics_ = input.disabledMetrics;
     rowMinutes_.resize(
         std::min({rowMinutes_.size(), input.minutes.size(), kept ? unchanged.rows : 0}));
-    for (std::size_t i = rowMinutes_.size(); i < input.minutes.size(); ++i) {
-        rowMinutes_.push_back(input.minutes[i].minuteStart);
+    for (const auto& row : input.minutes.from(rowMinutes_.size())) {
+        rowMinutes_.push_back(row.minuteStart);
     }
     keepCopy(sessions_, input.sessions, kept ? unchanged.sessions : 0);
     keepCopy(mediaSessions_, input.mediaSessions, kept ? unchanged.mediaSessions : 0);

@@ -453,7 +453,20 @@ template <class T> void shuffle(std::vector<T>& list, std::mt19937& random) {
     std::shuffle(list.begin(), list.end(), random);
 }
 
-TEST(DerivationPipeline, TheSameRowsInAnyOrderGiveTheSameMinutes) {
+// The rows cut into blocks of random sizes, as today's rows are shared.
+template <class T> RowBlocks<T> inBlocks(const std::vector<T>& rows, std::mt19937& random) {
+    std::vector<typename RowBlocks<T>::Block> blocks;
+    for (std::size_t at = 0; at < rows.size();) {
+        const std::size_t size = std::min<std::size_t>(random() % 200, rows.size() - at);
+        const auto from = rows.begin() + static_cast<std::ptrdiff_t>(at);
+        blocks.push_back(
+            std::make_shared<const std::vector<T>>(from, from + static_cast<std::ptrdiff_t>(size)));
+        at += size;
+    }
+    return RowBlocks<T>(std::move(blocks));
+}
+
+TEST(DerivationPipeline, TheSameRowsInAnyOrderAndBlocksGiveTheSameMinutes) {
     const DayBuilder day(fixtures::utcDay());
     std::mt19937 random(20240603);
     const auto input = busyMorning(day, random);
@@ -470,7 +483,9 @@ TEST(DerivationPipeline, TheSameRowsInAnyOrderGiveTheSameMinutes) {
         SCOPED_TRACE(round);
         auto shuffled = input;
         shuffle(shuffled.sessions, random);
-        shuffle(shuffled.minutes, random);
+        auto rows = input.minutes.rows();
+        shuffle(rows, random);
+        shuffled.minutes = inBlocks(rows, random);
         shuffle(shuffled.mediaSessions, random);
         // Events of one instant keep their recorded order; everything else moves.
         std::vector<std::vector<Event>> instants;
@@ -484,10 +499,11 @@ TEST(DerivationPipeline, TheSameRowsInAnyOrderGiveTheSameMinutes) {
             }
         }
         shuffle(instants, random);
-        shuffled.events.clear();
+        std::vector<Event> events;
         for (const auto& group : instants) {
-            shuffled.events.insert(shuffled.events.end(), group.begin(), group.end());
+            events.insert(events.end(), group.begin(), group.end());
         }
+        shuffled.events = inBlocks(events, random);
         EXPECT_EQ(DerivationPipeline::derive(shuffled, now), expected);
     }
 }

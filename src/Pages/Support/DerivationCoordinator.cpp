@@ -19,7 +19,11 @@ struct DerivationCoordinator::TodayInput {
     // False while a derivation runs: one that failed half-way may have changed what it kept
     // without publishing it, so the next starts afresh.
     bool whole = true;
+    // Its rows are a derivation's snapshot of the main thread's, let go when it is done.
     DerivationInput input{{}, {}, {}, {}, {}, {}, 0};
+    // How many of today's rows the last derivation read.
+    std::size_t eventsRead = 0;
+    std::size_t minutesRead = 0;
     IncrementalSessionLedger sessions;
     IncrementalDerivation derivation;
     // What the derivation was last given that still stands: the rows only grow, and the
@@ -180,18 +184,20 @@ void DerivationCoordinator::runNextDerivation() {
         backgroundTasks_, mainQueue_,
         [history = history_, held = todayInput_, work, day = today_, generation = todayGeneration_,
          events = todayEvents_.snapshot(), minuteRows = todayMinuteRows_.snapshot(),
-         upTo = derivationInstant(), now = clock_.now()] {
+         upTo = derivationInstant(), now = clock_.now()]() mutable {
             DerivationInput& input = held->input;
             // Today's rows only grow until they are replaced (a new day, a load).
             if (!held->whole || held->generation != generation || input.day != day ||
-                input.events.size() > events.size() || input.minutes.size() > minuteRows.size()) {
+                held->eventsRead > events.size() || held->minutesRead > minuteRows.size()) {
                 *held = TodayInput{};
                 held->generation = generation;
                 input.day = day;
             }
             held->whole = false;
-            events.appendNewerTo(input.events);
-            minuteRows.appendNewerTo(input.minutes);
+            held->eventsRead = events.size();
+            held->minutesRead = minuteRows.size();
+            input.events = std::move(events);
+            input.minutes = std::move(minuteRows);
             TodayResult result;
             held->sessions.update(input.events, input.minutes);
             // What was published last is what the last derivation kept: only what may have
@@ -217,6 +223,8 @@ void DerivationCoordinator::runNextDerivation() {
                     std::vector(minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom),
                                 minutes.end());
             }
+            input.events = {};
+            input.minutes = {};
             held->whole = true;
             return result;
         },
