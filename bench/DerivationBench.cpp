@@ -58,7 +58,9 @@ void DeriveHeavyDayAgainAfterAMinute(benchmark::State& state) {
         auto events = whole.events.rows();
         std::erase_if(rows, [&](const auto& row) { return row.minuteStart >= end; });
         std::erase_if(events, [&](const auto& event) { return event.date >= end; });
-        std::erase_if(input.sessions, [&](const auto& session) { return session.start >= end; });
+        auto sessions = whole.sessions.rows();
+        std::erase_if(sessions, [&](const auto& session) { return session.start >= end; });
+        input.sessions = std::move(sessions);
         // In the blocks the coordinator shares them in.
         input.minutes = SharedRows(std::move(rows)).snapshot();
         input.events = SharedRows(std::move(events)).snapshot();

@@ -87,6 +87,8 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
     Counts random;
     std::uint32_t ids = 0;
     DerivationInput input{day, {}, {}, {}, {}, shippedPurposeTable(), 3};
+    std::vector<FocusSession> sessions;
+    std::vector<MediaSession> mediaSessions;
     std::vector<Event> eventRows;
     std::vector<SessionMinute> minuteRows;
 
@@ -96,7 +98,7 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
         const Date end = start + seconds(5 + random.next(110));
         const auto& focus = focuses[static_cast<std::size_t>(random.next(focuses.size()))];
         const Uuid id = numbered(++ids, dayIndex);
-        input.sessions.push_back(FocusSession{
+        sessions.push_back(FocusSession{
             id, start, end, FocusFields(focus.app, "A window", focus.host, std::nullopt),
             random.next(50) == 0, SessionStartReason::appSwitch, std::nullopt});
         eventRows.push_back(event(++ids, dayIndex, start, EventKind::sessionStart));
@@ -133,7 +135,7 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
         const Date from = day.start + seconds(random.next(86'000));
         const Date to = from + seconds(30 + random.next(900));
         const auto stream = streams[i % 3];
-        input.mediaSessions.push_back(
+        mediaSessions.push_back(
             MediaSession{numbered(++ids, dayIndex), stream, "zoom.us", from, to});
         if (eventRows.size() < 1'950) {
             eventRows.push_back(event(++ids, dayIndex, from, EventKind::audioOutputStart));
@@ -151,6 +153,8 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
         eventRows.push_back(
             event(++ids, dayIndex, from + seconds(random.next(300)), closing[pair]));
     }
+    input.sessions = std::move(sessions);
+    input.mediaSessions = std::move(mediaSessions);
     input.events = std::move(eventRows);
     input.minutes = std::move(minuteRows);
     return input;

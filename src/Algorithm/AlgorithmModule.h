@@ -18,7 +18,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "    user's overrides on it",
     "DerivationInput{day, sessions, minutes, mediaSessions, events, purposeTable,",
     "    idleMinutes, disabledMetrics = {}}: one day's rows and what the derivation reads;",
-    "    its minute rows and events are RowBlocks, read in the blocks they are shared in",
+    "    its lists are RowBlocks, read where their holders keep them",
     "DayBoundaries::day(containing, calendar) -> DateInterval: the calendar's day (23 or 25",
     "    hours across a clock change), else 86,400 s from the start of the day",
     "DerivationPipeline::derive(input, now) -> std::vector<DerivedMinute>: one minute per",

@@ -16,15 +16,16 @@
 namespace larkvale {
 
 /// Everything the derivation reads of one day. Which rows belong to the day is the caller's
-/// choice; the derivation ignores what falls outside the day's complete minutes.
+/// choice; the derivation ignores what falls outside the day's complete minutes. The lists
+/// are read where their holders keep them (today's rows in the main thread's shared blocks,
+/// today's sessions in the background's ledger), not copied.
 struct DerivationInput {
     /// From DayBoundaries::day.
     DateInterval day;
-    std::vector<FocusSession> sessions;
-    /// In shared blocks: today's rows are read where the main thread keeps them, not copied.
+    RowBlocks<FocusSession> sessions;
     RowBlocks<SessionMinute> minutes;
     /// Audio-output, audio-input and video sessions.
-    std::vector<MediaSession> mediaSessions;
+    RowBlocks<MediaSession> mediaSessions;
     /// In the order they were recorded: events of the same instant keep it.
     RowBlocks<Event> events;
     /// The shipped table overlaid with the user's overrides.

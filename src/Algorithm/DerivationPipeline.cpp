@@ -124,7 +124,7 @@ struct FocusSwitches {
 };
 
 // Every session that starts in a derived minute is a switch, blocked ones included.
-FocusSwitches focusSwitches(std::span<const FocusSession> sessions, const DateInterval& day,
+FocusSwitches focusSwitches(const RowBlocks<FocusSession>& sessions, const DateInterval& day,
                             const DayMinuteGrid& grid) {
     FocusSwitches switches{std::vector<std::int64_t>(at(grid.count()), 0),
                            std::vector<std::int64_t>(at(grid.count()), 0)};
@@ -190,7 +190,7 @@ std::vector<bool> absentByMidpoint(std::span<const DateInterval> intervals,
 // those can give a minute microphone seconds.
 class MicrophoneSweep {
 public:
-    MicrophoneSweep(std::span<const MediaSession> sessions, Date now) : now_(now) {
+    MicrophoneSweep(const RowBlocks<MediaSession>& sessions, Date now) : now_(now) {
         for (const auto& session : sessions) {
             if (session.stream == MediaStream::audioInput) {
                 pending_.push_back(&session);

@@ -91,6 +91,12 @@ public:
         }
     }
 
+    /// Rows read in place while their owner keeps them as they are, for as long as the list
+    /// is held: nothing is copied, and nothing keeps them alive.
+    static RowBlocks borrowing(const std::vector<Row>& rows) {
+        return RowBlocks(std::vector<Block>{Block(std::shared_ptr<const void>(), &rows)});
+    }
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     Iterator begin() const { return from(0).begin(); }

@@ -133,16 +133,17 @@ TEST(DerivationPipeline, OfTwoSessionsWithOneIdentifierTheFirstStands) {
     const auto code = builder.session("Code", builder.at(9));
     builder.rows(code, builder.at(9), 1, [](SessionMinute& row) { typing(row, 50, 20); });
     auto input = builder.input();
-    auto blockedTwin = input.sessions.front();
+    const auto first = input.sessions.rows().front();
+    auto blockedTwin = first;
     blockedTwin.fields = FocusFields();
     blockedTwin.isBlocked = true;
 
-    input.sessions.push_back(blockedTwin);
+    input.sessions = std::vector{first, blockedTwin};
     const auto kept = DerivationPipeline::minuteInputs(input, builder.at(10));
     ASSERT_TRUE(kept[540].sample.has_value());
     EXPECT_EQ(kept[540].sample->focusedApp, "Code");
 
-    input.sessions = {blockedTwin, input.sessions.front()};
+    input.sessions = std::vector{blockedTwin, first};
     const auto dropped = DerivationPipeline::minuteInputs(input, builder.at(10));
     EXPECT_EQ(dropped[540].sample, nullopt);
     EXPECT_TRUE(dropped[540].isAbsent);
@@ -482,11 +483,15 @@ TEST(DerivationPipeline, TheSameRowsInAnyOrderAndBlocksGiveTheSameMinutes) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         auto shuffled = input;
-        shuffle(shuffled.sessions, random);
+        auto sessions = input.sessions.rows();
+        shuffle(sessions, random);
+        shuffled.sessions = inBlocks(sessions, random);
         auto rows = input.minutes.rows();
         shuffle(rows, random);
         shuffled.minutes = inBlocks(rows, random);
-        shuffle(shuffled.mediaSessions, random);
+        auto mediaSessions = input.mediaSessions.rows();
+        shuffle(mediaSessions, random);
+        shuffled.mediaSessions = inBlocks(mediaSessions, random);
         // Events of one instant keep their recorded order; everything else moves.
         std::vector<std::vector<Event>> instants;
         for (const auto& event : input.events) {

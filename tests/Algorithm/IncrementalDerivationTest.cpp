@@ -83,8 +83,8 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
         // kept sessions say from where they changed.
         const std::size_t rowsBefore = derivedRows;
         ledger.update(input.events, input.minutes);
-        ASSERT_EQ(ledger.focusSessions(), input.sessions);
-        ASSERT_EQ(ledger.mediaSessions(), input.mediaSessions);
+        ASSERT_EQ(ledger.focusSessions(), input.sessions.rows());
+        ASSERT_EQ(ledger.mediaSessions(), input.mediaSessions.rows());
         const auto kept = incremental.derive(
             input, now, {rowsBefore, ledger.focusChangedFrom(), ledger.mediaChangedFrom()});
         derivedRows = rows.size();

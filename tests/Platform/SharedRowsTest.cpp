@@ -53,5 +53,13 @@ TEST(SharedRows, ASnapshotStaysAsTakenWhileRowsGoOnOrAreReplaced) {
     EXPECT_TRUE(rows.rows().empty());
 }
 
+TEST(SharedRows, BorrowedRowsAreReadInPlace) {
+    const std::vector<int> owned = numbers(5);
+    const auto borrowed = RowBlocks<int>::borrowing(owned);
+    EXPECT_EQ(&*borrowed.begin(), owned.data());
+    EXPECT_EQ(borrowed.rows(), owned);
+    EXPECT_TRUE(RowBlocks<int>::borrowing({}).empty());
+}
+
 } // namespace
 } // namespace larkvale
