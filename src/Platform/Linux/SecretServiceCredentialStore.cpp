@@ -220,17 +220,24 @@ public:
         if (values.size() < 2) {
             malformed(member);
         }
-        const auto output = basicValue<QDBusVariant>(values[0], member).variant();
         path_ = basicValue<QDBusObjectPath>(values[1], member);
-        if (cipher) {
-            const auto peer = basicValue<QByteArray>(output, member);
-            cipher->agree({reinterpret_cast<const std::uint8_t*>(peer.constData()),
-                           static_cast<std::size_t>(peer.size())});
+        try {
+            if (cipher) {
+                const auto peer = basicValue<QByteArray>(
+                    basicValue<QDBusVariant>(values[0], member).variant(), member);
+                cipher->agree({reinterpret_cast<const std::uint8_t*>(peer.constData()),
+                               static_cast<std::size_t>(peer.size())});
+            }
+        } catch (const CredentialStoreError&) {
+            // The service keeps a session until it is closed or we disconnect, which the
+            // session bus connection never does.
+            close();
+            throw;
         }
         cipher_ = std::move(cipher);
     }
 
-    ~Session() { conversation_.post(path_.path(), sessionInterface, QStringLiteral("Close")); }
+    ~Session() { close(); }
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -267,6 +274,8 @@ public:
     const QDBusObjectPath& path() const { return path_; }
 
 private:
+    void close() { conversation_.post(path_.path(), sessionInterface, QStringLiteral("Close")); }
+
     Conversation& conversation_;
     QDBusObjectPath path_;
     std::unique_ptr<SecretServiceCipher> cipher_;
