@@ -126,25 +126,52 @@ protected:
         keyring.script(serviceInterface, "Unlock", [](const QDBusMessage& call) {
             return replyWith(call, {QVariant::fromValue(Paths{}), QVariant::fromValue(promptPath)});
         });
+        promptCompletes(dismissed, variantOf(unlockedByPrompt));
+    }
+
+    // The prompt at `promptPath` completes as soon as it is shown.
+    void promptCompletes(bool dismissed, const QVariant& result) {
         keyring.script(promptInterface, "Prompt", [=, this](const QDBusMessage& call) {
             auto completed =
                 QDBusMessage::createSignal(promptPath.path(), promptInterface, "Completed");
-            completed << dismissed << variantOf(unlockedByPrompt);
+            completed << dismissed << result;
             keyringConnection.send(completed);
             return replyWith(call, {});
         });
+    }
+
+    void saveThroughStore() {
+        offMainThread([&] {
+            SecretServiceCredentialStore store("org.larkvale.Test", "Larkvale Test",
+                                               DesktopBuses::connect(buses.session, "store"));
+            store.save("access-token", "s3cret");
+        });
+    }
+
+    const QDBusMessage& onlyCall(const QString& member) {
+        EXPECT_EQ(keyring.count(member), 1U) << member.toStdString();
+        return *std::find_if(keyring.calls().begin(), keyring.calls().end(),
+                             [&](const auto& call) { return call.member() == member; });
     }
 
     // Runs a call of the store on a thread of its own, as the program does, while this
     // thread's event loop lets the scripted keyring answer.
     template <class Work> void offMainThread(Work work) {
         QEventLoop loop;
+        std::exception_ptr failure;
         std::thread worker([&] {
-            work();
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
         loop.exec();
         worker.join();
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
 
     /// What read() gives, or the error's message.
@@ -193,15 +220,9 @@ TEST_F(SecretServiceProtocolTest, UnlocksThroughThePromptAndFailsWhenItIsDismiss
 TEST_F(SecretServiceProtocolTest, SavesEncryptedIntoTheUnlockedDefaultCollectionReplacingTheItem) {
     lockWithPrompt(false, {collection});
     serve();
-    offMainThread([&] {
-        SecretServiceCredentialStore store("org.larkvale.Test", "Larkvale Test",
-                                           DesktopBuses::connect(buses.session, "store"));
-        store.save("access-token", "s3cret");
-    });
+    saveThroughStore();
     ASSERT_EQ(keyring.count("CreateItem"), 1U);
-    const auto& created =
-        *std::find_if(keyring.calls().begin(), keyring.calls().end(),
-                      [](const auto& call) { return call.member() == "CreateItem"; });
+    const auto& created = onlyCall("CreateItem");
     EXPECT_EQ(created.path(), collection.path());
     const auto arguments = created.arguments();
     const auto secret = qdbus_cast<SecretServiceValue>(arguments.value(1));
@@ -213,6 +234,20 @@ TEST_F(SecretServiceProtocolTest, SavesEncryptedIntoTheUnlockedDefaultCollection
                              static_cast<std::size_t>(secret.value.size())}),
         "s3cret");
     EXPECT_TRUE(arguments.value(2).toBool());
+}
+
+TEST_F(SecretServiceProtocolTest, WithoutADefaultCollectionMakesOneUnderTheDefaultAlias) {
+    keyring.script(serviceInterface, "ReadAlias", [](const QDBusMessage& call) {
+        return replyWith(call, {QVariant::fromValue(noPrompt)});
+    });
+    keyring.script(serviceInterface, "CreateCollection", [](const QDBusMessage& call) {
+        return replyWith(call, {QVariant::fromValue(noPrompt), QVariant::fromValue(promptPath)});
+    });
+    promptCompletes(false, variantOf(collection));
+    serve();
+    saveThroughStore();
+    EXPECT_EQ(onlyCall("CreateCollection").arguments().value(1).toString(), "default");
+    EXPECT_EQ(onlyCall("CreateItem").path(), collection.path());
 }
 
 // Each case breaks one answer; the store reports an error and never crashes.
