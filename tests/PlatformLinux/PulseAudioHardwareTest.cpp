@@ -30,14 +30,20 @@ public:
     pid_t daemon = -1;
     std::string problem;
 
+    // Whether clients are let in without showing who they are (the session's own server
+    // asks, and knows its user by the socket's credentials).
+    bool anonymous = true;
+
     SoundServer() { start(); }
     struct Later {};
     explicit SoundServer(Later) {}
+    struct AsksWhoCalls {};
+    explicit SoundServer(AsksWhoCalls) : anonymous(false) { start(); }
 
     void start() {
         Support::TemporaryDirectory::put(
             directory / "server.pa", "load-module module-native-protocol-unix socket=" + socket +
-                                         " auth-anonymous=1\n"
+                                         (anonymous ? " auth-anonymous=1\n" : "\n") +
                                          "load-module module-null-sink sink_name=speakers\n"
                                          "load-module module-null-source source_name=microphone\n");
         const std::string home = directory.path().string();
@@ -228,6 +234,15 @@ TEST_F(PulseAudioHardwareTest, ReadsFailWhileTheServerIsGone) {
     ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
     server.stop();
     EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 30s));
+}
+
+TEST(PulseAudioHardwareSessionTest, TheSessionsServerKnowsTheUserWithoutItsCookie) {
+    QtMainQueue mainQueue;
+    // Its cookie is in its own home, which this process never reads.
+    SoundServer server{SoundServer::AsksWhoCalls{}};
+    ASSERT_TRUE(server.problem.empty()) << server.problem;
+    PulseAudioHardware hardware(mainQueue, server.address());
+    EXPECT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
 }
 
 TEST(PulseAudioHardwareAbsentTest, AnAbsentServerIsTriedLessOftenAndFoundWhenItComes) {
