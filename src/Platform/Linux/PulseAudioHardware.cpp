@@ -26,6 +26,7 @@ namespace Protocol = PulseProtocol;
 
 // Recording streams get ids of their own, apart from the playback streams' indexes.
 constexpr AudioObjectID recordingBit = 0x80000000U;
+constexpr Seconds replyTimeout{30};
 
 std::optional<std::string> property(const std::map<std::string, std::string>& properties,
                                     const char* key) {
@@ -143,6 +144,7 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
     std::uint32_t nextTag = 0;
     std::uint32_t pendingTag = 0;
     Step pending = Step::none;
+    Timer replyDeadline;
     // A reading of the three lists: monitors first, so recordings of them can be left out.
     std::set<std::uint32_t> monitors;
     std::vector<Stream> found;
@@ -175,6 +177,7 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
         received.clear();
         state = State::disconnected;
         pending = Step::none;
+        replyDeadline.cancel();
         reading = false;
         connected = false;
     }
@@ -210,6 +213,13 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
     std::uint32_t request(Step step) {
         pending = step;
         pendingTag = nextTag++;
+        // A server that stops answering is given up, as its own clients do, and found again
+        // by a later read.
+        replyDeadline = mainQueue.postAfter(replyTimeout, [weak = weak_from_this()] {
+            if (const auto server = weak.lock(); server && server->pending != Step::none) {
+                server->fail();
+            }
+        });
         return pendingTag;
     }
 
@@ -288,6 +298,7 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
             return true;
         }
         const Step step = std::exchange(pending, Step::none);
+        replyDeadline.cancel();
         if (*command == Protocol::error) {
             if (step == Step::auth || step == Step::name) {
                 return false;
