@@ -6,7 +6,11 @@
 #include "Larkvale/RootView.h"
 #include "Pages/Views/PastDayPreviewPage.h"
 #include "Pages/Views/ReportProblemPage.h"
+#include "Platform/HeapMemory.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace larkvale {
@@ -36,6 +40,26 @@ std::function<void()> closer(QWidget* window) {
     };
 }
 
+// How far each scrolling part of the page is scrolled, in the order they were built.
+std::vector<int> scrollOffsets(const QWidget& page) {
+    std::vector<int> offsets;
+    for (const auto* area : page.findChildren<QAbstractScrollArea*>()) {
+        offsets.push_back(area->verticalScrollBar()->value());
+    }
+    return offsets;
+}
+
+void scrollTo(const QWidget& page, const std::vector<int>& offsets) {
+    const auto areas = page.findChildren<QAbstractScrollArea*>();
+    // A page built otherwise than the one left starts at its top.
+    if (static_cast<std::size_t>(areas.size()) != offsets.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        areas[static_cast<qsizetype>(i)]->verticalScrollBar()->setValue(offsets[i]);
+    }
+}
+
 } // namespace
 
 WindowScenes::WindowScenes(AppContainer& container, ViewEnvironment& environment, Hooks hooks)
@@ -62,15 +86,35 @@ QWidget* WindowScenes::window(std::string_view identifier) const {
 
 void WindowScenes::open(std::string_view identifier) {
     QWidget* shown = window(identifier);
-    if (shown == nullptr) {
+    const bool isMade = shown == nullptr;
+    if (isMade) {
         shown = make(identifier);
     }
     if (shown == nullptr) {
         return;
     }
     shown->show();
+    if (isMade && shown == main_) {
+        // Laid out now, with the page's values: the offsets fall where they were.
+        scrollTo(*rootView_->currentPage(), pageScrollOffsets_);
+    }
     shown->raise();
     shown->activateWindow();
+}
+
+void WindowScenes::mainWindowDidClose() {
+    // All it shows lives on in the models and the navigation, so a closed window would keep
+    // only its widgets (and their copies of the pages' values) while collecting goes on.
+    mainGeometry_ = main_->saveGeometry();
+    pageScrollOffsets_ = scrollOffsets(*rootView_->currentPage());
+    QObject::connect(main_, &QObject::destroyed, [] {
+        // Its widgets were freed between blocks still in use; once all are gone, the whole
+        // pages among them go back to the system.
+        QTimer::singleShot(0, [] { HeapMemory::releaseFreePages(); });
+    });
+    main_->deleteLater();
+    main_ = nullptr;
+    rootView_ = nullptr;
 }
 
 QWidget* WindowScenes::make(std::string_view identifier) {
@@ -80,6 +124,11 @@ QWidget* WindowScenes::make(std::string_view identifier) {
         auto actions = hooks_.mainWindow;
         actions.reportProblem = [this] { open(reportProblemIdentifier); };
         main_ = new MainWindow(rootView_, std::move(actions));
+        if (!mainGeometry_.isEmpty()) {
+            // Before the first showing, so the window manager is asked for that place.
+            main_->restoreGeometry(mainGeometry_);
+        }
+        QObject::connect(main_, &MainWindow::closed, main_, [this] { mainWindowDidClose(); });
         return main_;
     }
     if (identifier == reportProblemIdentifier) {

@@ -1,5 +1,5 @@
-// The main window's content over the real container, the tray menu and the click that ends
-// text editing, offscreen.
+// The main window and its content over the real container, the tray menu and the click
+// that ends text editing, offscreen.
 #include "Larkvale/RootView.h"
 
 #include "Components/Testing/FakeViewEnvironment.h"
@@ -7,13 +7,18 @@
 #include "Larkvale/ClickOutsideEndsEditing.h"
 #include "Larkvale/MainWindow.h"
 #include "Larkvale/TrayMenu.h"
+#include "Larkvale/WindowScenes.h"
 #include "Pages/Views/AppShell.h"
+#include "Pages/Views/StatsPage.h"
+#include "Pages/Views/StatsPageLayout.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -131,24 +136,67 @@ TEST(MainWindow, TheHelpMenuChecksForUpdatesOnlyWithAnUpdateFeed) {
     }
 }
 
-TEST(MainWindow, AClosedWindowGivesUpItsNativeWindowAndReopensAsItWas) {
-    auto* content = new QWidget;
-    MainWindow window(content, {[] {}, [] {}});
-    window.resize(900, 600);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.move(137, 91);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(137, 91); }));
-    window.close();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.windowHandle(), nullptr);
+TEST(WindowScenes, AClosedMainWindowGoesAndComesBackAsItWas) {
+    ContainerRig rig;
+    auto& container = rig.build();
+    FakeViewEnvironment environment;
+    WindowScenes scenes(container, environment, {[] {}, {{}, [] {}}});
+    scenes.open(WindowScenes::mainIdentifier);
+    QPointer<QWidget> window = scenes.window(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->resize(900, 600);
+    window->move(137, 91);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(137, 91); }));
+    container.navigation.selection.set(NavigationItem::stats);
+    // Reads answered, layouts done, animations over.
+    const auto settle = [&rig, &environment] {
+        rig.queue.advance(Seconds(0));
+        QCoreApplication::processEvents();
+        environment.advance(Seconds(2));
+        QCoreApplication::processEvents();
+    };
+    settle();
+    // Scrolled down to its lower sections.
+    auto& frame = dynamic_cast<StatsPage&>(*scenes.rootView()->currentPage()).frame();
+    ASSERT_GT(frame.verticalScrollBar()->maximum(), 200);
+    frame.verticalScrollBar()->setValue(200);
+    settle();
+    const QImage before = window->grab().toImage();
 
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.size(), QSize(900, 600));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(137, 91); }));
-    EXPECT_EQ(window.centralWidget(), content);
-    EXPECT_TRUE(content->isVisible());
+    window->close();
+    // Nothing of it stays: the widgets go once the closing is over.
+    EXPECT_EQ(scenes.window(WindowScenes::mainIdentifier), nullptr);
+    EXPECT_EQ(scenes.rootView(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+
+    scenes.open(WindowScenes::mainIdentifier);
+    window = scenes.window(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // As first painted: nothing waited for, no animation run.
+    EXPECT_EQ(window->grab().toImage(), before);
+    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(137, 91); }));
+    ASSERT_NE(scenes.rootView(), nullptr);
+    EXPECT_EQ(scenes.rootView()->builtPageCount(), 1U);
+    EXPECT_NE(dynamic_cast<StatsPage*>(scenes.rootView()->currentPage()), nullptr);
+}
+
+TEST(WindowScenes, ThePreviewModelGoesWithItsWindow) {
+    ContainerRig rig;
+    auto& container = rig.build();
+    FakeViewEnvironment environment;
+    int closings = 0;
+    WindowScenes scenes(container, environment, {[&closings] { ++closings; }, {{}, [] {}}});
+    scenes.open(WindowScenes::pastDayPreviewIdentifier);
+    QPointer<QWidget> window = scenes.window(WindowScenes::pastDayPreviewIdentifier);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(container.hasPastDayPreviewModel());
+    window->close();
+    EXPECT_EQ(closings, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_FALSE(container.hasPastDayPreviewModel());
 }
 
 /// Counts the presses that reach it.
