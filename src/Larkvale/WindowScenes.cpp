@@ -102,7 +102,12 @@ void WindowScenes::open(std::string_view identifier) {
     shown->activateWindow();
 }
 
-void WindowScenes::mainWindowDidClose() {
+void WindowScenes::mainWindowDidClose(MainWindow& closing) {
+    // A window already let go can be closed again before it is gone (the window manager's
+    // close key repeating): the one open now stays.
+    if (&closing != main_) {
+        return;
+    }
     // All it shows lives on in the models and the navigation, so a closed window would keep
     // only its widgets (and their copies of the pages' values) while collecting goes on.
     mainGeometry_ = main_->saveGeometry();
@@ -128,7 +133,8 @@ QWidget* WindowScenes::make(std::string_view identifier) {
             // Before the first showing, so the window manager is asked for that place.
             main_->restoreGeometry(mainGeometry_);
         }
-        QObject::connect(main_, &MainWindow::closed, main_, [this] { mainWindowDidClose(); });
+        QObject::connect(main_, &MainWindow::closed, main_,
+                         [this, closing = main_.data()] { mainWindowDidClose(*closing); });
         return main_;
     }
     if (identifier == reportProblemIdentifier) {

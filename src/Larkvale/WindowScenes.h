@@ -50,7 +50,7 @@ public:
 
 private:
     QWidget* make(std::string_view identifier);
-    void mainWindowDidClose();
+    void mainWindowDidClose(MainWindow& closing);
 
     AppContainer& container_;
     ViewEnvironment& environment_;

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -136,24 +137,38 @@ TEST(MainWindow, TheHelpMenuChecksForUpdatesOnlyWithAnUpdateFeed) {
     }
 }
 
-TEST(WindowScenes, AClosedMainWindowGoesAndComesBackAsItWas) {
+/// The program's windows over the real container.
+struct ScenesRig {
+    ScenesRig() : container(rig.build()) {}
+
+    /// Opens the window and returns it.
+    QWidget* open(std::string_view identifier) {
+        scenes.open(identifier);
+        return scenes.window(identifier);
+    }
+
     ContainerRig rig;
-    auto& container = rig.build();
+    AppContainer& container;
     FakeViewEnvironment environment;
-    WindowScenes scenes(container, environment, {[] {}, {{}, [] {}}});
-    scenes.open(WindowScenes::mainIdentifier);
-    QPointer<QWidget> window = scenes.window(WindowScenes::mainIdentifier);
+    int previewClosings = 0;
+    WindowScenes scenes{container, environment, {[this] { ++previewClosings; }, {{}, [] {}}}};
+};
+
+TEST(WindowScenes, AClosedMainWindowGoesAndComesBackAsItWas) {
+    ScenesRig windows;
+    auto& scenes = windows.scenes;
+    QPointer<QWidget> window = windows.open(WindowScenes::mainIdentifier);
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->resize(900, 600);
     window->move(137, 91);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(137, 91); }));
-    container.navigation.selection.set(NavigationItem::stats);
+    windows.container.navigation.selection.set(NavigationItem::stats);
     // Reads answered, layouts done, animations over.
-    const auto settle = [&rig, &environment] {
-        rig.queue.advance(Seconds(0));
+    const auto settle = [&windows] {
+        windows.rig.queue.advance(Seconds(0));
         QCoreApplication::processEvents();
-        environment.advance(Seconds(2));
+        windows.environment.advance(Seconds(2));
         QCoreApplication::processEvents();
     };
     settle();
@@ -170,8 +185,7 @@ TEST(WindowScenes, AClosedMainWindowGoesAndComesBackAsItWas) {
     EXPECT_EQ(scenes.rootView(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
 
-    scenes.open(WindowScenes::mainIdentifier);
-    window = scenes.window(WindowScenes::mainIdentifier);
+    window = windows.open(WindowScenes::mainIdentifier);
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     // As first painted: nothing waited for, no animation run.
@@ -183,20 +197,33 @@ TEST(WindowScenes, AClosedMainWindowGoesAndComesBackAsItWas) {
     EXPECT_NE(dynamic_cast<StatsPage*>(scenes.rootView()->currentPage()), nullptr);
 }
 
+TEST(WindowScenes, ASecondCloseOfAClosedMainWindowLeavesTheNextOneOpen) {
+    ScenesRig windows;
+    QPointer<QWidget> closed = windows.open(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(closed);
+    closed->close();
+    QPointer<QWidget> open = windows.open(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(closed);
+    EXPECT_NE(open, closed);
+    // The window manager's close reaches the hidden window once more.
+    ASSERT_NE(closed->windowHandle(), nullptr);
+    QCloseEvent again;
+    QCoreApplication::sendEvent(closed->windowHandle(), &again);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    EXPECT_EQ(windows.scenes.window(WindowScenes::mainIdentifier), open);
+    EXPECT_TRUE(open->isVisible());
+}
+
 TEST(WindowScenes, ThePreviewModelGoesWithItsWindow) {
-    ContainerRig rig;
-    auto& container = rig.build();
-    FakeViewEnvironment environment;
-    int closings = 0;
-    WindowScenes scenes(container, environment, {[&closings] { ++closings; }, {{}, [] {}}});
-    scenes.open(WindowScenes::pastDayPreviewIdentifier);
-    QPointer<QWidget> window = scenes.window(WindowScenes::pastDayPreviewIdentifier);
+    ScenesRig windows;
+    QPointer<QWidget> window = windows.open(WindowScenes::pastDayPreviewIdentifier);
     ASSERT_TRUE(window);
-    EXPECT_TRUE(container.hasPastDayPreviewModel());
+    EXPECT_TRUE(windows.container.hasPastDayPreviewModel());
     window->close();
-    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(windows.previewClosings, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
-    EXPECT_FALSE(container.hasPastDayPreviewModel());
+    EXPECT_FALSE(windows.container.hasPastDayPreviewModel());
 }
 
 /// Counts the presses that reach it.
