@@ -1,5 +1,6 @@
 #include "Larkvale/WindowScenes.h"
 
+#include "Components/Views/MeterDialArcs.h"
 #include "Components/Views/QtText.h"
 #include "Larkvale/MainWindow.h"
 #include "Larkvale/PageViews.h"
@@ -113,9 +114,12 @@ void WindowScenes::mainWindowDidClose(MainWindow& closing) {
     mainGeometry_ = main_->saveGeometry();
     pageScrollOffsets_ = scrollOffsets(*rootView_->currentPage());
     QObject::connect(main_, &QObject::destroyed, [] {
-        // Its widgets were freed between blocks still in use; once all are gone, the whole
-        // pages among them go back to the system.
-        QTimer::singleShot(0, [] { HeapMemory::releaseFreePages(); });
+        // Nothing draws a gauge until it opens again. Its widgets were freed between blocks
+        // still in use; once all are gone, the whole pages among them go back to the system.
+        QTimer::singleShot(0, [] {
+            MeterDialArcs::releaseCachedPixels();
+            HeapMemory::releaseFreePages();
+        });
     });
     main_->deleteLater();
     main_ = nullptr;
