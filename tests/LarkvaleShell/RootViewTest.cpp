@@ -168,7 +168,7 @@ TEST(WindowScenes, AClosedMainWindowGoesAndComesBackAsItWas) {
     const auto settle = [&windows] {
         windows.rig.queue.advance(Seconds(0));
         QCoreApplication::processEvents();
-        windows.environment.advance(Seconds(2));
+        windows.environment.advance(Seconds(0.5));
         QCoreApplication::processEvents();
     };
     settle();
