@@ -43,6 +43,10 @@ public:
     /// The rows dated in the interval (start included, end excluded), in log order.
     virtual std::vector<Event> events(const DateInterval& interval) noexcept = 0;
 
+    /// Nobody pages for now: whatever a store keeps to make the next page cheap is let go.
+    /// Later pages are the same, read again where they were kept.
+    virtual void releasePagingCache() noexcept {}
+
     /// Removes every row the predicate holds for; the rest keep their order. Says what it
     /// did.
     virtual RewriteOutcome purge(const Predicate& matches) noexcept = 0;

@@ -228,8 +228,11 @@ void ActivityPageModel::startJob(const ReadPage&) {
     runInBackground(
         [&events = sources_.eventStore, &minutes = sources_.minuteStore, cursor = std::move(cursor),
          earliest = earliestLoadedDate(), todayStart = sources_.coordinator.today().start,
-         range = storedMinutesRange_] {
+         range = storedMinutesRange_, release = isOffScreen_] {
             PageRead read{events.events(cursor, pageSize), pageSize, std::nullopt};
+            if (release) {
+                events.releasePagingCache();
+            }
             const auto window = minutesWindow(earliestOf(read.events, earliest), todayStart);
             if (window != range) {
                 read.minutes = MinutesRead{window, window ? minutes.minutes(*window)
@@ -248,8 +251,13 @@ void ActivityPageModel::startJob(const Reload&) {
     const auto limit = std::max(pageSize, static_cast<std::int64_t>(loadedCount()));
     runInBackground(
         [&events = sources_.eventStore, &minutes = sources_.minuteStore, limit,
-         todayStart = sources_.coordinator.today().start] {
+         todayStart = sources_.coordinator.today().start, release = isOffScreen_] {
             PageRead read{events.events(std::nullopt, limit), limit, std::nullopt};
+            // A reload after a purge elsewhere while the window is closed fills the cache
+            // again for nobody.
+            if (release) {
+                events.releasePagingCache();
+            }
             const auto window = minutesWindow(earliestOf(read.events, std::nullopt), todayStart);
             read.minutes = MinutesRead{window, window ? minutes.minutes(*window)
                                                       : std::vector<SessionMinute>()};
@@ -289,6 +297,19 @@ void ActivityPageModel::startJob(const Purge& purge) {
                 model.services_.logRewrites->announce(&model);
             }
         });
+}
+
+void ActivityPageModel::startJob(const ReleasePaging&) {
+    if (!isOffScreen_) {
+        finishJob(); // back on screen before its turn: the cache serves the next page
+        return;
+    }
+    runInBackground(
+        [&events = sources_.eventStore] {
+            events.releasePagingCache();
+            return true;
+        },
+        [](ActivityPageModel&, bool) {});
 }
 
 void ActivityPageModel::mergePage(PageRead read) {
@@ -400,6 +421,8 @@ void ActivityPageModel::pageDidDisappear() {
     minutes_.clear();
     minutes_.shrink_to_fit();
     minutesChanged_ = true;
+    // After the reads already asked for, which fill the cache.
+    enqueue(ReleasePaging{});
 }
 
 void ActivityPageModel::rebuildRows() {

@@ -112,8 +112,8 @@ public:
     /// The page came on screen: rows that changed meanwhile are made at once.
     void pageDidAppear();
     /// The page left the screen (another page chosen, the window closed): until it comes
-    /// back, the rows are not made again and the copy of the minutes they are made from is
-    /// let go.
+    /// back, the rows are not made again, and the copy of the minutes they are made from and
+    /// the event log's paging cache are let go.
     void pageDidDisappear();
 
     /// Reads the next older page of events; nothing once the log's start was reached.
@@ -130,7 +130,8 @@ private:
     struct Purge {
         std::string term;
     };
-    using Job = std::variant<ReadPage, Reload, ReadMinutes, Purge>;
+    struct ReleasePaging {};
+    using Job = std::variant<ReadPage, Reload, ReadMinutes, Purge, ReleasePaging>;
 
     struct MinutesRead {
         std::optional<DateInterval> window;
@@ -150,6 +151,7 @@ private:
     void startJob(const Reload&);
     void startJob(const ReadMinutes&);
     void startJob(const Purge& purge);
+    void startJob(const ReleasePaging&);
     template <class Work, class Finish> void runInBackground(Work work, Finish finish);
     void mergePage(PageRead read);
     void applyReload(PageRead read);

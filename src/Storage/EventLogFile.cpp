@@ -251,13 +251,25 @@ void EventLogFile::trim(const FileDescriptor& reader) {
     detached_ = true;
 }
 
+void EventLogFile::releasePagingCache() noexcept {
+    guarded("releasing the paging cache", [&] {
+        const std::scoped_lock lock(mutex_);
+        dropCache();
+    });
+}
+
 void EventLogFile::logReplaced() {
-    loadedFileEvents_.clear();
-    loadedOffsets_.clear();
+    dropCache();
+}
+
+void EventLogFile::dropCache() {
+    // clear() would keep the deques' blocks; swapping with empty ones frees them.
+    std::deque<Event>().swap(loadedFileEvents_);
+    std::deque<std::uint64_t>().swap(loadedOffsets_);
     detached_ = false;
     loadedByteRange_.reset();
     loadedFileIdentifier_.reset();
-    loadedEndMark_.clear();
+    std::string().swap(loadedEndMark_);
 }
 
 } // namespace larkvale

@@ -35,6 +35,8 @@ public:
     std::vector<Event> events(const std::optional<Event>& before,
                               std::int64_t limit) noexcept override;
     std::vector<Event> events(const DateInterval& interval) noexcept override;
+    /// Frees the paging cache; the next page reads the file again as the first one did.
+    void releasePagingCache() noexcept override;
 
 private:
     struct ByteRange {
@@ -43,6 +45,8 @@ private:
     };
 
     void logReplaced() override;
+    // Empties the cache and frees its memory, under the lock.
+    void dropCache();
 
     // The cache, under the lock.
     void refreshFromEnd(const FileDescriptor& reader);

@@ -74,8 +74,13 @@ public:
     std::vector<Event> events(const DateInterval& interval) noexcept override {
         return inner_.events(interval);
     }
+    void releasePagingCache() noexcept override {
+        ++releases;
+        inner_.releasePagingCache();
+    }
 
     std::vector<PagedRead> pagedReads;
+    int releases = 0;
     std::function<void()> afterPagedRead;
 };
 
@@ -510,6 +515,33 @@ TEST_F(ActivityPageModelTest, OffScreenTheRowsWaitAndComeBackUpToDate) {
     rig.model->pageDidDisappear();
     rig.model->pageDidAppear();
     EXPECT_EQ(changes, 1) << "nothing came meanwhile";
+}
+
+// Off screen the log's paging cache is let go, also after a reload meanwhile; back on
+// screen paging goes on where it was.
+TEST_F(ActivityPageModelTest, OffScreenTheLogsPagingCacheIsLetGoAndPagingGoesOn) {
+    const auto stored = rig.storeSystemEvents(250, plus(today, 14));
+    auto& page = rig.launch(plus(today, 14));
+    rig.settle();
+    ASSERT_EQ(rig.rowIds(), idsOf(stored, 100));
+    ASSERT_EQ(rig.eventLog.releases, 0);
+
+    page.pageDidDisappear();
+    rig.settle();
+    EXPECT_EQ(rig.eventLog.releases, 1);
+    rig.settings.addBlocklistTerm("Nothing is named this");
+    rig.settle();
+    EXPECT_EQ(rig.eventLog.releases, 2) << "the reload read the log";
+
+    page.pageDidAppear();
+    page.loadMore();
+    rig.settle();
+    EXPECT_EQ(rig.rowIds(), idsOf(stored, 200));
+    page.loadMore();
+    rig.settle();
+    EXPECT_EQ(rig.rowIds(), idsOf(stored, 250));
+    EXPECT_FALSE(page.hasMoreEvents().value());
+    EXPECT_EQ(rig.eventLog.releases, 2);
 }
 
 TEST_F(ActivityPageModelTest, AfterMidnightYesterdaysMinutesAreReadFromTheLog) {

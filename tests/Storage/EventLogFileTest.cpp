@@ -113,6 +113,42 @@ TEST_F(EventLogFileTest, PagingFurtherBackThanTheCacheKeepsStaysExact) {
     }
 }
 
+// The page no longer shown lets the cache go; paging on reads the file again and gives
+// exactly the pages of a log that kept it, with rows arriving in between.
+TEST_F(EventLogFileTest, PagesAfterTheCacheWasReleasedAreTheSame) {
+    std::vector<Event> rows;
+    for (int label = 1; label <= 12; ++label) {
+        rows.push_back(append(label, label * 60));
+    }
+    const auto released = factory.open(100);
+    struct Step {
+        std::optional<Event> before;
+        int limit;
+        std::vector<int> expected;
+    };
+    const Step steps[] = {
+        {std::nullopt, 3, {12, 11, 10}},
+        {rows[9], 4, {9, 8, 7, 6}},
+        {rows[5], 2, {5, 4}},
+        // Not in the log: the rows dated strictly before it.
+        {EventLogRows::row(99, 7 * 60), 3, {6, 5, 4}},
+        {rows[1], 5, {1}},
+        {std::nullopt, 2, {109, 108}},
+    };
+    int newer = 100;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.expected.front());
+        released->releasePagingCache();
+        EXPECT_EQ(page(*released, step.before, step.limit), step.expected);
+        EXPECT_EQ(page(*store, step.before, step.limit), step.expected) << "the log that kept it";
+        append(newer, newer * 60);
+        ++newer;
+        released->releasePagingCache();
+        append(newer, newer * 60);
+        ++newer;
+    }
+}
+
 TEST_F(EventLogFileTest, ALineStillBeingWrittenIsPagedOnlyOnceComplete) {
     append(1, 0);
     const std::string line = lineOf(EventLogRows::row(2, 60));
