@@ -11,6 +11,7 @@
 #include "Pages/Overloaded.h"
 #include "Pages/StreamRowText.h"
 #include "Pages/WeakModel.h"
+#include "Platform/HeapMemory.h"
 #include "Storage/BlocklistPurge.h"
 
 #include <algorithm>
@@ -60,6 +61,12 @@ std::optional<Date> earliestOf(const std::vector<Event>& events, std::optional<D
         }
     }
     return earliest;
+}
+
+// The cache's events lie among blocks still in use: only a trim gives their pages back.
+void releasePagingMemory(EventStore& events) {
+    events.releasePagingCache();
+    HeapMemory::releaseFreePages();
 }
 
 } // namespace
@@ -231,7 +238,7 @@ void ActivityPageModel::startJob(const ReadPage&) {
          range = storedMinutesRange_, release = isOffScreen_] {
             PageRead read{events.events(cursor, pageSize), pageSize, std::nullopt};
             if (release) {
-                events.releasePagingCache();
+                releasePagingMemory(events);
             }
             const auto window = minutesWindow(earliestOf(read.events, earliest), todayStart);
             if (window != range) {
@@ -256,7 +263,7 @@ void ActivityPageModel::startJob(const Reload&) {
             // A reload after a purge elsewhere while the window is closed fills the cache
             // again for nobody.
             if (release) {
-                events.releasePagingCache();
+                releasePagingMemory(events);
             }
             const auto window = minutesWindow(earliestOf(read.events, std::nullopt), todayStart);
             read.minutes = MinutesRead{window, window ? minutes.minutes(*window)
@@ -306,7 +313,7 @@ void ActivityPageModel::startJob(const ReleasePaging&) {
     }
     runInBackground(
         [&events = sources_.eventStore] {
-            events.releasePagingCache();
+            releasePagingMemory(events);
             return true;
         },
         [](ActivityPageModel&, bool) {});
