@@ -51,6 +51,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "the machine",
     "WorkQueue: tasks run in posted order on threads of its own; with one thread a serial queue",
     "HeapMemory: keeps the heap to a few pools shared by every thread",
+    "PageArena: memory mapped on its own in huge pages, filled by many threads at once and "
+    "given back whole",
     "Environment, processEnvironment: the process's environment variables by name",
     "CredentialStore: read, save and remove one secret per account in the user's protected "
     "store; CredentialStoreError when the store cannot",
