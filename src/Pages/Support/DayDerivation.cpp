@@ -110,11 +110,12 @@ template <class Work> void spreadOver(std::size_t count, std::size_t helpers, co
     }
 }
 
-// Day files are read and decoded a few at a time once there are enough of them to repay
-// starting threads (a year takes a few hundred milliseconds on one).
+// Day files are read and decoded side by side once there are enough of them to repay starting
+// threads (a year takes a few hundred milliseconds on one). Their minutes go to shared blocks
+// of memory, so the threads do not wait on each other's page faults and one per core pays.
 std::size_t dayFileReadHelpers(std::size_t dayCount) {
     constexpr std::size_t daysPerHelper = 16;
-    constexpr std::size_t mostHelpers = 3;
+    constexpr std::size_t mostHelpers = 7;
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     return std::min({dayCount / daysPerHelper, mostHelpers, cores - 1});
 }
