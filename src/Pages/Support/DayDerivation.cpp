@@ -176,9 +176,8 @@ private:
     std::vector<std::shared_ptr<PageArena>> blocks_;
 };
 
-DayMinutes summarizedDay(Date start, SharedMinutes minutes) {
-    auto summary = std::make_shared<const DaySummary>(DaySummary::of(minutes));
-    return DayMinutes(start, std::move(minutes), std::move(summary));
+DayMinutes::SharedSummary summaryWhen(bool wanted, std::span<const DerivedMinute> minutes) {
+    return wanted ? std::make_shared<const DaySummary>(DaySummary::of(minutes)) : nullptr;
 }
 
 } // namespace
@@ -246,12 +245,17 @@ DayDerivation::currentStoredMinutes(const DateInterval& day) const {
 }
 
 std::vector<DerivedMinute> DayDerivation::minutes(const DateInterval& day, Date now) const {
-    const auto read = minutesForDays(std::span(&day, 1), now);
+    const auto read = readDays(std::span(&day, 1), now, false);
     return {read.front().minutes.begin(), read.front().minutes.end()};
 }
 
 std::vector<DayMinutes> DayDerivation::minutesForDays(std::span<const DateInterval> days,
                                                       Date now) const {
+    return readDays(days, now, true);
+}
+
+std::vector<DayMinutes> DayDerivation::readDays(std::span<const DateInterval> days, Date now,
+                                                bool withSummaries) const {
     std::vector<std::optional<DayMinutes>> found(days.size());
     {
         SharedDayMemory memory(days.size());
@@ -263,8 +267,8 @@ std::vector<DayMinutes> DayDerivation::minutesForDays(std::span<const DateInterv
             std::vector<DerivedMinute>& stored = decoded[slot];
             derivedStore_.readMinutes(days[i].start, stored);
             if (isCurrent(stored, days[i])) {
-                auto summary = std::make_shared<const DaySummary>(DaySummary::of(stored));
-                found[i].emplace(days[i].start, memory.keep(stored), std::move(summary));
+                found[i].emplace(days[i].start, memory.keep(stored),
+                                 summaryWhen(withSummaries, stored));
             }
         });
     }
@@ -294,7 +298,9 @@ std::vector<DayMinutes> DayDerivation::minutesForDays(std::span<const DateInterv
             auto result =
                 derive(*batch, DayRows{events.in(eventWindow(*batch)), minutes.in(*batch)}, now);
             derivedStore_.save(result, batch->start);
-            derived.emplace(batch->start, summarizedDay(batch->start, std::move(result)));
+            auto summary = summaryWhen(withSummaries, result);
+            derived.emplace(batch->start,
+                            DayMinutes(batch->start, std::move(result), std::move(summary)));
         }
     }
 

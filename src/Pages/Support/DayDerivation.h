@@ -82,6 +82,10 @@ public:
     std::vector<DayMinutes> minutesForDays(std::span<const DateInterval> days, Date now) const;
 
 private:
+    // minutesForDays, the summaries left out when not `withSummaries`.
+    std::vector<DayMinutes> readDays(std::span<const DateInterval> days, Date now,
+                                     bool withSummaries) const;
+
     EventStore& eventStore_;
     SessionMinuteStore& minuteStore_;
     DerivedMinuteStore& derivedStore_;
