@@ -8,8 +8,8 @@ find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 # date/tz reads the system tzdata (USE_OS_TZDB); it never downloads a database.
 find_package(date CONFIG REQUIRED)
-# The Secret Service client for the credential store (only PlatformLinux links it).
-pkg_check_modules(Libsecret REQUIRED IMPORTED_TARGET libsecret-1)
+# GLib (already in the process through Qt's event loop) for the sign-in's SHA-256.
+pkg_check_modules(Glib REQUIRED IMPORTED_TARGET glib-2.0)
 # The sound server's streams (PulseAudio, or PipeWire's pulse server) for the audio adapter.
 pkg_check_modules(Libpulse REQUIRED IMPORTED_TARGET libpulse)
 # The X11 desktop probes (only PlatformLinux links them): the core protocol in its headers,

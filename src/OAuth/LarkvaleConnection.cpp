@@ -8,11 +8,10 @@
 #include "Platform/JsonWriter.h"
 #include "Platform/Text.h"
 
-#include <array>
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <glib.h>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -38,7 +37,15 @@ std::string lowercaseHex(const std::uint8_t* bytes, std::size_t count) {
 // Compares in time independent of where the texts differ, so a callback's timing tells
 // nothing about the pending state.
 bool sameSecret(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    // Every byte is read and the differences only gathered, so the loop cannot stop early.
+    volatile unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        difference = difference | static_cast<unsigned char>(a[i] ^ b[i]);
+    }
+    return difference == 0;
 }
 
 // The code exchange, off the main thread; the token, or an exception whose text holds no
@@ -322,12 +329,16 @@ std::string LarkvaleConnection::randomHex(std::size_t byteCount, const RandomByt
 }
 
 std::string LarkvaleConnection::sha256Hex(std::string_view text) {
-    std::array<std::uint8_t, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+    // GLib's digest: GLib is in every launch already (Qt's event loop), while the crypto
+    // library would be linked, relocated and resident for this one sign-in step.
+    const std::unique_ptr<gchar, decltype(&g_free)> hex(
+        g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(text.data()),
+                                    text.size()),
+        &g_free);
+    if (!hex) {
         throw std::runtime_error("SHA-256 is not available");
     }
-    return lowercaseHex(digest.data(), length);
+    return hex.get();
 }
 
 bool LarkvaleConnection::isUsableToken(std::string_view token) {

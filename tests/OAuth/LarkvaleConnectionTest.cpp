@@ -3,6 +3,7 @@
 #include "Platform/ConnectionBag.h"
 #include "Platform/Testing/ThreadBackgroundTasks.h"
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -80,8 +81,15 @@ TEST_F(LarkvaleConnectionTest, SignInOpensTheBackendPageWithStateAndHexChallenge
                   "&challenge=" + firstChallenge);
     EXPECT_EQ(connection->pendingSignIn(), (PendingSignIn{firstState, firstVerifier}));
     EXPECT_EQ(LarkvaleConnection::sha256Hex(firstVerifier), firstChallenge);
-    EXPECT_EQ(LarkvaleConnection::sha256Hex("abc"),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // Known digests: empty, one block, and a text whose padding needs a second block.
+    for (const auto& [text, digest] : std::to_array<std::pair<std::string_view, std::string_view>>({
+             {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+             {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+             {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+         })) {
+        EXPECT_EQ(LarkvaleConnection::sha256Hex(text), digest) << text;
+    }
 
     // A second sign-in replaces the pending one with fresh bytes.
     connection->signIn();

@@ -1,6 +1,9 @@
 #include "Platform/Linux/PulseAudioHardware.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/Qt/QtMainQueue.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/ManualMainQueue.h"
 #include "Support/ChildProcess.h"
 #include "Support/EventLoop.h"
 #include "Support/TemporaryDirectory.h"
@@ -10,6 +13,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <pulse/pulseaudio.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -30,14 +35,20 @@ public:
     pid_t daemon = -1;
     std::string problem;
 
+    // Whether clients are let in without showing who they are (the session's own server
+    // asks, and knows its user by the socket's credentials).
+    bool anonymous = true;
+
     SoundServer() { start(); }
     struct Later {};
     explicit SoundServer(Later) {}
+    struct AsksWhoCalls {};
+    explicit SoundServer(AsksWhoCalls) : anonymous(false) { start(); }
 
     void start() {
         Support::TemporaryDirectory::put(
             directory / "server.pa", "load-module module-native-protocol-unix socket=" + socket +
-                                         " auth-anonymous=1\n"
+                                         (anonymous ? " auth-anonymous=1\n" : "\n") +
                                          "load-module module-null-sink sink_name=speakers\n"
                                          "load-module module-null-source source_name=microphone\n");
         const std::string home = directory.path().string();
@@ -228,6 +239,37 @@ TEST_F(PulseAudioHardwareTest, ReadsFailWhileTheServerIsGone) {
     ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
     server.stop();
     EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 30s));
+}
+
+TEST(PulseAudioHardwareSessionTest, TheSessionsServerKnowsTheUserWithoutItsCookie) {
+    QtMainQueue mainQueue;
+    // Its cookie is in its own home, which this process never reads.
+    SoundServer server{SoundServer::AsksWhoCalls{}};
+    ASSERT_TRUE(server.problem.empty()) << server.problem;
+    PulseAudioHardware hardware(mainQueue, server.address());
+    EXPECT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
+}
+
+TEST(PulseAudioHardwareSilentTest, AServerThatNeverAnswersIsGivenUpAfterThirtySeconds) {
+    // A socket that takes connections (its backlog) and never reads or answers.
+    Support::TemporaryDirectory directory;
+    const std::string path = (directory / "native").string();
+    const FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)),
+              0);
+    ASSERT_EQ(::listen(listener.get(), 8), 0);
+
+    ManualClock clock;
+    ManualMainQueue mainQueue(clock);
+    PulseAudioHardware hardware(mainQueue, "unix:" + path);
+    mainQueue.advance(Seconds(29));
+    EXPECT_EQ(hardware.listsReceived(), 0U);
+    mainQueue.advance(Seconds(2));
+    EXPECT_EQ(hardware.listsReceived(), 1U);
+    EXPECT_EQ(hardware.processObjectList(), std::nullopt);
 }
 
 TEST(PulseAudioHardwareAbsentTest, AnAbsentServerIsTriedLessOftenAndFoundWhenItComes) {

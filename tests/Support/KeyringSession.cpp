@@ -2,24 +2,17 @@
 
 #include "Support/ChildProcess.h"
 
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QString>
 #include <chrono>
 #include <cstdlib>
-#include <gio/gio.h>
-#include <libsecret/secret.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-
-// GDBus keeps some per-connection allocations of its worker thread unreachable until the
-// process ends; they are GLib's, not ours, and would fail every sanitized run. GLib is
-// built without frame pointers, so only the slow unwinder sees that they come from GIO.
-extern "C" const char* __lsan_default_suppressions() { // NOLINT: the sanitizer's hook
-    return "leak:libgio-2.0.so\n";
-}
-extern "C" const char* __asan_default_options() { // NOLINT: the sanitizer's hook
-    return "fast_unwind_on_malloc=0";
-}
 
 namespace larkvale::Support {
 
@@ -31,25 +24,23 @@ using namespace std::chrono_literals;
 // keyring gets this one.
 constexpr std::string_view keyringPassword = "larkvale-test";
 constexpr auto startupLimit = 15s;
+const QString checkConnection = QStringLiteral("larkvale-keyring-check");
 
 // The object path the keyring gives for its default collection; "/" while there is none.
-std::string defaultCollection(GDBusConnection* bus) {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.secrets", "/org/freedesktop/secrets",
-        "org.freedesktop.Secret.Service", "ReadAlias", g_variant_new("(s)", "default"),
-        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
-    if (reply == nullptr) {
-        return "/";
+QString defaultCollection(const QDBusConnection& bus) {
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+    call << QStringLiteral("default");
+    call.setAutoStartService(false);
+    const auto reply = bus.call(call, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return QStringLiteral("/");
     }
-    const gchar* path = nullptr;
-    g_variant_get(reply, "(&o)", &path);
-    std::string result(path);
-    g_variant_unref(reply);
-    return result;
+    return qvariant_cast<QDBusObjectPath>(reply.arguments().first()).path();
 }
 
 } // namespace
-
 KeyringSession& KeyringSession::forThisProcess() {
     static KeyringSession session;
     return session;
@@ -94,21 +85,18 @@ void KeyringSession::start() {
         ::write(password.write, keyringPassword.data(), keyringPassword.size());
     password.closeWrite();
 
-    // libsecret and this check share GLib's one session connection, which must not end
-    // the process when the bus goes away at the end of the tests.
+    // The adapters under test use the session bus, which this process now finds here; the
+    // check has a connection of its own.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.c_str(), 1);
-    GError* error = nullptr;
-    auto* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus == nullptr) {
-        const std::string reason = error != nullptr ? error->message : "unknown reason";
-        g_clear_error(&error);
-        throw std::runtime_error("the private session bus could not be reached: " + reason);
+    const auto bus =
+        QDBusConnection::connectToBus(QString::fromStdString(busAddress), checkConnection);
+    if (!bus.isConnected()) {
+        throw std::runtime_error("the private session bus could not be reached: " +
+                                 bus.lastError().message().toStdString());
     }
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
-    connection_ = bus;
 
     const auto deadline = std::chrono::steady_clock::now() + startupLimit;
-    while (defaultCollection(bus) == "/") {
+    while (defaultCollection(bus) == QStringLiteral("/")) {
         if (hasExited(keyring_)) {
             keyring_ = -1;
             throw std::runtime_error("gnome-keyring-daemon exited: " +
@@ -124,10 +112,7 @@ void KeyringSession::start() {
 }
 
 KeyringSession::~KeyringSession() {
-    secret_service_disconnect();
-    if (connection_ != nullptr) {
-        g_object_unref(static_cast<GDBusConnection*>(connection_));
-    }
+    QDBusConnection::disconnectFromBus(checkConnection);
     stopProcess(keyring_);
 }
 

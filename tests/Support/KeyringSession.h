@@ -34,7 +34,6 @@ private:
     TemporaryDirectory directory_;
     PrivateBus bus_;
     pid_t keyring_ = -1;
-    void* connection_ = nullptr; // GDBusConnection*, kept out of this header
     std::string problem_;
 };
 

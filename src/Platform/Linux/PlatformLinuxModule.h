@@ -8,9 +8,10 @@ namespace larkvale::PlatformLinuxModule {
 inline constexpr std::string_view name = "PlatformLinux";
 
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
-    "SecretServiceCredentialStore(service, applicationName): the CredentialStore of the "
-    "desktop session's Secret Service (libsecret), one item per account in the default "
-    "collection",
+    "SecretServiceCredentialStore(service, applicationName[, bus]): the CredentialStore of "
+    "the desktop session's Secret Service over D-Bus, one item per account in the default "
+    "collection, secrets encrypted on the bus (dh-ietf1024-sha256-aes128-cbc-pkcs7), locked "
+    "items unlocked through the service's prompt",
     "AtSpiAccessibility(sessionBus): the Accessibility of AT-SPI2 on the accessibility bus: "
     "roles mapped to the role names, EDITABLE as settable, CharacterCount (never the text), "
     "DocURL, the last focused element per application; calls wait at most the messaging "

@@ -1,28 +1,43 @@
 #include "Platform/Linux/PulseAudioHardware.h"
 
+#include "Platform/Linux/PulseProtocol.h"
 #include "Platform/MainQueue.h"
 
+#include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
-#include <mutex>
-#include <pulse/pulseaudio.h>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 
 namespace larkvale {
 
 namespace {
 
+namespace Protocol = PulseProtocol;
+
 // Recording streams get ids of their own, apart from the playback streams' indexes.
 constexpr AudioObjectID recordingBit = 0x80000000U;
+constexpr Seconds replyTimeout{30};
 
-std::optional<std::string> property(const pa_proplist* properties, const char* key) {
-    const char* value = pa_proplist_gets(properties, key);
-    return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
+std::optional<std::string> property(const std::map<std::string, std::string>& properties,
+                                    const char* key) {
+    const auto found = properties.find(key);
+    return found != properties.end() && !found->second.empty()
+               ? std::optional<std::string>(found->second)
+               : std::nullopt;
 }
 
-std::optional<std::int32_t> pidProperty(const pa_proplist* properties) {
-    const auto text = property(properties, PA_PROP_APPLICATION_PROCESS_ID);
+std::optional<std::int32_t> pidProperty(const std::map<std::string, std::string>& properties) {
+    const auto text = property(properties, "application.process.id");
     std::int32_t pid = 0;
     if (!text ||
         std::from_chars(text->data(), text->data() + text->size(), pid).ec != std::errc{} ||
@@ -32,21 +47,109 @@ std::optional<std::int32_t> pidProperty(const pa_proplist* properties) {
     return pid;
 }
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Where the session's server listens, in the order its own clients try: the address the
+// environment names (local sockets only), then the user's and the system's socket.
+std::vector<std::string> socketPaths(const std::string& address) {
+    std::vector<std::string> paths;
+    const auto add = [&](std::string_view entry) {
+        if (entry.starts_with("unix:")) {
+            entry.remove_prefix(5);
+        }
+        if (entry.starts_with('/')) {
+            paths.emplace_back(entry);
+        }
+    };
+    if (!address.empty()) {
+        add(address);
+        return paths;
+    }
+    const std::string named = environment("PULSE_SERVER");
+    for (std::size_t start = 0; start < named.size();) {
+        const std::size_t end = std::min(named.find(' ', start), named.size());
+        add(std::string_view(named).substr(start, end - start));
+        start = end + 1;
+    }
+    if (const std::string runtime = environment("XDG_RUNTIME_DIR"); !runtime.empty()) {
+        paths.push_back(runtime + "/pulse/native");
+    }
+    paths.emplace_back("/run/pulse/native");
+    return paths;
+}
+
+// The shared secret a PulseAudio server may ask for; a server that knows the user from the
+// socket's credentials, or PipeWire's, takes zeros.
+std::string cookie() {
+    std::vector<std::string> candidates{environment("PULSE_COOKIE")};
+    const std::string config = environment("XDG_CONFIG_HOME");
+    const std::string home = environment("HOME");
+    candidates.push_back(!config.empty() ? config + "/pulse/cookie"
+                                         : (home.empty() ? "" : home + "/.config/pulse/cookie"));
+    if (!home.empty()) {
+        candidates.push_back(home + "/.pulse-cookie");
+    }
+    for (const std::string& path : candidates) {
+        if (path.empty()) {
+            continue;
+        }
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes(Protocol::cookieLength, '\0');
+        if (file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) &&
+            file.gcount() == static_cast<std::streamsize>(bytes.size())) {
+            return bytes;
+        }
+    }
+    return std::string(Protocol::cookieLength, '\0');
+}
+
+int connectedSocket(const std::string& address) {
+    for (const std::string& path : socketPaths(address)) {
+        sockaddr_un peer{};
+        if (path.size() >= sizeof(peer.sun_path)) {
+            continue;
+        }
+        peer.sun_family = AF_UNIX;
+        path.copy(peer.sun_path, path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            return -1;
+        }
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) == 0) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
-// Shared by the owner (main thread) and libpulse's thread. Everything named `pulse...` is
-// touched only on libpulse's thread or under its lock; `streams`, `lists` only on the main
-// thread (the libpulse thread posts changes there).
+// Lives on the main thread: the server's few small packets are read there as they arrive (a
+// socket notifier), never waited for. `streams` is what the reads answer from.
 struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
+    enum class State { disconnected, connecting, ready };
+    enum class Step { none, auth, name, sources, playback, recording };
+
     MainQueue& mainQueue;
     std::string address;
-    pa_threaded_mainloop* pulseLoop = nullptr;
-    pa_context* pulseContext = nullptr;
+    int socket = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::string received;
+    State state = State::disconnected;
+    std::uint32_t version = 0;
+    std::uint32_t nextTag = 0;
+    std::uint32_t pendingTag = 0;
+    Step pending = Step::none;
+    Timer replyDeadline;
     // A reading of the three lists: monitors first, so recordings of them can be left out.
-    std::set<std::uint32_t> pulseMonitors;
-    std::vector<Stream> pulseStreams;
-    bool pulseReading = false;
-    bool pulseChangedWhileReading = false;
+    std::set<std::uint32_t> monitors;
+    std::vector<Stream> found;
+    bool reading = false;
+    bool changedWhileReading = false;
     std::atomic<bool> connected{false};
 
     std::optional<std::vector<Stream>> streams;
@@ -55,165 +158,277 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
     Server(MainQueue& queue, std::string serverAddress)
         : mainQueue(queue), address(std::move(serverAddress)) {}
 
-    void start() {
-        pulseLoop = pa_threaded_mainloop_new();
-        if (pulseLoop == nullptr) {
-            return;
-        }
-        pa_threaded_mainloop_lock(pulseLoop);
-        connect();
-        pa_threaded_mainloop_unlock(pulseLoop);
-        pa_threaded_mainloop_start(pulseLoop);
-    }
-
+    void start() { connect(); }
     void stop() {
-        if (pulseLoop == nullptr) {
-            return;
-        }
-        pa_threaded_mainloop_stop(pulseLoop);
-        dropContext();
-        pa_threaded_mainloop_free(pulseLoop);
-        pulseLoop = nullptr;
+        notifier.reset();
+        close();
     }
 
-    // Under the loop's lock (or before the loop runs).
-    void connect() {
-        dropContext();
-        pulseContext = pa_context_new(pa_threaded_mainloop_get_api(pulseLoop), "Larkvale");
-        if (pulseContext == nullptr) {
-            return;
+    void close() {
+        if (notifier) {
+            // Possibly from within its own signal: it goes once that returns.
+            notifier->setEnabled(false);
+            notifier.release()->deleteLater();
         }
-        pa_context_set_state_callback(pulseContext, &Server::stateChanged, this);
-        pa_context_set_subscribe_callback(pulseContext, &Server::serverChanged, this);
-        pa_context_connect(pulseContext, address.empty() ? nullptr : address.c_str(),
-                           PA_CONTEXT_NOAUTOSPAWN, nullptr);
-    }
-
-    void dropContext() {
-        if (pulseContext != nullptr) {
-            pa_context_set_state_callback(pulseContext, nullptr, nullptr);
-            pa_context_set_subscribe_callback(pulseContext, nullptr, nullptr);
-            pa_context_disconnect(pulseContext);
-            pa_context_unref(pulseContext);
-            pulseContext = nullptr;
+        if (socket >= 0) {
+            ::close(socket);
+            socket = -1;
         }
-        pulseReading = false;
+        received.clear();
+        state = State::disconnected;
+        pending = Step::none;
+        replyDeadline.cancel();
+        reading = false;
         connected = false;
+    }
+
+    void connect() {
+        close();
+        socket = connectedSocket(address);
+        if (socket < 0) {
+            post(std::nullopt);
+            return;
+        }
+        state = State::connecting;
+        notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { readable(); });
+        Protocol::Writer auth;
+        auth.u32(Protocol::auth).u32(request(Step::auth)).u32(Protocol::ourVersion).bytes(cookie());
+        // Our credentials with the first packet: a PulseAudio server knows its own user by them.
+        if (!send(auth.packet(), true)) {
+            fail();
+        }
     }
 
     // From the main thread when a read finds the server gone; whether it tried anew (not
     // while a connection is still under way).
     bool reconnect() {
-        if (pulseLoop == nullptr) {
+        if (state != State::disconnected) {
             return false;
         }
-        pa_threaded_mainloop_lock(pulseLoop);
-        const auto state =
-            pulseContext != nullptr ? pa_context_get_state(pulseContext) : PA_CONTEXT_FAILED;
-        const bool tries = !PA_CONTEXT_IS_GOOD(state);
-        if (tries) {
-            connect();
-        }
-        pa_threaded_mainloop_unlock(pulseLoop);
-        return tries;
+        connect();
+        return true;
     }
 
-    void post(std::optional<std::vector<Stream>> found) {
-        mainQueue.post([weak = weak_from_this(), found = std::move(found)]() mutable {
-            if (const auto server = weak.lock()) {
-                server->streams = std::move(found);
-                ++server->lists;
+    std::uint32_t request(Step step) {
+        pending = step;
+        pendingTag = nextTag++;
+        // A server that stops answering is given up, as its own clients do, and found again
+        // by a later read.
+        replyDeadline = mainQueue.postAfter(replyTimeout, [weak = weak_from_this()] {
+            if (const auto server = weak.lock(); server && server->pending != Step::none) {
+                server->fail();
             }
         });
+        return pendingTag;
     }
 
-    static void stateChanged(pa_context* context, void* data) {
-        auto* server = static_cast<Server*>(data);
-        switch (pa_context_get_state(context)) {
-        case PA_CONTEXT_READY:
-            server->connected = true;
-            pa_operation_unref(pa_context_subscribe(
-                context,
-                static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK_INPUT |
-                                                    PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT |
-                                                    PA_SUBSCRIPTION_MASK_SOURCE),
-                nullptr, nullptr));
-            server->read();
-            break;
-        case PA_CONTEXT_FAILED:
-        case PA_CONTEXT_TERMINATED:
-            server->connected = false;
-            server->pulseReading = false;
-            server->post(std::nullopt);
-            break;
-        default:
-            break;
+    bool send(const std::string& packet, bool withCredentials = false) {
+        iovec part{const_cast<char*>(packet.data()), packet.size()};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))]{};
+        if (withCredentials) {
+            message.msg_control = control;
+            message.msg_controllen = sizeof(control);
+            cmsghdr* header = CMSG_FIRSTHDR(&message);
+            header->cmsg_level = SOL_SOCKET;
+            header->cmsg_type = SCM_CREDENTIALS;
+            header->cmsg_len = CMSG_LEN(sizeof(ucred));
+            const ucred credentials{::getpid(), ::getuid(), ::getgid()};
+            std::memcpy(CMSG_DATA(header), &credentials, sizeof(credentials));
+        }
+        // Requests are a few dozen bytes: a socket too full to take one is a server gone
+        // wrong, and the connection is given up rather than waited on.
+        const ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        return sent == static_cast<ssize_t>(packet.size());
+    }
+
+    void readable() {
+        char buffer[16384];
+        while (true) {
+            const ssize_t count = ::recv(socket, buffer, sizeof(buffer), MSG_DONTWAIT);
+            if (count > 0) {
+                received.append(buffer, static_cast<std::size_t>(count));
+                continue;
+            }
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                break;
+            }
+            fail();
+            return;
+        }
+        while (socket >= 0 && received.size() >= Protocol::headerLength) {
+            bool control = false;
+            const auto length = Protocol::payloadLength(received, control);
+            if (!length) {
+                fail();
+                return;
+            }
+            if (received.size() < Protocol::headerLength + *length) {
+                return;
+            }
+            const std::string payload = received.substr(Protocol::headerLength, *length);
+            received.erase(0, Protocol::headerLength + *length);
+            if (control && !handle(payload)) {
+                fail();
+                return;
+            }
         }
     }
 
-    static void serverChanged(pa_context*, pa_subscription_event_type_t, std::uint32_t,
-                              void* data) {
-        static_cast<Server*>(data)->read();
+    // Whether the connection stays usable after the packet.
+    bool handle(std::string_view payload) {
+        Protocol::Reader reader(payload);
+        const auto command = reader.u32();
+        const auto tag = reader.u32();
+        if (!command || !tag) {
+            return false;
+        }
+        if (*command == Protocol::subscribeEvent) {
+            read();
+            return true;
+        }
+        if ((*command != Protocol::reply && *command != Protocol::error) || *tag != pendingTag ||
+            pending == Step::none) {
+            return true;
+        }
+        const Step step = std::exchange(pending, Step::none);
+        replyDeadline.cancel();
+        if (*command == Protocol::error) {
+            if (step == Step::auth || step == Step::name) {
+                return false;
+            }
+            readFailed();
+            return true;
+        }
+        switch (step) {
+        case Step::auth: {
+            const auto served = reader.u32();
+            if (!served) {
+                return false;
+            }
+            version = std::min(*served & Protocol::versionMask, Protocol::ourVersion);
+            // Properties and the corked state of streams came with versions 13 and 19.
+            if (version < 19) {
+                return false;
+            }
+            Protocol::Writer name;
+            name.u32(Protocol::setClientName)
+                .u32(request(Step::name))
+                .properties({{"application.name", "Larkvale"},
+                             {"application.process.id", std::to_string(::getpid())}});
+            return send(name.packet());
+        }
+        case Step::name:
+            return ready();
+        case Step::sources:
+            return sourcesRead(reader);
+        case Step::playback:
+        case Step::recording:
+            return streamsRead(reader, step == Step::recording);
+        case Step::none:
+            break;
+        }
+        return true;
+    }
+
+    bool ready() {
+        state = State::ready;
+        connected = true;
+        Protocol::Writer subscription;
+        // Its acknowledgement carries a tag nothing waits for.
+        subscription.u32(Protocol::subscribe)
+            .u32(nextTag++)
+            .u32(Protocol::playbackChanges | Protocol::recordingChanges | Protocol::sourceChanges);
+        if (!send(subscription.packet())) {
+            return false;
+        }
+        read();
+        return socket >= 0;
     }
 
     void read() {
-        if (pulseReading) {
-            pulseChangedWhileReading = true;
+        if (state != State::ready) {
             return;
         }
-        pulseReading = true;
-        pulseChangedWhileReading = false;
-        pulseMonitors.clear();
-        pulseStreams.clear();
-        pa_operation_unref(pa_context_get_source_info_list(pulseContext, &Server::source, this));
+        if (reading) {
+            changedWhileReading = true;
+            return;
+        }
+        reading = true;
+        changedWhileReading = false;
+        monitors.clear();
+        found.clear();
+        ask(Protocol::getSourceInfoList, Step::sources);
     }
 
-    static void source(pa_context* context, const pa_source_info* info, int eol, void* data) {
-        auto* server = static_cast<Server*>(data);
-        if (eol < 0) {
-            server->readFailed();
-        } else if (eol > 0) {
-            pa_operation_unref(
-                pa_context_get_sink_input_info_list(context, &Server::playback, server));
-        } else if (info->monitor_of_sink != PA_INVALID_INDEX) {
-            server->pulseMonitors.insert(info->index);
+    void ask(Protocol::Command command, Step step) {
+        Protocol::Writer list;
+        list.u32(command).u32(request(step));
+        if (!send(list.packet())) {
+            fail();
         }
     }
 
-    static void playback(pa_context* context, const pa_sink_input_info* info, int eol, void* data) {
-        auto* server = static_cast<Server*>(data);
-        if (eol < 0) {
-            server->readFailed();
-        } else if (eol > 0) {
-            pa_operation_unref(
-                pa_context_get_source_output_info_list(context, &Server::recording, server));
-        } else {
-            server->pulseStreams.push_back({info->index,
-                                            property(info->proplist, PA_PROP_APPLICATION_ID),
-                                            pidProperty(info->proplist), false, info->corked == 0});
+    bool sourcesRead(Protocol::Reader& reader) {
+        const auto monitorSources = Protocol::monitorSources(reader, version);
+        if (!monitorSources) {
+            return false;
         }
+        monitors.insert(monitorSources->begin(), monitorSources->end());
+        ask(Protocol::getSinkInputInfoList, Step::playback);
+        return true;
     }
 
-    static void recording(pa_context*, const pa_source_output_info* info, int eol, void* data) {
-        auto* server = static_cast<Server*>(data);
-        if (eol < 0) {
-            server->readFailed();
-        } else if (eol > 0) {
-            server->pulseReading = false;
-            server->post(server->pulseStreams);
-            if (server->pulseChangedWhileReading) {
-                server->read();
+    bool streamsRead(Protocol::Reader& reader, bool recording) {
+        const auto entries = recording ? Protocol::recordingStreams(reader, version)
+                                       : Protocol::playbackStreams(reader, version);
+        if (!entries) {
+            return false;
+        }
+        for (const Protocol::StreamEntry& entry : *entries) {
+            // What another output plays, recorded from its monitor, is not input.
+            if (recording && monitors.contains(entry.source)) {
+                continue;
             }
-        } else if (!server->pulseMonitors.contains(info->source)) {
-            server->pulseStreams.push_back({info->index | recordingBit,
-                                            property(info->proplist, PA_PROP_APPLICATION_ID),
-                                            pidProperty(info->proplist), true, info->corked == 0});
+            found.push_back({recording ? entry.index | recordingBit : entry.index,
+                             property(entry.properties, "application.id"),
+                             pidProperty(entry.properties), recording, !entry.corked});
         }
+        if (!recording) {
+            ask(Protocol::getSourceOutputInfoList, Step::recording);
+            return true;
+        }
+        reading = false;
+        post(found);
+        if (changedWhileReading) {
+            read();
+        }
+        return true;
+    }
+
+    void fail() {
+        close();
+        post(std::nullopt);
     }
 
     void readFailed() {
-        pulseReading = false;
+        reading = false;
         post(std::nullopt);
+    }
+
+    void post(std::optional<std::vector<Stream>> list) {
+        mainQueue.post([weak = weak_from_this(), list = std::move(list)]() mutable {
+            if (const auto server = weak.lock()) {
+                server->streams = std::move(list);
+                ++server->lists;
+            }
+        });
     }
 };
 

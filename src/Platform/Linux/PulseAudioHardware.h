@@ -9,22 +9,22 @@ namespace larkvale {
 
 class MainQueue;
 
-/// The AudioHardware of the sound server (PulseAudio, or PipeWire's pulse server) through
-/// libpulse: one process object per playback stream (sink input) and per recording stream
-/// (source output), running while not corked. Recordings of a monitor source (what another
-/// output plays, as visualizers and screen recorders take it) are not input and are left
-/// out. The pid and application id are the stream's "application.process.id" and
-/// "application.id" properties.
+/// The AudioHardware of the sound server (PulseAudio, or PipeWire's pulse server), spoken to
+/// in its native protocol over its local socket: one process object per playback stream
+/// (sink input) and per recording stream (source output), running while not corked.
+/// Recordings of a monitor source (what another output plays, as visualizers and screen
+/// recorders take it) are not input and are left out. The pid and application id are the
+/// stream's "application.process.id" and "application.id" properties.
 ///
-/// libpulse runs on its own thread; each change of the server's streams is read there and
-/// handed to the main thread as a whole list, so every answer is from that list and never
-/// waits. While the server cannot be reached every read fails, and a read tries to connect
-/// again: at once, then, while the server stays away, with 1, 2, 4 and at most
-/// `maximumReadsBetweenAttempts` reads left out between attempts (two minutes at the 15 s
-/// audio poll).
+/// The connection is read on the main thread as packets arrive; each change of the server's
+/// streams is read as a whole list, so every answer is from that list and never waits. While
+/// the server cannot be reached every read fails, and a read tries to connect again: at once,
+/// then, while the server stays away, with 1, 2, 4 and at most `maximumReadsBetweenAttempts`
+/// reads left out between attempts (two minutes at the 15 s audio poll).
 class PulseAudioHardware final : public AudioHardware {
 public:
-    /// `server` as libpulse takes it ("unix:/path"); empty for the session's default.
+    /// `server` as "unix:/path"; empty for the session's default (PULSE_SERVER's local
+    /// sockets, then the user's and the system's socket).
     explicit PulseAudioHardware(MainQueue& mainQueue, std::string server = {});
     ~PulseAudioHardware() override;
 

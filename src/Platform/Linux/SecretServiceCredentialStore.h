@@ -2,21 +2,27 @@
 
 #include "Platform/CredentialStore.h"
 
+#include <QDBusConnection>
 #include <string>
 
 namespace larkvale {
 
 /// The credential store of the desktop session: the Secret Service (GNOME Keyring,
-/// KWallet, KeePassXC) through libsecret. Each secret is one item of the default
-/// collection, found by the attributes "service" and "account" of the schema
-/// `schemaName`; `service` keeps builds apart (a development build never reads a release
-/// build's token). Calls are synchronous D-Bus round trips.
+/// KWallet, KeePassXC), spoken to over D-Bus. Each secret is one item of the default
+/// collection, found by the attributes "service" and "account" and the schema attribute
+/// "xdg:schema" = `schemaName` that keyring libraries add; `service` keeps builds apart (a
+/// development build never reads a release build's token). Secrets cross the bus encrypted
+/// (a Diffie-Hellman session), in the clear only with a service that offers nothing else.
+/// Calls are synchronous D-Bus round trips and may wait for the user to unlock the keyring.
 class SecretServiceCredentialStore final : public CredentialStore {
 public:
     static constexpr const char* schemaName = "org.larkvale.Credential";
 
     /// `applicationName` names the items where a keyring manager lists them.
     SecretServiceCredentialStore(std::string service, std::string applicationName);
+    /// Talks to the Secret Service on `bus` instead of the session bus.
+    SecretServiceCredentialStore(std::string service, std::string applicationName,
+                                 QDBusConnection bus);
 
     std::optional<std::string> read(std::string_view account) override;
     /// Refuses a secret with a NUL byte, which the service's text form cannot carry.
@@ -26,6 +32,7 @@ public:
 private:
     std::string service_;
     std::string applicationName_;
+    QDBusConnection bus_;
 };
 
 } // namespace larkvale
