@@ -48,21 +48,22 @@ struct ShownDay {
         clock.set(day.day.end - std::chrono::hours(1));
         // Each session opened by its own start event, named as the session is, so that its
         // minutes and the search find it.
-        std::erase_if(day.events,
+        auto dayEvents = day.events.rows();
+        std::erase_if(dayEvents,
                       [](const Event& event) { return event.kind == EventKind::sessionStart; });
         for (const FocusSession& session : day.sessions) {
-            day.events.push_back(Event({.id = session.id,
-                                        .date = session.start,
-                                        .timezone = "Europe/Berlin",
-                                        .kind = EventKind::sessionStart,
-                                        .app = session.fields.app,
-                                        .title = session.fields.title,
-                                        .urlHost = session.fields.urlHost,
-                                        .startReason = SessionStartReason::appSwitch}));
+            dayEvents.push_back(Event({.id = session.id,
+                                       .date = session.start,
+                                       .timezone = "Europe/Berlin",
+                                       .kind = EventKind::sessionStart,
+                                       .app = session.fields.app,
+                                       .title = session.fields.title,
+                                       .urlHost = session.fields.urlHost,
+                                       .startReason = SessionStartReason::appSwitch}));
         }
         // The log holds them as they were recorded.
-        std::ranges::stable_sort(day.events, {}, &Event::date);
-        for (const Event& event : day.events) {
+        std::ranges::stable_sort(dayEvents, {}, &Event::date);
+        for (const Event& event : dayEvents) {
             events.append(event);
         }
         for (const SessionMinute& minute : day.minutes) {

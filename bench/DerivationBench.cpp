@@ -54,9 +54,16 @@ void DeriveHeavyDayAgainAfterAMinute(benchmark::State& state) {
     const auto& whole = day();
     const auto upTo = [&](Date end) {
         DerivationInput input = whole;
-        std::erase_if(input.minutes, [&](const auto& row) { return row.minuteStart >= end; });
-        std::erase_if(input.events, [&](const auto& event) { return event.date >= end; });
-        std::erase_if(input.sessions, [&](const auto& session) { return session.start >= end; });
+        auto rows = whole.minutes.rows();
+        auto events = whole.events.rows();
+        std::erase_if(rows, [&](const auto& row) { return row.minuteStart >= end; });
+        std::erase_if(events, [&](const auto& event) { return event.date >= end; });
+        auto sessions = whole.sessions.rows();
+        std::erase_if(sessions, [&](const auto& session) { return session.start >= end; });
+        input.sessions = std::move(sessions);
+        // In the blocks the coordinator shares them in.
+        input.minutes = SharedRows(std::move(rows)).snapshot();
+        input.events = SharedRows(std::move(events)).snapshot();
         return input;
     };
     const Date late = whole.day.start + std::chrono::hours(23);
@@ -88,12 +95,13 @@ void RebuildHeavyDaySessions(benchmark::State& state) {
 // minute row of the current session each time.
 void KeepHeavyDaySessionsAfterAMinute(benchmark::State& state) {
     const DayRows rows = bench::heavyDayLogRows(day());
-    std::vector<SessionMinute> kept = rows.minutes;
+    const auto events = SharedRows(rows.events).snapshot();
+    SharedRows kept(rows.minutes);
     IncrementalSessionLedger ledger;
-    ledger.update(rows.events, kept);
+    ledger.update(events, kept.snapshot());
     for (auto _ : state) {
         kept.push_back(rows.minutes.back());
-        ledger.update(rows.events, kept);
+        ledger.update(events, kept.snapshot());
         benchmark::DoNotOptimize(ledger.focusSessions().back());
     }
 }

@@ -87,6 +87,10 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
     Counts random;
     std::uint32_t ids = 0;
     DerivationInput input{day, {}, {}, {}, {}, shippedPurposeTable(), 3};
+    std::vector<FocusSession> sessions;
+    std::vector<MediaSession> mediaSessions;
+    std::vector<Event> eventRows;
+    std::vector<SessionMinute> minuteRows;
 
     // Focus sessions back to back all day, each a few seconds to a few minutes long.
     Date start = day.start;
@@ -94,10 +98,10 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
         const Date end = start + seconds(5 + random.next(110));
         const auto& focus = focuses[static_cast<std::size_t>(random.next(focuses.size()))];
         const Uuid id = numbered(++ids, dayIndex);
-        input.sessions.push_back(FocusSession{
+        sessions.push_back(FocusSession{
             id, start, end, FocusFields(focus.app, "A window", focus.host, std::nullopt),
             random.next(50) == 0, SessionStartReason::appSwitch, std::nullopt});
-        input.events.push_back(event(++ids, dayIndex, start, EventKind::sessionStart));
+        eventRows.push_back(event(++ids, dayIndex, start, EventKind::sessionStart));
         for (Date minute = day.start + std::chrono::floor<minutes>(start - day.start); minute < end;
              minute += minutes(1)) {
             SessionMinute row(id, minute, "Europe/Berlin", "DEVICE-0001");
@@ -119,7 +123,7 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
             row.mediaSampleCount = random.next(5);
             row.samplesWithForegroundAudio = random.next(row.mediaSampleCount + 1);
             row.samplesWithForegroundVideo = random.next(row.mediaSampleCount + 1);
-            input.minutes.push_back(row);
+            minuteRows.push_back(row);
         }
         start = end;
     }
@@ -131,10 +135,10 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
         const Date from = day.start + seconds(random.next(86'000));
         const Date to = from + seconds(30 + random.next(900));
         const auto stream = streams[i % 3];
-        input.mediaSessions.push_back(
+        mediaSessions.push_back(
             MediaSession{numbered(++ids, dayIndex), stream, "zoom.us", from, to});
-        if (input.events.size() < 1'950) {
-            input.events.push_back(event(++ids, dayIndex, from, EventKind::audioOutputStart));
+        if (eventRows.size() < 1'950) {
+            eventRows.push_back(event(++ids, dayIndex, from, EventKind::audioOutputStart));
         }
     }
     // Locks, display sleeps and a restart, up to 2,000 events in all.
@@ -142,13 +146,17 @@ inline DerivationInput heavyDay(int dayIndex = 0) {
                                  EventKind::stopped};
     const EventKind closing[] = {EventKind::screenUnlocked, EventKind::displayWoke,
                                  EventKind::started};
-    while (input.events.size() < 2'000) {
+    while (eventRows.size() < 2'000) {
         const auto pair = static_cast<std::size_t>(random.next(3));
         const Date from = day.start + seconds(random.next(86'000));
-        input.events.push_back(event(++ids, dayIndex, from, opening[pair]));
-        input.events.push_back(
+        eventRows.push_back(event(++ids, dayIndex, from, opening[pair]));
+        eventRows.push_back(
             event(++ids, dayIndex, from + seconds(random.next(300)), closing[pair]));
     }
+    input.sessions = std::move(sessions);
+    input.mediaSessions = std::move(mediaSessions);
+    input.events = std::move(eventRows);
+    input.minutes = std::move(minuteRows);
     return input;
 }
 
@@ -196,7 +204,7 @@ inline Event eventOf(const Uuid& id, Date date, EventKind kind, const FocusField
 // The rows the logs hold for a heavy day: each focus session's start (carrying its focus)
 // and end, each media session's start and stop, the day's absences; in date order.
 inline DayRows heavyDayLogRows(const DerivationInput& day) {
-    DayRows rows{{}, day.minutes};
+    DayRows rows{{}, day.minutes.rows()};
     for (const auto& session : day.sessions) {
         rows.events.push_back(detail::eventOf(session.id, session.start, EventKind::sessionStart,
                                               session.fields, std::nullopt, session.startReason,

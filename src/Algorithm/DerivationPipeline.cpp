@@ -81,7 +81,7 @@ struct RowBuckets {
     }
 };
 
-RowBuckets bucketRows(std::span<const SessionMinute> rows,
+RowBuckets bucketRows(const RowBlocks<SessionMinute>& rows,
                       const SessionsByIdentifier& sessionsByIdentifier, const DayMinuteGrid& grid,
                       std::int64_t from) {
     struct Placed {
@@ -124,7 +124,7 @@ struct FocusSwitches {
 };
 
 // Every session that starts in a derived minute is a switch, blocked ones included.
-FocusSwitches focusSwitches(std::span<const FocusSession> sessions, const DateInterval& day,
+FocusSwitches focusSwitches(const RowBlocks<FocusSession>& sessions, const DateInterval& day,
                             const DayMinuteGrid& grid) {
     FocusSwitches switches{std::vector<std::int64_t>(at(grid.count()), 0),
                            std::vector<std::int64_t>(at(grid.count()), 0)};
@@ -154,7 +154,7 @@ bool takesPartInAbsence(EventKind kind) {
 // The events before `end` that can open or close an absence, by date; events of one instant
 // keep their recorded order, so "stopped" then "started" in one second ends logging's pause
 // rather than starting one.
-std::vector<Event> absenceEvents(std::span<const Event> events, Date end) {
+std::vector<Event> absenceEvents(const RowBlocks<Event>& events, Date end) {
     std::vector<Event> kept;
     for (const auto& event : events) {
         if (event.date < end && takesPartInAbsence(event.kind)) {
@@ -190,7 +190,7 @@ std::vector<bool> absentByMidpoint(std::span<const DateInterval> intervals,
 // those can give a minute microphone seconds.
 class MicrophoneSweep {
 public:
-    MicrophoneSweep(std::span<const MediaSession> sessions, Date now) : now_(now) {
+    MicrophoneSweep(const RowBlocks<MediaSession>& sessions, Date now) : now_(now) {
         for (const auto& session : sessions) {
             if (session.stream == MediaStream::audioInput) {
                 pending_.push_back(&session);

@@ -13,33 +13,37 @@ namespace larkvale {
 
 namespace {
 
-// Where two lists first differ, given that they agree before `same`.
+// Where `rows` first differ from `kept`, given that they agree before `same`.
 template <class T>
-std::size_t firstDifference(const std::vector<T>& a, const std::vector<T>& b,
-                            std::size_t same = 0) {
-    same = std::min({same, a.size(), b.size()});
-    const auto skipped = static_cast<std::ptrdiff_t>(same);
-    return static_cast<std::size_t>(
-        std::mismatch(a.begin() + skipped, a.end(), b.begin() + skipped, b.end()).first -
-        a.begin());
+std::size_t firstDifference(const RowBlocks<T>& rows, const std::vector<T>& kept,
+                            std::size_t same) {
+    std::size_t at = std::min({same, rows.size(), kept.size()});
+    for (const T& row : rows.from(at)) {
+        if (at == kept.size() || !(row == kept[at])) {
+            break;
+        }
+        ++at;
+    }
+    return at;
 }
 
 // The entries of both lists from `from` on.
 template <class T, class Visit>
-void eachFrom(std::size_t from, const std::vector<T>& a, const std::vector<T>& b, Visit visit) {
-    for (const auto* list : {&a, &b}) {
-        for (std::size_t i = from; i < list->size(); ++i) {
-            visit((*list)[i]);
-        }
+void eachFrom(std::size_t from, const RowBlocks<T>& rows, const std::vector<T>& kept, Visit visit) {
+    for (const T& row : rows.from(from)) {
+        visit(row);
+    }
+    for (std::size_t i = from; i < kept.size(); ++i) {
+        visit(kept[i]);
     }
 }
 
-// Makes `kept` a copy of `source`, copying only from where they first differ.
+// Makes `kept` a copy of `rows`, copying only from where they first differ.
 template <class T>
-void keepCopy(std::vector<T>& kept, const std::vector<T>& source, std::size_t knownSame) {
-    const std::size_t same = firstDifference(source, kept, knownSame);
+void keepCopy(std::vector<T>& kept, const RowBlocks<T>& rows, std::size_t knownSame) {
+    const std::size_t same = firstDifference(rows, kept, knownSame);
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(same), kept.end());
-    kept.insert(kept.end(), source.begin() + static_cast<std::ptrdiff_t>(same), source.end());
+    rows.appendTo(kept, same);
 }
 
 } // namespace
@@ -61,14 +65,15 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     }
     std::size_t from = std::min(absent.size(), inputs_.size());
     const auto reach = [&](Date date) { from = std::min(from, minuteOf(date)); };
-    from = std::min(from, firstDifference(absent, absent_));
+    from = std::min(from, static_cast<std::size_t>(std::ranges::mismatch(absent, absent_).in1 -
+                                                   absent.begin()));
 
     // A changed row changes its minute, and so did the row it replaced.
     for (std::size_t i = unchanged.rows; i < rowMinutes_.size(); ++i) {
         reach(rowMinutes_[i]);
     }
-    for (std::size_t i = unchanged.rows; i < input.minutes.size(); ++i) {
-        reach(input.minutes[i].minuteStart);
+    for (const auto& row : input.minutes.from(unchanged.rows)) {
+        reach(row.minuteStart);
     }
 
     // A changed session changes the minute it starts in (a focus switch) and every minute
@@ -153,8 +158,8 @@ const std::vector<DerivedMinute>& IncrementalDerivation::derive(const Derivation
     disabledMetrics_ = input.disabledMetrics;
     rowMinutes_.resize(
         std::min({rowMinutes_.size(), input.minutes.size(), kept ? unchanged.rows : 0}));
-    for (std::size_t i = rowMinutes_.size(); i < input.minutes.size(); ++i) {
-        rowMinutes_.push_back(input.minutes[i].minuteStart);
+    for (const auto& row : input.minutes.from(rowMinutes_.size())) {
+        rowMinutes_.push_back(row.minuteStart);
     }
     keepCopy(sessions_, input.sessions, kept ? unchanged.sessions : 0);
     keepCopy(mediaSessions_, input.mediaSessions, kept ? unchanged.mediaSessions : 0);

@@ -32,8 +32,8 @@ bool keepEarliest(SessionLedger::SessionDates& dates, const Uuid& id, Date date)
 
 } // namespace
 
-void IncrementalSessionLedger::update(std::span<const Event> events,
-                                      std::span<const SessionMinute> minutes) {
+void IncrementalSessionLedger::update(const RowBlocks<Event>& events,
+                                      const RowBlocks<SessionMinute>& minutes) {
     if (!whole_ || events.size() < eventsTaken_ || minutes.size() < minutesTaken_) {
         reset();
     }
@@ -42,10 +42,10 @@ void IncrementalSessionLedger::update(std::span<const Event> events,
     mediaFrom_ = media_.size();
     // In the order given, which is the rebuild's order between equal dates; otherwise the
     // order does not matter: starts are placed by date, and the earliest closing counts.
-    for (const Event& event : events.subspan(eventsTaken_)) {
+    for (const Event& event : events.from(eventsTaken_)) {
         takeEvent(event);
     }
-    for (const SessionMinute& minute : minutes.subspan(minutesTaken_)) {
+    for (const SessionMinute& minute : minutes.from(minutesTaken_)) {
         takeMinute(minute);
     }
 

@@ -6,11 +6,11 @@
 #include "Core/SessionLedger.h"
 #include "Core/SessionMinute.h"
 #include "Platform/Date.h"
+#include "Platform/SharedRows.h"
 #include "Platform/Uuid.h"
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +24,7 @@ class IncrementalSessionLedger {
 public:
     /// `events` and `minutes` are the rows of the last update, in the same order, followed by
     /// any new ones. Shorter lists start afresh; lists replaced otherwise need reset() first.
-    void update(std::span<const Event> events, std::span<const SessionMinute> minutes);
+    void update(const RowBlocks<Event>& events, const RowBlocks<SessionMinute>& minutes);
     void reset() { *this = IncrementalSessionLedger(); }
 
     const std::vector<FocusSession>& focusSessions() const { return focus_; }

@@ -105,14 +105,16 @@ void AppContainer::followLogRewrites() {
                              [](StatsPageModel& model, const void*) { model.forgetPastDays(); });
 }
 
-const std::shared_ptr<PastDayPreviewModel>& AppContainer::pastDayPreviewModel() {
-    if (!pastDayPreviewModel_) {
-        pastDayPreviewModel_ = PastDayPreviewModel::make(
+std::shared_ptr<PastDayPreviewModel> AppContainer::pastDayPreviewModel() {
+    auto model = pastDayPreviewModel_.lock();
+    if (!model) {
+        model = PastDayPreviewModel::make(
             services_.pages.pastDayReading, services_.pages.applicationIcons,
             purposeTableProvider(), services_.clock, services_.mainQueue, services_.zone.calendar(),
             Locale::current(Locale::Category::time));
+        pastDayPreviewModel_ = model;
     }
-    return pastDayPreviewModel_;
+    return model;
 }
 
 SystemServices& AppContainer::system() {

@@ -133,10 +133,11 @@ public:
     bool hasStarted() const { return hasStarted_; }
     bool hasScheduledPruning() const { return hasScheduledPruning_; }
 
-    /// The 24-hour preview's model, made at the first call: only a launch that shows the
-    /// preview window needs it, and a window shown again reuses it.
-    const std::shared_ptr<PastDayPreviewModel>& pastDayPreviewModel();
-    bool hasPastDayPreviewModel() const { return pastDayPreviewModel_ != nullptr; }
+    /// The 24-hour preview's model, made when asked: only a launch that shows the preview
+    /// window needs it. It goes with the last holder (the window): a window shown again reads
+    /// the 24 hours anew anyway.
+    std::shared_ptr<PastDayPreviewModel> pastDayPreviewModel();
+    bool hasPastDayPreviewModel() const { return !pastDayPreviewModel_.expired(); }
 
 private:
     Services services_;
@@ -197,7 +198,7 @@ private:
     PageServices pageServices();
     void followLogRewrites();
 
-    std::shared_ptr<PastDayPreviewModel> pastDayPreviewModel_;
+    std::weak_ptr<PastDayPreviewModel> pastDayPreviewModel_;
     Subscriptions rewriteFollowers_;
 
     bool hasStarted_ = false;

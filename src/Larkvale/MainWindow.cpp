@@ -8,7 +8,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace larkvale {
 
@@ -37,19 +36,9 @@ MainWindow::MainWindow(QWidget* content, Actions actions, QWidget* parent)
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
-    if (!event->isAccepted()) {
-        return;
+    if (event->isAccepted()) {
+        Q_EMIT closed();
     }
-    // Kept while closed, but not its window on the display: its backing store alone is a
-    // screenful of pixels. Showing it again makes them anew, at the same size and place (a
-    // position set while hidden is asked of the window manager, not left to its placement).
-    QTimer::singleShot(0, this, [this] {
-        if (isHidden()) {
-            const QPoint at = pos();
-            destroy();
-            move(at);
-        }
-    });
 }
 
 } // namespace larkvale

@@ -7,7 +7,8 @@ namespace larkvale {
 
 /// The application's main window ("main"): the root view, the Help menu's "Report a
 /// Problem…" (and "Check for Updates…" in a build with an update feed) and the program-wide
-/// Quit shortcut.
+/// Quit shortcut. Tells who made it when the user closed it; what happens to it then is
+/// theirs to decide.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -24,6 +25,10 @@ public:
 
     /// Takes ownership of `content`.
     MainWindow(QWidget* content, Actions actions, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    /// The user closed the window: it is hidden, and still there.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,12 +1,17 @@
 #include "Larkvale/WindowScenes.h"
 
+#include "Components/Views/MeterDialArcs.h"
 #include "Components/Views/QtText.h"
 #include "Larkvale/MainWindow.h"
 #include "Larkvale/PageViews.h"
 #include "Larkvale/RootView.h"
 #include "Pages/Views/PastDayPreviewPage.h"
 #include "Pages/Views/ReportProblemPage.h"
+#include "Platform/HeapMemory.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace larkvale {
@@ -36,6 +41,26 @@ std::function<void()> closer(QWidget* window) {
     };
 }
 
+// How far each scrolling part of the page is scrolled, in the order they were built.
+std::vector<int> scrollOffsets(const QWidget& page) {
+    std::vector<int> offsets;
+    for (const auto* area : page.findChildren<QAbstractScrollArea*>()) {
+        offsets.push_back(area->verticalScrollBar()->value());
+    }
+    return offsets;
+}
+
+void scrollTo(const QWidget& page, const std::vector<int>& offsets) {
+    const auto areas = page.findChildren<QAbstractScrollArea*>();
+    // A page built otherwise than the one left starts at its top.
+    if (static_cast<std::size_t>(areas.size()) != offsets.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        areas[static_cast<qsizetype>(i)]->verticalScrollBar()->setValue(offsets[i]);
+    }
+}
+
 } // namespace
 
 WindowScenes::WindowScenes(AppContainer& container, ViewEnvironment& environment, Hooks hooks)
@@ -62,15 +87,43 @@ QWidget* WindowScenes::window(std::string_view identifier) const {
 
 void WindowScenes::open(std::string_view identifier) {
     QWidget* shown = window(identifier);
-    if (shown == nullptr) {
+    const bool isMade = shown == nullptr;
+    if (isMade) {
         shown = make(identifier);
     }
     if (shown == nullptr) {
         return;
     }
     shown->show();
+    if (isMade && shown == main_) {
+        // Laid out now, with the page's values: the offsets fall where they were.
+        scrollTo(*rootView_->currentPage(), pageScrollOffsets_);
+    }
     shown->raise();
     shown->activateWindow();
+}
+
+void WindowScenes::mainWindowDidClose(MainWindow& closing) {
+    // A window already let go can be closed again before it is gone (the window manager's
+    // close key repeating): the one open now stays.
+    if (&closing != main_) {
+        return;
+    }
+    // All it shows lives on in the models and the navigation, so a closed window would keep
+    // only its widgets (and their copies of the pages' values) while collecting goes on.
+    mainGeometry_ = main_->saveGeometry();
+    pageScrollOffsets_ = scrollOffsets(*rootView_->currentPage());
+    QObject::connect(main_, &QObject::destroyed, [] {
+        // Nothing draws a gauge until it opens again. Its widgets were freed between blocks
+        // still in use; once all are gone, the whole pages among them go back to the system.
+        QTimer::singleShot(0, [] {
+            MeterDialArcs::releaseCachedPixels();
+            HeapMemory::releaseFreePages();
+        });
+    });
+    main_->deleteLater();
+    main_ = nullptr;
+    rootView_ = nullptr;
 }
 
 QWidget* WindowScenes::make(std::string_view identifier) {
@@ -80,6 +133,12 @@ QWidget* WindowScenes::make(std::string_view identifier) {
         auto actions = hooks_.mainWindow;
         actions.reportProblem = [this] { open(reportProblemIdentifier); };
         main_ = new MainWindow(rootView_, std::move(actions));
+        if (!mainGeometry_.isEmpty()) {
+            // Before the first showing, so the window manager is asked for that place.
+            main_->restoreGeometry(mainGeometry_);
+        }
+        QObject::connect(main_, &MainWindow::closed, main_,
+                         [this, closing = main_.data()] { mainWindowDidClose(*closing); });
         return main_;
     }
     if (identifier == reportProblemIdentifier) {

@@ -4,10 +4,12 @@
 #include "Pages/Views/PastDayPreviewPage.h"
 #include "Pages/Views/ReportProblemPage.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace larkvale {
 
@@ -16,8 +18,8 @@ class RootView;
 class ViewEnvironment;
 
 /// The program's three windows, each opened by its identifier and never twice: opening
-/// one that is open brings it forward. The main window is made at its first opening and
-/// kept when closed, so it reopens at its last size; the others are made anew each time.
+/// one that is open brings it forward. Each is made when opened and gone once closed; the
+/// main window comes back where it was, at its size, on the page that was chosen.
 class WindowScenes {
 public:
     static constexpr std::string_view mainIdentifier = "main";
@@ -41,18 +43,24 @@ public:
     /// identifier opens nothing.
     void open(std::string_view identifier);
 
-    /// The window while it exists (the main window also while closed), else null.
+    /// The window while it is open, else null.
     QWidget* window(std::string_view identifier) const;
+    /// The main window's content while it is open, else null.
     RootView* rootView() const { return rootView_; }
 
 private:
     QWidget* make(std::string_view identifier);
+    void mainWindowDidClose(MainWindow& closing);
 
     AppContainer& container_;
     ViewEnvironment& environment_;
     Hooks hooks_;
-    MainWindow* main_ = nullptr;
+    QPointer<MainWindow> main_;
     RootView* rootView_ = nullptr;
+    /// Where the main window was and how large, and how far its page was scrolled, from its
+    /// last closing.
+    QByteArray mainGeometry_;
+    std::vector<int> pageScrollOffsets_;
     QPointer<QWidget> reportProblem_;
     QPointer<QWidget> pastDayPreview_;
 };

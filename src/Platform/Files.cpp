@@ -3,8 +3,10 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/SecureRandom.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -95,16 +97,19 @@ void writeAtomically(const std::filesystem::path& path, std::string_view content
     writeAtomicallyThrough(path, temporaryPathFor(path), contents, mode, durability);
 }
 
-void writeAtomicallyThrough(const std::filesystem::path& path,
-                            const std::filesystem::path& temporaryPath, std::string_view contents,
-                            mode_t mode, Durability durability) {
+namespace {
+
+// Replaces the file at `path` with what `write` puts into the temporary file.
+void replaceThrough(const std::filesystem::path& path, const std::filesystem::path& temporaryPath,
+                    mode_t mode, Durability durability,
+                    const std::function<bool(const FileDescriptor&)>& write) {
     // O_EXCL and O_NOFOLLOW: never write through a file or symlink planted at that name.
     auto file = FileDescriptor::open(temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (!file) {
         throw FileError(path, "create a temporary file next to", errno);
     }
     TemporaryFile temporary(temporaryPath);
-    if (!file.writeAll(contents)) {
+    if (!write(file)) {
         throw FileError(path, "write", errno);
     }
     const bool synced = durability == Durability::unsynced || ::fsync(file.get()) == 0;
@@ -118,6 +123,59 @@ void writeAtomicallyThrough(const std::filesystem::path& path,
     if (durability == Durability::synced) {
         syncDirectoryOf(path);
     }
+}
+
+// Copies the first `count` bytes of `from` to the position of `to`: in the kernel where the
+// file system can, else through a small buffer. False with errno set when `from` is shorter.
+bool copyStart(const FileDescriptor& from, std::uint64_t count, const FileDescriptor& to) {
+    loff_t offset = 0;
+    const auto left = [&] {
+        return static_cast<std::size_t>(count - static_cast<std::uint64_t>(offset));
+    };
+    while (static_cast<std::uint64_t>(offset) < count) {
+        const ssize_t copied = ::copy_file_range(from.get(), &offset, to.get(), nullptr, left(), 0);
+        if (copied > 0 || (copied < 0 && errno == EINTR)) {
+            continue;
+        }
+        if (copied == 0) {
+            errno = EIO;
+            return false;
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) {
+            return false;
+        }
+        break;
+    }
+    constexpr std::size_t chunk = 64 * 1024;
+    while (static_cast<std::uint64_t>(offset) < count) {
+        const auto bytes = from.readAt(static_cast<std::uint64_t>(offset), std::min(chunk, left()));
+        if (!bytes || bytes->empty()) {
+            errno = bytes ? EIO : errno;
+            return false;
+        }
+        if (!to.writeAll(*bytes)) {
+            return false;
+        }
+        offset += static_cast<loff_t>(bytes->size());
+    }
+    return true;
+}
+
+} // namespace
+
+void writeAtomicallyThrough(const std::filesystem::path& path,
+                            const std::filesystem::path& temporaryPath, std::string_view contents,
+                            mode_t mode, Durability durability) {
+    replaceThrough(path, temporaryPath, mode, durability,
+                   [&](const FileDescriptor& file) { return file.writeAll(contents); });
+}
+
+void writeAtomicallyAfter(const std::filesystem::path& path, const FileDescriptor& kept,
+                          std::uint64_t keptSize, std::string_view contents, mode_t mode,
+                          Durability durability) {
+    replaceThrough(path, temporaryPathFor(path), mode, durability, [&](const FileDescriptor& file) {
+        return copyStart(kept, keptSize, file) && file.writeAll(contents);
+    });
 }
 
 bool appendLine(const std::filesystem::path& path, std::string_view line, mode_t mode) {

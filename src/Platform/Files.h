@@ -2,6 +2,7 @@
 
 #include "Platform/FileDescriptor.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -44,6 +45,14 @@ void writeAtomically(const std::filesystem::path& path, std::string_view content
 void writeAtomicallyThrough(const std::filesystem::path& path,
                             const std::filesystem::path& temporaryPath, std::string_view contents,
                             mode_t mode = 0644, Durability durability = Durability::synced);
+
+/// writeAtomically of the first `keptSize` bytes of the open file `kept` followed by
+/// `contents`. The kept bytes are copied by the kernel where the file system can, never held
+/// by the caller: a large file that changes only towards its end is replaced without keeping
+/// its text. A `kept` shorter than `keptSize` fails the write.
+void writeAtomicallyAfter(const std::filesystem::path& path, const FileDescriptor& kept,
+                          std::uint64_t keptSize, std::string_view contents, mode_t mode = 0644,
+                          Durability durability = Durability::synced);
 
 /// Appends `line` and a newline, creating the file with `mode` if needed. Lines appended
 /// at the same time by several threads or processes do not interleave. Best effort:

@@ -15,4 +15,8 @@ void limitPools() noexcept {
     mallopt(M_ARENA_MAX, poolCount);
 }
 
+void releaseFreePages() noexcept {
+    malloc_trim(0);
+}
+
 } // namespace larkvale::HeapMemory

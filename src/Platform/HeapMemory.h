@@ -7,4 +7,9 @@ namespace larkvale::HeapMemory {
 /// before any thread starts.
 void limitPools() noexcept;
 
+/// Gives the system back the whole pages that lie free inside the heap: memory freed among
+/// blocks still in use otherwise stays with the process. Worth its walk over the heap only
+/// after much was freed at once.
+void releaseFreePages() noexcept;
+
 } // namespace larkvale::HeapMemory

@@ -50,6 +50,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "that cannot be opened is a transport error; isLoopbackHost tells hosts that never leave "
     "the machine",
     "WorkQueue: tasks run in posted order on threads of its own; with one thread a serial queue",
+    "SharedRows, RowBlocks: rows kept on one thread in frozen blocks that a snapshot shares "
+    "with readers on any thread instead of copying them; a list of rows is one block",
     "HeapMemory: keeps the heap to a few pools shared by every thread",
     "PageArena: memory mapped on its own in huge pages, filled by many threads at once and "
     "given back whole",

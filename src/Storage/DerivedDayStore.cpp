@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace larkvale {
@@ -33,6 +34,15 @@ bool readDay(const FileDescriptor& file, std::vector<DerivedMinute>& minutes) {
 }
 
 } // namespace
+
+std::optional<DerivedDayStore::FileStamp> DerivedDayStore::stampOf(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return std::nullopt;
+    }
+    return FileStamp{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size),
+                     status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
 
 DerivedDayStore::DerivedDayStore(const std::filesystem::path& directory, const Calendar& calendar,
                                  ErrorReporter& reporter)
@@ -64,52 +74,66 @@ void DerivedDayStore::readMinutes(Date day, std::vector<DerivedMinute>& into) no
     }
 }
 
-void DerivedDayStore::encode(const std::filesystem::path& file,
-                             const std::vector<DerivedMinute>& minutes) {
-    if (!lastSaved_ || lastSaved_->file != file) {
-        lastSaved_ = SavedDay{file, {}, "[", {}};
+void DerivedDayStore::write(const std::filesystem::path& file,
+                            const std::vector<DerivedMinute>& minutes) {
+    SavedDay saved = lastSaved_ && lastSaved_->file == file ? std::move(*lastSaved_)
+                                                            : SavedDay{file, {}, {}, {}};
+    // Trusted again only once the file is written.
+    lastSaved_.reset();
+    auto kept = static_cast<std::size_t>(std::ranges::mismatch(minutes, saved.minutes).in1 -
+                                         minutes.begin());
+    FileDescriptor previous;
+    if (kept > 0) {
+        previous = FileDescriptor::open(file, O_RDONLY | O_NOFOLLOW);
+        if (!previous || stampOf(previous.get()) != saved.written) {
+            kept = 0;
+        }
     }
-    SavedDay& saved = *lastSaved_;
-    const auto kept = static_cast<std::size_t>(std::ranges::mismatch(minutes, saved.minutes).in1 -
-                                               minutes.begin());
     saved.minutes.erase(saved.minutes.begin() + static_cast<std::ptrdiff_t>(kept),
                         saved.minutes.end());
     saved.minutes.insert(saved.minutes.end(), minutes.begin() + static_cast<std::ptrdiff_t>(kept),
                          minutes.end());
     saved.ends.resize(kept);
-    saved.contents.resize(kept > 0 ? saved.ends.back() : 1);
+    const std::uint64_t keptBytes = kept > 0 ? saved.ends.back() : 0;
     // The same text as encoding the list whole: "[", the minutes with commas between, "]".
+    std::string tail = kept > 0 ? "" : "[";
     JsonWriter writer;
     for (std::size_t i = kept; i < minutes.size(); ++i) {
         if (i > 0) {
-            saved.contents += ',';
+            tail += ',';
         }
         minutes[i].encode(writer);
-        saved.contents += writer.text();
+        tail += writer.text();
         writer.reset();
-        saved.ends.push_back(saved.contents.size());
+        saved.ends.push_back(keptBytes + tail.size());
     }
-    saved.contents += ']';
+    tail += ']';
+    // A day file can always be derived again from the logs, so it does not wait for the disk.
+    if (kept > 0) {
+        Files::writeAtomicallyAfter(file, previous, keptBytes, tail, 0644,
+                                    Files::Durability::unsynced);
+    } else {
+        Files::writeAtomically(file, tail, 0644, Files::Durability::unsynced);
+    }
+    const auto written = FileDescriptor::open(file, O_RDONLY | O_NOFOLLOW);
+    if (const auto stamp = written ? stampOf(written.get()) : std::nullopt) {
+        saved.written = *stamp;
+        lastSaved_ = std::move(saved);
+    }
 }
 
 void DerivedDayStore::save(const std::vector<DerivedMinute>& minutes, Date day) noexcept {
     const std::lock_guard guard(lock_);
     const auto file = fileURL(day);
     try {
-        encode(file, minutes);
-        // A day file can always be derived again from the logs, so it does not wait for the
-        // disk.
-        Files::writeAtomically(file, lastSaved_->contents, 0644, Files::Durability::unsynced);
+        write(file, minutes);
     } catch (const JsonEncodingError& error) {
         // The derivation made a number that is no number; the day stays as it was (or
         // missing, so it is derived again) rather than lose every minute of it.
-        lastSaved_.reset();
         reporter_.report("a day of derived minutes could not be encoded",
                          file.filename().string() + ": " + error.what(), "DerivedDayStore");
     } catch (const std::exception&) {
-        // The previous file stays; the day is derived and saved again when next needed. What
-        // was kept of it no longer matches the file.
-        lastSaved_.reset();
+        // The previous file stays; the day is derived and saved again when next needed.
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Core/ErrorReporter.h"
 #include "Platform/Calendar.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -45,19 +46,32 @@ public:
     std::filesystem::path fileURL(Date day) const;
 
 private:
-    // The day file saved last, as written: saving that day again (today, after every
-    // minute) encodes only the minutes from the first one that changed.
+    // Which file, of what size, last changed when.
+    struct FileStamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    // The day file saved last: saving that day again (today, after every minute) encodes
+    // only the minutes from the first one that changed, and the file's text before them is
+    // copied from the file itself, not kept here.
     struct SavedDay {
         std::filesystem::path file;
         std::vector<DerivedMinute> minutes;
-        std::string contents;
-        // Where each minute's text ends in `contents`.
-        std::vector<std::size_t> ends;
+        // Where each minute's text ends in the file.
+        std::vector<std::uint64_t> ends;
+        // The file as written; one changed since by another hand is written whole again.
+        FileStamp written;
     };
 
-    // Makes `lastSaved_` the file's text for `minutes`, reusing what it holds of the same
-    // file.
-    void encode(const std::filesystem::path& file, const std::vector<DerivedMinute>& minutes);
+    static std::optional<FileStamp> stampOf(int descriptor);
+    // Writes `minutes` to `file`, copying what it can of the file saved last.
+    void write(const std::filesystem::path& file, const std::vector<DerivedMinute>& minutes);
 
     const std::filesystem::path derivedDirectory_;
     const Calendar calendar_;

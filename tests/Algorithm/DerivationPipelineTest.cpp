@@ -133,16 +133,17 @@ TEST(DerivationPipeline, OfTwoSessionsWithOneIdentifierTheFirstStands) {
     const auto code = builder.session("Code", builder.at(9));
     builder.rows(code, builder.at(9), 1, [](SessionMinute& row) { typing(row, 50, 20); });
     auto input = builder.input();
-    auto blockedTwin = input.sessions.front();
+    const auto first = input.sessions.rows().front();
+    auto blockedTwin = first;
     blockedTwin.fields = FocusFields();
     blockedTwin.isBlocked = true;
 
-    input.sessions.push_back(blockedTwin);
+    input.sessions = std::vector{first, blockedTwin};
     const auto kept = DerivationPipeline::minuteInputs(input, builder.at(10));
     ASSERT_TRUE(kept[540].sample.has_value());
     EXPECT_EQ(kept[540].sample->focusedApp, "Code");
 
-    input.sessions = {blockedTwin, input.sessions.front()};
+    input.sessions = std::vector{blockedTwin, first};
     const auto dropped = DerivationPipeline::minuteInputs(input, builder.at(10));
     EXPECT_EQ(dropped[540].sample, nullopt);
     EXPECT_TRUE(dropped[540].isAbsent);
@@ -453,7 +454,20 @@ template <class T> void shuffle(std::vector<T>& list, std::mt19937& random) {
     std::shuffle(list.begin(), list.end(), random);
 }
 
-TEST(DerivationPipeline, TheSameRowsInAnyOrderGiveTheSameMinutes) {
+// The rows cut into blocks of random sizes, as today's rows are shared.
+template <class T> RowBlocks<T> inBlocks(const std::vector<T>& rows, std::mt19937& random) {
+    std::vector<typename RowBlocks<T>::Block> blocks;
+    for (std::size_t at = 0; at < rows.size();) {
+        const std::size_t size = std::min<std::size_t>(random() % 200, rows.size() - at);
+        const auto from = rows.begin() + static_cast<std::ptrdiff_t>(at);
+        blocks.push_back(
+            std::make_shared<const std::vector<T>>(from, from + static_cast<std::ptrdiff_t>(size)));
+        at += size;
+    }
+    return RowBlocks<T>(std::move(blocks));
+}
+
+TEST(DerivationPipeline, TheSameRowsInAnyOrderAndBlocksGiveTheSameMinutes) {
     const DayBuilder day(fixtures::utcDay());
     std::mt19937 random(20240603);
     const auto input = busyMorning(day, random);
@@ -469,9 +483,15 @@ TEST(DerivationPipeline, TheSameRowsInAnyOrderGiveTheSameMinutes) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         auto shuffled = input;
-        shuffle(shuffled.sessions, random);
-        shuffle(shuffled.minutes, random);
-        shuffle(shuffled.mediaSessions, random);
+        auto sessions = input.sessions.rows();
+        shuffle(sessions, random);
+        shuffled.sessions = inBlocks(sessions, random);
+        auto rows = input.minutes.rows();
+        shuffle(rows, random);
+        shuffled.minutes = inBlocks(rows, random);
+        auto mediaSessions = input.mediaSessions.rows();
+        shuffle(mediaSessions, random);
+        shuffled.mediaSessions = inBlocks(mediaSessions, random);
         // Events of one instant keep their recorded order; everything else moves.
         std::vector<std::vector<Event>> instants;
         for (const auto& event : input.events) {
@@ -484,10 +504,11 @@ TEST(DerivationPipeline, TheSameRowsInAnyOrderGiveTheSameMinutes) {
             }
         }
         shuffle(instants, random);
-        shuffled.events.clear();
+        std::vector<Event> events;
         for (const auto& group : instants) {
-            shuffled.events.insert(shuffled.events.end(), group.begin(), group.end());
+            events.insert(events.end(), group.begin(), group.end());
         }
+        shuffled.events = inBlocks(events, random);
         EXPECT_EQ(DerivationPipeline::derive(shuffled, now), expected);
     }
 }

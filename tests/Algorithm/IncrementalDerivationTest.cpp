@@ -7,6 +7,7 @@
 #include "Core/IncrementalSessionLedger.h"
 #include "Core/SessionLedger.h"
 #include "DayBuilder.h"
+#include "Platform/SharedRows.h"
 #include "Support/GeneratedDay.h"
 
 #include <algorithm>
@@ -37,8 +38,9 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     PurposeTable table = testPurposeTable();
     const auto arrivals = testing_support::generatedDay(shape, day, shape.seed);
     IncrementalDerivation incremental;
-    std::vector<Event> events;
-    std::vector<SessionMinute> rows;
+    // Kept in shared blocks, as the coordinator keeps today's rows.
+    SharedRows<Event> events;
+    SharedRows<SessionMinute> rows;
     std::size_t next = 0;
     std::size_t derivations = 0;
     std::size_t partial = 0;
@@ -67,20 +69,30 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
                 PurposeTable({{"Terminal", PurposeEntry::only(Purpose::write, false)}}, {}));
             disabledMetrics = {ContextMetric::keyPresses};
         }
-        const DerivationInput input{day,         SessionLedger::focusSessions(events, rows, now),
-                                    rows,        SessionLedger::mediaSessions(events, now),
-                                    events,      table,
-                                    idleMinutes, disabledMetrics};
+        const auto eventList = events.rows();
+        const auto rowList = rows.rows();
+        const DerivationInput input{day,
+                                    SessionLedger::focusSessions(eventList, rowList, now),
+                                    rows.snapshot(),
+                                    SessionLedger::mediaSessions(eventList, now),
+                                    events.snapshot(),
+                                    table,
+                                    idleMinutes,
+                                    disabledMetrics};
         // Told what stayed as before, as the coordinator tells it: its rows only grow, and its
         // kept sessions say from where they changed.
         const std::size_t rowsBefore = derivedRows;
-        ledger.update(events, rows);
-        ASSERT_EQ(ledger.focusSessions(), input.sessions);
-        ASSERT_EQ(ledger.mediaSessions(), input.mediaSessions);
+        ledger.update(input.events, input.minutes);
+        ASSERT_EQ(ledger.focusSessions(), input.sessions.rows());
+        ASSERT_EQ(ledger.mediaSessions(), input.mediaSessions.rows());
         const auto kept = incremental.derive(
             input, now, {rowsBefore, ledger.focusChangedFrom(), ledger.mediaChangedFrom()});
         derivedRows = rows.size();
-        ASSERT_EQ(kept, DerivationPipeline::derive(input, now))
+        // The whole day derived from the same rows, each list in one piece.
+        DerivationInput whole = input;
+        whole.events = eventList;
+        whole.minutes = rowList;
+        ASSERT_EQ(kept, DerivationPipeline::derive(whole, now))
             << "derivation " << derivations << " at " << unixSeconds(now);
         // The minutes it says are as before are.
         const auto same = static_cast<std::ptrdiff_t>(incremental.lastSameBefore());

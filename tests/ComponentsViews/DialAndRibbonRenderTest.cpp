@@ -147,6 +147,19 @@ TEST(MeterDialArcs, BlendedLikeStroked) {
             }
         }
     }
+    // Cached pixels let go are made again alike.
+    const auto blended = [&looks] {
+        QImage image(QSize(100, 90) * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(background);
+        QPainter painter(&image);
+        EXPECT_TRUE(MeterDialArcs::of(QPointF(50.5, 45.3), 7.25, looks[0].fill, looks[0].track)
+                        .blend(painter));
+        return image;
+    };
+    const QImage first = blended();
+    MeterDialArcs::releaseCachedPixels();
+    EXPECT_EQ(blended(), first);
     // Where the painter turns, only strokes are right.
     QImage image(100, 90, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);

@@ -110,15 +110,19 @@ TEST(AppContainer, PurposeTableProviderReadsTheOverridesAnewAtEachCall) {
     EXPECT_GT(table.hosts().size(), 1u);
 }
 
-TEST(AppContainer, PageModelsAreMadeOnceAndThePreviewModelOnlyWhenAsked) {
+TEST(AppContainer, ThePreviewModelIsMadeWhenAskedAndGoesWithItsLastHolder) {
     ContainerRig rig;
     auto& container = rig.build();
     EXPECT_EQ(container.navigation.selection.value(), NavigationItem::activity);
     EXPECT_FALSE(container.hasPastDayPreviewModel());
-    const auto first = container.pastDayPreviewModel();
+    auto first = container.pastDayPreviewModel();
     ASSERT_TRUE(first);
     EXPECT_EQ(container.pastDayPreviewModel(), first);
     EXPECT_TRUE(container.hasPastDayPreviewModel());
+    const std::weak_ptr<PastDayPreviewModel> held = first;
+    first.reset();
+    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(container.hasPastDayPreviewModel());
 }
 
 // A purge run on the Settings page's queue may end after the Activity page has read the

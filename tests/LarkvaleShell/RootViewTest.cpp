@@ -1,5 +1,5 @@
-// The main window's content over the real container, the tray menu and the click that ends
-// text editing, offscreen.
+// The main window and its content over the real container, the tray menu and the click
+// that ends text editing, offscreen.
 #include "Larkvale/RootView.h"
 
 #include "Components/Testing/FakeViewEnvironment.h"
@@ -7,13 +7,19 @@
 #include "Larkvale/ClickOutsideEndsEditing.h"
 #include "Larkvale/MainWindow.h"
 #include "Larkvale/TrayMenu.h"
+#include "Larkvale/WindowScenes.h"
 #include "Pages/Views/AppShell.h"
+#include "Pages/Views/StatsPage.h"
+#include "Pages/Views/StatsPageLayout.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -131,24 +137,93 @@ TEST(MainWindow, TheHelpMenuChecksForUpdatesOnlyWithAnUpdateFeed) {
     }
 }
 
-TEST(MainWindow, AClosedWindowGivesUpItsNativeWindowAndReopensAsItWas) {
-    auto* content = new QWidget;
-    MainWindow window(content, {[] {}, [] {}});
-    window.resize(900, 600);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.move(137, 91);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(137, 91); }));
-    window.close();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.windowHandle(), nullptr);
+/// The program's windows over the real container.
+struct ScenesRig {
+    ScenesRig() : container(rig.build()) {}
 
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.size(), QSize(900, 600));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(137, 91); }));
-    EXPECT_EQ(window.centralWidget(), content);
-    EXPECT_TRUE(content->isVisible());
+    /// Opens the window and returns it.
+    QWidget* open(std::string_view identifier) {
+        scenes.open(identifier);
+        return scenes.window(identifier);
+    }
+
+    ContainerRig rig;
+    AppContainer& container;
+    FakeViewEnvironment environment;
+    int previewClosings = 0;
+    WindowScenes scenes{container, environment, {[this] { ++previewClosings; }, {{}, [] {}}}};
+};
+
+TEST(WindowScenes, AClosedMainWindowGoesAndComesBackAsItWas) {
+    ScenesRig windows;
+    auto& scenes = windows.scenes;
+    QPointer<QWidget> window = windows.open(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->resize(900, 600);
+    window->move(137, 91);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(137, 91); }));
+    windows.container.navigation.selection.set(NavigationItem::stats);
+    // Reads answered, layouts done, animations over.
+    const auto settle = [&windows] {
+        windows.rig.queue.advance(Seconds(0));
+        QCoreApplication::processEvents();
+        windows.environment.advance(Seconds(0.5));
+        QCoreApplication::processEvents();
+    };
+    settle();
+    // Scrolled down to its lower sections.
+    auto& frame = dynamic_cast<StatsPage&>(*scenes.rootView()->currentPage()).frame();
+    ASSERT_GT(frame.verticalScrollBar()->maximum(), 200);
+    frame.verticalScrollBar()->setValue(200);
+    settle();
+    const QImage before = window->grab().toImage();
+
+    window->close();
+    // Nothing of it stays: the widgets go once the closing is over.
+    EXPECT_EQ(scenes.window(WindowScenes::mainIdentifier), nullptr);
+    EXPECT_EQ(scenes.rootView(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+
+    window = windows.open(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // As first painted: nothing waited for, no animation run.
+    EXPECT_EQ(window->grab().toImage(), before);
+    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(137, 91); }));
+    ASSERT_NE(scenes.rootView(), nullptr);
+    EXPECT_EQ(scenes.rootView()->builtPageCount(), 1U);
+    EXPECT_NE(dynamic_cast<StatsPage*>(scenes.rootView()->currentPage()), nullptr);
+}
+
+TEST(WindowScenes, ASecondCloseOfAClosedMainWindowLeavesTheNextOneOpen) {
+    ScenesRig windows;
+    QPointer<QWidget> closed = windows.open(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(closed);
+    closed->close();
+    QPointer<QWidget> open = windows.open(WindowScenes::mainIdentifier);
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(closed);
+    EXPECT_NE(open, closed);
+    // The window manager's close reaches the hidden window once more.
+    ASSERT_NE(closed->windowHandle(), nullptr);
+    QCloseEvent again;
+    QCoreApplication::sendEvent(closed->windowHandle(), &again);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    EXPECT_EQ(windows.scenes.window(WindowScenes::mainIdentifier), open);
+    EXPECT_TRUE(open->isVisible());
+}
+
+TEST(WindowScenes, ThePreviewModelGoesWithItsWindow) {
+    ScenesRig windows;
+    QPointer<QWidget> window = windows.open(WindowScenes::pastDayPreviewIdentifier);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(windows.container.hasPastDayPreviewModel());
+    window->close();
+    EXPECT_EQ(windows.previewClosings, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_FALSE(windows.container.hasPastDayPreviewModel());
 }
 
 /// Counts the presses that reach it.

@@ -2,8 +2,8 @@
 
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestBackend.h"
+#include "Support/UnloadableModules.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -182,39 +182,19 @@ TEST(CurlHttpTransportModule, AModuleThatCannotBeLoadedMakesEveryRequestATranspo
     TestBackend backend;
     backend.reply("/ping", {200, "pong", {}, {}, false});
     Support::TemporaryDirectory directory;
-    std::ofstream(directory / "text.so") << "not a shared object\n";
-    std::ofstream(directory / "empty.so");
-
-    struct Case {
-        const char* what;
-        std::filesystem::path module;
-        std::string_view reason; // empty: the system's own words
-    };
-    const Case cases[] = {
-        {"missing", directory / "absent.so", ""},
-        {"not a shared object", directory / "text.so", ""},
-        {"empty", directory / "empty.so", ""},
-        {"a folder", directory.path(), ""},
-        {"another module's entry point", LARKVALE_OTHER_HTTP_MODULE,
-         "it has no larkvale_curl_transport_v1"},
-        {"a bare name (the library search path)", "liblarkvale-curl.so", "not an absolute path"},
-        {"no name", "", "not an absolute path"},
-    };
     HttpRequest request{"GET", backend.baseURL() + "ping", {}, std::nullopt};
-    for (const auto& [what, module, reason] : cases) {
-        CurlHttpTransport transport(module);
-        const std::string prefix =
-            "Could not load the module \u201C" + module.string() + "\u201D: ";
+    for (const auto& refused :
+         Support::unloadableModules(directory, LARKVALE_OTHER_HTTP_MODULE,
+                                    CurlHttpTransport::moduleEntry, "liblarkvale-curl.so")) {
+        CurlHttpTransport transport(refused.module);
         // Again on the next request: a failed load leaves nothing half set up.
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
                 transport.send(request);
-                ADD_FAILURE() << what << ": sent without its module";
+                ADD_FAILURE() << refused.what << ": sent without its module";
             } catch (const HttpTransportError& error) {
-                const std::string_view message = error.what();
-                EXPECT_TRUE(message.starts_with(prefix) && message.size() > prefix.size() &&
-                            (reason.empty() || message.substr(prefix.size()) == reason))
-                    << what << ": " << message;
+                EXPECT_TRUE(Support::isRefusalOf(error.what(), "", refused))
+                    << refused.what << ": " << error.what();
             }
         }
     }

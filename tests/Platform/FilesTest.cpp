@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -61,6 +62,28 @@ TEST(Files, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporary) {
     Files::writeAtomically(target, "unsynced", 0644, Files::Durability::unsynced);
     EXPECT_EQ(Files::readAll(target), "unsynced");
     EXPECT_EQ(directory.snapshot().size(), 1u);
+}
+
+TEST(Files, WriteAtomicallyAfterKeepsTheStartOfAnOpenFile) {
+    const TemporaryDirectory directory;
+    const fs::path target = directory / "day.json";
+    const std::string old = binaryContents(200'000);
+    for (const std::size_t kept :
+         {std::size_t{0}, std::size_t{1}, std::size_t{70'000}, old.size()}) {
+        SCOPED_TRACE(kept);
+        Files::writeAtomically(target, old);
+        const auto previous = FileDescriptor::open(target, O_RDONLY);
+        Files::writeAtomicallyAfter(target, previous, kept, "tail]", 0644,
+                                    Files::Durability::unsynced);
+        EXPECT_EQ(Files::readAll(target), old.substr(0, kept) + "tail]");
+        EXPECT_EQ(directory.snapshot().size(), 1u);
+    }
+
+    // Fewer bytes than asked for: the file stays as it was, no temporary is left.
+    Files::writeAtomically(target, "short");
+    const auto previous = FileDescriptor::open(target, O_RDONLY);
+    EXPECT_THROW(Files::writeAtomicallyAfter(target, previous, 6, "]"), Files::FileError);
+    EXPECT_EQ(directory.snapshot(), (std::map<std::string, std::string>{{"day.json", "short"}}));
 }
 
 TEST(Files, WriteAtomicallyGivesTheNewFileItsMode) {

@@ -6,6 +6,8 @@
 #include "Platform/Linux/SecretServiceValue.h"
 #include "ScriptedService.h"
 #include "Support/EventLoop.h"
+#include "Support/TemporaryDirectory.h"
+#include "Support/UnloadableModules.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -15,6 +17,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -175,12 +178,14 @@ protected:
     }
 
     /// What read() gives, or the error's message.
-    std::string outcomeOfRead() {
+    std::string outcomeOfRead(
+        const std::filesystem::path& cipherModule = SecretServiceCipher::defaultModule()) {
         std::string outcome;
         offMainThread([&] {
             try {
                 SecretServiceCredentialStore store("org.larkvale.Test", "Larkvale Test",
-                                                   DesktopBuses::connect(buses.session, "store"));
+                                                   DesktopBuses::connect(buses.session, "store"),
+                                                   cipherModule);
                 outcome = store.read("access-token").value_or("(none)");
             } catch (const CredentialStoreError& error) {
                 outcome = std::string("error: ") + error.what();
@@ -301,6 +306,44 @@ TEST_F(SecretServiceProtocolTest, AMalformedOrMissingAnswerIsAnError) {
     }
     keyringConnection.unregisterService(service);
     EXPECT_TRUE(outcomeOfRead().starts_with("error: "));
+}
+
+// Only fetching or storing a secret needs a session: a launch that finds no secret, or a
+// sign-out, never loads the encryption module.
+TEST_F(SecretServiceProtocolTest, FindingNoSecretAndRemovingOpenNoSession) {
+    keyring.script(serviceInterface, "SearchItems", [](const QDBusMessage& call) {
+        return replyWith(call, {QVariant::fromValue(Paths{}), QVariant::fromValue(Paths{})});
+    });
+    keyring.script("org.freedesktop.Secret.Item", "Delete", [](const QDBusMessage& call) {
+        return replyWith(call, {QVariant::fromValue(noPrompt)});
+    });
+    serve();
+    const std::filesystem::path noModule = "/nonexistent/liblarkvale-cipher.so";
+    EXPECT_EQ(outcomeOfRead(noModule), "(none)");
+    scriptWorkingKeyring();
+    offMainThread([&] {
+        SecretServiceCredentialStore store("org.larkvale.Test", "Larkvale Test",
+                                           DesktopBuses::connect(buses.session, "store"), noModule);
+        store.remove("access-token");
+    });
+    EXPECT_EQ(keyring.count("Delete"), 1U);
+    EXPECT_EQ(keyring.count("OpenSession"), 0U);
+}
+
+TEST_F(SecretServiceProtocolTest, AnEncryptionModuleThatCannotBeLoadedIsAnError) {
+    Support::TemporaryDirectory directory;
+    serve();
+    for (const auto& refused :
+         Support::unloadableModules(directory, LARKVALE_OTHER_MODULE,
+                                    SecretServiceCipher::moduleEntry, "liblarkvale-cipher.so")) {
+        const auto outcome = outcomeOfRead(refused.module);
+        EXPECT_TRUE(Support::isRefusalOf(
+            outcome, "error: The keyring could not read access-token: ", refused))
+            << refused.what << ": " << outcome;
+    }
+    // No session was opened without its encryption.
+    EXPECT_EQ(keyring.count("OpenSession"), 0U);
+    EXPECT_EQ(outcomeOfRead(), "s3cret");
 }
 
 } // namespace

@@ -185,9 +185,13 @@ TEST_F(DerivedDayStoreTest, SavingADayAgainWritesExactlyWhatEncodingItWholeGives
         {"after the failure", {at(0, "Mail"), at(1, "Mail"), at(2), at(3)}, march5},
         {"empty", {}, march5},
         {"from empty", {at(0), at(1)}, march5},
+        {"after another hand wrote the file", {at(0), at(1), at(2)}, march5},
     };
     std::vector<DerivedMinute> stored;
     for (const auto& save : saves) {
+        if (std::string(save.step) == "after another hand wrote the file") {
+            TemporaryDirectory::put(march5File, "[]");
+        }
         store.save(save.minutes, save.day);
         // A list that cannot be encoded leaves the file as it was.
         if (save.day == march5 && std::string(save.step) != "not encodable") {

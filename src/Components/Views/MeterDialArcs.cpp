@@ -193,8 +193,14 @@ private:
 };
 
 // A few rings per thread: one per meter colour, scale and sub-pixel position in use.
-Ring& ringFor(const RingKey& key, QPointF deviceCentre, const MeterDialArcs& arcs) {
+// Each painting thread keeps its own.
+std::vector<std::unique_ptr<Ring>>& keptRings() {
     thread_local std::vector<std::unique_ptr<Ring>> rings;
+    return rings;
+}
+
+Ring& ringFor(const RingKey& key, QPointF deviceCentre, const MeterDialArcs& arcs) {
+    auto& rings = keptRings();
     for (auto& ring : rings) {
         if (ring->key == key) {
             return *ring;
@@ -241,6 +247,12 @@ void MeterDialArcs::stroke(QPainter& painter) const {
         painter.drawArc(bounds, fill->start, fill->span);
     }
     painter.restore();
+}
+
+void MeterDialArcs::releaseCachedPixels() {
+    auto& rings = keptRings();
+    rings.clear();
+    rings.shrink_to_fit();
 }
 
 bool MeterDialArcs::blend(QPainter& painter) const {

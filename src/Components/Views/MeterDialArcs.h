@@ -31,6 +31,9 @@ struct MeterDialArcs {
     /// device scale, the centre's sub-pixel position and the colours. Only on a raster
     /// painter at a plain scale in source-over; false (nothing painted) elsewhere.
     bool blend(QPainter& painter) const;
+    /// Lets go of the calling thread's cached pixels, made again at its next blend: for when
+    /// no gauge is on screen for a long while.
+    static void releaseCachedPixels();
 };
 
 } // namespace larkvale

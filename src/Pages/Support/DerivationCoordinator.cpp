@@ -19,7 +19,12 @@ struct DerivationCoordinator::TodayInput {
     // False while a derivation runs: one that failed half-way may have changed what it kept
     // without publishing it, so the next starts afresh.
     bool whole = true;
+    // Its rows are a derivation's snapshot of the main thread's and its sessions the
+    // ledger's, let go when it is done.
     DerivationInput input{{}, {}, {}, {}, {}, {}, 0};
+    // How many of today's rows the last derivation read.
+    std::size_t eventsRead = 0;
+    std::size_t minutesRead = 0;
     IncrementalSessionLedger sessions;
     IncrementalDerivation derivation;
     // What the derivation was last given that still stands: the rows only grow, and the
@@ -29,14 +34,11 @@ struct DerivationCoordinator::TodayInput {
 
 namespace {
 
-// Makes `kept` equal to `source`, which it already equals before `from`; gives the rows from
-// there, to publish.
+// The sessions from `from` on, to publish.
 template <class Session>
-std::vector<Session> keepFrom(std::vector<Session>& kept, const std::vector<Session>& source,
-                              std::size_t from) {
-    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end());
-    kept.insert(kept.end(), source.begin() + static_cast<std::ptrdiff_t>(from), source.end());
-    return {source.begin() + static_cast<std::ptrdiff_t>(from), source.end()};
+std::vector<Session> tailFrom(const std::vector<Session>& sessions, std::size_t from) {
+    return {sessions.begin() + static_cast<std::ptrdiff_t>(std::min(from, sessions.size())),
+            sessions.end()};
 }
 
 } // namespace
@@ -180,28 +182,33 @@ void DerivationCoordinator::runNextDerivation() {
         backgroundTasks_, mainQueue_,
         [history = history_, held = todayInput_, work, day = today_, generation = todayGeneration_,
          events = todayEvents_.snapshot(), minuteRows = todayMinuteRows_.snapshot(),
-         upTo = derivationInstant(), now = clock_.now()] {
+         upTo = derivationInstant(), now = clock_.now()]() mutable {
             DerivationInput& input = held->input;
             // Today's rows only grow until they are replaced (a new day, a load).
             if (!held->whole || held->generation != generation || input.day != day ||
-                input.events.size() > events.size() || input.minutes.size() > minuteRows.size()) {
+                held->eventsRead > events.size() || held->minutesRead > minuteRows.size()) {
                 *held = TodayInput{};
                 held->generation = generation;
                 input.day = day;
             }
             held->whole = false;
-            events.appendNewerTo(input.events);
-            minuteRows.appendNewerTo(input.minutes);
+            held->eventsRead = events.size();
+            held->minutesRead = minuteRows.size();
+            input.events = std::move(events);
+            input.minutes = std::move(minuteRows);
             TodayResult result;
             held->sessions.update(input.events, input.minutes);
             // What was published last is what the last derivation kept: only what may have
             // changed since goes back.
             result.sessionsFrom = held->sessions.focusChangedFrom();
-            result.sessions =
-                keepFrom(input.sessions, held->sessions.focusSessions(), result.sessionsFrom);
+            result.sessions = tailFrom(held->sessions.focusSessions(), result.sessionsFrom);
             result.mediaSessionsFrom = held->sessions.mediaChangedFrom();
-            result.mediaSessions = keepFrom(input.mediaSessions, held->sessions.mediaSessions(),
-                                            result.mediaSessionsFrom);
+            result.mediaSessions =
+                tailFrom(held->sessions.mediaSessions(), result.mediaSessionsFrom);
+            // Read where the ledger keeps them, which stays as it is until the next update.
+            input.sessions = RowBlocks<FocusSession>::borrowing(held->sessions.focusSessions());
+            input.mediaSessions =
+                RowBlocks<MediaSession>::borrowing(held->sessions.mediaSessions());
             auto& unchanged = held->sinceDerived;
             unchanged.sessions = std::min(unchanged.sessions, result.sessionsFrom);
             unchanged.mediaSessions = std::min(unchanged.mediaSessions, result.mediaSessionsFrom);
@@ -217,6 +224,10 @@ void DerivationCoordinator::runNextDerivation() {
                     std::vector(minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom),
                                 minutes.end());
             }
+            input.events = {};
+            input.minutes = {};
+            input.sessions = {};
+            input.mediaSessions = {};
             held->whole = true;
             return result;
         },

@@ -12,8 +12,8 @@
 #include <QList>
 #include <QMap>
 #include <chrono>
+#include <cstring>
 #include <memory>
-#include <openssl/crypto.h>
 
 namespace larkvale {
 
@@ -49,7 +49,7 @@ void registerTypes() {
 // Clears a copy of a secret we hold; a copy still shared with a message gets its own.
 void cleanse(QByteArray& bytes) {
     if (!bytes.isEmpty()) {
-        OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        ::explicit_bzero(bytes.data(), static_cast<std::size_t>(bytes.size()));
     }
 }
 
@@ -199,9 +199,10 @@ private:
 /// only the plain form.
 class Session {
 public:
-    explicit Session(Conversation& conversation) : conversation_(conversation) {
+    Session(Conversation& conversation, const std::filesystem::path& cipherModule)
+        : conversation_(conversation) {
         const QString member = QStringLiteral("OpenSession");
-        auto cipher = std::make_unique<SecretServiceCipher>();
+        auto cipher = std::make_unique<SecretServiceCipher>(cipherModule);
         const auto& publicKey = cipher->publicKey();
         const QByteArray input(reinterpret_cast<const char*>(publicKey.data()),
                                static_cast<qsizetype>(publicKey.size()));
@@ -300,8 +301,15 @@ SecretServiceCredentialStore::SecretServiceCredentialStore(std::string service,
 SecretServiceCredentialStore::SecretServiceCredentialStore(std::string service,
                                                            std::string applicationName,
                                                            QDBusConnection bus)
+    : SecretServiceCredentialStore(std::move(service), std::move(applicationName), std::move(bus),
+                                   SecretServiceCipher::defaultModule()) {}
+
+SecretServiceCredentialStore::SecretServiceCredentialStore(std::string service,
+                                                           std::string applicationName,
+                                                           QDBusConnection bus,
+                                                           std::filesystem::path cipherModule)
     : service_(std::move(service)), applicationName_(std::move(applicationName)),
-      bus_(std::move(bus)) {}
+      bus_(std::move(bus)), cipherModule_(std::move(cipherModule)) {}
 
 namespace {
 
@@ -324,7 +332,7 @@ std::optional<std::string> SecretServiceCredentialStore::read(std::string_view a
         if (items.isEmpty()) {
             return std::nullopt;
         }
-        const Session session(conversation);
+        const Session session(conversation, cipherModule_);
         const QString member = QStringLiteral("GetSecret");
         auto secret = compositeValue<SecretServiceValue>(
             conversation.call(items.first().path(), itemInterface, member,
@@ -343,7 +351,7 @@ void SecretServiceCredentialStore::save(std::string_view account, std::string_vi
         }
         Conversation conversation(bus_);
         const auto collection = conversation.defaultCollection();
-        const Session session(conversation);
+        const Session session(conversation, cipherModule_);
         auto sealed = session.seal(secret);
         const std::string label = applicationName_ + " (" + std::string(account) + ")";
         const QVariantMap properties{

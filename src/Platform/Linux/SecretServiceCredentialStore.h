@@ -3,6 +3,7 @@
 #include "Platform/CredentialStore.h"
 
 #include <QDBusConnection>
+#include <filesystem>
 #include <string>
 
 namespace larkvale {
@@ -13,6 +14,8 @@ namespace larkvale {
 /// "xdg:schema" = `schemaName` that keyring libraries add; `service` keeps builds apart (a
 /// development build never reads a release build's token). Secrets cross the bus encrypted
 /// (a Diffie-Hellman session), in the clear only with a service that offers nothing else.
+/// Only fetching or storing a secret opens a session: finding that there is none, and
+/// removing, never load the encryption module.
 /// Calls are synchronous D-Bus round trips and may wait for the user to unlock the keyring.
 class SecretServiceCredentialStore final : public CredentialStore {
 public:
@@ -23,6 +26,10 @@ public:
     /// Talks to the Secret Service on `bus` instead of the session bus.
     SecretServiceCredentialStore(std::string service, std::string applicationName,
                                  QDBusConnection bus);
+    /// Encrypts its sessions with the module at `cipherModule` instead of the one beside the
+    /// program (SecretServiceCipher).
+    SecretServiceCredentialStore(std::string service, std::string applicationName,
+                                 QDBusConnection bus, std::filesystem::path cipherModule);
 
     std::optional<std::string> read(std::string_view account) override;
     /// Refuses a secret with a NUL byte, which the service's text form cannot carry.
@@ -33,6 +40,7 @@ private:
     std::string service_;
     std::string applicationName_;
     QDBusConnection bus_;
+    std::filesystem::path cipherModule_;
 };
 
 } // namespace larkvale

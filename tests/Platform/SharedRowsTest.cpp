@@ -1,4 +1,4 @@
-#include "Pages/Support/SharedRows.h"
+#include "Platform/SharedRows.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -26,6 +26,9 @@ TEST(SharedRows, KeepsEveryRowInOrderAcrossBlockEdges) {
         }
         EXPECT_EQ(pushed.rows(), numbers(count + block + 2));
         EXPECT_EQ(pushed.size(), count + block + 2);
+        // The same rows are equal however they are cut into blocks.
+        EXPECT_EQ(pushed.snapshot(), RowBlocks<int>(numbers(count + block + 2)));
+        EXPECT_NE(pushed.snapshot(), RowBlocks<int>(numbers(count + block + 1)));
 
         // A holder of the first rows catches up with only the newer ones, from anywhere.
         for (const std::size_t held : {std::size_t{0}, count, count + block, count + block + 2}) {
@@ -48,6 +51,14 @@ TEST(SharedRows, ASnapshotStaysAsTakenWhileRowsGoOnOrAreReplaced) {
     EXPECT_EQ(rows.rows(), (std::vector{7, 8}));
     rows.clear();
     EXPECT_TRUE(rows.rows().empty());
+}
+
+TEST(SharedRows, BorrowedRowsAreReadInPlace) {
+    const std::vector<int> owned = numbers(5);
+    const auto borrowed = RowBlocks<int>::borrowing(owned);
+    EXPECT_EQ(&*borrowed.begin(), owned.data());
+    EXPECT_EQ(borrowed.rows(), owned);
+    EXPECT_TRUE(RowBlocks<int>::borrowing({}).empty());
 }
 
 } // namespace
