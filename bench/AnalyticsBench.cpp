@@ -130,7 +130,7 @@ struct StoredDays : bench::StorageDirectory {
     explicit StoredDays(const std::vector<DayMinutes>& days) : StorageDirectory(berlin()) {
         for (const DayMinutes& day : days) {
             const DateInterval interval = *berlin().dayInterval(day.day);
-            dayFiles.save(*day.shared(), interval.start);
+            dayFiles.save({day.minutes.begin(), day.minutes.end()}, interval.start);
             intervals.push_back(interval);
         }
     }
@@ -144,13 +144,7 @@ struct StoredDays : bench::StorageDirectory {
 };
 
 std::vector<DayMinutes> readDays(const StoredDays& stored, Date now) {
-    auto lists = stored.history.minutesForDays(stored.intervals, now);
-    std::vector<DayMinutes> days;
-    days.reserve(lists.size());
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        days.push_back({stored.intervals[i].start + std::chrono::hours(12), std::move(lists[i])});
-    }
-    return days;
+    return stored.history.minutesForDays(stored.intervals, now);
 }
 
 void ReadDayFiles(benchmark::State& state) {

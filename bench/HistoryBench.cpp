@@ -61,7 +61,7 @@ void YearOfMissingHistory(benchmark::State& state) {
         const auto year = history.minutesForDays(days, now);
         derived = 0;
         for (const auto& day : year) {
-            derived += day.size();
+            derived += day.minutes.size();
         }
     }
     state.counters["days"] = static_cast<double>(days.size());

@@ -43,6 +43,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "DaySummary::of(minutes): one day's locked-in streaks and the day figures the stats,",
     "    rhythm, bests and recommendations share; summarized(day) keeps it with the day, and",
     "    every analytic over DayMinutes reads it where a day holds one",
+    "SharedMinutes: one day's minutes held once, in a list of their own or in memory shared",
+    "    by many days",
     "TrendsCalculator::personalBests(days, calendar) -> std::vector<PersonalBest>",
     "TrendsCalculator::recommendations(days, calendar) -> std::vector<Recommendation>",
     "StatsCalculator::stats(days, calendar) -> PeriodStats: the figures of a period of days,",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Algorithm/SharedMinutes.h"
 #include "Core/DerivedMinute.h"
 #include "Platform/Date.h"
 
@@ -17,23 +18,18 @@ struct DaySummary;
 /// minutes in time order. The minutes are shared, never copied: a page hands the days it
 /// keeps to several analytics, and a year of minutes is held once.
 struct DayMinutes {
-    using SharedMinutes = std::shared_ptr<const std::vector<DerivedMinute>>;
     using SharedSummary = std::shared_ptr<const DaySummary>;
 
     /// `summary`, when given, must be the summary of `list` (see DaySummary.h).
     DayMinutes(Date start, SharedMinutes list, SharedSummary summary = nullptr)
-        : day(start),
-          minutes(list ? std::span<const DerivedMinute>(*list) : std::span<const DerivedMinute>()),
-          list_(std::move(list)), summary_(std::move(summary)) {}
-    DayMinutes(Date start, std::vector<DerivedMinute> list)
-        : DayMinutes(start, std::make_shared<const std::vector<DerivedMinute>>(std::move(list))) {}
+        : day(start), minutes(list.span()), list_(std::move(list)), summary_(std::move(summary)) {}
     explicit DayMinutes(Date start) : DayMinutes(start, SharedMinutes()) {}
 
     Date day;
     /// The minutes of `shared()`.
     std::span<const DerivedMinute> minutes;
 
-    /// What holds the minutes; null for a day without any.
+    /// What holds the minutes; none for a day without any.
     const SharedMinutes& shared() const { return list_; }
     /// The summary of the minutes when it was worked out ahead; null otherwise.
     const SharedSummary& summary() const { return summary_; }

@@ -21,6 +21,11 @@ public:
 
     /// The minutes stored for the day containing `day`, in the order they were saved.
     virtual std::vector<DerivedMinute> minutes(Date day) noexcept = 0;
+    /// The same minutes in `into`, in the memory it already holds where they fit: a reader
+    /// of many days reuses one list instead of touching fresh memory for each.
+    virtual void readMinutes(Date day, std::vector<DerivedMinute>& into) noexcept {
+        into = minutes(day);
+    }
 
     /// Replaces what is stored for the day containing `day`.
     virtual void save(const std::vector<DerivedMinute>& minutes, Date day) noexcept = 0;

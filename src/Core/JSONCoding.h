@@ -178,11 +178,12 @@ template <Scannable R> std::optional<R> scanWhole(std::string_view text) {
     }
 }
 
-/// The whole text as an array of records through R::scan; nothing when it is in another form.
-template <Scannable R> std::optional<std::vector<R>> scanWholeArray(std::string_view text) {
+/// The whole text as an array of records through R::scan, in place of what `records` held;
+/// false when it is in another form (`records` then holds anything).
+template <Scannable R> bool scanWholeArray(std::string_view text, std::vector<R>& records) {
     try {
         JsonScanner scanner(text);
-        std::vector<R> records;
+        records.clear();
         // Records take a few hundred bytes of text; too much room is never touched.
         records.reserve(text.size() / 160);
         scanner.expect('[');
@@ -192,10 +193,16 @@ template <Scannable R> std::optional<std::vector<R>> scanWholeArray(std::string_
             } while (scanner.consume(','));
             scanner.expect(']');
         }
-        return scanner.atEnd() ? std::optional(std::move(records)) : std::nullopt;
+        return scanner.atEnd();
     } catch (const JsonScanner::Mismatch&) {
-        return std::nullopt;
+        return false;
     }
+}
+
+/// The whole text as an array of records through R::scan; nothing when it is in another form.
+template <Scannable R> std::optional<std::vector<R>> scanWholeArray(std::string_view text) {
+    std::vector<R> records;
+    return scanWholeArray(text, records) ? std::optional(std::move(records)) : std::nullopt;
 }
 
 template <Codable R> R decode(std::string_view text, const DecodingContext& context = {}) {
@@ -207,20 +214,28 @@ template <Codable R> R decode(std::string_view text, const DecodingContext& cont
     return decode<R>(Json::parse(text), context);
 }
 
+/// decodeArray in place of what `records` held, in the memory it holds where the records fit.
 template <Codable R>
-std::vector<R> decodeArray(std::string_view text, const DecodingContext& context = {}) {
+void decodeArray(std::string_view text, std::vector<R>& records,
+                 const DecodingContext& context = {}) {
     if constexpr (Scannable<R> && !DecodableInContext<R>) {
-        if (auto records = scanWholeArray<R>(text)) {
-            return std::move(*records);
+        if (scanWholeArray<R>(text, records)) {
+            return;
         }
     }
     const auto parsed = Json::parse(text);
     const auto& elements = Json::array(parsed);
-    std::vector<R> records;
+    records.clear();
     records.reserve(elements.size());
     for (const auto& element : elements) {
         records.push_back(decode<R>(element, context));
     }
+}
+
+template <Codable R>
+std::vector<R> decodeArray(std::string_view text, const DecodingContext& context = {}) {
+    std::vector<R> records;
+    decodeArray(text, records, context);
     return records;
 }
 

@@ -28,7 +28,7 @@ std::shared_ptr<PastDayCache> PastDayCache::make() {
 
 PastDayCache::Minutes PastDayCache::find(Date dayStart) const {
     const auto found = loaded_.find(dayStart);
-    return found == loaded_.end() ? nullptr : found->second.shared();
+    return found == loaded_.end() ? Minutes() : found->second.shared();
 }
 
 std::optional<DayMinutes> PastDayCache::findDay(Date dayStart) const {
@@ -85,17 +85,6 @@ void PastDayCache::finishReading(std::uint64_t generation, Days days) {
     for (auto& [model, wake] : waiting) {
         wake();
     }
-}
-
-PastDayCache::Days pairedDays(std::span<const DateInterval> intervals,
-                              std::vector<std::vector<DerivedMinute>> lists) {
-    PastDayCache::Days days;
-    const std::size_t count = std::min(intervals.size(), lists.size());
-    days.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        days.push_back(summarized(DayMinutes(intervals[i].start, std::move(lists[i]))));
-    }
-    return days;
 }
 
 } // namespace larkvale

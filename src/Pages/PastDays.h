@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Algorithm/DayMinutes.h"
+#include "Algorithm/DaySummary.h"
 #include "Core/AppSettings.h"
 #include "Core/DerivedMinute.h"
 #include "Pages/Support/DayDerivation.h"
@@ -27,11 +28,10 @@ namespace larkvale {
 
 class DerivationCoordinator;
 
-/// Reads the derived minutes of past days: one list per day, in the order given, holding the
-/// complete minutes before `now`. Runs in the background. The pages read day files only
-/// through this, so a faster reader replaces it in one place.
-using PastDaysReader =
-    std::function<std::vector<std::vector<DerivedMinute>>(std::span<const DateInterval>, Date)>;
+/// Reads the derived minutes of past days: one entry per day, in the order given, under the
+/// day's start and holding the complete minutes before `now`. Runs in the background. The
+/// pages read day files only through this, so a faster reader replaces it in one place.
+using PastDaysReader = std::function<std::vector<DayMinutes>(std::span<const DateInterval>, Date)>;
 
 /// Where a page model's work runs and its clock.
 struct PageServices {
@@ -44,7 +44,7 @@ struct PageServices {
 /// that share one cache hold each day once, however many of them show it. Main thread only.
 class PastDayCache : public std::enable_shared_from_this<PastDayCache> {
 public:
-    using Minutes = std::shared_ptr<const std::vector<DerivedMinute>>;
+    using Minutes = SharedMinutes;
     /// Days read, each under the start of its day, with its minutes and their summary.
     using Days = std::vector<DayMinutes>;
 
@@ -53,7 +53,7 @@ public:
     PastDayCache(const PastDayCache&) = delete;
     PastDayCache& operator=(const PastDayCache&) = delete;
 
-    /// The minutes of a day read before; null when it was not.
+    /// The minutes of a day read before; none when it was not.
     Minutes find(Date dayStart) const;
     /// The day read before with its summary, so the analytics of every page that shows it
     /// read one summary; none when it was not read.
@@ -113,11 +113,6 @@ struct DerivedDaySource {
     PastDaysReader reader() const;
 };
 
-/// Pairs the intervals read with their lists, as far as both go, each with its summary
-/// worked out (in the background, where the reading runs).
-PastDayCache::Days pairedDays(std::span<const DateInterval> intervals,
-                              std::vector<std::vector<DerivedMinute>> lists);
-
 /// Reads `intervals` in the background at `now`, then calls `finish(model, days)` on the main
 /// thread while the model lives.
 template <class Model, class Finish>
@@ -126,7 +121,8 @@ void readPastDays(std::vector<DateInterval> intervals, Date now, const PastDaysR
     WeakModel<Model>(model).load(
         services.backgroundTasks, services.mainQueue,
         [reader, intervals = std::move(intervals), now] {
-            return pairedDays(intervals, reader(intervals, now));
+            // Each with its summary, worked out here if the reader gave none.
+            return summarized(reader(intervals, now));
         },
         std::move(finish));
 }

@@ -221,12 +221,12 @@ void TrendsPageModel::updateBuckets() {
             // Days after today count as missing until read once (as empty days).
             const PastDayCache::Minutes dayMinutes =
                 day == todayStart ? todayMinutes_ : pastDays_->find(day);
-            if (dayMinutes == nullptr) {
+            if (!dayMinutes) {
                 missing.insert(day);
                 isLoading = true;
                 continue;
             }
-            days.emplace_back(*dayMinutes);
+            days.emplace_back(dayMinutes.span());
         }
         state.period = period;
         state.periodLabel =

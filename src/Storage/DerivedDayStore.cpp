@@ -16,18 +16,20 @@ namespace larkvale {
 
 namespace {
 
-// Nothing when the file is missing, unreadable or does not decode as a whole.
-std::optional<std::vector<DerivedMinute>> readDay(const FileDescriptor& file) {
+// False when the file is missing, unreadable or does not decode as a whole (`minutes` then
+// holds anything).
+bool readDay(const FileDescriptor& file, std::vector<DerivedMinute>& minutes) {
     // Each thread reads its days through one buffer: a year of day files read into fresh
     // memory each would spend more on the first touch of that memory than on decoding.
     thread_local std::string contents;
     if (!file || !Files::readAll(file, contents)) {
-        return std::nullopt;
+        return false;
     }
     try {
-        return JSONCoding::decodeArray<DerivedMinute>(contents);
+        JSONCoding::decodeArray<DerivedMinute>(contents, minutes);
+        return true;
     } catch (const Json::DecodingError&) {
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -54,6 +56,12 @@ std::filesystem::path DerivedDayStore::fileURL(Date day) const {
 }
 
 std::vector<DerivedMinute> DerivedDayStore::minutes(Date day) noexcept {
+    std::vector<DerivedMinute> minutes;
+    readMinutes(day, minutes);
+    return minutes;
+}
+
+void DerivedDayStore::readMinutes(Date day, std::vector<DerivedMinute>& into) noexcept {
     FileDescriptor file;
     {
         const std::lock_guard guard(lock_);
@@ -61,7 +69,9 @@ std::vector<DerivedMinute> DerivedDayStore::minutes(Date day) noexcept {
     }
     // A save puts a whole new file in place, so the one opened stays whole while it is read
     // and decoded outside the lock, days side by side.
-    return readDay(file).value_or(std::vector<DerivedMinute>{});
+    if (!readDay(file, into)) {
+        into.clear();
+    }
 }
 
 void DerivedDayStore::write(const std::filesystem::path& file,
@@ -131,9 +141,9 @@ void DerivedDayStore::removeDays(
     const std::function<bool(std::span<const DerivedMinute>)>& matches) noexcept {
     const std::lock_guard guard(lock_);
     lastSaved_.reset();
+    std::vector<DerivedMinute> minutes;
     for (const auto& dayFile : DayFileName::dayFiles(derivedDirectory_, calendar_)) {
-        const auto minutes = readDay(FileDescriptor::open(dayFile.path, O_RDONLY));
-        if (!minutes || matches(*minutes)) {
+        if (!readDay(FileDescriptor::open(dayFile.path, O_RDONLY), minutes) || matches(minutes)) {
             ::unlink(dayFile.path.c_str());
         }
     }

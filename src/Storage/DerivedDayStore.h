@@ -29,6 +29,7 @@ public:
 
     /// Empty when there is no file, it cannot be read, or any one element does not decode.
     std::vector<DerivedMinute> minutes(Date day) noexcept override;
+    void readMinutes(Date day, std::vector<DerivedMinute>& into) noexcept override;
 
     /// An empty list is stored as "[]". A failed write keeps the previous file. A minute
     /// holding a number JSON cannot represent (NaN, infinity) keeps the previous file too

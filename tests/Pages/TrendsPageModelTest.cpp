@@ -6,6 +6,8 @@
 #include "Pages/StatsPageModel.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <span>
 
 namespace larkvale {
 namespace {
@@ -225,7 +227,15 @@ TEST_F(TrendsPageModelTest, TheLongestStreakTodayIsTheEarliestOfEquallyLongOnes)
 }
 
 TEST_F(TrendsPageModelTest, PagesOfOneSourceReadAndHoldEachPastDayOnce) {
-    const DerivedDaySource source = rig.source();
+    DerivedDaySource source = rig.source();
+    std::map<Date, std::span<const DerivedMinute>> given;
+    source.read = [&given, read = source.read](std::span<const DateInterval> days, Date now) {
+        auto answer = read(days, now);
+        for (const DayMinutes& day : answer) {
+            given.emplace(day.day, day.minutes);
+        }
+        return answer;
+    };
     const auto trends = TrendsPageModel::create(source, rig.settings, rig.services());
     const auto stats = StatsPageModel::create(source, rig.settings, rig.services());
     trends->pageDidAppear();
@@ -237,7 +247,9 @@ TEST_F(TrendsPageModelTest, PagesOfOneSourceReadAndHoldEachPastDayOnce) {
     EXPECT_FALSE(stats->isLoading().value());
     EXPECT_EQ(stats->sections().value().time.at(0).value, "3h"); // 30 + 60 + 90
     EXPECT_EQ(rig.reads.size(), 1U);
-    EXPECT_EQ(source.pastDays->find(at(2025, 3, 10)).use_count(), 3); // kept, history, here
+    // Kept as read, not copied.
+    EXPECT_EQ(source.pastDays->find(at(2025, 3, 10)).span().data(),
+              given.at(at(2025, 3, 10)).data());
 
     // February's first days, asked for by both pages while one read runs: read once, and
     // the page that did not read them is told when they are in.

@@ -208,7 +208,7 @@ TEST_F(CoordinatorOnFilesTest, AnEveningRunsThroughMidnightAndEveryMinuteReaches
     EXPECT_EQ(days.saveCount(tuesday.start), tuesdayDerivations);
     EXPECT_EQ(days.saves().size(), mondayDerivations + tuesdayDerivations);
     const DateInterval both[] = {monday, dayOf(monday.start - std::chrono::hours(12))};
-    EXPECT_EQ(coordinator.history()->minutesForDays(both, clock.now())[0], ended);
+    EXPECT_EQ(coordinator.history()->minutesForDays(both, clock.now())[0].shared(), ended);
     EXPECT_EQ(coordinator.minutes(plus(monday.start, 12)), ended);
     EXPECT_EQ(days.saveCount(monday.start), mondayDerivations);
 }

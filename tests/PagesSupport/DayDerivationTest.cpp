@@ -1,6 +1,7 @@
 #include "Pages/Support/DayDerivation.h"
 
 #include "Algorithm/AlgorithmVersion.h"
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/DerivationPipeline.h"
 #include "Algorithm/ShippedPurposeTable.h"
 #include "Core/SessionLedger.h"
@@ -8,9 +9,11 @@
 #include "Core/Testing/InMemoryEventStore.h"
 #include "Core/Testing/InMemoryPurposeOverrideStore.h"
 #include "Core/Testing/InMemorySessionMinuteStore.h"
+#include "FileStores.h"
 #include "RecordingStores.h"
 #include "TestRows.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -138,7 +141,7 @@ TEST_F(DayDerivationTest, AStoredDayCountsOnlyWhenNotEmptyAndAllOfTheCurrentVers
 TEST_F(DayDerivationTest, AnEmptyDayIsStoredEmptyAndDerivedAgainOnEveryRequest) {
     const DateInterval day = monday();
     EXPECT_TRUE(derivation.minutes(day, day.start).empty());
-    EXPECT_TRUE(derivation.minutesForDays(std::span(&day, 1), day.start).front().empty());
+    EXPECT_TRUE(derivation.minutesForDays(std::span(&day, 1), day.start).front().minutes.empty());
     EXPECT_EQ(days.saveCount(day.start), 2U);
     EXPECT_EQ(minuteLog.reads().size(), 2U);
 }
@@ -155,7 +158,7 @@ TEST_F(DayDerivationTest, CurrentStoredDaysReadNeitherLog) {
     days.forget();
 
     EXPECT_EQ(derivation.minutesForDays(both, friday), derived);
-    EXPECT_EQ(derivation.minutes(second, friday), derived[1]);
+    EXPECT_EQ(derivation.minutes(second, friday), derived[1].shared());
     EXPECT_EQ(eventLog.reads().size(), eventReads);
     EXPECT_EQ(minuteLog.reads().size(), minuteReads);
     EXPECT_TRUE(days.saves().empty());
@@ -183,14 +186,14 @@ TEST_F(DayDerivationTest, MissingDaysShareOneReadOfEachLogAndStoredDaysComeFromT
     EXPECT_EQ(minuteLog.reads(), (std::vector<DateInterval>{{week[0].start, week[3].end}}));
     ASSERT_EQ(result.size(), 4U);
     for (std::size_t i = 0; i < asked.size(); ++i) {
-        EXPECT_EQ(result[i], dayMemory.minutes(asked[i].start)) << i;
-        EXPECT_EQ(result[i].front().minuteStart, asked[i].start) << i;
+        EXPECT_EQ(result[i].shared(), dayMemory.minutes(asked[i].start)) << i;
+        EXPECT_EQ(result[i].minutes.front().minuteStart, asked[i].start) << i;
     }
     EXPECT_EQ(days.saveCount(week[0].start), 1U);
     EXPECT_EQ(days.saveCount(week[3].start), 1U);
     EXPECT_EQ(days.saves().size(), 2U);
     // Each missing day is exactly what a derivation of its own rows gives.
-    EXPECT_EQ(result[0], derivation.derive(week[3], workday(week[3]), friday));
+    EXPECT_EQ(result[0].shared(), derivation.derive(week[3], workday(week[3]), friday));
 }
 
 TEST_F(DayDerivationTest, ManyMissingDaysAreReadAWeekAtATimeEarliestFirst) {
@@ -220,8 +223,8 @@ TEST_F(DayDerivationTest, ManyMissingDaysAreReadAWeekAtATimeEarliestFirst) {
     for (std::size_t i = 0; i < asked.size(); ++i) {
         const DayRows own{eventLog.events(derivation.eventWindow(asked[i])),
                           minuteLog.minutes(asked[i])};
-        EXPECT_EQ(result[i], derivation.derive(asked[i], own, friday)) << i;
-        EXPECT_EQ(dayMemory.minutes(asked[i].start), result[i]) << i;
+        EXPECT_EQ(result[i].shared(), derivation.derive(asked[i], own, friday)) << i;
+        EXPECT_EQ(dayMemory.minutes(asked[i].start), result[i].shared()) << i;
     }
 }
 
@@ -248,9 +251,9 @@ TEST_F(DayDerivationTest, StoredDaysReadSideBySideAnswerInTheOrderAsked) {
 
     ASSERT_EQ(result.size(), asked.size());
     for (std::size_t i = 0; i < asked.size(); ++i) {
-        EXPECT_EQ(result[i], dayMemory.minutes(asked[i].start)) << i;
-        ASSERT_FALSE(result[i].empty()) << i;
-        EXPECT_EQ(result[i].front().minuteStart, asked[i].start) << i;
+        EXPECT_EQ(result[i].shared(), dayMemory.minutes(asked[i].start)) << i;
+        ASSERT_FALSE(result[i].minutes.empty()) << i;
+        EXPECT_EQ(result[i].minutes.front().minuteStart, asked[i].start) << i;
     }
     EXPECT_EQ(days.saves().size(), 1U);
     EXPECT_EQ(minuteLog.reads(), (std::vector<DateInterval>{missing}));
@@ -270,7 +273,7 @@ TEST_F(DayDerivationTest, ASessionFromTheEveningBeforeIsRebuiltForTheDay) {
     dayMemory.save({}, day.start);
     const auto single = derivation.minutes(day, friday);
 
-    EXPECT_EQ(batched[1], single);
+    EXPECT_EQ(batched[1].shared(), single);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(single.at(static_cast<std::size_t>(i)).focusedApp, editor) << i;
         EXPECT_EQ(single.at(static_cast<std::size_t>(i)).purpose, Purpose::build) << i;
@@ -289,8 +292,9 @@ TEST_F(DayDerivationTest, AnswersEveryDayInTheOrderAskedDerivingARepeatedDayOnce
     ASSERT_EQ(result.size(), 4U);
     EXPECT_EQ(result[0], result[2]);
     EXPECT_EQ(result[0], result[3]);
-    EXPECT_EQ(result[0].front().minuteStart, second.start);
-    EXPECT_EQ(result[1].front().minuteStart, first.start);
+    EXPECT_EQ(result[2].minutes.data(), result[3].minutes.data()); // held once
+    EXPECT_EQ(result[0].minutes.front().minuteStart, second.start);
+    EXPECT_EQ(result[1].minutes.front().minuteStart, first.start);
     EXPECT_EQ(days.saveCount(second.start), 1U);
     EXPECT_EQ(days.saveCount(first.start), 1U);
     EXPECT_TRUE(derivation.minutesForDays({}, friday).empty());
@@ -307,6 +311,75 @@ TEST(DayDerivationWindow, ReachesBackOneCalendarDayAcrossAClockChange) {
     const DateInterval day = dayOf(midnight(2024, 4, 1));
     EXPECT_EQ(derivation.eventWindow(day), (DateInterval{midnight(2024, 3, 31), day.end}));
     EXPECT_EQ(day.start - midnight(2024, 3, 31), std::chrono::hours(23));
+}
+
+// A stored day of `count` minutes from 09:00, current and varied enough for a summary with
+// streaks, breaks and app switches.
+std::vector<DerivedMinute> storedDay(const DateInterval& day, std::size_t count) {
+    std::vector<DerivedMinute> minutes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool quiet = i % 37 == 36;
+        minutes.emplace_back(day.start + std::chrono::minutes(540 + i),
+                             quiet ? Mode::idle : Mode::typing, quiet ? 0 : 0.5, Purpose::build,
+                             i % 11 < 6 ? "Editor" : "Terminal", static_cast<std::int64_t>(i % 40),
+                             MinuteSignals{},
+                             MinuteMeters{.lockedIn = quiet ? 0.1 : 0.9,
+                                          .productivity = 0.5,
+                                          .deepInThought = 0.25,
+                                          .chaos = 0.125},
+                             AlgorithmVersion::current);
+    }
+    return minutes;
+}
+
+// Days read together from real day files: each day is its own with its own summary, one day
+// stays whole after the rest of its read is gone, and a day file that is empty, does not
+// decode or is missing is derived again without disturbing the days read around it.
+TEST(DayDerivationOnFiles, DaysReadTogetherStayWholeAndAFailingDayIsDerivedAlone) {
+    FileStores stores(berlin());
+    const DayDerivation derivation{stores.eventLog,
+                                   stores.minuteLog,
+                                   stores.days,
+                                   stores.overrides,
+                                   [] { return AppSettings{}; },
+                                   berlin()};
+    std::vector<DateInterval> asked{monday()};
+    while (asked.size() < 12) {
+        asked.push_back(dayOf(plus(asked.back().end, 12)));
+    }
+    std::vector<std::vector<DerivedMinute>> stored;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        // From one minute to most of a day, so the days fill their memory unevenly.
+        stored.push_back(storedDay(asked[i], 1 + i * 331 % 900));
+        stores.days.save(stored[i], asked[i].start);
+    }
+    stores.days.save({}, asked[4].start);
+    Support::TemporaryDirectory::put(stores.dayFiles.fileURL(asked[7].start), R"([{"mode":)");
+    std::filesystem::remove(stores.dayFiles.fileURL(asked[9].start));
+    const Date now = plus(asked.back().end, 12);
+    for (const std::size_t failing : {4, 7, 9}) {
+        stored[failing] = derivation.derive(asked[failing], {}, now);
+    }
+    stores.days.forget();
+
+    auto read = derivation.minutesForDays(asked, now);
+
+    ASSERT_EQ(read.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(read[i].day, asked[i].start) << i;
+        EXPECT_EQ(read[i].shared(), stored[i]) << i;
+        ASSERT_NE(read[i].summary(), nullptr) << i;
+        const DaySummary expected = DaySummary::of(stored[i]);
+        EXPECT_EQ(read[i].summary()->lockedInStreaks, expected.lockedInStreaks) << i;
+        EXPECT_EQ(read[i].summary()->activeMinutes, expected.activeMinutes) << i;
+        EXPECT_EQ(read[i].summary()->appSwitches, expected.appSwitches) << i;
+    }
+    EXPECT_EQ(stores.days.saves().size(), 3U);
+
+    const DayMinutes kept = read[5];
+    read.clear();
+    EXPECT_EQ(kept.shared(), stored[5]);
+    EXPECT_EQ(derivation.minutesForDays(std::span(asked).subspan(5, 1), now)[0], kept);
 }
 
 } // namespace

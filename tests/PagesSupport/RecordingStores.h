@@ -105,6 +105,13 @@ public:
         }
         return inner_.minutes(day);
     }
+    void readMinutes(Date day, std::vector<DerivedMinute>& into) noexcept override {
+        {
+            const std::lock_guard lock(mutex_);
+            ++readCount_;
+        }
+        inner_.readMinutes(day, into);
+    }
     void save(const std::vector<DerivedMinute>& minutes, Date day) noexcept override {
         {
             const std::lock_guard lock(mutex_);

@@ -126,6 +126,9 @@ TEST_F(DerivedDayStoreTest, AFileThatDoesNotDecodeAsAWholeReadsAsAnEmptyDay) {
          }) {
         TemporaryDirectory::put(march5File, stored);
         EXPECT_TRUE(store.minutes(march5).empty()) << stored;
+        std::vector into{minuteAt(march5)};
+        store.readMinutes(march5, into);
+        EXPECT_TRUE(into.empty()) << stored;
     }
 }
 

@@ -75,6 +75,12 @@ TYPED_TEST_P(DerivedMinuteStoreContract, AnyInstantOfTheCalendarDayReadsWhatWasS
     }
     EXPECT_TRUE(store.minutes(this->nextDay_).empty());
     EXPECT_TRUE(store.minutes(this->longDay_ - std::chrono::seconds(1)).empty());
+    // Read into a list that holds other minutes: the day's alone, or none for a day without.
+    auto into = this->minutes(this->nextDay_, 5, 3);
+    store.readMinutes(this->lastHour_, into);
+    EXPECT_EQ(into, saved);
+    store.readMinutes(this->nextDay_, into);
+    EXPECT_TRUE(into.empty());
 
     const auto next = this->minutes(this->nextDay_, 2, 1);
     store.save(next, this->nextDay_ + std::chrono::hours(12));

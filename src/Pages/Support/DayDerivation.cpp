@@ -1,10 +1,12 @@
 #include "Pages/Support/DayDerivation.h"
 
 #include "Algorithm/AlgorithmVersion.h"
+#include "Algorithm/DaySummary.h"
 #include "Algorithm/DerivationInput.h"
 #include "Algorithm/DerivationPipeline.h"
 #include "Algorithm/ShippedPurposeTable.h"
 #include "Core/SessionLedger.h"
+#include "Platform/PageArena.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,10 +14,12 @@
 #include <exception>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace larkvale {
@@ -72,17 +76,18 @@ template <class Work> auto besideThisThread(Work work) {
     }
 }
 
-// Calls work(i) for every i below `count`, on this thread and on up to `helpers` more, each
-// taking the next index still free. A helper that cannot be started leaves its share to the
-// others. The first failure is thrown here once every thread has stopped.
+// Calls work(i, slot) for every i below `count`, on this thread (slot 0) and on up to
+// `helpers` more (slots 1 to `helpers`), each taking the next index still free. A helper that
+// cannot be started leaves its share to the others. The first failure is thrown here once
+// every thread has stopped.
 template <class Work> void spreadOver(std::size_t count, std::size_t helpers, const Work& work) {
     std::atomic<std::size_t> next = 0;
     std::exception_ptr failure;
     std::mutex failureLock;
-    const auto takeTurns = [&] {
+    const auto takeTurns = [&](std::size_t slot) {
         try {
             for (std::size_t i = next++; i < count; i = next++) {
-                work(i);
+                work(i, slot);
             }
         } catch (...) {
             next = count;
@@ -93,25 +98,86 @@ template <class Work> void spreadOver(std::size_t count, std::size_t helpers, co
     std::vector<std::jthread> threads;
     try {
         for (std::size_t i = 0; i < helpers; ++i) {
-            threads.emplace_back(takeTurns);
+            threads.emplace_back(takeTurns, i + 1);
         }
     } catch (const std::system_error&) {
         // Fewer hands; the work is the same.
     }
-    takeTurns();
+    takeTurns(0);
     threads.clear();
     if (failure) {
         std::rethrow_exception(failure);
     }
 }
 
-// Day files are read and decoded a few at a time once there are enough of them to repay
-// starting threads (a year takes a few hundred milliseconds on one).
+// Day files are read and decoded side by side once there are enough of them to repay starting
+// threads (a year takes a few hundred milliseconds on one). Their minutes go to shared blocks
+// of memory, so the threads do not wait on each other's page faults and one per core pays.
 std::size_t dayFileReadHelpers(std::size_t dayCount) {
     constexpr std::size_t daysPerHelper = 16;
-    constexpr std::size_t mostHelpers = 3;
+    constexpr std::size_t mostHelpers = 7;
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     return std::min({dayCount / daysPerHelper, mostHelpers, cores - 1});
+}
+
+bool isCurrent(std::span<const DerivedMinute> stored, const DateInterval& day) {
+    return !stored.empty() && std::ranges::all_of(stored, [&](const DerivedMinute& minute) {
+        return minute.algorithmVersion == AlgorithmVersion::current &&
+               day.contains(minute.minuteStart);
+    });
+}
+
+// The days of a read of a week or more share memory a block at a time: filling a block takes
+// a page fault per 2 MB where a list per day takes one per 4 KB. A block is given back whole
+// once none of its days is held, so whoever keeps a day keeps at most one block.
+class SharedDayMemory {
+public:
+    explicit SharedDayMemory(std::size_t dayCount) : shared_(dayCount >= fewestDays) {}
+
+    // Gives back what no block used; the blocks stay while their days are held.
+    ~SharedDayMemory() {
+        for (const auto& block : blocks_) {
+            block->trim();
+        }
+    }
+
+    // A copy of the minutes, in a shared block when there is one for them.
+    SharedMinutes keep(std::span<const DerivedMinute> minutes) {
+        static_assert(std::is_trivially_copyable_v<DerivedMinute> &&
+                      std::is_trivially_destructible_v<DerivedMinute>);
+        std::shared_ptr<PageArena> block;
+        void* room = nullptr;
+        if (shared_ && !minutes.empty() && minutes.size_bytes() <= blockSize) {
+            const std::lock_guard lock(lock_);
+            const auto place = [&] {
+                return blocks_.back()->place(minutes.size_bytes(), alignof(DerivedMinute));
+            };
+            if (blocks_.empty() || (room = place()) == nullptr) {
+                blocks_.push_back(std::make_shared<PageArena>(blockSize));
+                room = place();
+            }
+            block = blocks_.back();
+        }
+        if (room == nullptr) {
+            return std::vector(minutes.begin(), minutes.end());
+        }
+        auto* const first = static_cast<DerivedMinute*>(room);
+        std::uninitialized_copy(minutes.begin(), minutes.end(), first);
+        return SharedMinutes(std::move(block), std::span(first, minutes.size()));
+    }
+
+private:
+    static constexpr std::size_t fewestDays = 7;
+    // Two huge pages: about a month of full days.
+    static constexpr std::size_t blockSize = std::size_t{4} << 20;
+
+    const bool shared_;
+    std::mutex lock_;
+    std::vector<std::shared_ptr<PageArena>> blocks_;
+};
+
+DayMinutes::SharedSummary summaryWhen(bool wanted, std::span<const DerivedMinute> minutes) {
+    return wanted ? std::make_shared<const DaySummary>(DaySummary::of(minutes)) : nullptr;
 }
 
 } // namespace
@@ -172,25 +238,40 @@ void DayDerivation::applySettings(DerivationInput& input) const {
 std::optional<std::vector<DerivedMinute>>
 DayDerivation::currentStoredMinutes(const DateInterval& day) const {
     auto stored = derivedStore_.minutes(day.start);
-    const bool current = !stored.empty() && std::ranges::all_of(stored, [&](const auto& minute) {
-        return minute.algorithmVersion == AlgorithmVersion::current &&
-               day.contains(minute.minuteStart);
-    });
-    if (!current) {
+    if (!isCurrent(stored, day)) {
         return std::nullopt;
     }
     return stored;
 }
 
 std::vector<DerivedMinute> DayDerivation::minutes(const DateInterval& day, Date now) const {
-    return std::move(minutesForDays(std::span(&day, 1), now).front());
+    const auto read = readDays(std::span(&day, 1), now, false);
+    return {read.front().minutes.begin(), read.front().minutes.end()};
 }
 
-std::vector<std::vector<DerivedMinute>>
-DayDerivation::minutesForDays(std::span<const DateInterval> days, Date now) const {
-    std::vector<std::optional<std::vector<DerivedMinute>>> found(days.size());
-    spreadOver(days.size(), dayFileReadHelpers(days.size()),
-               [&](std::size_t i) { found[i] = currentStoredMinutes(days[i]); });
+std::vector<DayMinutes> DayDerivation::minutesForDays(std::span<const DateInterval> days,
+                                                      Date now) const {
+    return readDays(days, now, true);
+}
+
+std::vector<DayMinutes> DayDerivation::readDays(std::span<const DateInterval> days, Date now,
+                                                bool withSummaries) const {
+    std::vector<std::optional<DayMinutes>> found(days.size());
+    {
+        SharedDayMemory memory(days.size());
+        const std::size_t helpers = dayFileReadHelpers(days.size());
+        // Each thread decodes into a list of its own that stays warm from day to day, works the
+        // summary out there and copies the day once into its place.
+        std::vector<std::vector<DerivedMinute>> decoded(helpers + 1);
+        spreadOver(days.size(), helpers, [&](std::size_t i, std::size_t slot) {
+            std::vector<DerivedMinute>& stored = decoded[slot];
+            derivedStore_.readMinutes(days[i].start, stored);
+            if (isCurrent(stored, days[i])) {
+                found[i].emplace(days[i].start, memory.keep(stored),
+                                 summaryWhen(withSummaries, stored));
+            }
+        });
+    }
     std::vector<DateInterval> missing;
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (!found[i]) {
@@ -203,7 +284,7 @@ DayDerivation::minutesForDays(std::span<const DateInterval> days, Date now) cons
 
     // Earliest first, a few days at a time: each read of the logs covers at most a week, so
     // a year of missing days never holds more than a week of rows.
-    std::map<Date, std::vector<DerivedMinute>> derived;
+    std::map<Date, DayMinutes> derived;
     for (auto batch = missing.begin(); batch != missing.end();) {
         const auto batchEnd = std::find_if(batch, missing.end(), [&](const DateInterval& day) {
             return day.end - batch->start > maximumReadSpan;
@@ -217,26 +298,17 @@ DayDerivation::minutesForDays(std::span<const DateInterval> days, Date now) cons
             auto result =
                 derive(*batch, DayRows{events.in(eventWindow(*batch)), minutes.in(*batch)}, now);
             derivedStore_.save(result, batch->start);
-            derived.emplace(batch->start, std::move(result));
+            auto summary = summaryWhen(withSummaries, result);
+            derived.emplace(batch->start,
+                            DayMinutes(batch->start, std::move(result), std::move(summary)));
         }
     }
 
-    // Each derived day moves to its last place in the answer and is copied only to the
-    // others: a year is held once.
-    std::vector<std::vector<DerivedMinute>> result(days.size());
-    for (std::size_t i = days.size(); i-- > 0;) {
-        if (found[i]) {
-            result[i] = std::move(*found[i]);
-        } else if (const auto day = derived.find(days[i].start); day != derived.end()) {
-            result[i] = std::move(day->second);
-            derived.erase(day);
-        } else {
-            result[i] = result[static_cast<std::size_t>(
-                std::find_if(
-                    days.begin() + static_cast<std::ptrdiff_t>(i) + 1, days.end(),
-                    [&](const DateInterval& later) { return later.start == days[i].start; }) -
-                days.begin())];
-        }
+    // A day asked for twice and derived is held once.
+    std::vector<DayMinutes> result;
+    result.reserve(days.size());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        result.push_back(found[i] ? std::move(*found[i]) : derived.at(days[i].start));
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Algorithm/DayMinutes.h"
 #include "Core/DerivedMinute.h"
 #include "Core/DerivedMinuteStore.h"
 #include "Core/EventStore.h"
@@ -72,14 +73,19 @@ public:
     /// when empty).
     std::vector<DerivedMinute> minutes(const DateInterval& day, Date now) const;
 
-    /// One list per day, in the order given (a day given twice is answered twice, derived
-    /// once). Current days cost one day-file read each. Missing days are derived earliest
-    /// first; those within `maximumReadSpan` of each other share one read of each log over
-    /// the smallest window covering them, so the rows held at once stay within that span.
-    std::vector<std::vector<DerivedMinute>> minutesForDays(std::span<const DateInterval> days,
-                                                           Date now) const;
+    /// One entry per day, in the order given, under the day's start and with its summary (a
+    /// day given twice is answered twice, derived once). Current days cost one day-file read
+    /// each; the days read share memory a month at a time, which stays while any of its days
+    /// is held. Missing days are derived earliest first; those within `maximumReadSpan` of
+    /// each other share one read of each log over the smallest window covering them, so the
+    /// rows held at once stay within that span.
+    std::vector<DayMinutes> minutesForDays(std::span<const DateInterval> days, Date now) const;
 
 private:
+    // minutesForDays, the summaries left out when not `withSummaries`.
+    std::vector<DayMinutes> readDays(std::span<const DateInterval> days, Date now,
+                                     bool withSummaries) const;
+
     EventStore& eventStore_;
     SessionMinuteStore& minuteStore_;
     DerivedMinuteStore& derivedStore_;

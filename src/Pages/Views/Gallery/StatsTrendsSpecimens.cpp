@@ -254,9 +254,10 @@ std::vector<DerivedMinute> SampleActivity::day(Date dayStart, Date until) {
 
 DerivedDaySource SampleActivity::source() {
     return {today_, history_, [](std::span<const DateInterval> days, Date until) {
-                std::vector<std::vector<DerivedMinute>> read;
+                std::vector<DayMinutes> read;
                 for (const DateInterval& dayInterval : days) {
-                    read.push_back(day(dayInterval.start, std::min(until, dayInterval.end)));
+                    read.emplace_back(dayInterval.start,
+                                      day(dayInterval.start, std::min(until, dayInterval.end)));
                 }
                 return read;
             }};
