@@ -324,6 +324,23 @@ TEST(PulseAudioHardwareFloodTest, AFloodIsReadAShareAtATimeAndItsBuffersGoBack) 
     EXPECT_EQ(hardware.reading().heldBytes, 0U);
 }
 
+// More packets than one turn takes, arriving at once and then nothing more: the rest waits
+// in the reader, not in the socket, and is read all the same.
+TEST(PulseAudioHardwareFloodTest, PacketsLeftAfterATurnAreReadWithoutMoreFromTheServer) {
+    QtMainQueue mainQueue;
+    Support::ScriptedSoundServer server;
+    ASSERT_TRUE(server.problem().empty()) << server.problem();
+    PulseAudioHardware hardware(mainQueue, server.address());
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
+    const auto before = hardware.reading().cost;
+    constexpr std::size_t burst = 2 * PulsePacketReader::packetsPerCall + 1;
+    server.send(Support::ScriptedSoundServer::ignoredPackets(burst, 10));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return hardware.reading().cost.packets - before.packets == burst; }, 30s))
+        << "packets read: " << hardware.reading().cost.packets - before.packets;
+    EXPECT_GE(hardware.reading().cost.yields - before.yields, 2U);
+}
+
 TEST(PulseAudioHardwareAbsentTest, AnAbsentServerIsTriedLessOftenAndFoundWhenItComes) {
     QtMainQueue mainQueue;
     SoundServer server{SoundServer::Later{}};

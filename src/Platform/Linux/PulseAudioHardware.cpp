@@ -257,6 +257,14 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
         });
         if (outcome == PulsePacketReader::Outcome::failed && socket >= 0) {
             fail();
+        } else if (outcome == PulsePacketReader::Outcome::yielded) {
+            // Whole packets may wait in the reader while the socket has nothing new to say:
+            // back after the event loop's turn, not at the next byte from the server.
+            mainQueue.post([weak = weak_from_this()] {
+                if (const auto server = weak.lock(); server && server->socket >= 0) {
+                    server->readable();
+                }
+            });
         }
     }
 
