@@ -3,7 +3,8 @@
 // them. A zero timer on the same Qt main loop notes every gap between its turns; the longest
 // is the longest single wake-up of the reader (plus the loop's own overhead), in the main
 // thread's CPU time (what the reader costs, whatever else the machine runs) and in wall time
-// (which also counts the thread waiting for a core). Goal: under 5 ms. Also reported: the
+// (which also counts the thread waiting for a core; on a busy machine `chrt -f 10` keeps
+// other programs from adding their turns to it). Goal: under 5 ms. Also reported: the
 // reader's wake-ups and the memory it held at most and at the end.
 
 #include "Platform/Linux/PulseAudioHardware.h"

@@ -276,8 +276,8 @@ TEST(PulseAudioHardwareSilentTest, AServerThatNeverAnswersIsGivenUpAfterThirtySe
 
 // A local peer that sends without pause: many small packets, then packets of the largest
 // size the protocol allows, then one beyond it. The main thread gets its turn after every
-// share of the reading, and what the reading holds goes back to what it held before.
-TEST(PulseAudioHardwareFloodTest, AFloodIsReadAShareAtATimeAndItsBuffersGoBack) {
+// share of the reading, and the reading keeps nothing it was not waiting for.
+TEST(PulseAudioHardwareFloodTest, AFloodIsReadAShareAtATimeAndNothingOfItIsKept) {
     QtMainQueue mainQueue;
     Support::ScriptedSoundServer server;
     ASSERT_TRUE(server.problem().empty()) << server.problem();
@@ -312,9 +312,7 @@ TEST(PulseAudioHardwareFloodTest, AFloodIsReadAShareAtATimeAndItsBuffersGoBack) 
                                                              PulseProtocol::maximumPacketLength);
     EXPECT_EQ(after.cost.bytes - before.cost.bytes, flood);
     EXPECT_GE(after.cost.calls - before.cost.calls, flood / PulsePacketReader::bytesPerCall);
-    // A large packet has a buffer of its own while it arrives, given back once handled.
-    EXPECT_EQ(after.cost.mostHeldBytes,
-              PulsePacketReader::windowBytes + PulseProtocol::maximumPacketLength);
+    EXPECT_EQ(after.cost.mostHeldBytes, PulsePacketReader::windowBytes);
     EXPECT_EQ(after.heldBytes, before.heldBytes);
     ASSERT_TRUE(hardware.processObjectList().has_value());
 
@@ -322,6 +320,24 @@ TEST(PulseAudioHardwareFloodTest, AFloodIsReadAShareAtATimeAndItsBuffersGoBack) 
     server.send(Support::ScriptedSoundServer::header(PulseProtocol::maximumPacketLength + 1));
     EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 30s));
     EXPECT_EQ(hardware.reading().heldBytes, 0U);
+}
+
+// The answer to a request, larger than the window, is kept in a buffer of its own, which goes
+// back to the system once the answer is read.
+TEST(PulseAudioHardwareFloodTest, ALargeAnswerIsKeptApartAndItsBufferGivenBack) {
+    constexpr std::size_t answer = 1024 * 1024;
+    QtMainQueue mainQueue;
+    Support::ScriptedSoundServer server(answer);
+    ASSERT_TRUE(server.problem().empty()) << server.problem();
+    PulseAudioHardware hardware(mainQueue, server.address());
+    // The sources' answer is a refusal: that reading fails, the connection stays.
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.listsReceived() > 0; }, 30s));
+    EXPECT_EQ(hardware.processObjectList(), std::nullopt);
+    EXPECT_EQ(hardware.reading().cost.mostHeldBytes, PulsePacketReader::windowBytes + answer);
+    EXPECT_EQ(hardware.reading().heldBytes, PulsePacketReader::windowBytes);
+
+    server.send(Support::ScriptedSoundServer::streamsChanged());
+    EXPECT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
 }
 
 // More packets than one turn takes, arriving at once and then nothing more: the rest waits

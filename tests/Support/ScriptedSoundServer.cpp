@@ -31,6 +31,7 @@ bool readFully(int socket, char* into, std::size_t count) {
     return true;
 }
 
+// Counts into `written` as it goes, when given.
 bool writeFully(int socket, const char* from, std::size_t count,
                 std::atomic<std::size_t>* written = nullptr) {
     while (count > 0) {
@@ -50,9 +51,16 @@ bool writeFully(int socket, const char* from, std::size_t count,
     return true;
 }
 
+void setLength(std::string& packet, std::uint32_t length) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        packet[3 - i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    }
+}
+
 } // namespace
 
-ScriptedSoundServer::ScriptedSoundServer() {
+ScriptedSoundServer::ScriptedSoundServer(std::size_t firstSourcesAnswer)
+    : firstSourcesAnswer_(firstSourcesAnswer) {
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -63,28 +71,30 @@ ScriptedSoundServer::ScriptedSoundServer() {
         problem_ = "the scripted sound server could not listen on " + socket_;
         return;
     }
-    thread_ = std::thread([this] { serve(); });
+    answerer_ = std::thread([this] { answer(); });
+    writer_ = std::thread([this] { write(); });
 }
 
 ScriptedSoundServer::~ScriptedSoundServer() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
-        // Wakes the thread from a blocking accept, read or write.
+        // Wakes the threads from a blocking accept, read or write.
         ::shutdown(listener_, SHUT_RDWR);
         if (client_ >= 0) {
             ::shutdown(client_, SHUT_RDWR);
         }
     }
     changed_.notify_all();
-    if (thread_.joinable()) {
-        thread_.join();
+    for (std::thread* thread : {&answerer_, &writer_}) {
+        if (thread->joinable()) {
+            thread->join();
+        }
     }
-    if (client_ >= 0) {
-        ::close(client_);
-    }
-    if (listener_ >= 0) {
-        ::close(listener_);
+    for (const int socket : {client_, listener_}) {
+        if (socket >= 0) {
+            ::close(socket);
+        }
     }
 }
 
@@ -107,10 +117,7 @@ std::string ScriptedSoundServer::ignoredPackets(std::size_t count, std::size_t p
     std::string packet = writer.packet();
     // The tag struct ends after the tag; what follows is padding nobody reads.
     packet.resize(Protocol::headerLength + payloadBytes, '\0');
-    packet[3] = static_cast<char>(payloadBytes & 0xFF);
-    packet[2] = static_cast<char>((payloadBytes >> 8) & 0xFF);
-    packet[1] = static_cast<char>((payloadBytes >> 16) & 0xFF);
-    packet[0] = static_cast<char>((payloadBytes >> 24) & 0xFF);
+    setLength(packet, static_cast<std::uint32_t>(payloadBytes));
     std::string packets;
     packets.reserve(packet.size() * count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -121,13 +128,17 @@ std::string ScriptedSoundServer::ignoredPackets(std::size_t count, std::size_t p
 
 std::string ScriptedSoundServer::header(std::uint32_t length) {
     std::string packet = ignoredPackets(1, 10).substr(0, Protocol::headerLength);
-    for (int i = 0; i < 4; ++i) {
-        packet[static_cast<std::size_t>(3 - i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
-    }
+    setLength(packet, length);
     return packet;
 }
 
-void ScriptedSoundServer::serve() {
+std::string ScriptedSoundServer::streamsChanged() {
+    // A new playback stream (facility 2, event 0), number 1.
+    return Protocol::Writer().u32(Protocol::subscribeEvent).u32(strayTag).u32(2).u32(1).packet();
+}
+
+// Every request answered as a server with no streams would, until the client goes.
+void ScriptedSoundServer::answer() {
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     {
         const std::lock_guard lock(mutex_);
@@ -139,20 +150,62 @@ void ScriptedSoundServer::serve() {
         }
         client_ = client;
     }
-    if (!answerUntilListed(client)) {
-        return;
+    changed_.notify_all();
+    bool sourcesAnswered = false;
+    while (true) {
+        std::string header(Protocol::headerLength, '\0');
+        bool control = false;
+        if (!readFully(client, header.data(), header.size())) {
+            return;
+        }
+        const auto length = Protocol::payloadLength(header, control);
+        std::string payload(length.value_or(0), '\0');
+        if (!length || !readFully(client, payload.data(), payload.size())) {
+            return;
+        }
+        Protocol::Reader reader(payload);
+        const auto command = reader.u32();
+        const auto tag = reader.u32();
+        if (!command || !tag) {
+            return;
+        }
+        Protocol::Writer reply;
+        reply.u32(Protocol::reply).u32(*tag);
+        if (*command == Protocol::auth) {
+            reply.u32(Protocol::ourVersion);
+        } else if (*command == Protocol::setClientName) {
+            reply.u32(1);
+        }
+        std::string packet = reply.packet();
+        if (*command == Protocol::getSourceInfoList && !sourcesAnswered &&
+            firstSourcesAnswer_ > 10) {
+            packet = Protocol::Writer().u32(Protocol::error).u32(*tag).packet();
+            packet.resize(Protocol::headerLength + firstSourcesAnswer_, '\0');
+            setLength(packet, static_cast<std::uint32_t>(firstSourcesAnswer_));
+        }
+        sourcesAnswered = sourcesAnswered || *command == Protocol::getSourceInfoList;
+        const std::lock_guard writing(writeMutex_);
+        if (!writeFully(client, packet.data(), packet.size())) {
+            return;
+        }
     }
+}
+
+void ScriptedSoundServer::write() {
     while (true) {
         std::string next;
+        int client = -1;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
+            changed_.wait(lock, [&] { return stopping_ || (client_ >= 0 && !queued_.empty()); });
             if (stopping_) {
                 return;
             }
             next = std::move(queued_.front());
             queued_.pop_front();
+            client = client_;
         }
+        const std::lock_guard writing(writeMutex_);
         // In pieces, so the waiting test hears of progress while the client reads.
         constexpr std::size_t piece = 64 * 1024;
         for (std::size_t at = 0; at < next.size(); at += piece) {
@@ -163,46 +216,6 @@ void ScriptedSoundServer::serve() {
             // Under the lock, so a waiter between its check and its wait hears of it.
             { const std::lock_guard lock(mutex_); }
             changed_.notify_all();
-        }
-    }
-}
-
-// The handshake and the first reading of the lists, answered as a server with nothing
-// playing and nothing recording.
-bool ScriptedSoundServer::answerUntilListed(int client) {
-    while (true) {
-        std::string header(Protocol::headerLength, '\0');
-        if (!readFully(client, header.data(), header.size())) {
-            return false;
-        }
-        bool control = false;
-        const auto length = Protocol::payloadLength(header, control);
-        if (!length) {
-            return false;
-        }
-        std::string payload(*length, '\0');
-        if (!readFully(client, payload.data(), payload.size())) {
-            return false;
-        }
-        Protocol::Reader reader(payload);
-        const auto command = reader.u32();
-        const auto tag = reader.u32();
-        if (!command || !tag) {
-            return false;
-        }
-        Protocol::Writer answer;
-        answer.u32(Protocol::reply).u32(*tag);
-        if (*command == Protocol::auth) {
-            answer.u32(Protocol::ourVersion);
-        } else if (*command == Protocol::setClientName) {
-            answer.u32(1);
-        }
-        const std::string packet = answer.packet();
-        if (!writeFully(client, packet.data(), packet.size())) {
-            return false;
-        }
-        if (*command == Protocol::getSourceOutputInfoList) {
-            return true;
         }
     }
 }

@@ -249,12 +249,15 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
 
     // A bounded share of what the server sent; the notifier calls again while more waits.
     void readable() {
-        const auto outcome = packets.readFrom(socket, [this](std::string_view payload) {
-            if (!handle(payload)) {
-                fail();
-            }
-            return socket >= 0;
-        });
+        const auto outcome = packets.readFrom(
+            socket,
+            [this](std::string_view payload) {
+                if (!handle(payload)) {
+                    fail();
+                }
+                return socket >= 0;
+            },
+            [this](std::string_view start) { return answersPendingRequest(start); });
         if (outcome == PulsePacketReader::Outcome::failed && socket >= 0) {
             fail();
         } else if (outcome == PulsePacketReader::Outcome::yielded) {
@@ -266,6 +269,16 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
                 }
             });
         }
+    }
+
+    // Whether a packet starting so is the answer to the request under way: only that one
+    // is worth keeping when it is large.
+    bool answersPendingRequest(std::string_view start) const {
+        Protocol::Reader reader(start);
+        const auto command = reader.u32();
+        const auto tag = reader.u32();
+        return command && tag && pending != Step::none && *tag == pendingTag &&
+               (*command == Protocol::reply || *command == Protocol::error);
     }
 
     // Whether the connection stays usable after the packet.

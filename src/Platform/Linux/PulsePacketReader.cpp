@@ -57,7 +57,8 @@ void PulsePacketReader::releaseBuffers() {
     large_ = nullptr;
 }
 
-PulsePacketReader::Outcome PulsePacketReader::readFrom(int socket, const Handler& handle) {
+PulsePacketReader::Outcome PulsePacketReader::readFrom(int socket, const Handler& handle,
+                                                       const Wanted& wanted) {
     if (window_ == nullptr) {
         window_ = new char[windowBytes];
         cost_.mostHeldBytes = std::max(cost_.mostHeldBytes, heldBytes());
@@ -69,7 +70,7 @@ PulsePacketReader::Outcome PulsePacketReader::readFrom(int socket, const Handler
     Outcome outcome = Outcome::drained;
     while (true) {
         const Step step = large_ != nullptr ? fillLarge(socket, handle, bytes, packets)
-                                            : takePackets(handle, packets);
+                                            : takePackets(handle, wanted, packets);
         if (step == Step::stop || resetPending_) {
             outcome = Outcome::failed;
             break;
@@ -117,7 +118,7 @@ PulsePacketReader::Outcome PulsePacketReader::readFrom(int socket, const Handler
     return outcome;
 }
 
-PulsePacketReader::Step PulsePacketReader::takePackets(const Handler& handle,
+PulsePacketReader::Step PulsePacketReader::takePackets(const Handler& handle, const Wanted& wanted,
                                                        std::size_t& packets) {
     while (true) {
         if (skipping_ > 0) {
@@ -127,6 +128,7 @@ PulsePacketReader::Step PulsePacketReader::takePackets(const Handler& handle,
             if (skipping_ > 0) {
                 return Step::more;
             }
+            ++packets; // passed over whole
         }
         const std::string_view available(window_ + begin_, end_ - begin_);
         if (available.size() < Protocol::headerLength) {
@@ -140,13 +142,18 @@ PulsePacketReader::Step PulsePacketReader::takePackets(const Handler& handle,
         if (!length) {
             return Step::stop;
         }
-        if (!control) {
-            ++packets;
+        // A large packet's first bytes, its command and tag, tell whether it is wanted.
+        const bool large = Protocol::headerLength + *length > windowBytes;
+        if (large && control && available.size() < Protocol::headerLength + probeBytes) {
+            return Step::more;
+        }
+        if (!control || (large && !wanted(available.substr(Protocol::headerLength, probeBytes)))) {
             begin_ += Protocol::headerLength;
             skipping_ = *length;
+            packets += skipping_ == 0 ? 1 : 0;
             continue;
         }
-        if (Protocol::headerLength + *length > windowBytes) {
+        if (large) {
             large_ = Large::map(*length);
             if (large_ == nullptr) {
                 return Step::stop;

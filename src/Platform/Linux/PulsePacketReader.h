@@ -11,10 +11,11 @@ namespace larkvale {
 /// peer sending without pause can neither hold the main thread nor make us keep its bytes.
 ///
 /// Bytes arrive in a window of `windowBytes`, and packets are taken from it by offset, in
-/// place. A control packet larger than the window gets a buffer of exactly its declared
-/// length, mapped for it alone and given back to the system once it is handled; the payload
-/// of any other channel (stream data, which this client never asks for) is passed over
-/// without being kept. A packet declaring more than the protocol's limit ends the connection.
+/// place. A control packet larger than the window is kept only when the caller wants it (the
+/// answer it waits for): then it gets a buffer of exactly its declared length, mapped for it
+/// alone and given back to the system once it is handled. Any other is passed over without
+/// being kept, as is the payload of every other channel (stream data, which this client never
+/// asks for). A packet declaring more than the protocol's limit ends the connection.
 class PulsePacketReader {
 public:
     static constexpr std::size_t windowBytes = 64 * 1024;
@@ -24,6 +25,10 @@ public:
 
     /// Takes a control packet's payload; false ends the reading (the connection is over).
     using Handler = std::function<bool(std::string_view payload)>;
+    /// Whether a control packet larger than the window is to be kept and handled, from the
+    /// first `probeBytes` of its payload (its command and tag).
+    using Wanted = std::function<bool(std::string_view start)>;
+    static constexpr std::size_t probeBytes = 10;
 
     enum class Outcome {
         /// The socket has nothing more for now.
@@ -54,8 +59,8 @@ public:
     PulsePacketReader& operator=(const PulsePacketReader&) = delete;
 
     /// Reads from the non-blocking `socket` and hands each whole control packet to
-    /// `handle`, within the shares above.
-    Outcome readFrom(int socket, const Handler& handle);
+    /// `handle` (a large one only when `wanted`), within the shares above.
+    Outcome readFrom(int socket, const Handler& handle, const Wanted& wanted);
 
     /// Forgets a packet under way and gives back every buffer, for a new connection. Safe
     /// from within `handle`: the buffers go once the call returns.
@@ -70,7 +75,7 @@ private:
     struct Large;
     enum class Step { more, yield, drained, stop };
 
-    Step takePackets(const Handler& handle, std::size_t& packets);
+    Step takePackets(const Handler& handle, const Wanted& wanted, std::size_t& packets);
     Step fillLarge(int socket, const Handler& handle, std::size_t& bytes, std::size_t& packets);
     void releaseBuffers();
 
