@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -117,6 +118,11 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
     auto& logs = YearOfLogs::threeYears();
     std::vector<double> waits;
     double worstUnrelated = 0;
+    // An append that slept (a voluntary switch: a lock, the disk) waited for something; one
+    // that was only preempted waited for a core of a busy machine.
+    int slept = 0;
+    double worstSlept = 0;
+    double worstNotSwitched = 0;
     double worstAt = 0;
     double worst = 0;
     double maintenanceSeconds = 0;
@@ -145,6 +151,8 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
         const Uuid session = Uuid::random();
         for (int i = 0; running; ++i) {
             const std::int64_t second = logs.years * days * secondsPerDay + i;
+            rusage switchesBefore{};
+            ::getrusage(RUSAGE_THREAD, &switchesBefore);
             const auto before = Clock::now();
             if (i % 2 == 0) {
                 Event event = eventNumber(i, session);
@@ -156,6 +164,14 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
                 minutes->append(minute);
             }
             waits.push_back(milliseconds(Clock::now() - before));
+            rusage switchesAfter{};
+            ::getrusage(RUSAGE_THREAD, &switchesAfter);
+            if (switchesAfter.ru_nvcsw > switchesBefore.ru_nvcsw) {
+                ++slept;
+                worstSlept = std::max(worstSlept, waits.back());
+            } else if (switchesAfter.ru_nivcsw == switchesBefore.ru_nivcsw) {
+                worstNotSwitched = std::max(worstNotSwitched, waits.back());
+            }
             if (waits.back() > worst) {
                 worst = waits.back();
                 worstAt = milliseconds(before - started) / 1000;
@@ -178,6 +194,9 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
     state.counters["medianAppendMs"] = percentile(0.5);
     state.counters["worstAppendAtSeconds"] = worstAt;
     state.counters["worstUnrelatedAppendMs"] = worstUnrelated;
+    state.counters["appendsThatSlept"] = slept;
+    state.counters["worstSleptAppendMs"] = worstSlept;
+    state.counters["worstUnswitchedAppendMs"] = worstNotSwitched;
     state.counters["rewriteSeconds"] = maintenanceSeconds;
     state.counters["orderNotingSeconds"] = orderSeconds;
     reportMemory(state);
