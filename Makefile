@@ -3,7 +3,9 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test test-default test-sanitize bench format clean
+PREFIX ?= /usr/local
+
+.PHONY: deps configure build run test test-default test-sanitize bench install format clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +34,12 @@ test-sanitize: deps
 bench: build
 	@cmake --build --preset $(PRESET) --target benchmarks -j $(JOBS)
 	@for b in $$(cat $(BUILD)/bench/benchmarks.txt); do echo "== $$b"; $(BUILD)/bench/$$b; done
+
+# What `make build` built, into PREFIX (root's for a system prefix). Building is left to
+# `make build`: a build run as root would leave files in the tree the user cannot replace.
+install:
+	@test -f $(BUILD)/build.ninja || { echo "make install: run make build first" >&2; exit 1; }
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -71,6 +71,7 @@ function(larkvale_module target)
         set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY
             $<TARGET_FILE_DIR:larkvale>)
         target_link_options(${target} PRIVATE LINKER:--as-needed)
+        install(TARGETS ${target} LIBRARY DESTINATION ${LARKVALE_PROGRAM_FILES_DIR})
     elseif(sources)
         add_library(${target} STATIC ${sources} ${headers})
         set(scope PUBLIC)
