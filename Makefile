@@ -5,7 +5,8 @@ BUILD := build/$(PRESET)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test test-default test-sanitize bench install format clean
+.PHONY: deps configure build run test test-default test-sanitize bench install package format \
+	clean
 
 deps:
 	@scripts/install-deps
@@ -40,6 +41,12 @@ bench: build
 install:
 	@test -f $(BUILD)/build.ninja || { echo "make install: run make build first" >&2; exit 1; }
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package of the release variant, in build/package; the backend it talks to
+# comes from LARKVALE_BACKEND_URL (https).
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

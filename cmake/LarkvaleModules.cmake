@@ -75,6 +75,11 @@ function(larkvale_module target)
     elseif(sources)
         add_library(${target} STATIC ${sources} ${headers})
         set(scope PUBLIC)
+        # A build without tests (the package's) builds what the program links, not the test
+        # kits and developer tools.
+        if(NOT LARKVALE_BUILD_TESTS)
+            set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+        endif()
     else()
         add_library(${target} INTERFACE ${headers})
         set(scope INTERFACE)
