@@ -341,6 +341,15 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     const auto opened = user.home / "opened";
     const auto browser = user.home / "browser";
     Files::writeAtomically(browser, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n", 0755);
+    // The user's default browser is this one, whatever browsers the machine has installed:
+    // xdg-open asks the scheme's default handler before $BROWSER.
+    fs::create_directories(user.home / "data" / "applications");
+    Files::writeAtomically(user.home / "data" / "applications" / "test-browser.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" +
+                               browser.string() + " %u\n");
+    Files::writeAtomically(user.home / "config" / "mimeapps.list",
+                           "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
+                           "x-scheme-handler/https=test-browser.desktop\n");
     const std::map<std::string, std::string> environment{{"BACKEND_URL", backend.baseURL()},
                                                          {"BROWSER", browser.string()}};
 
