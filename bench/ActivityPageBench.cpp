@@ -84,6 +84,8 @@ struct ShownDay {
         model = ActivityPageModel::make(
             {recorded, events, minutes, dayFiles, coordinator, settings, toasts},
             {mainQueue, background, clock, [] { return true; }});
+        // On screen from the start, as when the window is open while the pages are read.
+        model->pageDidAppear();
         settle();
         for (int read = 1; read < 20; ++read) {
             model->loadMore();

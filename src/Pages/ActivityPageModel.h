@@ -109,7 +109,8 @@ public:
     /// are not the standard ones.
     std::optional<std::string> filterSummary() const;
 
-    /// The page came on screen: rows that changed meanwhile are made at once.
+    /// The page came on screen: rows that changed meanwhile are made at once. Until a page
+    /// first appears, the rows wait as they do off screen.
     void pageDidAppear();
     /// The page left the screen (another page chosen, the window closed): until it comes
     /// back, the rows are not made again, and the sessions they are made from and the event
@@ -202,7 +203,8 @@ private:
     bool restartsStream_ = true;
     // Told at once of each change of today's minutes, so that none is taken twice.
     Connection todayMinutesChanged_;
-    bool isOffScreen_ = false;
+    // No page shows the rows until one appears: a window never opened costs no rebuilds.
+    bool isOffScreen_ = true;
     bool needsRebuild_ = false;
     ActivityStream stream_;
 
