@@ -54,7 +54,7 @@ public:
     LocalTimeZone zone{mainQueue};
     QtNetworkAvailability network;
     SecretServiceCredentialStore credentialStore;
-    XdgBrowserOpener browser;
+    XdgBrowserOpener browser{mainQueue};
     MessageBoxUpdatePrompts updatePrompts;
     LogindSession logind;
     SessionPresenceCenter presence;
