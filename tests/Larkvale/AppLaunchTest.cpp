@@ -288,6 +288,17 @@ std::vector<std::string> accessibleNames(AtSpiAccessibility& accessibility, pid_
     return names;
 }
 
+// A launch's environment with `script` as the desktop's opener, xdg-open, first on the path:
+// whatever browser the machine has, the test decides what opening a page does.
+std::map<std::string, std::string> withOpener(const UserDirectories& user,
+                                              const std::string& script) {
+    const auto bin = user.home / "bin";
+    fs::create_directories(bin);
+    Files::writeAtomically(bin / "xdg-open", script, 0755);
+    const char* path = std::getenv("PATH");
+    return {{"PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}};
+}
+
 // The account button at the foot of the sidebar opens the Account page; its Sign in button
 // comes next in the focus order. False when the window's height could not be read.
 bool pressSignIn(const std::string& window) {
@@ -387,12 +398,10 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     UserDirectories user;
     TestBackend backend;
     SignInBackend signIn(backend, "larkvale-dev", "token-1");
-    // The browser: notes the page it was asked to open.
+    // The desktop's opener: notes the page it was asked to open.
     const auto opened = user.home / "opened";
-    const auto browser = user.home / "browser";
-    Files::writeAtomically(browser, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n", 0755);
-    const std::map<std::string, std::string> environment{{"BACKEND_URL", backend.baseURL()},
-                                                         {"BROWSER", browser.string()}};
+    auto environment = withOpener(user, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n");
+    environment["BACKEND_URL"] = backend.baseURL();
 
     RunningApp first(user, {}, environment);
     const auto window = first.waitForMainWindow();
@@ -421,14 +430,10 @@ TEST(AppLaunch, ASignInWithoutABrowserSaysSoOnTheAccountPage) {
         return accessibility.isProcessTrustedWithPrompt() || accessibility.isProcessTrusted();
     })) << "this test needs the accessibility bus (package at-spi2-core)";
     UserDirectories user;
-    // The desktop's opener, first on the path, finds no browser: it says so with its status.
-    const auto bin = user.home / "bin";
-    fs::create_directories(bin);
-    Files::writeAtomically(bin / "xdg-open", "#!/bin/sh\nexit 3\n", 0755);
-    const char* path = std::getenv("PATH");
-    RunningApp app(user, {},
-                   {{"PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
-                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}});
+    // The desktop's opener finds no browser: it says so with its status.
+    auto environment = withOpener(user, "#!/bin/sh\nexit 3\n");
+    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    RunningApp app(user, {}, environment);
     const auto window = app.waitForMainWindow();
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(pressSignIn(window));
