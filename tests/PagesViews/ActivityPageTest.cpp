@@ -374,11 +374,12 @@ TEST_F(ActivityPageTest, OnlyTheStreamGrowsAndItsLastRowStaysClearOfTheBottom) {
     shown.resize(1000, 900);
     QApplication::processEvents();
 
-    // The dials 20 from the top; the rest 24 in from the sides, 16 apart.
+    // The dials 20 from the top; the rest 24 in from the sides of the centred content, 16
+    // apart.
     EXPECT_EQ(shown.dials().mapTo(&shown, QPoint(0, 0)).y(), ActivityPageLayout::topPadding);
     const QRect divider(layout.divider().mapTo(&shown, QPoint(0, 0)), layout.divider().size());
-    EXPECT_EQ(divider.left(), ActivityPageLayout::horizontalPadding);
-    EXPECT_EQ(divider.right(), shown.width() - 1 - ActivityPageLayout::horizontalPadding);
+    EXPECT_EQ(divider.left(), ActivityPageLayout::horizontalPadding + 50);
+    EXPECT_EQ(divider.right(), shown.width() - 1 - ActivityPageLayout::horizontalPadding - 50);
     EXPECT_EQ(shown.filterBar().mapTo(&shown, QPoint(0, 0)).y(),
               divider.bottom() + 1 + ActivityPageLayout::spacing);
 
