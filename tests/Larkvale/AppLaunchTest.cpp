@@ -398,10 +398,21 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     UserDirectories user;
     TestBackend backend;
     SignInBackend signIn(backend, "larkvale-dev", "token-1");
-    // The desktop's opener: notes the page it was asked to open.
+    // The browser: notes the page it was asked to open.
     const auto opened = user.home / "opened";
-    auto environment = withOpener(user, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n");
-    environment["BACKEND_URL"] = backend.baseURL();
+    const auto browser = user.home / "browser";
+    Files::writeAtomically(browser, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n", 0755);
+    // The user's default browser is this one, whatever browsers the machine has installed:
+    // xdg-open asks the scheme's default handler before $BROWSER.
+    fs::create_directories(user.home / "data" / "applications");
+    Files::writeAtomically(user.home / "data" / "applications" / "test-browser.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" +
+                               browser.string() + " %u\n");
+    Files::writeAtomically(user.home / "config" / "mimeapps.list",
+                           "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
+                           "x-scheme-handler/https=test-browser.desktop\n");
+    const std::map<std::string, std::string> environment{{"BACKEND_URL", backend.baseURL()},
+                                                         {"BROWSER", browser.string()}};
 
     RunningApp first(user, {}, environment);
     const auto window = first.waitForMainWindow();
