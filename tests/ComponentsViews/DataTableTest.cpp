@@ -290,12 +290,21 @@ TEST(DataTableRow, TheMenuAndAssistiveTechnologiesRunTheNewestActions) {
     EXPECT_TRUE(element->text(QAccessible::Name).contains(QStringLiteral("Keys 120")));
 }
 
-TEST(DataTableRow, TheTimeOfDayHasSecondsInTheLocalesOwnForm) {
+TEST(DataTableRow, TheTimeOfDayHasSecondsInTheLocalesOwnFormOnTheCalendarsClock) {
     const Date at = dateFromUnixSeconds(1'700'041'267 + 5 * 3600); // 14:41:07 UTC
-    EXPECT_EQ(DataTableRow::timestampText(at, QLocale(QLocale::English, QLocale::UnitedStates)),
-              QStringLiteral("2:41:07\u202fPM").replace(QChar(0x202f), QLatin1Char(' ')));
-    EXPECT_EQ(DataTableRow::timestampText(at, QLocale(QLocale::German, QLocale::Germany)),
-              QStringLiteral("14:41:07"));
+    struct Case {
+        const char* zone;
+        const char* locale;
+        QString text;
+    };
+    for (const Case& c : {Case{"UTC", "en_US", QStringLiteral("2:41:07\u202fPM")},
+                          Case{"UTC", "C", QStringLiteral("2:41:07\u202fPM")},
+                          Case{"UTC", "de_DE.UTF-8", QStringLiteral("14:41:07")},
+                          Case{"Europe/Berlin", "de_DE", QStringLiteral("15:41:07")}}) {
+        EXPECT_EQ(DataTableRow::timestampText(at, Calendar(c.zone), DisplayLocale(c.locale)),
+                  c.text)
+            << c.zone << " " << c.locale;
+    }
 }
 
 TEST(MinuteActivityStrip, IsOneElementNamedAfterItsMinutes) {
