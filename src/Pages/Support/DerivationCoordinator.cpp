@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace larkvale {
@@ -69,6 +70,26 @@ DerivationCoordinator::DerivationCoordinator(
 
 DerivationCoordinator::~DerivationCoordinator() = default;
 
+// The minutes since the last run stopped are absent only because nothing was recording
+// them: before this run has a minute of its own, the dials show the latest minute with
+// rows, when it is recent enough to still be the day's state.
+Meters DerivationCoordinator::launchMeters(std::span<const DerivedMinute> minutes, Date now) {
+    std::size_t end = minutes.size();
+    while (end > 0) {
+        const DerivedMinute& last = minutes[end - 1];
+        const bool skipped = last.minuteStart >= now || (last.mode == Mode::absent &&
+                                                         last.minuteStart >= now - launchCarryOver);
+        if (!skipped) {
+            break;
+        }
+        --end;
+    }
+    const auto shown = minutes.first(end);
+    return !shown.empty() && shown.back().mode != Mode::absent
+               ? MeterCalculator::meters(shown, now)
+               : MeterCalculator::meters(minutes, now);
+}
+
 void DerivationCoordinator::record(const SessionMinute& minute) noexcept {
     if (mainQueue_.isMainThread()) {
         recordOnMainThread(minute);
@@ -82,6 +103,7 @@ void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
+        hasOwnMinute_ = true;
         todayMinuteRows_.push_back(minute);
         todayBucketsChanged_.emit(ListChange::appended(todayMinuteRows_.size() - 1, 1));
         deriveToday();
@@ -182,7 +204,7 @@ void DerivationCoordinator::runNextDerivation() {
         backgroundTasks_, mainQueue_,
         [history = history_, held = todayInput_, work, day = today_, generation = todayGeneration_,
          events = todayEvents_.snapshot(), minuteRows = todayMinuteRows_.snapshot(),
-         upTo = derivationInstant(), now = clock_.now()]() mutable {
+         upTo = derivationInstant(), now = clock_.now(), launched = !hasOwnMinute_]() mutable {
             DerivationInput& input = held->input;
             // Today's rows only grow until they are replaced (a new day, a load).
             if (!held->whole || held->generation != generation || input.day != day ||
@@ -218,7 +240,8 @@ void DerivationCoordinator::runNextDerivation() {
                 unchanged = {input.minutes.size(), input.sessions.size(),
                              input.mediaSessions.size()};
                 history->derivedStore().save(minutes, day.start);
-                result.meters = MeterCalculator::meters(minutes, now);
+                result.meters =
+                    launched ? launchMeters(minutes, now) : MeterCalculator::meters(minutes, now);
                 result.minutesFrom = held->derivation.lastSameBefore();
                 result.minutes =
                     std::vector(minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom),
