@@ -5,13 +5,15 @@
 #include "Components/Views/DetailGrid.h"
 #include "Components/Views/LinkButton.h"
 #include "Components/Views/MinuteActivityStrip.h"
+#include "Components/Views/PushButton.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,8 @@ LinkButton* toggleOf(DataTableRow* widget) {
 class DataTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The pointer away from the table unless a test puts it there.
+        QCursor::setPos(-100, -100);
         table.resize(640, 400);
         table.show();
         QApplication::processEvents();
@@ -92,6 +96,35 @@ TEST_F(DataTableTest, ExpansionSurvivesRepublishingTheSameIdsAndIsResetForNewOne
     table.setRows(rows(6, "other"));
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_FALSE(table.isExpanded(i));
+    }
+}
+
+TEST_F(DataTableTest, TheRowUnderThePointerStaysThereWhenTheLiveRowAboveItGrows) {
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    const auto inView = [this](std::size_t index) {
+        return table.rowRect(index).top() - table.verticalScrollBar()->value();
+    };
+    struct Case {
+        const char* pointer;
+        bool overRow;
+    };
+    for (const Case c : {Case{"over row 3", true}, Case{"outside the table", false}}) {
+        SCOPED_TRACE(c.pointer);
+        // The live row on top has no minute line yet; republished, it has one.
+        auto live = rows(20, c.pointer);
+        live[0].activity.clear();
+        live[0].totals.reset();
+        table.setRows(live);
+        table.verticalScrollBar()->setValue(0);
+        const int before = inView(3);
+        QCursor::setPos(c.overRow ? table.viewport()->mapToGlobal(QPoint(200, before + 4))
+                                  : QPoint(-100, -100));
+        const int shortRow = table.rowRect(0).height();
+        table.setRows(rows(20, c.pointer));
+        const int grown = table.rowRect(0).height() - shortRow;
+        ASSERT_GT(grown, 0);
+        EXPECT_EQ(inView(3), c.overRow ? before : before + grown);
     }
 }
 
@@ -156,7 +189,7 @@ TEST_F(DataTableTest, LoadMoreOnlyWhenGivenAndOnlyWhenClicked) {
     EXPECT_EQ(table.loadMoreButton(), nullptr);
     int asked = 0;
     table.setOnLoadMore([&asked] { ++asked; });
-    QPushButton* button = table.loadMoreButton();
+    PushButton* button = table.loadMoreButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Load more"));
     // After the last row, centred.

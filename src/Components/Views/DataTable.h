@@ -6,16 +6,16 @@
 
 #include <QScrollArea>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-class QPushButton;
-
 namespace larkvale {
 
 class DataTableRow;
+class PushButton;
 
 /// The activity stream's scrolling list: one row per table row, newest first, a divider
 /// under every row but the last, and a "Load more" button after the rows when the page
@@ -63,7 +63,7 @@ public:
     QRect rowRect(std::size_t index) const;
     bool hasDivider(std::size_t index) const;
     /// Null without a load-more callback.
-    QPushButton* loadMoreButton() const { return loadMore_; }
+    PushButton* loadMoreButton() const { return loadMore_; }
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -81,11 +81,18 @@ private:
         DataTableRow* widget = nullptr;
         int height = 0;
     };
+    /// A row and how far below the view's top it starts.
+    struct Anchor {
+        std::string key;
+        int offset = 0;
+    };
 
     Built& build(std::size_t index);
     int estimatedHeight(const TableRow& row);
     void measure(std::size_t index);
     void reconcile(const std::vector<TableRow>& rows);
+    std::optional<Anchor> rowUnderPointer() const;
+    void keepInPlace(const Anchor& anchor);
     void layoutFrom(std::size_t index);
     void place();
     void fill();
@@ -106,7 +113,7 @@ private:
     /// Keys of the rows on screen (and just around it).
     std::vector<std::string> shown_;
     std::function<void()> onLoadMore_;
-    QPushButton* loadMore_ = nullptr;
+    PushButton* loadMore_ = nullptr;
     int rowsHeight_ = 0;
     int bottomContentMargin_ = 0;
     int width_ = 0;
