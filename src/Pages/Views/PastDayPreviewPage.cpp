@@ -166,6 +166,9 @@ void PastDayPreviewPage::present(const PastDayPreviewDisplay& display) {
     showBreakdown(display.breakdown);
     // Without it, an empty day left most of the window blank with no word of why.
     nothingToReplay_->setVisible(display.isEmpty);
+    if (display.isEmpty) {
+        breakdown_->show();
+    }
 }
 
 void PastDayPreviewPage::showBreakdown(const PastDayPreviewDisplay::Breakdown& breakdown) {

@@ -53,9 +53,9 @@ public:
     static constexpr std::string_view nothingSymbol = "clock";
     static constexpr std::string_view nothingTitle = "Nothing to replay yet";
     static constexpr std::string_view nothingMessage =
-        "The preview is pieced together from the system journal's record of when this "
-        "computer woke, slept and started. It holds nothing from the last 24 hours that "
-        "your account can read, so Larkvale starts your timeline from now.";
+        "The preview is built from what this computer already keeps: the system journal's "
+        "start-up, sleep and wake times and your recently used files. Neither holds anything "
+        "from the last 24 hours that your account can read.";
 
     /// `dismiss` closes the window the page is in ("Get Started"); `onClose` runs whenever
     /// the page goes away (closed by any means, not minimized).
