@@ -100,29 +100,31 @@ TEST_F(DataTableTest, ExpansionSurvivesRepublishingTheSameIdsAndIsResetForNewOne
 }
 
 TEST_F(DataTableTest, TheRowUnderThePointerStaysThereWhenTheLiveRowAboveItGrows) {
-    table.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
-    const auto inView = [this](std::size_t index) {
-        return table.rowRect(index).top() - table.verticalScrollBar()->value();
-    };
     struct Case {
         const char* pointer;
         bool overRow;
     };
     for (const Case c : {Case{"over row 3", true}, Case{"outside the table", false}}) {
         SCOPED_TRACE(c.pointer);
+        DataTable shown{environment};
+        shown.resize(640, 400);
+        shown.show();
+        shown.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        const auto inView = [&shown](std::size_t index) {
+            return shown.rowRect(index).top() - shown.verticalScrollBar()->value();
+        };
         // The live row on top has no minute line yet; republished, it has one.
-        auto live = rows(20, c.pointer);
+        auto live = rows(20);
         live[0].activity.clear();
         live[0].totals.reset();
-        table.setRows(live);
-        table.verticalScrollBar()->setValue(0);
+        shown.setRows(live);
         const int before = inView(3);
-        QCursor::setPos(c.overRow ? table.viewport()->mapToGlobal(QPoint(200, before + 4))
+        QCursor::setPos(c.overRow ? shown.viewport()->mapToGlobal(QPoint(200, before + 4))
                                   : QPoint(-100, -100));
-        const int shortRow = table.rowRect(0).height();
-        table.setRows(rows(20, c.pointer));
-        const int grown = table.rowRect(0).height() - shortRow;
+        const int shortRow = shown.rowRect(0).height();
+        shown.setRows(rows(20));
+        const int grown = shown.rowRect(0).height() - shortRow;
         ASSERT_GT(grown, 0);
         EXPECT_EQ(inView(3), c.overRow ? before : before + grown);
     }
