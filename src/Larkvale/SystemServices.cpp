@@ -44,6 +44,7 @@ SystemServices::SystemServices()
       pastDayReading(
           std::make_shared<PastDayReader>(pastDaySources, desktopApplications, ownApplication()),
           backgroundTasks, mainQueue) {
+    elementAccessibility.setConsent(&accessibilityConsent);
     const auto environment = processEnvironment();
     if (XcbConnection::isX11Session(environment)) {
         x11 = XcbConnection::open();

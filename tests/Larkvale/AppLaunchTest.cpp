@@ -272,6 +272,9 @@ TEST(AppLaunch, RecordsTypingAndSwitchingUntilSigterm) {
                       std::string(R"({"id":"8B0F1C6E-2A57-4C1B-9E3D-1F2A3B4C5D6E","date":")") +
                           date + R"(","kind":"screen_locked"})");
 
+    // The user said yes to assistive technologies before.
+    ASSERT_TRUE(Support::switchAccessibilityOn())
+        << "the accessibility bus did not answer (package at-spi2-core: org.a11y.Bus)";
     RunningApp app(user);
     ASSERT_FALSE(app.waitForMainWindow().empty());
     // A form whose text field the app sees over the accessibility bus, and a window of a
@@ -341,6 +344,15 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     const auto opened = user.home / "opened";
     const auto browser = user.home / "browser";
     Files::writeAtomically(browser, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n", 0755);
+    // The user's default browser, whatever browsers the machine has.
+    fs::create_directories(user.home / "data" / "applications");
+    Files::writeAtomically(
+        user.home / "data" / "applications" / "test-browser.desktop",
+        "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" + browser.string() +
+            " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    Files::writeAtomically(user.home / "config" / "mimeapps.list",
+                           "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
+                           "x-scheme-handler/https=test-browser.desktop\n");
     const std::map<std::string, std::string> environment{{"BACKEND_URL", backend.baseURL()},
                                                          {"BROWSER", browser.string()}};
 

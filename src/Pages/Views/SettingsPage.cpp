@@ -63,6 +63,8 @@ SettingsPage::SettingsPage(std::shared_ptr<SettingsPageModel> model, OpenWindow 
         [&model_ref] { model_ref.recheckAccessibility(); });
     permissions->addRow(permission_);
     layout_->setScrollId(*permission_, std::string(permissionsId));
+    systemSettingsFailure_ = new ErrorText(environment, {});
+    permissions->addRow(leadingRow({systemSettingsFailure_}));
 
     auto* blocked = addSection(QStringLiteral("Blocklist"), std::nullopt,
                                qText(SettingsPageModel::blocklistFooter));
@@ -91,6 +93,8 @@ SettingsPage::SettingsPage(std::shared_ptr<SettingsPageModel> model, OpenWindow 
     subscriptions_.add(
         model_ref.isAccessibilityTrusted().changed.connect([this](bool) { refresh(); }));
     subscriptions_.add(model_ref.exportFailure().changed.connect(
+        [this](const std::optional<std::string>&) { refresh(); }));
+    subscriptions_.add(model_ref.systemSettingsFailure().changed.connect(
         [this](const std::optional<std::string>&) { refresh(); }));
     refresh();
 }
@@ -169,6 +173,10 @@ void SettingsPage::refresh() {
     }
     announcements_.emit();
     showOptionalText(*exportFailure_, model_->exportFailure().value());
+    showOptionalText(*systemSettingsFailure_, model_->systemSettingsFailure().value());
+    // An empty row would still take its margins.
+    systemSettingsFailure_->parentWidget()->setVisible(
+        model_->systemSettingsFailure().value().has_value());
 }
 
 } // namespace larkvale
