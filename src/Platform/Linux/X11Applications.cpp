@@ -12,14 +12,6 @@ namespace larkvale {
 
 namespace {
 
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
-
 bool contains(const std::vector<std::uint32_t>& items, std::uint32_t item) {
     return std::ranges::find(items, item) != items.end();
 }
@@ -146,10 +138,10 @@ X11Applications::Identity X11Applications::identity(const WindowClass& windowCla
         }
     }
     if (match == nullptr) {
-        const std::string name = lowerAscii(windowClass.name);
-        const std::string instance = lowerAscii(windowClass.instance);
+        const std::string name = Text::lowercasedAscii(windowClass.name);
+        const std::string instance = Text::lowercasedAscii(windowClass.instance);
         for (const auto& [id, entry] : entries_) {
-            const std::string lowerId = lowerAscii(id);
+            const std::string lowerId = Text::lowercasedAscii(id);
             if ((!name.empty() && lowerId == name) || (!instance.empty() && lowerId == instance)) {
                 match = &entry;
                 break;
