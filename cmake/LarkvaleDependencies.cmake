@@ -16,6 +16,29 @@ pkg_check_modules(Libpulse REQUIRED IMPORTED_TARGET libpulse)
 # the extensions for input counters, clipboard, client processes and display sleep.
 pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(XcbExtensions REQUIRED IMPORTED_TARGET xcb-xinput xcb-xfixes xcb-res xcb-dpms)
+# The Wayland desktop probes (only PlatformLinux links them): the client library, and the
+# protocol descriptions of Debian's wayland-protocols and plasma-wayland-protocols, turned
+# into code by wayland-scanner at build time.
+pkg_check_modules(WaylandClient REQUIRED IMPORTED_TARGET wayland-client)
+pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+find_package(PlasmaWaylandProtocols REQUIRED)
+# Adds the client code of each protocol description to `target`, its headers included by name.
+function(larkvale_wayland_protocols target)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}-protocols)
+    file(MAKE_DIRECTORY ${generated})
+    foreach(protocol IN LISTS ARGN)
+        get_filename_component(name ${protocol} NAME_WE)
+        set(header ${generated}/${name}-client-protocol.h)
+        set(code ${generated}/${name}-protocol.c)
+        add_custom_command(OUTPUT ${header} ${code}
+            COMMAND ${WAYLAND_SCANNER} client-header ${protocol} ${header}
+            COMMAND ${WAYLAND_SCANNER} private-code ${protocol} ${code}
+            DEPENDS ${protocol} VERBATIM)
+        target_sources(${target} PRIVATE ${header} ${code})
+    endforeach()
+    target_include_directories(${target} PRIVATE ${generated})
+endfunction()
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Network)
 if(LARKVALE_BUILD_TESTS)
     find_package(GTest REQUIRED)

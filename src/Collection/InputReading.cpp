@@ -55,6 +55,7 @@ InteractionDeltas InputReading::deltas(const InputReading& from, const InputRead
         // A minute row holding a non-finite distance could not be stored at all.
         .mouseDistance = std::isfinite(travel) ? travel : 0,
         .pasteboardChanges = increase(from.pasteboardChangeCount, to.pasteboardChangeCount),
+        .unattributedInput = increase(from.unattributedInputCount, to.unattributedInputCount),
     };
 }
 

@@ -37,6 +37,7 @@ struct InputReading {
     /// In global screen coordinates, in points.
     Point mouseLocation{};
     std::int64_t pasteboardChangeCount = 0;
+    std::uint32_t unattributedInputCount = 0;
 
     std::uint32_t count(InputEventType type) const;
     void setCount(InputEventType type, std::uint32_t count);

@@ -46,34 +46,83 @@ SystemServices::SystemServices()
           backgroundTasks, mainQueue) {
     elementAccessibility.setConsent(&accessibilityConsent);
     const auto environment = processEnvironment();
-    if (XcbConnection::isX11Session(environment)) {
-        x11 = XcbConnection::open();
+    session = DisplaySession::detect(environment);
+    if (session.server == DisplaySession::Server::wayland) {
+        openWayland(environment);
+    } else if (session.server == DisplaySession::Server::x11) {
+        openX11(environment);
     }
-    if (x11) {
-        applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
-                                                         DesktopEntry::localeSuffixes(environment));
-        x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
-        windowAccessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
-        accessibility =
-            std::make_unique<DesktopAccessibility>(*windowAccessibility, elementAccessibility);
-        joinAccessibilityBus();
-        // Raw input streams in while the user types and moves the pointer, and is needed
-        // only when the sampler reads the counters: on a connection of its own it costs no
-        // wake-ups, and window switches on the other are heard at once.
-        inputConnection = XcbConnection::open();
-        if (inputConnection) {
-            inputConnection->dispatchOnlyWhenRead(inputIdleDrainMilliseconds);
-        }
-        inputCounters =
-            std::make_unique<X11InputCounters>(inputConnection ? *inputConnection : *x11);
-    } else {
-        std::fprintf(stderr, "Larkvale: no X11 display, so window focus, titles, input counts "
-                             "and clipboard changes are not recorded.\n");
+    if (!x11 && !waylandDesktop) {
+        std::fprintf(stderr, "Larkvale: no display whose windows can be followed, so window "
+                             "focus, titles and input are not recorded.\n");
     }
-    workspace = std::make_unique<SessionWorkspace>(
-        x11Workspace ? static_cast<Workspace&>(*x11Workspace) : absent, logind);
+    Workspace& desktopWorkspace = x11Workspace     ? static_cast<Workspace&>(*x11Workspace)
+                                  : waylandDesktop ? static_cast<Workspace&>(*waylandDesktop)
+                                                   : absent;
+    workspace = std::make_unique<SessionWorkspace>(desktopWorkspace, logind);
     accessibilityStatus = std::make_unique<AccessibilityStatus>(
-        accessibility ? static_cast<Accessibility&>(*accessibility) : absent);
+        accessibility    ? static_cast<Accessibility&>(*accessibility)
+        : waylandDesktop ? static_cast<Accessibility&>(*waylandDesktop)
+                         : absent);
+}
+
+void SystemServices::openX11(const Environment& environment) {
+    x11 = XcbConnection::open();
+    if (!x11) {
+        return;
+    }
+    applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
+                                                     DesktopEntry::localeSuffixes(environment));
+    x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
+    windowAccessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
+    accessibility =
+        std::make_unique<DesktopAccessibility>(*windowAccessibility, elementAccessibility);
+    joinAccessibilityBus();
+    // Raw input streams in while the user types and moves the pointer, and is needed
+    // only when the sampler reads the counters: on a connection of its own it costs no
+    // wake-ups, and window switches on the other are heard at once.
+    inputConnection = XcbConnection::open();
+    if (inputConnection) {
+        inputConnection->dispatchOnlyWhenRead(inputIdleDrainMilliseconds);
+    }
+    inputCounters = std::make_unique<X11InputCounters>(inputConnection ? *inputConnection : *x11);
+}
+
+void SystemServices::openWayland(const Environment& environment) {
+    wayland = WaylandConnection::open();
+    if (!wayland) {
+        return;
+    }
+    waylandNames = std::make_unique<DesktopEntryNames>(desktopDataDirectories(environment),
+                                                       DesktopEntry::localeSuffixes(environment));
+    const Toplevels* toplevels = nullptr;
+    if (session.desktop == DisplaySession::Desktop::kde) {
+        kwinToplevels = KWinScriptToplevels::create(QDBusConnection::sessionBus());
+        toplevels = kwinToplevels ? &kwinToplevels->toplevels() : nullptr;
+    }
+    if (toplevels == nullptr) {
+        // Any compositor that offers it, whatever it calls itself.
+        wlrToplevels = WlrForeignToplevels::create(*wayland);
+        toplevels = wlrToplevels ? &wlrToplevels->toplevels() : nullptr;
+    }
+    if (toplevels == nullptr) {
+        // GNOME and the rest tell no client of other windows: the applications' own
+        // accessibility events do.
+        accessibleToplevels = AtSpiToplevels::create(QDBusConnection::sessionBus());
+        toplevels = accessibleToplevels ? &accessibleToplevels->toplevels() : nullptr;
+    }
+    if (toplevels != nullptr) {
+        waylandDesktop = std::make_unique<WaylandDesktop>(*toplevels, *waylandNames);
+    }
+    // A second with input is one the compositor saw the user active in.
+    userActivity = WaylandIdleNotification::create(*wayland, std::chrono::seconds(1));
+    if (!userActivity) {
+        userActivity =
+            MutterIdleMonitor::create(QDBusConnection::sessionBus(), std::chrono::seconds(1));
+    }
+    if (userActivity) {
+        activityCounters = std::make_unique<ActivityInputCounters>(*userActivity);
+    }
 }
 
 void SystemServices::joinAccessibilityBus() {
@@ -87,10 +136,16 @@ void SystemServices::joinAccessibilityBus() {
 }
 
 DesktopPorts SystemServices::desktopPorts() {
-    RunningApplications& running =
-        applications ? static_cast<RunningApplications&>(*applications) : absent;
-    Accessibility& windows = accessibility ? static_cast<Accessibility&>(*accessibility) : absent;
-    InputCounters& input = inputCounters ? static_cast<InputCounters&>(*inputCounters) : absent;
+    RunningApplications& running = applications ? static_cast<RunningApplications&>(*applications)
+                                   : waylandDesktop
+                                       ? static_cast<RunningApplications&>(*waylandDesktop)
+                                       : absent;
+    Accessibility& windows = accessibility    ? static_cast<Accessibility&>(*accessibility)
+                             : waylandDesktop ? static_cast<Accessibility&>(*waylandDesktop)
+                                              : absent;
+    InputCounters& input = inputCounters      ? static_cast<InputCounters&>(*inputCounters)
+                           : activityCounters ? static_cast<InputCounters&>(*activityCounters)
+                                              : absent;
     return {*workspace, running, presence, windows, input, audio, inhibitors, processes};
 }
 

@@ -14,15 +14,25 @@
 #include "Pages/ApplicationIcons.h"
 #include "Pages/PastDayReading.h"
 #include "Platform/Linux/AtSpiAccessibility.h"
+#include "Platform/Linux/AtSpiToplevels.h"
 #include "Platform/Linux/DesktopAccessibility.h"
 #include "Platform/Linux/DesktopAccessibilitySettings.h"
+#include "Platform/Linux/DesktopEntryNames.h"
 #include "Platform/Linux/DesktopFolderRevealer.h"
+#include "Platform/Linux/DisplaySession.h"
 #include "Platform/Linux/IdleInhibitorAssertions.h"
+#include "Platform/Linux/KWinScriptToplevels.h"
 #include "Platform/Linux/LogindSession.h"
+#include "Platform/Linux/MutterIdleMonitor.h"
 #include "Platform/Linux/ProcfsProcessTable.h"
 #include "Platform/Linux/PulseAudioHardware.h"
 #include "Platform/Linux/SecretServiceCredentialStore.h"
 #include "Platform/Linux/SessionPresenceCenter.h"
+#include "Platform/Linux/UserActivity.h"
+#include "Platform/Linux/WaylandConnection.h"
+#include "Platform/Linux/WaylandDesktop.h"
+#include "Platform/Linux/WaylandIdleNotification.h"
+#include "Platform/Linux/WlrForeignToplevels.h"
 #include "Platform/Linux/X11Applications.h"
 #include "Platform/Linux/X11InputCounters.h"
 #include "Platform/Linux/X11WindowAccessibility.h"
@@ -59,13 +69,23 @@ public:
     MessageBoxUpdatePrompts updatePrompts;
     LogindSession logind;
     SessionPresenceCenter presence;
-    // What no adapter covers yet reports nothing.
+    // Chosen once at launch.
+    DisplaySession session;
+    // What no adapter covers (no display at all) reports nothing.
     AbsentDesktop absent;
     ProcfsProcessTable processes;
     PulseAudioHardware audio;
     IdleInhibitorAssertions inhibitors;
-    // The display server's side; none outside an X11 session (Wayland), where collection
-    // sees only presence and sleep.
+    // A Wayland session's side: the compositor's toplevels and idle notification.
+    std::unique_ptr<WaylandConnection> wayland;
+    std::unique_ptr<DesktopEntryNames> waylandNames;
+    std::unique_ptr<WlrForeignToplevels> wlrToplevels;
+    std::unique_ptr<KWinScriptToplevels> kwinToplevels;
+    std::unique_ptr<AtSpiToplevels> accessibleToplevels;
+    std::unique_ptr<WaylandDesktop> waylandDesktop;
+    std::unique_ptr<UserActivity> userActivity;
+    std::unique_ptr<ActivityInputCounters> activityCounters;
+    // The X11 display server's side; none outside an X11 session.
     std::unique_ptr<XcbConnection> x11;
     std::unique_ptr<X11Applications> applications;
     std::unique_ptr<X11Workspace> x11Workspace;
@@ -99,6 +119,8 @@ private:
     static constexpr int inputIdleDrainMilliseconds = 5000;
 
     DesktopPorts desktopPorts();
+    void openX11(const Environment& environment);
+    void openWayland(const Environment& environment);
     void joinAccessibilityBus();
 
     int accessibilityBusAttempts_ = 0;

@@ -1,3 +1,4 @@
+#include "Components/Views/ApplicationAppearance.h"
 #include "Components/Views/DesktopViewEnvironment.h"
 #include "Core/AppConfig.h"
 #include "Larkvale/AppContainer.h"
@@ -96,6 +97,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     auto& system = larkvale::AppContainer::system();
     larkvale::DesktopViewEnvironment viewEnvironment(system.mainQueue, system.clock, environment);
+    // Every surface in the kit's colours for the one appearance decided above.
+    const larkvale::ApplicationAppearance appearance(viewEnvironment);
 
     // A build that names an update feed looks there for newer versions and only ever leads
     // the user to their download page.

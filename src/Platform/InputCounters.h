@@ -46,6 +46,9 @@ public:
     virtual ScreenPoint mouseLocation() = 0;
     /// Grows by one at every change of the clipboard's owner or content.
     virtual std::int64_t pasteboardChangeCount() = 0;
+    /// Grows between two reads that saw input the counters above do not count, on a desktop
+    /// that tells only whether the user is active (Wayland); still where they count it all.
+    virtual std::uint32_t unattributedInputCounter() { return 0; }
 };
 
 } // namespace larkvale

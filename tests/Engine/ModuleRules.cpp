@@ -46,6 +46,11 @@ constexpr auto libraries = std::to_array<Library>({
          return h == "xcb/xinput.h" || h == "xcb/xfixes.h" || h == "xcb/res.h" || h == "xcb/dpms.h";
      }},
     {"xcb", "PkgConfig::Xcb", [](std::string_view h) { return h.starts_with("xcb/"); }},
+    // With the protocols' client code that wayland-scanner makes at build time.
+    {"wayland-client", "PkgConfig::WaylandClient",
+     [](std::string_view h) {
+         return h == "wayland-client.h" || h.ends_with("-client-protocol.h");
+     }},
     {"Qt", "Qt6::", [](std::string_view h) { return h.starts_with('Q'); }},
     {"threads", "Threads::Threads", isStandardThreadHeader},
 });

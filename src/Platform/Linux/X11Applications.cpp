@@ -21,8 +21,7 @@ bool contains(const std::vector<std::uint32_t>& items, std::uint32_t item) {
 X11Applications::X11Applications(XcbConnection& connection,
                                  std::vector<std::filesystem::path> dataDirectories,
                                  std::vector<std::string> localeSuffixes)
-    : connection_(connection), dataDirectories_(std::move(dataDirectories)),
-      localeSuffixes_(std::move(localeSuffixes)) {}
+    : connection_(connection), names_(std::move(dataDirectories), std::move(localeSuffixes)) {}
 
 XcbConnection::PropertyRequest X11Applications::clientListRequest() {
     return XcbConnection::itemsRequest(connection_.root(), connection_.atom("_NET_CLIENT_LIST"),
@@ -106,63 +105,6 @@ bool X11Applications::isRegularWindow(xcb_window_t window) {
     return contains(types, connection_.atom("_NET_WM_WINDOW_TYPE_NORMAL"));
 }
 
-void X11Applications::loadEntriesIfChanged() {
-    std::vector<std::filesystem::file_time_type> stamp;
-    for (const auto& directory : dataDirectories_) {
-        std::error_code error;
-        stamp.push_back(std::filesystem::last_write_time(directory / "applications", error));
-    }
-    if (entriesLoaded_ && stamp == entriesStamp_) {
-        return;
-    }
-    entries_ = DesktopEntry::applications(dataDirectories_, localeSuffixes_);
-    entriesStamp_ = std::move(stamp);
-    entriesLoaded_ = true;
-    identities_.clear();
-}
-
-X11Applications::Identity X11Applications::identity(const WindowClass& windowClass) {
-    loadEntriesIfChanged();
-    const auto key = std::make_tuple(windowClass.instance, windowClass.name);
-    if (const auto found = identities_.find(key); found != identities_.end()) {
-        return found->second;
-    }
-    const DesktopEntry* match = nullptr;
-    const auto isClass = [&](std::string_view value) {
-        return !value.empty() && (value == windowClass.name || value == windowClass.instance);
-    };
-    for (const auto& [id, entry] : entries_) {
-        if (isClass(entry.startupWMClass)) {
-            match = &entry;
-            break;
-        }
-    }
-    if (match == nullptr) {
-        const std::string name = Text::lowercasedAscii(windowClass.name);
-        const std::string instance = Text::lowercasedAscii(windowClass.instance);
-        for (const auto& [id, entry] : entries_) {
-            const std::string lowerId = Text::lowercasedAscii(id);
-            if ((!name.empty() && lowerId == name) || (!instance.empty() && lowerId == instance)) {
-                match = &entry;
-                break;
-            }
-        }
-    }
-    Identity result;
-    if (match != nullptr) {
-        result.bundleIdentifier = match->id;
-        if (!match->name.empty()) {
-            result.localizedName = match->name;
-        }
-    } else if (!windowClass.name.empty()) {
-        result.localizedName = windowClass.name;
-    } else if (!windowClass.instance.empty()) {
-        result.localizedName = windowClass.instance;
-    }
-    identities_.emplace(key, result);
-    return result;
-}
-
 std::vector<X11Applications::Client> X11Applications::clients() {
     std::vector<Client> found;
     const std::vector<xcb_window_t> windows = clientList();
@@ -193,7 +135,8 @@ RunningApplication X11Applications::application(std::int32_t processIdentifier, 
         }
     }
     connection_.prefetch(requests);
-    const Identity named = identity(windowClass(window));
+    const WindowClass windowName = windowClass(window);
+    const auto named = names_.identity(windowName.instance, windowName.name);
     RunningApplication result{processIdentifier, named.bundleIdentifier, named.localizedName,
                               ActivationPolicy::accessory};
     for (const Client& client : clients) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/DesktopEntry.h"
+#include "Platform/Linux/DesktopEntryNames.h"
 #include "Platform/Linux/XcbConnection.h"
 #include "Platform/RunningApplication.h"
 #include "Platform/RunningApplications.h"
@@ -52,10 +52,6 @@ private:
         xcb_window_t window;
         std::int32_t processIdentifier;
     };
-    struct Identity {
-        std::optional<std::string> bundleIdentifier;
-        std::optional<std::string> localizedName;
-    };
 
     static constexpr std::uint32_t windowClassBytes = 1024;
     static constexpr std::uint32_t windowAtomItems = 64;
@@ -67,19 +63,12 @@ private:
     static XcbConnection::PropertyRequest windowClassRequest(xcb_window_t window);
     WindowClass windowClass(xcb_window_t window);
     bool isRegularWindow(xcb_window_t window);
-    Identity identity(const WindowClass& windowClass);
     std::vector<Client> clients();
     RunningApplication application(std::int32_t processIdentifier, xcb_window_t window,
                                    const std::vector<Client>& clients);
-    void loadEntriesIfChanged();
 
     XcbConnection& connection_;
-    std::vector<std::filesystem::path> dataDirectories_;
-    std::vector<std::string> localeSuffixes_;
-    std::map<std::string, DesktopEntry, std::less<>> entries_;
-    std::vector<std::filesystem::file_time_type> entriesStamp_;
-    bool entriesLoaded_ = false;
-    std::map<std::tuple<std::string, std::string>, Identity> identities_;
+    DesktopEntryNames names_;
 };
 
 } // namespace larkvale

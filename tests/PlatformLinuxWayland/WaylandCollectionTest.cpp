@@ -1,0 +1,145 @@
+#include "Collection/ActivityLogger.h"
+#include "CollectionInfra/EventRecorder.h"
+#include "Core/Testing/InMemoryEventStore.h"
+#include "Platform/Linux/AtSpiToplevels.h"
+#include "Platform/Linux/KWinScriptToplevels.h"
+#include "Platform/Linux/ProcfsProcessTable.h"
+#include "Platform/Linux/WaylandDesktop.h"
+#include "Platform/Linux/WlrForeignToplevels.h"
+#include "Platform/Testing/FakeAudioHardware.h"
+#include "Platform/Testing/FakeInputCounters.h"
+#include "Platform/Testing/FakePowerAssertions.h"
+#include "Platform/Testing/FakePresenceCenter.h"
+#include "Support/CollectionRig.h"
+#include "WaylandFixture.h"
+
+#include <QDBusConnection>
+
+namespace larkvale {
+namespace {
+
+using Support::Compositor;
+using Support::WaylandClient;
+
+// Live collection over each compositor's own source of toplevels: what the user activates
+// and retitles becomes the logger's focus events, named after the desktop entries.
+class WaylandCollectionTest : public Support::WaylandTest {
+protected:
+    void SetUp() override {
+        WaylandTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        names = std::make_unique<DesktopEntryNames>(
+            std::vector<std::filesystem::path>{dataDirectory()}, std::vector<std::string>{});
+    }
+
+    // The source the session would pick for this compositor.
+    const Toplevels* openSource() {
+        if (compositor() == Compositor::kwin) {
+            kwin = KWinScriptToplevels::create(QDBusConnection::sessionBus());
+            return kwin ? &kwin->toplevels() : nullptr;
+        }
+        if (compositor() == Compositor::mutter) {
+            accessible = AtSpiToplevels::create(QDBusConnection::sessionBus());
+            return accessible ? &accessible->toplevels() : nullptr;
+        }
+        wlr = WlrForeignToplevels::create(*connection);
+        return wlr ? &wlr->toplevels() : nullptr;
+    }
+
+    void startLogger(const Toplevels& toplevels) {
+        desktop = std::make_unique<WaylandDesktop>(toplevels, *names);
+        logger = std::make_unique<ActivityLogger>(
+            recorder, rig.journal, rig.settingsProvider(), [] { return PurposeTable{}; },
+            "device-1",
+            DesktopPorts{*desktop, *desktop, presence, *desktop, counters, audio, powerAssertions,
+                         processes},
+            rig.clock, rig.queue, rig.zone);
+        stored = recorder.eventPublisher().connect(
+            [this](const Event& event) { rig.journal.record(event); });
+        logger->start();
+    }
+
+    void TearDown() override {
+        if (logger) {
+            logger->stop();
+        }
+    }
+
+    std::vector<std::string> sessionStarts() const {
+        std::vector<std::string> starts;
+        for (const std::string& line : rig.journal.lines()) {
+            if (line.starts_with("session_start")) {
+                starts.push_back(line);
+            }
+        }
+        return starts;
+    }
+
+    static bool hasToplevel(const Toplevels& toplevels, const std::string& appId) {
+        for (const Toplevel& toplevel : toplevels.all()) {
+            if (toplevel.appId == appId) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Support::CollectionRig rig;
+    InMemoryEventStore store;
+    EventRecorder recorder{rig.settingsProvider(), store, rig.queue};
+    FakePresenceCenter presence;
+    FakeInputCounters counters;
+    FakeAudioHardware audio;
+    FakePowerAssertions powerAssertions;
+    ProcfsProcessTable processes;
+    std::unique_ptr<DesktopEntryNames> names;
+    std::unique_ptr<WlrForeignToplevels> wlr;
+    std::unique_ptr<KWinScriptToplevels> kwin;
+    std::unique_ptr<AtSpiToplevels> accessible;
+    std::unique_ptr<WaylandDesktop> desktop;
+    std::unique_ptr<ActivityLogger> logger;
+    Connection stored;
+};
+
+TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirFocusEvents) {
+    const Toplevels* toplevels = openSource();
+    ASSERT_NE(toplevels, nullptr) << "the compositor offers no source of toplevels";
+    // foot stops with a floating-point exception on KWin's virtual output, and has no
+    // accessibility tree for GNOME's source: a second Qt window there.
+    const bool withTerminal = compositor() == Compositor::sway;
+    auto first = withTerminal ? WaylandClient::terminal("larkvale-terminal", "Shell")
+                              : WaylandClient::window("larkvale-viewer", "Overview");
+    auto second = WaylandClient::window("larkvale-editor", "Chapter one");
+    ASSERT_TRUE(waitUntil([&] {
+        return hasToplevel(*toplevels, first->appId()) && hasToplevel(*toplevels, second->appId());
+    }));
+    activate(*first);
+    ASSERT_TRUE(waitUntil(
+        [&] { return toplevels->active() && toplevels->active()->appId == first->appId(); }));
+    startLogger(*toplevels);
+
+    activate(*second);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; }));
+    activate(*first);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 3; }));
+    activate(*second);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 4; }));
+    second->command("title Chapter two");
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 5; }));
+
+    const std::string firstName = withTerminal ? "Larkvale Terminal" : "Larkvale Viewer";
+    EXPECT_EQ(sessionStarts(), (std::vector<std::string>{
+                                   "session_start logging_started " + firstName,
+                                   "session_start app_switch Larkvale Editor",
+                                   "session_start app_switch " + firstName,
+                                   "session_start app_switch Larkvale Editor",
+                                   "session_start title_change Larkvale Editor",
+                               }));
+    ASSERT_TRUE(logger->currentFocus().value());
+    EXPECT_EQ(logger->currentFocus().value()->title, "Chapter two");
+}
+
+} // namespace
+} // namespace larkvale

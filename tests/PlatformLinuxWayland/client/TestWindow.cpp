@@ -1,0 +1,47 @@
+// A native Wayland window for the tests: its application id and title come from the command
+// line; it prints "ready" once shown, and takes commands on standard input:
+//   title <text>   changes the window title
+//   activate       asks the compositor to make the window active
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: larkvale-wayland-test-window APP_ID TITLE\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(argv[1]));
+    QWidget window;
+    window.setWindowTitle(QString::fromUtf8(argv[2]));
+    window.resize(320, 200);
+    window.show();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            QApplication::quit();
+            return;
+        }
+        if (line.starts_with("title ")) {
+            window.setWindowTitle(QString::fromStdString(line.substr(6)));
+        } else if (line == "activate") {
+            window.activateWindow();
+        }
+        std::printf("done\n");
+        std::fflush(stdout);
+    });
+    QMetaObject::invokeMethod(
+        &window,
+        [] {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        },
+        Qt::QueuedConnection);
+    return QApplication::exec();
+}
