@@ -25,6 +25,7 @@ void MessageBoxAccessibilityConsent::ask(Answer answer) {
     auto* box = new QMessageBox(QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
+    box->setIcon(QMessageBox::Information);
     box->setWindowTitle(QApplication::applicationDisplayName());
     box->setText(QString::fromUtf8(title));
     box->setInformativeText(QString::fromUtf8(explanation));

@@ -173,13 +173,13 @@ TEST_F(AccessibilityConsentTest, WithItOnTheDesktopsSettingsOpenOrTheUserIsToldT
     click(page->permissionRow().openSystemSettings());
     EXPECT_EQ(desktop.accessibilitySettingsOpened, 1U);
     EXPECT_EQ(consent.box(), nullptr) << "nothing to ask";
-    EXPECT_FALSE(page->systemSettingsFailure().isVisibleTo(page.get()));
+    EXPECT_FALSE(page->permissionRow().failure().isVisibleTo(page.get()));
 
     desktop.hasAccessibilitySettings = false;
     click(page->permissionRow().openSystemSettings());
     mainQueue.runPending();
-    EXPECT_TRUE(page->systemSettingsFailure().isVisibleTo(page.get()));
-    EXPECT_EQ(page->systemSettingsFailure().text(),
+    EXPECT_TRUE(page->permissionRow().failure().isVisibleTo(page.get()));
+    EXPECT_EQ(page->permissionRow().failure().text(),
               QString::fromUtf8(SettingsPageModel::noSystemSettingsText.data()));
 }
 

@@ -63,8 +63,6 @@ SettingsPage::SettingsPage(std::shared_ptr<SettingsPageModel> model, OpenWindow 
         [&model_ref] { model_ref.recheckAccessibility(); });
     permissions->addRow(permission_);
     layout_->setScrollId(*permission_, std::string(permissionsId));
-    systemSettingsFailure_ = new ErrorText(environment, {});
-    permissions->addRow(leadingRow({systemSettingsFailure_}));
 
     auto* blocked = addSection(QStringLiteral("Blocklist"), std::nullopt,
                                qText(SettingsPageModel::blocklistFooter));
@@ -173,10 +171,7 @@ void SettingsPage::refresh() {
     }
     announcements_.emit();
     showOptionalText(*exportFailure_, model_->exportFailure().value());
-    showOptionalText(*systemSettingsFailure_, model_->systemSettingsFailure().value());
-    // An empty row would still take its margins.
-    systemSettingsFailure_->parentWidget()->setVisible(
-        model_->systemSettingsFailure().value().has_value());
+    permission_->setFailure(qText(model_->systemSettingsFailure().value().value_or("")));
 }
 
 } // namespace larkvale

@@ -54,8 +54,6 @@ public:
     const std::vector<SettingsSection*>& sections() const { return sections_; }
     /// What went wrong with the last download (hidden when nothing did).
     ErrorText& exportFailure() const { return *exportFailure_; }
-    /// Why the desktop's accessibility settings did not open (hidden when nothing failed).
-    ErrorText& systemSettingsFailure() const { return *systemSettingsFailure_; }
 
 private:
     struct Switch {
@@ -84,7 +82,6 @@ private:
     std::unique_ptr<AnnouncedBinding<std::int64_t>> idleMinutes_;
     SettingStepperRow* idle_ = nullptr;
     ErrorText* exportFailure_ = nullptr;
-    ErrorText* systemSettingsFailure_ = nullptr;
     ConnectionBag subscriptions_;
 };
 
