@@ -8,10 +8,10 @@ namespace larkvale::PlatformLinuxModule {
 inline constexpr std::string_view name = "PlatformLinux";
 
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
-    "SecretServiceCredentialStore(service, applicationName[, bus]): the CredentialStore of "
-    "the desktop session's Secret Service over D-Bus, one item per account in the default "
-    "collection, secrets encrypted on the bus (dh-ietf1024-sha256-aes128-cbc-pkcs7), locked "
-    "items unlocked through the service's prompt",
+    "SecretServiceCredentialStore(service, applicationName[, module]): the CredentialStore of "
+    "the desktop session's Secret Service, one item per account in the default collection, "
+    "through libsecret in a module opened once an item is found or a secret stored; an "
+    "unlocked match is read without asking the user to unlock the keyring",
     "AtSpiAccessibility(sessionBus): the Accessibility of AT-SPI2 on the accessibility bus: "
     "roles mapped to the role names, EDITABLE as settable, CharacterCount (never the text), "
     "documents' DocURL or URI (a window's: the one holding the focus), the focused element "
@@ -24,8 +24,9 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "IdleInhibitorAssertions(systemBus, sessionBus): the PowerAssertions of the inhibitors "
     "of logind, GNOME's session manager, KDE's policy agent and Xfce's power manager, one "
     "holder per process or per named application, read in the background",
-    "PulseAudioHardware(mainQueue, server): the AudioHardware of libpulse's playback and "
-    "recording streams (monitors left out), handed to the main thread",
+    "PulseAudioHardware(mainQueue, server): the AudioHardware of the sound server's playback "
+    "and recording streams (monitors left out), read in its native protocol on the main "
+    "thread a bounded amount at a time",
     "LogindSession(systemBus): sleep, wake, shutdown, logout and the session's lock state "
     "from logind, heard only from the owner of its name; holds a delay inhibitor while awake "
     "so that willSleep's observers finish before the system sleeps",
