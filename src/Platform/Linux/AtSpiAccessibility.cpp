@@ -43,6 +43,8 @@ constexpr std::array<std::uint32_t, 3> windowRoles = {16 /* dialog */, 23 /* fra
                                                       69 /* window */};
 // What documents are: a document frame, spreadsheet, presentation, text, web page, e-mail.
 constexpr std::array<std::uint32_t, 6> documentRoles = {82, 92, 93, 94, 95, 96};
+// The relation from a browser's window to the page its current tab shows.
+constexpr std::uint32_t relationEmbeds = 13;
 
 // A focus search looks at no more elements than this: an application with a huge tree
 // (a spreadsheet) must not hold the main thread.
@@ -87,6 +89,37 @@ std::optional<Address> readReference(const QVariant& value) {
         return std::nullopt;
     }
     return address;
+}
+
+// The targets of one kind of relation in a GetRelationSet answer (a(ua(so))).
+std::vector<Address> relationTargets(const QVariant& value, std::uint32_t kind) {
+    std::vector<Address> found;
+    if (!value.canConvert<QDBusArgument>()) {
+        return found;
+    }
+    const auto argument = qvariant_cast<QDBusArgument>(value);
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        std::uint32_t type = 0;
+        argument.beginStructure();
+        argument >> type;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            Address address;
+            QDBusObjectPath path;
+            argument.beginStructure();
+            argument >> address.bus >> path;
+            argument.endStructure();
+            address.path = path.path();
+            if (type == kind && address.path != nullPath && !address.bus.isEmpty()) {
+                found.push_back(std::move(address));
+            }
+        }
+        argument.endArray();
+        argument.endStructure();
+    }
+    argument.endArray();
+    return found;
 }
 
 std::vector<Address> readReferences(const QVariant& value) {
@@ -621,6 +654,18 @@ AtSpiAccessibility::focusedDocument(const AccessibilityElement& window) {
 
 AccessibilityResult<AccessibilityValue>
 AtSpiAccessibility::windowDocument(const AccessibilityElement& window) {
+    // A window that names the page it shows is right even while a navigation's focus
+    // events are still on their way.
+    const Reply relations = ask(window, accessibleInterface, "GetRelationSet");
+    if (relations.error == AccessibilityError::success) {
+        for (const Address& embedded : relationTargets(relations.value, relationEmbeds)) {
+            auto address =
+                documentAddress(elementAt(window.processIdentifier, embedded.bus, embedded.path));
+            if (address.value) {
+                return address;
+            }
+        }
+    }
     if (const auto document = focusedDocument(window)) {
         auto address = documentAddress(*document);
         if (address.value) {
