@@ -74,21 +74,48 @@ AccessibilityElement elementAt(std::int32_t pid, const QString& bus, const QStri
     return {pid, (bus + path).toStdString()};
 }
 
-std::optional<Address> readReference(const QVariant& value) {
-    if (!value.canConvert<QDBusArgument>()) {
-        return std::nullopt;
-    }
-    const auto argument = qvariant_cast<QDBusArgument>(value);
+// One (so) reference, read where the argument stands.
+Address readAddress(const QDBusArgument& argument) {
     Address address;
     QDBusObjectPath path;
     argument.beginStructure();
     argument >> address.bus >> path;
     argument.endStructure();
     address.path = path.path();
-    if (address.path == nullPath || address.bus.isEmpty()) {
+    return address;
+}
+
+bool isNull(const Address& address) {
+    return address.path == nullPath || address.bus.isEmpty();
+}
+
+std::optional<Address> readReference(const QVariant& value) {
+    if (!value.canConvert<QDBusArgument>()) {
+        return std::nullopt;
+    }
+    Address address = readAddress(qvariant_cast<QDBusArgument>(value));
+    if (isNull(address)) {
         return std::nullopt;
     }
     return address;
+}
+
+// The references of an a(so) array where the argument stands.
+std::vector<Address> readAddresses(const QDBusArgument& argument) {
+    std::vector<Address> found;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        found.push_back(readAddress(argument));
+    }
+    argument.endArray();
+    return found;
+}
+
+std::vector<Address> readReferences(const QVariant& value) {
+    if (!value.canConvert<QDBusArgument>()) {
+        return {};
+    }
+    return readAddresses(qvariant_cast<QDBusArgument>(value));
 }
 
 // The targets of one kind of relation in a GetRelationSet answer (a(ua(so))).
@@ -103,40 +130,12 @@ std::vector<Address> relationTargets(const QVariant& value, std::uint32_t kind) 
         std::uint32_t type = 0;
         argument.beginStructure();
         argument >> type;
-        argument.beginArray();
-        while (!argument.atEnd()) {
-            Address address;
-            QDBusObjectPath path;
-            argument.beginStructure();
-            argument >> address.bus >> path;
-            argument.endStructure();
-            address.path = path.path();
-            if (type == kind && address.path != nullPath && !address.bus.isEmpty()) {
-                found.push_back(std::move(address));
+        for (Address& target : readAddresses(argument)) {
+            if (type == kind && !isNull(target)) {
+                found.push_back(std::move(target));
             }
         }
-        argument.endArray();
         argument.endStructure();
-    }
-    argument.endArray();
-    return found;
-}
-
-std::vector<Address> readReferences(const QVariant& value) {
-    std::vector<Address> found;
-    if (!value.canConvert<QDBusArgument>()) {
-        return found;
-    }
-    const auto argument = qvariant_cast<QDBusArgument>(value);
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        Address address;
-        QDBusObjectPath path;
-        argument.beginStructure();
-        argument >> address.bus >> path;
-        argument.endStructure();
-        address.path = path.path();
-        found.push_back(std::move(address));
     }
     argument.endArray();
     return found;
