@@ -77,6 +77,15 @@ protected:
         return starts;
     }
 
+    // What was recorded, for a failure message.
+    std::string journal() const {
+        std::string text;
+        for (const std::string& line : rig.journal.lines()) {
+            text += line + "\n";
+        }
+        return text;
+    }
+
     static bool hasToplevel(const Toplevels& toplevels, const std::string& appId) {
         for (const Toplevel& toplevel : toplevels.all()) {
             if (toplevel.appId == appId) {
@@ -106,28 +115,35 @@ protected:
 TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirFocusEvents) {
     const Toplevels* toplevels = openSource();
     ASSERT_NE(toplevels, nullptr) << "the compositor offers no source of toplevels";
-    // foot stops with a floating-point exception on KWin's virtual output, and has no
-    // accessibility tree for GNOME's source: a second Qt window there.
+    // foot stops with a floating-point exception on KWin's virtual output (a second Qt
+    // window there), and has no accessibility tree for GNOME's source (a GTK dialog there).
     const bool withTerminal = compositor() == Compositor::sway;
-    auto first = withTerminal ? WaylandClient::terminal("larkvale-terminal", "Shell")
-                              : WaylandClient::window("larkvale-viewer", "Overview");
-    auto second = WaylandClient::window("larkvale-editor", "Chapter one");
-    ASSERT_TRUE(waitUntil([&] {
-        return hasToplevel(*toplevels, first->appId()) && hasToplevel(*toplevels, second->appId());
-    }));
+    auto first = shown(withTerminal ? WaylandClient::terminal("larkvale-terminal", "Shell")
+                       : compositor() == Compositor::mutter
+                           ? WaylandClient::dialog("larkvale-viewer", "Overview")
+                           : WaylandClient::window("larkvale-viewer", "Overview"));
+    auto second = shown(WaylandClient::window("larkvale-editor", "Chapter one"));
+    // The accessibility bus tells of a window once it is activated; the others list every
+    // window as soon as it is mapped.
+    if (compositor() != Compositor::mutter) {
+        ASSERT_TRUE(waitUntil([&] {
+            return hasToplevel(*toplevels, first->appId()) &&
+                   hasToplevel(*toplevels, second->appId());
+        }));
+    }
     activate(*first);
     ASSERT_TRUE(waitUntil(
         [&] { return toplevels->active() && toplevels->active()->appId == first->appId(); }));
     startLogger(*toplevels);
 
     activate(*second);
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; })) << journal();
     activate(*first);
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 3; })) << journal();
     activate(*second);
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 4; })) << journal();
     second->command("title Chapter two");
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 5; })) << journal();
 
     const std::string firstName = withTerminal ? "Larkvale Terminal" : "Larkvale Viewer";
     EXPECT_EQ(sessionStarts(), (std::vector<std::string>{
