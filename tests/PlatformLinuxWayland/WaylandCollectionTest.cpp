@@ -14,6 +14,7 @@
 #include "WaylandFixture.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 
 namespace larkvale {
 namespace {
@@ -155,6 +156,55 @@ TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirF
                                }));
     ASSERT_TRUE(logger->currentFocus().value());
     EXPECT_EQ(logger->currentFocus().value()->title, "Chapter two");
+}
+
+} // namespace
+} // namespace larkvale
+
+namespace larkvale {
+namespace {
+
+// KWin reports windows by calling an object of ours on the session bus, which anyone on
+// the bus can call: only KWin's own connection is heard.
+class KWinScriptSource : public Support::WaylandTest {};
+
+TEST_F(KWinScriptSource, ACallNotFromKWinIsRefusedAndChangesNothing) {
+    auto source = KWinScriptToplevels::create(QDBusConnection::sessionBus());
+    ASSERT_TRUE(source) << "KWin took no script";
+    auto editor = WaylandClient::window("larkvale-editor", "Chapter one");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto active = source->toplevels().active();
+        return active && active->appId == "larkvale-editor";
+    }));
+    const auto before = source->toplevels().all();
+
+    auto stranger = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                  QStringLiteral("larkvale-test-stranger"));
+    const QString service = QDBusConnection::sessionBus().baseService();
+    const QString path = QStringLiteral("/org/larkvale/KWinToplevels");
+    const QString interface = QStringLiteral("org.larkvale.KWinToplevels");
+    std::vector<QDBusMessage> calls;
+    calls.push_back(QDBusMessage::createMethodCall(service, path, interface, "windowActivated"));
+    calls.back() << "99"
+                 << "org.example.Spoof"
+                 << "Spoofed"
+                 << "1";
+    calls.push_back(QDBusMessage::createMethodCall(service, path, interface, "windowChanged"));
+    calls.back() << before.front().appId.c_str() << "org.example.Spoof"
+                 << "Spoofed"
+                 << "1";
+    calls.push_back(QDBusMessage::createMethodCall(service, path, interface, "windowClosed"));
+    calls.back() << "1";
+    for (const QDBusMessage& call : calls) {
+        // Answered by this very process: the reply is awaited with the event loop running.
+        QDBusPendingCall pending = stranger.asyncCall(call);
+        ASSERT_TRUE(waitUntil([&] { return pending.isFinished(); }));
+        EXPECT_EQ(pending.error().type(), QDBusError::AccessDenied) << call.member().toStdString();
+    }
+    EXPECT_EQ(source->toplevels().all(), before);
+    ASSERT_TRUE(source->toplevels().active());
+    EXPECT_EQ(source->toplevels().active()->appId, "larkvale-editor");
+    QDBusConnection::disconnectFromBus(QStringLiteral("larkvale-test-stranger"));
 }
 
 } // namespace
