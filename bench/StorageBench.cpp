@@ -1,8 +1,9 @@
 // Reads and rewrites of a year of logs: the newest page of events, one day by interval, an
 // unsynced tail of 500 rows, and a rewrite that changes nothing; then appends made while a
 // prune or a blocklist purge rewrites three years of logs on another thread, each append
-// timed on the wall clock (the worst one is what the main thread would wait). maxRSS shows
-// that reads never bring a whole log into memory.
+// timed on the wall clock (the worst one is what the main thread would wait; the rows are
+// written on the logs' own threads). maxRSS shows that reads never bring a whole log into
+// memory.
 
 #include "Core/ErrorReporter.h"
 #include "Platform/Files.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -108,18 +110,26 @@ double milliseconds(Clock::duration duration) {
 // Appends one row to each log in turn, one every two milliseconds (far more often than a
 // recorder does), for as long as `maintenance` rewrites three years of logs on another
 // thread. Reports the worst, 99th-percentile and median append. Each append is followed by
-// the same line appended to a file no log operation touches: its worst is what the disk and
-// the machine alone make an append wait, whatever the logs' locks do.
+// the same line appended to a file no log operation touches, on this thread: its worst is
+// what the disk and the machine alone would make a write on the main thread wait.
+// `rewritesEach`: how many log rewrites one run of `maintenance` makes.
 template <class Maintenance>
-void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
+void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int rewritesEach) {
     auto& logs = YearOfLogs::threeYears();
     std::vector<double> waits;
     double worstUnrelated = 0;
+    // An append that slept (a voluntary switch: a lock, the disk) waited for something; one
+    // that was only preempted waited for a core of a busy machine.
+    int slept = 0;
+    double worstSlept = 0;
+    double worstNotSwitched = 0;
     double worstAt = 0;
     double worst = 0;
     double maintenanceSeconds = 0;
     double orderSeconds = 0;
+    int rewrites = 0;
     for (auto _ : state) {
+        rewrites += rewritesEach;
         state.PauseTiming();
         logs.build();
         auto events = logs.open<EventLogFile>();
@@ -141,6 +151,8 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
         const Uuid session = Uuid::random();
         for (int i = 0; running; ++i) {
             const std::int64_t second = logs.years * days * secondsPerDay + i;
+            rusage switchesBefore{};
+            ::getrusage(RUSAGE_THREAD, &switchesBefore);
             const auto before = Clock::now();
             if (i % 2 == 0) {
                 Event event = eventNumber(i, session);
@@ -152,6 +164,14 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
                 minutes->append(minute);
             }
             waits.push_back(milliseconds(Clock::now() - before));
+            rusage switchesAfter{};
+            ::getrusage(RUSAGE_THREAD, &switchesAfter);
+            if (switchesAfter.ru_nvcsw > switchesBefore.ru_nvcsw) {
+                ++slept;
+                worstSlept = std::max(worstSlept, waits.back());
+            } else if (switchesAfter.ru_nivcsw == switchesBefore.ru_nivcsw) {
+                worstNotSwitched = std::max(worstNotSwitched, waits.back());
+            }
             if (waits.back() > worst) {
                 worst = waits.back();
                 worstAt = milliseconds(before - started) / 1000;
@@ -168,11 +188,15 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
         return waits.empty() ? 0.0 : waits[static_cast<std::size_t>(p * (waits.size() - 1))];
     };
     state.counters["appends"] = static_cast<double>(waits.size());
+    state.counters["rewrites"] = static_cast<double>(rewrites);
     state.counters["worstAppendMs"] = waits.empty() ? 0.0 : waits.back();
     state.counters["p99AppendMs"] = percentile(0.99);
     state.counters["medianAppendMs"] = percentile(0.5);
     state.counters["worstAppendAtSeconds"] = worstAt;
     state.counters["worstUnrelatedAppendMs"] = worstUnrelated;
+    state.counters["appendsThatSlept"] = slept;
+    state.counters["worstSleptAppendMs"] = worstSlept;
+    state.counters["worstUnswitchedAppendMs"] = worstNotSwitched;
     state.counters["rewriteSeconds"] = maintenanceSeconds;
     state.counters["orderNotingSeconds"] = orderSeconds;
     reportMemory(state);
@@ -180,29 +204,39 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance) {
 
 // The same appends with nothing else going on: what the machine itself adds.
 void BM_AppendWithNothingElseGoingOn(benchmark::State& state) {
-    appendsDuring(state, [](YearOfLogs&, EventStore&, SessionMinuteStore&) {
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-    });
+    appendsDuring(
+        state,
+        [](YearOfLogs&, EventStore&, SessionMinuteStore&) {
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+        },
+        0);
 }
 BENCHMARK(BM_AppendWithNothingElseGoingOn)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The launch's prune: two of the three years are older than the cutoff.
+// The launch's prune: two of the three years are older than the cutoff. Five prunes, each
+// rewriting both logs: the worst append over ten rewrites.
 void BM_AppendDuringPruneOfThreeYears(benchmark::State& state) {
-    appendsDuring(state, [](YearOfLogs& logs, EventStore& events, SessionMinuteStore& minutes) {
-        Pruner::prune(events, minutes, logs.layout, shifted(logs.end(), -std::chrono::days(365)),
-                      Calendar::utc());
-    });
+    appendsDuring(
+        state,
+        [](YearOfLogs& logs, EventStore& events, SessionMinuteStore& minutes) {
+            Pruner::prune(events, minutes, logs.layout,
+                          shifted(logs.end(), -std::chrono::days(365)), Calendar::utc());
+        },
+        2);
 }
-BENCHMARK(BM_AppendDuringPruneOfThreeYears)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AppendDuringPruneOfThreeYears)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
 
 // A blocked term that a quarter of the session starts hold: every log line is read, and the
 // event log written anew.
 void BM_AppendDuringPurgeOfThreeYears(benchmark::State& state) {
-    appendsDuring(state, [](YearOfLogs& logs, EventStore& events, SessionMinuteStore& minutes) {
-        ErrorReporter reporter({logs.directory / "reports", {}, "", nullptr, "0.2.0", "OS"});
-        DerivedDayStore days(logs.directory, Calendar::utc(), reporter);
-        BlocklistPurge::purge("2024/Q3", events, minutes, days);
-    });
+    appendsDuring(
+        state,
+        [](YearOfLogs& logs, EventStore& events, SessionMinuteStore& minutes) {
+            ErrorReporter reporter({logs.directory / "reports", {}, "", nullptr, "0.2.0", "OS"});
+            DerivedDayStore days(logs.directory, Calendar::utc(), reporter);
+            BlocklistPurge::purge("2024/Q3", events, minutes, days);
+        },
+        1); // no minute belongs to a blocked session: that log is read, not written
 }
 BENCHMARK(BM_AppendDuringPurgeOfThreeYears)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

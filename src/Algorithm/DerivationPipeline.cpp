@@ -138,8 +138,9 @@ FocusSwitches focusSwitches(const RowBlocks<FocusSession>& sessions, const DateI
         marks.emplace_back(*index, std::chrono::floor<seconds>(session.start - day.start).count());
     }
     std::ranges::sort(marks);
-    const auto distinct = std::ranges::unique(marks);
-    for (auto mark = marks.begin(); mark != distinct.begin(); ++mark) {
+    // Not std::ranges::unique: clang cannot build its result from this standard library.
+    const auto distinctEnd = std::unique(marks.begin(), marks.end());
+    for (auto mark = marks.begin(); mark != distinctEnd; ++mark) {
         ++switches.seconds[at(mark->first)];
     }
     return switches;

@@ -173,6 +173,10 @@ void AppContainer::stop() {
     // The logger first: what it writes as it stops must not wait for a later save.
     logger.stop();
     settings.flush();
+    // Appends are written on the logs' own threads; the process ends without waiting for
+    // them.
+    eventStore.flush();
+    minuteStore.flush();
 }
 
 } // namespace larkvale

@@ -39,13 +39,13 @@ std::string normalizingSpaces(std::string_view text) {
 // The key with the largest sum of durations; the first to appear wins a tie.
 template <class Key> std::optional<Key> longest(const std::vector<std::pair<Key, Seconds>>& items) {
     std::vector<std::pair<Key, Seconds>> sums;
-    for (const auto& [key, duration] : items) {
+    for (const auto& item : items) {
         const auto found =
-            std::ranges::find_if(sums, [&](const auto& sum) { return sum.first == key; });
+            std::ranges::find_if(sums, [&](const auto& sum) { return sum.first == item.first; });
         if (found == sums.end()) {
-            sums.emplace_back(key, duration);
+            sums.emplace_back(item);
         } else {
-            found->second += duration;
+            found->second += item.second;
         }
     }
     std::optional<Key> best;

@@ -43,7 +43,7 @@ std::vector<Event> EventLogFile::events(const DateInterval& interval) noexcept {
 std::vector<Event> EventLogFile::events(const std::optional<Event>& before,
                                         std::int64_t limit) noexcept {
     return guarded("paging", [&]() -> std::vector<Event> {
-        const std::scoped_lock lock(mutex_);
+        const auto lock = lockLog();
         if (limit <= 0) {
             return {};
         }

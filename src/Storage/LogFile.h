@@ -3,6 +3,7 @@
 #include "Core/RewriteOutcome.h"
 #include "Platform/Files.h"
 #include "Storage/JSONLines.h"
+#include "Storage/LogAppendQueue.h"
 #include "Storage/LogOrder.h"
 #include "Storage/LogRewriter.h"
 #include "Storage/LogSyncCursor.h"
@@ -42,9 +43,11 @@ struct LogFilePlace {
 
 /// What the two JSON Lines logs share: one `Row` a line, dated by `dateOf`, appended under the
 /// log's own lock and rewritten through a temporary file that carries the upload cursor.
-/// Every operation but a rewrite holds that lock from start to end; a rewrite writes the new
-/// file from the bulk of the log without it and takes it only to carry over what was
-/// appended meanwhile and rename, so an append never waits for a long rewrite. The
+/// Appends are written by the log's own thread (`LogAppendQueue`), so the caller never waits on
+/// the disk; every other operation first writes what waits, so it sees every row appended
+/// before it. Every operation holds the log's lock from start to end but a rewrite, which
+/// writes the new file from the bulk of the log without it and takes it only to carry over
+/// what was appended meanwhile and rename. The
 /// sync-state file's lock is taken only inside the log's lock. The log is never opened
 /// through a symlink, and a log that is not a regular file (a FIFO) fails at once. Nothing
 /// throws once made: a failure that could lose rows unseen is reported once to the log's
@@ -60,23 +63,26 @@ public:
     const std::filesystem::path& fileURL() const { return cursor_.logFile(); }
     std::int64_t readChunkSize() const { return readChunkSize_; }
 
+    /// Queues the row for the log's writer thread and returns without waiting on the disk.
+    /// The row is in the file before any later read, upload or rewrite of the log looks.
     void append(const Row& row) noexcept final {
         guarded("append", [&] {
-            // Encoded before the lock, so a slow encode never holds up readers.
-            const auto line = JSONLines::encodeLine(row);
+            // Encoded on the caller's thread, so that only rows that can be read are queued.
+            auto line = JSONLines::encodeLine(row);
             if (!line) {
                 report("A row could not be encoded and was not stored", std::nullopt);
                 return;
             }
-            const std::scoped_lock lock(mutex_);
-            const auto log = JSONLines::openLog(fileURL(), O_RDWR | O_APPEND | O_CREAT, 0644);
-            const auto appended = log ? JSONLines::appendLine(log, *line) : std::nullopt;
-            if (!appended) {
-                report("A row could not be appended", reason(errno));
-                return;
+            if (!appends_.add({std::move(*line), row.*dateOf})) {
+                const auto lock = lockLog(); // no writer thread: written here instead
             }
-            noteAppended(log, *appended, row.*dateOf);
         });
+    }
+
+    /// Returns once every row appended before the call is in the file: at termination, when
+    /// nothing may be left waiting.
+    void flush() noexcept {
+        guarded("flush", [&] { const auto lock = lockLog(); });
     }
 
     RewriteOutcome purge(const Predicate& matches) noexcept final {
@@ -99,7 +105,7 @@ public:
 
     Tail unsyncedTail(std::size_t maxBytes) noexcept final {
         return guarded("unsyncedTail", [&]() -> Tail {
-            const std::scoped_lock lock(mutex_);
+            const auto lock = lockLog();
             const auto reader = openForReading();
             const auto status = reader ? reader.status() : std::nullopt;
             if (!status) {
@@ -111,7 +117,7 @@ public:
 
     Advance advanceSyncCursor(std::uint64_t byteCount, std::int64_t generation) noexcept final {
         return guarded("advanceSyncCursor", [&]() -> Advance {
-            const std::scoped_lock lock(mutex_);
+            const auto lock = lockLog();
             const auto reader = openForReading();
             const auto status = reader ? reader.status() : std::nullopt;
             if (!status) {
@@ -146,7 +152,7 @@ protected:
     /// were appended.
     std::vector<Row> rowsIn(const DateInterval& interval) noexcept {
         return guarded("interval read", [&]() -> std::vector<Row> {
-            const std::scoped_lock lock(mutex_);
+            const auto lock = lockLog();
             const auto reader = openForReading();
             const auto status = reader ? reader.status() : std::nullopt;
             if (!status) {
@@ -157,6 +163,13 @@ protected:
                 interval, reader, order_.spans(interval, status->size), readChunkSize_,
                 [](const Row& row) { return row.*dateOf; }, decodingContext());
         });
+    }
+
+    /// Takes the log's lock and writes the rows that wait, so that what follows sees them.
+    std::unique_lock<std::mutex> lockLog() {
+        std::unique_lock lock(mutex_);
+        writeWaiting();
+        return lock;
     }
 
     /// Opens the log for reading, under the lock. A missing log is no failure; any other
@@ -206,7 +219,8 @@ protected:
     /// caller's thread.
     virtual JSONCoding::DecodingContext decodingContext() const { return {}; }
 
-    // Held for the whole of every operation but the bulk of a rewrite.
+    // Held for the whole of every operation but the bulk of a rewrite; taken through
+    // `lockLog` where the operation must see every row appended before it.
     std::mutex mutex_;
 
 private:
@@ -223,6 +237,24 @@ private:
             const auto row = JSONLines::decodeLine<Row>(line);
             return row ? std::optional<Date>((*row).*dateOf) : std::nullopt;
         };
+    }
+
+    // Under the lock: the waiting rows, in the order appended.
+    void writeWaiting() {
+        const auto rows = appends_.take();
+        if (rows.empty()) {
+            return;
+        }
+        const auto log = JSONLines::openLog(fileURL(), O_RDWR | O_APPEND | O_CREAT, 0644);
+        const int openError = errno;
+        for (const auto& row : rows) {
+            const auto appended = log ? JSONLines::appendLine(log, row.line) : std::nullopt;
+            if (!appended) {
+                report("A row could not be appended", reason(log ? errno : openError));
+                continue;
+            }
+            noteAppended(log, *appended, row.date);
+        }
     }
 
     void noteAppended(const FileDescriptor& log, const JSONLines::AppendedLine& appended,
@@ -247,7 +279,7 @@ private:
         FileDescriptor reader;
         FileStatus before;
         {
-            const std::scoped_lock lock(mutex_);
+            const auto lock = lockLog();
             reader = JSONLines::openLog(fileURL(), O_RDONLY);
             const auto status = reader ? reader.status() : std::nullopt;
             if (!status) {
@@ -312,7 +344,7 @@ private:
     // meanwhile, the cursor carried and the rename.
     RewriteOutcome replaceUnderLock(const FileDescriptor& reader, const FileStatus& before,
                                     LogRewriter& rewriter, LogOrder& newOrder, bool orderSaved) {
-        const std::scoped_lock lock(mutex_);
+        const auto lock = lockLog();
         const auto current = JSONLines::openLog(fileURL(), O_RDONLY);
         const auto status = current ? current.status() : std::nullopt;
         if (!status || status->identifier != before.identifier ||
@@ -376,6 +408,8 @@ private:
     const std::string context_;
     const LogFailureReport report_;
     std::mutex rewriteMutex_;
+    // Last, so that its thread has written everything and ended before the rest goes.
+    LogAppendQueue appends_{[this] { guarded("append", [&] { const auto lock = lockLog(); }); }};
 };
 
 } // namespace larkvale

@@ -221,7 +221,7 @@ TEST(SessionLedger, InputOrderMattersOnlyBetweenEqualDates) {
     EXPECT_EQ(media[0].id, id(4));
 
     auto rotated = events;
-    std::ranges::rotate(rotated, rotated.begin() + 3);
+    std::rotate(rotated.begin(), rotated.begin() + 3, rotated.end());
     EXPECT_EQ(SessionLedger::focusSessions(rotated, {}, now), focus);
     EXPECT_EQ(SessionLedger::mediaSessions(rotated, now), media);
 

@@ -53,6 +53,7 @@ TEST(AppContainer, StartsOnceAndStopsCollectionBeforeWritingSettings) {
     container.start();
     container.start();
     EXPECT_TRUE(container.hasStarted());
+    container.eventStore.flush();
     EXPECT_EQ(kindsIn(container.layout.eventsURL()), std::vector<std::string>{"started"});
 
     // A change still waiting for its debounced save.
@@ -258,6 +259,7 @@ TEST(AppDelegate, ACopyThatMovesItselfStartsNothingAndOpensNoWindow) {
         EXPECT_EQ(offers, 1);
         EXPECT_EQ(container.hasStarted(), !moving);
         EXPECT_EQ(opened.size(), moving ? 0U : 1U);
+        container.eventStore.flush();
         EXPECT_EQ(kindsIn(container.layout.eventsURL()).empty(), moving);
     }
 }

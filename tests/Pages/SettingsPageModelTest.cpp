@@ -185,6 +185,8 @@ TEST_F(SettingsPageModelTest, AnExportAcrossMidnightNamesAndHoldsTheDayTheDialog
 
 TEST_F(SettingsPageModelTest, AFailedExportIsShownKeepsTheFileAndReportsNoPath) {
     eventLog.append(sessionStart(1, at(2025, 3, 7, 9, 0), "Editor", "notes.txt"));
+    // In the file before it can grow no more.
+    eventLog.flush();
     const auto model = makeModel();
     const std::filesystem::path destination = storage / "export.jsonl";
     TemporaryDirectory::put(destination, "an earlier export\n");

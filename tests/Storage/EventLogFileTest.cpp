@@ -16,6 +16,8 @@ protected:
     Event append(int label, std::int64_t second) {
         auto event = EventLogRows::row(label, second);
         store->append(event);
+        // In the file, where a second instance over it reads too.
+        store->flush();
         return event;
     }
 

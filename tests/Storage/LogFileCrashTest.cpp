@@ -22,9 +22,9 @@ using Support::TemporaryDirectory;
 constexpr int runs = 30;
 constexpr int rowsPerRun = 10'000;
 
-// The child: appends rows, acknowledging each through the pipe once append has returned,
-// rewrites the log (every line changes length, so the cursor moves) and uploads, until it
-// is killed.
+// The child: appends rows, acknowledging them through the pipe a few at a time once they are
+// in the file (appends are written on the log's own thread), rewrites the log (every line changes
+// length, so the cursor moves) and uploads, until it is killed.
 [[noreturn]] void appendRewriteAndUploadUntilKilled(const fs::path& directory, int run,
                                                     int acknowledgements) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -33,8 +33,13 @@ constexpr int rowsPerRun = 10'000;
     for (int i = 0; i < rowsPerRun; ++i) {
         const int label = run * rowsPerRun + i;
         log.append(EventLogRows::row(label, label));
-        if (::write(acknowledgements, &label, sizeof label) != sizeof label) {
-            ::_exit(1);
+        if (i % 4 == 3) {
+            log.flush();
+            for (int written = label - 3; written <= label; ++written) {
+                if (::write(acknowledgements, &written, sizeof written) != sizeof written) {
+                    ::_exit(1);
+                }
+            }
         }
         if (i % 8 == 7) {
             log.rewrite([](const Event& event) {

@@ -180,6 +180,7 @@ TYPED_TEST(LogFileTest, FailuresThatLoseRowsAreReportedOthersAreNot) {
     }
 
     store->append(TypeParam::row(1, 0));
+    store->flush();
     const std::string written = this->contents();
     if (unencodable) {
         // A row a rewrite cannot store stays as it was rather than vanish.
@@ -193,6 +194,7 @@ TYPED_TEST(LogFileTest, FailuresThatLoseRowsAreReportedOthersAreNot) {
         // The disk is full: neither the next row nor a rewritten log fits.
         const Support::FileSizeLimit full(written.size());
         store->append(TypeParam::row(2, 60));
+        store->flush();
         store->rewrite([](const auto& row) { return TypeParam::relabeled(row, 30); });
     }
     expected.push_back({"A row could not be appended", context});
@@ -334,6 +336,46 @@ TYPED_TEST(LogFileTest, AppendsAndUploadsDuringARewriteNeitherWaitNorGetLost) {
     }
     EXPECT_EQ(store->unsyncedTail(), (SyncCursorLog::Tail{notUploaded, before.generation + 1}))
         << "row 2 was uploaded; row 1 is gone";
+}
+
+// The last step of a rewrite holds the log's lock, and a write can stall on the disk for as
+// long: an append made meanwhile returns at once, and its row lands after every row before
+// it, ahead of what any later read sees.
+TYPED_TEST(LogFileTest, AnAppendReturnsWhileTheLogIsLockedAndLandsInOrder) {
+    auto store = this->factory.open(256);
+    store->append(TypeParam::row(1, 60));
+    std::promise<void> bulkReached;
+    std::promise<void> bulkGoesOn;
+    std::promise<void> lastStepReached;
+    std::promise<void> lastStepGoesOn;
+    auto goesOn = bulkGoesOn.get_future();
+    auto lastGoesOn = lastStepGoesOn.get_future();
+    std::jthread rewriting([&] {
+        store->rewrite([&](const auto& row) {
+            if (TypeParam::label(row) == 1) {
+                bulkReached.set_value();
+                goesOn.wait();
+            } else if (TypeParam::label(row) == 2) {
+                // Appended during the bulk, so met by the last step, under the lock.
+                lastStepReached.set_value();
+                lastGoesOn.wait();
+            }
+            return std::optional(TypeParam::relabeled(row, TypeParam::label(row) + 10));
+        });
+    });
+    bulkReached.get_future().wait();
+    store->append(TypeParam::row(2, 120));
+    store->flush();
+    bulkGoesOn.set_value();
+    lastStepReached.get_future().wait();
+
+    // Only an append that waits for the lock makes this wait long.
+    auto appended = std::async(std::launch::async, [&] { store->append(TypeParam::row(3, 180)); });
+    const bool returned = appended.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    lastStepGoesOn.set_value();
+    rewriting.join();
+    EXPECT_TRUE(returned) << "the append waited for the rewrite's lock";
+    EXPECT_EQ(this->stored(*store), (std::vector{11, 12, 3}));
 }
 
 // Writers append, a purge runs again and again, and an uploader cuts batches at line ends

@@ -40,6 +40,7 @@ protected:
             for (const auto& minute : minutes) {
                 logs.minutes().append(minute);
             }
+            logs.flush();
         }
         std::vector<Event> events() { return logs.events().events(allTime); }
         std::vector<SessionMinute> minutes() { return logs.minutes().minutes(allTime); }

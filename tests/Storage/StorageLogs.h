@@ -23,6 +23,11 @@ struct FileLogs {
 
     EventStore& events() { return eventLog; }
     SessionMinuteStore& minutes() { return minuteLog; }
+    // What was appended is in the files.
+    void flush() {
+        eventLog.flush();
+        minuteLog.flush();
+    }
 
     std::vector<std::string> reports;
     SyncStateFile syncState;
@@ -43,6 +48,7 @@ struct InMemoryLogs {
 
     EventStore& events() { return eventStore; }
     SessionMinuteStore& minutes() { return minuteStore; }
+    void flush() {}
 
     InMemoryEventStore eventStore;
     InMemorySessionMinuteStore minuteStore;

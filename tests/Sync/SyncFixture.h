@@ -165,6 +165,7 @@ protected:
             events.append(row);
             ids.push_back(row.id.string());
         }
+        events.flush();
         return ids;
     }
 
@@ -176,6 +177,7 @@ protected:
             minutes.append(row);
             keys.push_back(row.sessionIdentifier.string() + " " + Iso8601::format(row.minuteStart));
         }
+        minutes.flush();
         return keys;
     }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ranges>
 
 namespace larkvale {
 namespace {
@@ -36,7 +35,8 @@ std::vector<Event> InMemoryEventStore::events(const std::optional<Event>& before
         if (!before) {
             return newestFirst(rows.begin(), rows.end(), limit, any);
         }
-        const auto anchor = std::ranges::find(rows | std::views::reverse, before->id, &Event::id);
+        const auto anchor = std::find_if(rows.rbegin(), rows.rend(),
+                                         [&](const Event& row) { return row.id == before->id; });
         if (anchor != rows.rend()) {
             return newestFirst(rows.begin(), std::prev(anchor.base()), limit, any);
         }

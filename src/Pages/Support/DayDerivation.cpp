@@ -279,8 +279,12 @@ std::vector<DayMinutes> DayDerivation::readDays(std::span<const DateInterval> da
         }
     }
     std::ranges::sort(missing, {}, &DateInterval::start);
-    const auto repeated = std::ranges::unique(missing, {}, &DateInterval::start);
-    missing.erase(repeated.begin(), repeated.end());
+    // Not std::ranges::unique: clang cannot build its result from this standard library.
+    missing.erase(std::unique(missing.begin(), missing.end(),
+                              [](const DateInterval& a, const DateInterval& b) {
+                                  return a.start == b.start;
+                              }),
+                  missing.end());
 
     // Earliest first, a few days at a time: each read of the logs covers at most a week, so
     // a year of missing days never holds more than a week of rows.
