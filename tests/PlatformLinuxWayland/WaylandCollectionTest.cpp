@@ -1,11 +1,10 @@
 #include "Collection/ActivityLogger.h"
 #include "CollectionInfra/EventRecorder.h"
 #include "Core/Testing/InMemoryEventStore.h"
-#include "Platform/Linux/AtSpiToplevels.h"
 #include "Platform/Linux/KWinScriptToplevels.h"
 #include "Platform/Linux/ProcfsProcessTable.h"
+#include "Platform/Linux/SessionToplevels.h"
 #include "Platform/Linux/WaylandDesktop.h"
-#include "Platform/Linux/WlrForeignToplevels.h"
 #include "Platform/Testing/FakeAudioHardware.h"
 #include "Platform/Testing/FakeInputCounters.h"
 #include "Platform/Testing/FakePowerAssertions.h"
@@ -35,18 +34,16 @@ protected:
             std::vector<std::filesystem::path>{dataDirectory()}, std::vector<std::string>{});
     }
 
-    // The source the session would pick for this compositor.
+    // The source the session picks for this compositor.
     const Toplevels* openSource() {
-        if (compositor() == Compositor::kwin) {
-            kwin = KWinScriptToplevels::create(QDBusConnection::sessionBus());
-            return kwin ? &kwin->toplevels() : nullptr;
-        }
-        if (compositor() == Compositor::mutter) {
-            accessible = AtSpiToplevels::create(QDBusConnection::sessionBus());
-            return accessible ? &accessible->toplevels() : nullptr;
-        }
-        wlr = WlrForeignToplevels::create(*connection);
-        return wlr ? &wlr->toplevels() : nullptr;
+        const auto family = compositor() == Compositor::kwin     ? DisplaySession::Desktop::kde
+                            : compositor() == Compositor::mutter ? DisplaySession::Desktop::gnome
+                                                                 : DisplaySession::Desktop::wlroots;
+        const char* display = std::getenv("DISPLAY");
+        source = SessionToplevels::open(
+            *connection, QDBusConnection::sessionBus(),
+            {family, display != nullptr ? display : "", {dataDirectory()}, {}});
+        return source ? &source->toplevels() : nullptr;
     }
 
     void startLogger(const Toplevels& toplevels) {
@@ -105,9 +102,7 @@ protected:
     FakePowerAssertions powerAssertions;
     ProcfsProcessTable processes;
     std::unique_ptr<DesktopEntryNames> names;
-    std::unique_ptr<WlrForeignToplevels> wlr;
-    std::unique_ptr<KWinScriptToplevels> kwin;
-    std::unique_ptr<AtSpiToplevels> accessible;
+    std::unique_ptr<SessionToplevels> source;
     std::unique_ptr<WaylandDesktop> desktop;
     std::unique_ptr<ActivityLogger> logger;
     Connection stored;
@@ -156,6 +151,44 @@ TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirF
                                }));
     ASSERT_TRUE(logger->currentFocus().value());
     EXPECT_EQ(logger->currentFocus().value()->title, "Chapter two");
+}
+
+// GNOME's own source sees native windows only; Xwayland's windows come from the X server
+// Mutter runs for them, and the focus moves between the two kinds both ways.
+TEST_F(WaylandCollectionTest, X11WindowsUnderXwaylandAreFollowedBesideNativeOnes) {
+    const Toplevels* toplevels = openSource();
+    ASSERT_NE(toplevels, nullptr) << "the compositor offers no source of toplevels";
+    ASSERT_EQ(source->source(), "accessibility+x11") << "no Xwayland display to follow";
+    // Each window takes the focus as it appears: no key press races a window still mapping.
+    const auto activeIs = [&](const WaylandClient& client) {
+        return waitUntil(
+            [&] { return toplevels->active() && toplevels->active()->appId == client.appId(); });
+    };
+    auto terminal =
+        shown(WaylandClient::window("larkvale-terminal", "Shell", WaylandClient::Display::x11));
+    ASSERT_TRUE(activeIs(*terminal));
+    auto viewer = shown(WaylandClient::dialog("larkvale-viewer", "Overview"));
+    ASSERT_TRUE(activeIs(*viewer));
+    startLogger(*toplevels);
+
+    activate(*terminal);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; })) << journal();
+    terminal->command("title Shell two");
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 3; })) << journal();
+    activate(*viewer);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 4; })) << journal();
+    activate(*terminal);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 5; })) << journal();
+
+    EXPECT_EQ(sessionStarts(), (std::vector<std::string>{
+                                   "session_start logging_started Larkvale Viewer",
+                                   "session_start app_switch Larkvale Terminal",
+                                   "session_start title_change Larkvale Terminal",
+                                   "session_start app_switch Larkvale Viewer",
+                                   "session_start app_switch Larkvale Terminal",
+                               }));
+    ASSERT_TRUE(logger->currentFocus().value());
+    EXPECT_EQ(logger->currentFocus().value()->title, "Shell two");
 }
 
 } // namespace

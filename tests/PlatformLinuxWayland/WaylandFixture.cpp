@@ -1,5 +1,6 @@
 #include "WaylandFixture.h"
 
+#include "Platform/Linux/XcbConnection.h"
 #include "Support/EventLoop.h"
 
 #include <QDBusArgument>
@@ -317,8 +318,17 @@ void WaylandClient::command(const std::string& line) {
 bool WaylandClient::saysActive() {
     switch (kind_) {
     case Kind::qtWayland:
-    case Kind::qtX11:
         return ask("state") == "active";
+    case Kind::qtX11: {
+        // The X server's word: Qt notices a lost focus only after a while.
+        static const auto x11 = XcbConnection::open();
+        if (!x11) {
+            return false;
+        }
+        const auto active =
+            x11->property32(x11->root(), x11->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
+        return !active.empty() && std::to_string(active.front()) == ask("id");
+    }
     case Kind::dialog:
         return (accessibleWindowState(pid_) & stateActive) != 0;
     case Kind::terminal:
@@ -333,7 +343,8 @@ bool WaylandClient::isShown() {
 }
 
 std::optional<bool> WaylandClient::isActive() {
-    if (kind_ == Kind::qtWayland || kind_ == Kind::terminal) {
+    // Mutter may keep naming an X11 window active after a native one took the focus.
+    if (kind_ == Kind::qtWayland || kind_ == Kind::qtX11 || kind_ == Kind::terminal) {
         return std::nullopt;
     }
     return saysActive();
@@ -351,6 +362,11 @@ void WaylandTest::SetUp() {
         << "no Wayland compositor: run this test under scripts/with-wayland";
     connection = WaylandConnection::open();
     ASSERT_TRUE(connection) << "cannot connect to " << environmentValue("WAYLAND_DISPLAY");
+    if (compositor() == Compositor::mutter) {
+        // Its keyboard is made now, before any window: a device Mutter has just added can
+        // miss the first keys.
+        MutterKeyboard::shared();
+    }
     std::filesystem::create_directories(data.path() / "applications");
     for (const auto& [id, name] : {std::pair{"larkvale-terminal", "Larkvale Terminal"},
                                    std::pair{"larkvale-editor", "Larkvale Editor"},

@@ -43,11 +43,14 @@ public:
     /// The read of `clientList`, for a caller that can send it along with its own.
     XcbConnection::PropertyRequest clientListRequest();
 
-private:
+    /// A window's WM_CLASS: its instance (usually the program) and class names.
     struct WindowClass {
         std::string instance;
         std::string name;
     };
+    WindowClass windowClass(xcb_window_t window);
+
+private:
     struct Client {
         xcb_window_t window;
         std::int32_t processIdentifier;
@@ -61,7 +64,6 @@ private:
     xcb_atom_t processAtom();
     XcbConnection::PropertyRequest processRequest(xcb_window_t window);
     static XcbConnection::PropertyRequest windowClassRequest(xcb_window_t window);
-    WindowClass windowClass(xcb_window_t window);
     bool isRegularWindow(xcb_window_t window);
     std::vector<Client> clients();
     RunningApplication application(std::int32_t processIdentifier, xcb_window_t window,

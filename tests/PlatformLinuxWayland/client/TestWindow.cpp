@@ -4,6 +4,7 @@
 //   title <text>   changes the window title; "done"
 //   activate       asks the compositor to make the window active; "done"
 //   state          "active" or "inactive"
+//   id             the native window's id (the X11 window on X11)
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
         } else if (line == "state") {
             answer = window.isActiveWindow() ? "active" : "inactive";
         }
-        std::printf("%s\n", answer);
+        if (line == "id") {
+            std::printf("%llu\n", static_cast<unsigned long long>(window.winId()));
+        } else {
+            std::printf("%s\n", answer);
+        }
         std::fflush(stdout);
     });
     QMetaObject::invokeMethod(
