@@ -10,6 +10,8 @@ find_package(PkgConfig REQUIRED)
 find_package(date CONFIG REQUIRED)
 # GLib (already in the process through Qt's event loop) for the sign-in's SHA-256.
 pkg_check_modules(Glib REQUIRED IMPORTED_TARGET glib-2.0)
+# The Secret Service client of the credential store (only its loadable module links it).
+pkg_check_modules(Libsecret REQUIRED IMPORTED_TARGET libsecret-1)
 # The sound server's streams (PulseAudio, or PipeWire's pulse server) for the audio adapter.
 pkg_check_modules(Libpulse REQUIRED IMPORTED_TARGET libpulse)
 # The X11 desktop probes (only PlatformLinux links them): the core protocol in its headers,

@@ -2,25 +2,21 @@
 
 #include "Components/Views/AppIcons.h"
 #include "Core/AppConfig.h"
+#include "Larkvale/TrayPanel.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
-#include <QPalette>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace larkvale {
 
 namespace {
 
-QIcon trayIcon() {
-    const auto& badge = AppConfig::current().menuBarBadge();
-    // Drawn in the panel's own ink: a dark panel takes the light mark.
-    const Appearance panel = QGuiApplication::palette().color(QPalette::Window).lightness() < 128
-                                 ? Appearance::dark
-                                 : Appearance::light;
-    return AppIcons::shared().trayIcon(
-        badge ? std::optional<QString>(QString::fromStdString(*badge)) : std::nullopt, panel);
-}
+// The panel is looked at again now and then: it can change colour with the desktop, and a
+// tray that starts after us shows our icon on a panel we had not seen.
+constexpr int panelCheckMilliseconds = 60'000;
+constexpr int firstPanelCheckMilliseconds = 1'000;
 
 } // namespace
 
@@ -53,16 +49,30 @@ TrayMenu::TrayMenu(const Published<bool>& isLogging, bool showsPastDayPreview, A
     connect(menu_->addAction(QStringLiteral("Quit")), &QAction::triggered, this,
             call(actions_.quit));
 
-    nameLoggingItem(isLogging.value());
-    loggingChange_ = isLogging.changed.connect([this](bool logging) { nameLoggingItem(logging); });
-
     icon_ = new QSystemTrayIcon(this);
-    icon_->setToolTip(QStringLiteral("Larkvale"));
     icon_->setContextMenu(menu_.get());
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        icon_->setIcon(trayIcon());
-        icon_->show();
-    }
+    // A plain click on the icon opens the window, as on every other tray item; the menu
+    // stays on the other button.
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::Trigger && actions_.openMainWindow) {
+                    actions_.openMainWindow();
+                }
+            });
+    panelCheck_ = new QTimer(this);
+    connect(panelCheck_, &QTimer::timeout, this, [this] {
+        panelCheck_->setInterval(panelCheckMilliseconds);
+        setPanel(TrayPanel::current(iconWindow()));
+    });
+
+    showLoggingState(isLogging.value());
+    loggingChange_ = isLogging.changed.connect([this](bool logging) { showLoggingState(logging); });
+
+    // Shown even without a tray: the toolkit docks the icon when a tray appears later.
+    panel_ = TrayPanel::current(0);
+    icon_->setIcon(drawnIcon());
+    icon_->show();
+    panelCheck_->start(firstPanelCheckMilliseconds);
 }
 
 TrayMenu::~TrayMenu() = default;
@@ -71,9 +81,48 @@ bool TrayMenu::isShownInTray() const {
     return icon_->isVisible();
 }
 
-void TrayMenu::nameLoggingItem(bool isLogging) {
+void TrayMenu::activate() {
+    Q_EMIT icon_->activated(QSystemTrayIcon::Trigger);
+}
+
+void TrayMenu::showLoggingState(bool isLogging) {
+    isPaused_ = !isLogging;
     loggingItem_->setText(isLogging ? QStringLiteral("Pause logging")
                                     : QStringLiteral("Resume logging"));
+    icon_->setToolTip(isLogging ? QStringLiteral("Larkvale")
+                                : QStringLiteral("Larkvale \u2014 logging paused"));
+    if (!icon_->icon().isNull()) {
+        icon_->setIcon(drawnIcon());
+    }
+}
+
+void TrayMenu::setPanel(std::optional<Appearance> panel) {
+    if (panel == panel_) {
+        return;
+    }
+    panel_ = panel;
+    icon_->setIcon(drawnIcon());
+}
+
+WId TrayMenu::iconWindow() const {
+    // The toolkit's own window for the icon in an X tray; none while a StatusNotifier host
+    // shows it.
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QSystemTrayIconSys") && widget->isVisible()) {
+            return widget->winId();
+        }
+    }
+    return 0;
+}
+
+AppIcons::TrayLook TrayMenu::look() const {
+    return {panel_, isPaused_};
+}
+
+QIcon TrayMenu::drawnIcon() const {
+    const auto& badge = AppConfig::current().menuBarBadge();
+    return AppIcons::shared().trayIcon(
+        badge ? std::optional<QString>(QString::fromStdString(*badge)) : std::nullopt, look());
 }
 
 } // namespace larkvale

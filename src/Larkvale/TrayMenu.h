@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Components/Views/AppIcons.h"
 #include "Platform/Connection.h"
 #include "Platform/Published.h"
 
@@ -10,6 +11,7 @@
 
 class QAction;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace larkvale {
 
@@ -17,7 +19,8 @@ namespace larkvale {
 /// is open: open the main window, the 24-hour preview (development builds), pause or resume
 /// logging, report a problem, check for updates (a build with an update feed), quit. On a desktop
 /// without a tray the menu exists but shows nowhere; the windows stay reachable by launching the
-/// program again.
+/// program again. A click on the icon opens the main window; the icon and its tooltip show
+/// when logging is paused, and its ink follows the panel's colour, not the windows'.
 class TrayMenu : public QObject {
     Q_OBJECT
 
@@ -40,13 +43,25 @@ public:
     QMenu& menu() const { return *menu_; }
     /// Whether the desktop shows the item.
     bool isShownInTray() const;
+    QSystemTrayIcon& icon() const { return *icon_; }
+    /// How the icon is drawn now.
+    AppIcons::TrayLook look() const;
+
+    /// What a click on the icon does.
+    void activate();
 
 private:
-    void nameLoggingItem(bool isLogging);
+    void showLoggingState(bool isLogging);
+    void setPanel(std::optional<Appearance> panel);
+    QIcon drawnIcon() const;
+    WId iconWindow() const;
 
     std::unique_ptr<QMenu> menu_;
     QAction* loggingItem_;
     QSystemTrayIcon* icon_;
+    QTimer* panelCheck_;
+    std::optional<Appearance> panel_;
+    bool isPaused_ = false;
     Actions actions_;
     Connection loggingChange_;
 };

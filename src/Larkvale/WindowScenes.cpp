@@ -9,10 +9,13 @@
 #include "Pages/Views/ReportProblemPage.h"
 #include "Platform/HeapMemory.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <xcb/xcb.h>
 
 namespace larkvale {
 
@@ -63,8 +66,44 @@ void scrollTo(const QWidget& page, const std::vector<int>& offsets) {
 
 } // namespace
 
+/// Hears when the X server destroys one of our windows behind the toolkit's back (a window
+/// manager or a tool that destroys instead of asking to close): the toolkit would go on
+/// thinking it shown, and opening it again would show nothing.
+class WindowScenes::DestroyedWindows final : public QAbstractNativeEventFilter {
+public:
+    explicit DestroyedWindows(WindowScenes& scenes) : scenes_(scenes) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DestroyedWindows() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) {
+            return false;
+        }
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        for (const auto identifier :
+             {mainIdentifier, reportProblemIdentifier, pastDayPreviewIdentifier}) {
+            QWidget* window = scenes_.window(identifier);
+            if (window != nullptr && window->internalWinId() == destroyed->window) {
+                // Later, outside the toolkit's own handling of the event: closing runs what
+                // a user's close runs, and the next opening makes the window again.
+                QTimer::singleShot(0, window, [window] { window->close(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    WindowScenes& scenes_;
+};
+
 WindowScenes::WindowScenes(AppContainer& container, ViewEnvironment& environment, Hooks hooks)
-    : container_(container), environment_(environment), hooks_(std::move(hooks)) {}
+    : container_(container), environment_(environment), hooks_(std::move(hooks)),
+      destroyedWindows_(std::make_unique<DestroyedWindows>(*this)) {}
 
 WindowScenes::~WindowScenes() {
     delete reportProblem_;

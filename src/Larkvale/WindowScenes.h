@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     RootView* rootView() const { return rootView_; }
 
 private:
+    class DestroyedWindows;
+
     QWidget* make(std::string_view identifier);
     void mainWindowDidClose(MainWindow& closing);
 
@@ -63,6 +66,7 @@ private:
     std::vector<int> pageScrollOffsets_;
     QPointer<QWidget> reportProblem_;
     QPointer<QWidget> pastDayPreview_;
+    std::unique_ptr<DestroyedWindows> destroyedWindows_;
 };
 
 } // namespace larkvale

@@ -1,7 +1,9 @@
+#include "Components/Views/ApplicationAppearance.h"
 #include "Components/Views/DesktopViewEnvironment.h"
 #include "Core/AppConfig.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/AppDelegate.h"
+#include "Larkvale/DesktopDataDirectories.h"
 #include "Larkvale/InstallLocation.h"
 #include "Larkvale/MessageBoxInstallAlerts.h"
 #include "Larkvale/SchemeHandler.h"
@@ -12,6 +14,7 @@
 #include "Larkvale/WindowScenes.h"
 #include "Platform/Environment.h"
 #include "Platform/HeapMemory.h"
+#include "Platform/ProgramFiles.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -19,7 +22,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -78,12 +80,16 @@ int main(int argc, char* argv[]) {
     }
 
     const auto environment = larkvale::processEnvironment();
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        larkvale::SchemeHandler::install(larkvale::AppConfig::userDataDirectory(environment),
-                                         userConfigDirectory(environment), executable,
-                                         config.callbackScheme(), config.displayName());
+    if (auto executable = larkvale::ProgramFiles::runningProgram(); !executable.empty()) {
+        larkvale::SchemeHandler::registerLaunch({
+            .dataHome = larkvale::AppConfig::userDataDirectory(environment),
+            .configHome = userConfigDirectory(environment),
+            .dataDirectories = larkvale::desktopDataDirectories(environment),
+            .executable = std::move(executable),
+            .scheme = config.callbackScheme(),
+            .name = config.displayName(),
+            .identifier = config.bundleIdentifier(),
+        });
     }
 
     auto& container = larkvale::AppContainer::shared();
@@ -96,6 +102,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     auto& system = larkvale::AppContainer::system();
     larkvale::DesktopViewEnvironment viewEnvironment(system.mainQueue, system.clock, environment);
+    // Every surface in the kit's colours for the one appearance decided above.
+    const larkvale::ApplicationAppearance appearance(viewEnvironment);
 
     // A build that names an update feed looks there for newer versions and only ever leads
     // the user to their download page.

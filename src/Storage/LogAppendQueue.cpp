@@ -1,5 +1,7 @@
 #include "Storage/LogAppendQueue.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <system_error>
 #include <utility>
 
@@ -43,6 +45,10 @@ std::vector<LogAppendQueue::Row> LogAppendQueue::take() {
 }
 
 void LogAppendQueue::run() {
+    // Woken by every append, this thread would otherwise take the core from the appending
+    // thread on a busy machine; as a batch thread it waits for its turn instead.
+    const sched_param batch{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &batch);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !rows_.empty(); });

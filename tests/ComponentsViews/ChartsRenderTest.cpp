@@ -188,6 +188,15 @@ TEST_P(ChartRender, RhythmBarsDarkenWithIntensity) {
     EXPECT_EQ(view.caption().y(), canvas.y() + canvas.height() + 8);
 }
 
+TEST(Charts, TheRhythmCaptionSaysWhatTheAppearanceShows) {
+    FakeViewEnvironment environment;
+    RhythmChartView view(environment, nullptr, Calendar::utc(), english);
+    EXPECT_TRUE(view.caption().text().contains(QStringLiteral("darker bars mean higher")));
+    // On a dark window the weak hours fade into it, so the strong ones read brighter.
+    environment.setAppearance(Appearance::dark);
+    EXPECT_TRUE(view.caption().text().contains(QStringLiteral("brighter bars mean higher")));
+}
+
 TEST(Charts, AChartIsOneAccessibleElementNamingItsSeries) {
     FakeViewEnvironment environment;
     StackedBarChartView view(environment, nullptr, Calendar::utc(), english);

@@ -120,15 +120,16 @@ TEST(FlowLayout, LinesThroughALayoutPass) {
     EXPECT_EQ(flow->heightForWidth(100), 74);
 }
 
-/// Background, track and bar colours of a strip, flat, at 2x.
-QImage stripImage(FakeViewEnvironment& environment, std::size_t count, double share) {
+/// Background, track and bar colours of a strip, flat, at `scale`.
+QImage stripImage(FakeViewEnvironment& environment, std::size_t count, double share,
+                  int scale = 2) {
     std::vector<MinuteActivity> minutes;
     for (std::size_t i = 0; i < count; ++i) {
         minutes.emplace_back(morning + std::chrono::minutes(i), share);
     }
     MinuteActivityStrip strip(environment, minutes);
     strip.resize(strip.sizeHint());
-    return render(strip, 2, Qt::white);
+    return render(strip, scale, Qt::white);
 }
 
 TEST(MinuteActivityStrip, SixtyMinutesKeepTheirGapsAndSixtyOneTouch) {
@@ -153,6 +154,18 @@ TEST(MinuteActivityStrip, SixtyMinutesKeepTheirGapsAndSixtyOneTouch) {
     EXPECT_COLOR_NEAR(pixelAt(sliver, {2.5, 10.5}), track, 2);
     const QImage full = stripImage(environment, 1, 1);
     EXPECT_COLOR_NEAR(pixelAt(full, {2.5, 0.25}), fill, 2);
+
+    // Long strips at 1x: every pixel column is wholly one bar or wholly gap, never a blend
+    // of the two that beats along the strip.
+    for (const auto& [count, share] : {std::pair{60, 0.0}, {180, 0.0}, {180, 0.5}}) {
+        SCOPED_TRACE(count);
+        const QImage strip = stripImage(environment, count, share, 1);
+        for (int x = 0; x < strip.width(); ++x) {
+            const QColor pixel = strip.pixelColor(x, 2);
+            EXPECT_TRUE(near(pixel, track, 2) || near(pixel, QColor(Qt::white), 2))
+                << x << " " << pixel.name().toStdString();
+        }
+    }
 }
 
 TEST(ShareBarList, BarsAreTheirShareOfTheTrackAndRowsKeepTheirTexts) {

@@ -1,7 +1,11 @@
 // The desktop environment against a settings portal of our own on the real session bus
 // (scripts/with-display provides one).
 #include "Components/DesktopPreferences.h"
+#include "Components/SystemColor.h"
+#include "Components/Testing/FakeViewEnvironment.h"
+#include "Components/Views/ApplicationAppearance.h"
 #include "Components/Views/DesktopViewEnvironment.h"
+#include "Components/Views/QtColor.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "Support/EventLoop.h"
 
@@ -10,8 +14,11 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPalette>
+#include <QStyle>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -147,22 +154,54 @@ TEST_F(DesktopEnvironment, TheVariableOverridesTheDesktop) {
     EXPECT_TRUE(start()->reduceMotion());
 }
 
-TEST_F(DesktopEnvironment, WithoutAPortalTheThemeNameAndThePaletteDecide) {
+TEST_F(DesktopEnvironment, WithoutAPortalTheThemeNameAndTheFirstPaletteDecide) {
     const QString absent = QStringLiteral("org.larkvale.test.NoPortal%1").arg(::getpid());
     EXPECT_EQ(start({{"GTK_THEME", "Adwaita:dark"}}, absent)->appearance(), Appearance::dark);
 
     const QPalette original = QGuiApplication::palette();
-    const auto environment = start({}, absent);
-    EXPECT_EQ(environment->appearance(), Appearance::light);
     QPalette dark = original;
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     dark.setColor(QPalette::Highlight, QColor(200, 40, 120));
     QApplication::setPalette(dark);
-    EXPECT_TRUE(processEventsUntil([&] { return environment->appearance() == Appearance::dark; }));
+    const auto environment = start({}, absent);
+    EXPECT_EQ(environment->appearance(), Appearance::dark);
     const Color accent = environment->theme().accent;
     EXPECT_EQ(QColor::fromRgbF(static_cast<float>(accent.red), static_cast<float>(accent.green),
                                static_cast<float>(accent.blue)),
               QColor(200, 40, 120));
+
+    // The palette the application paints with afterwards is its own: it decides nothing.
+    QApplication::setPalette(original);
+    QApplication::processEvents();
+    EXPECT_EQ(environment->appearance(), Appearance::dark);
+}
+
+TEST_F(DesktopEnvironment, TheApplicationPaintsFromTheKitsPaletteAndFollowsIt) {
+    const QPalette original = QGuiApplication::palette();
+    QPalette foreign = original;
+    foreign.setColor(QPalette::Window, QColor(50, 50, 50));
+    foreign.setColor(QPalette::Base, QColor(36, 36, 36));
+    foreign.setColor(QPalette::Text, QColor(240, 240, 240));
+    QApplication::setPalette(foreign);
+
+    FakeViewEnvironment environment({Appearance::light});
+    {
+        ApplicationAppearance appearance(environment);
+        for (const auto appearanceNow : {Appearance::light, Appearance::dark, Appearance::light}) {
+            environment.setAppearance(appearanceNow);
+            const Theme theme = environment.theme();
+            QLineEdit field;
+            QMenu menu;
+            for (const QWidget* widget :
+                 {static_cast<const QWidget*>(&field), static_cast<const QWidget*>(&menu)}) {
+                EXPECT_EQ(widget->palette().color(QPalette::Window),
+                          toQColor(systemColor(SystemColor::windowBackground, theme)));
+                EXPECT_EQ(widget->palette().color(QPalette::Base),
+                          toQColor(systemColor(SystemColor::textBackground, theme)));
+            }
+            EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+        }
+    }
     QApplication::setPalette(original);
 }
 

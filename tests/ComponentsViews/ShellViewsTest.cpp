@@ -107,6 +107,38 @@ TEST(AppIcons, OurLogosGiveIconsAtTheirSizeTimesTheScale) {
     EXPECT_GT(darkRing.lightness(), 200);
 }
 
+TEST(AppIcons, ThePausedIconFadesWithBarsAndAnUnknownPanelGetsARim) {
+    const AppIcons& icons = AppIcons::shared();
+    auto opaque = [](const QImage& image, auto&& test) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        int count = 0;
+        for (int y = 0; y < argb.height(); ++y) {
+            for (int x = 0; x < argb.width(); ++x) {
+                const QColor pixel = argb.pixelColor(x, y);
+                count += pixel.alpha() > 200 && test(pixel) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    auto any = [](const QColor&) { return true; };
+    // The logo's ring at the top middle fades; the corner where the bars stand fills.
+    const QImage plain = *icons.menuBarIcon(std::nullopt, Appearance::dark, 4);
+    const QImage paused = *icons.menuBarIcon(std::nullopt, {Appearance::dark, true}, 4);
+    const QColor plainRing = pixelAt(plain.convertToFormat(QImage::Format_ARGB32), {9, 1.27});
+    const QColor pausedRing = pixelAt(paused.convertToFormat(QImage::Format_ARGB32), {9, 1.27});
+    EXPECT_GT(plainRing.alpha(), 200);
+    EXPECT_NEAR(pausedRing.alphaF(), plainRing.alphaF() * AppIcons::pausedLogoOpacity, 0.05);
+    EXPECT_GT(opaque(paused.copy(56, 44, 16, 28), any), opaque(plain.copy(56, 44, 16, 28), any));
+
+    // Not knowing the panel, the mark is dark with a light rim: it shows on either panel.
+    const QImage unknown = *icons.menuBarIcon(std::nullopt, {}, 2);
+    EXPECT_GT(opaque(unknown, [](const QColor& p) { return p.lightness() < 60; }), 20);
+    EXPECT_GT(opaque(unknown, [](const QColor& p) { return p.lightness() > 200; }), 20);
+    EXPECT_EQ(opaque(*icons.menuBarIcon(std::nullopt, Appearance::light, 2),
+                     [](const QColor& p) { return p.lightness() > 200; }),
+              0);
+}
+
 TEST(WindowTitle, ShowsTheLogoForTheAppearanceOrTheClockAndReadsAsItsTitle) {
     FakeViewEnvironment environment;
     const AppIcons missing{QString()};

@@ -414,6 +414,64 @@ TEST(AppLaunch, ClosingTheLastWindowKeepsCollectingUntilALaunchBringsItBack) {
     EXPECT_EQ(kinds.back(), "stopped");
 }
 
+/// A real XEmbed tray on the test display, for as long as it lives.
+class TrayHost {
+public:
+    TrayHost() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("trayer", "trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                     "request", "--height", "24", nullptr);
+            ::_exit(127);
+        }
+    }
+    ~TrayHost() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool isRunning() const { return ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The app's icon in the tray: its one small window (the toolkit's 1x1 helpers aside).
+std::string trayIconOf(const RunningApp& app) {
+    std::istringstream lines(
+        run("xdotool search --pid " + std::to_string(app.pid()) + " '' 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+        const std::string geometry = run("xdotool getwindowgeometry " + line);
+        std::smatch size;
+        if (std::regex_search(geometry, size, std::regex(R"(Geometry: (\d+)x(\d+))")) &&
+            std::stoi(size[1]) >= 8 && std::stoi(size[1]) <= 64 && std::stoi(size[2]) >= 8 &&
+            std::stoi(size[2]) <= 64) {
+            return line;
+        }
+    }
+    return {};
+}
+
+TEST(AppLaunch, AClickOnTheTrayIconBringsBackAWindowTheServerDestroyed) {
+    TrayHost tray;
+    UserDirectories user;
+    RunningApp app(user);
+    const auto window = app.waitForMainWindow();
+    ASSERT_FALSE(window.empty());
+    std::string icon;
+    ASSERT_TRUE(waitFor([&] { return !(icon = trayIconOf(app)).empty(); }))
+        << (tray.isRunning() ? "the app's icon never reached the tray"
+                             : "trayer, the test's tray host, is missing or did not start");
+
+    // Destroyed outright, not asked to close: the program hears of it only from the server.
+    run("xdotool windowclose " + window);
+    ASSERT_TRUE(waitFor([&] { return app.windows().empty(); }));
+    run("xdotool mousemove --window " + icon + " 11 11 click 1");
+    EXPECT_FALSE(app.waitForMainWindow().empty());
+    EXPECT_TRUE(app.isRunning());
+    ::kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
 TEST(AppLaunch, TheSidebarSwitchesPages) {
     UserDirectories user;
     RunningApp app(user);

@@ -7,6 +7,7 @@
 #include "Larkvale/ClickOutsideEndsEditing.h"
 #include "Larkvale/MainWindow.h"
 #include "Larkvale/TrayMenu.h"
+#include "Larkvale/TrayPanel.h"
 #include "Larkvale/WindowScenes.h"
 #include "Pages/Views/AppShell.h"
 #include "Pages/Views/StatsPage.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -110,9 +112,37 @@ TEST(TrayMenu, ItemsFollowTheBuildAndTheLoggingState) {
         const int pause = c.showsPreview ? 2 : 1;
         logging.set(false);
         EXPECT_EQ(tray.menu().actions()[pause]->text(), QStringLiteral("Resume logging"));
+        EXPECT_TRUE(tray.look().isPaused);
+        EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("Larkvale \u2014 logging paused"));
         logging.set(true);
         EXPECT_EQ(tray.menu().actions()[pause]->text(), QStringLiteral("Pause logging"));
+        EXPECT_FALSE(tray.look().isPaused);
+        EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("Larkvale"));
+
+        // A click on the icon opens the main window.
+        chosen.clear();
+        tray.activate();
+        EXPECT_EQ(chosen, std::vector<std::string>{"main"});
     }
+}
+
+TEST(TrayPanel, TheInkAskedForOrTheColourSeenDecidesThePanel) {
+    using Colors = std::vector<std::uint32_t>;
+    // Four 16-bit triples; the first is the ordinary icon colour.
+    EXPECT_EQ(TrayPanel::fromTrayColors(Colors{0xffff, 0xffff, 0xffff, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              Appearance::dark);
+    EXPECT_EQ(TrayPanel::fromTrayColors(Colors{0x2000, 0x2000, 0x2400, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              Appearance::light);
+    EXPECT_EQ(TrayPanel::fromTrayColors(Colors{0xffff}), std::nullopt);
+
+    EXPECT_EQ(TrayPanel::fromSamples({}), std::nullopt);
+    // The median decides: a few icon pixels along the edge change nothing.
+    std::vector<QColor> light(40, QColor(236, 236, 240));
+    light.insert(light.end(), 10, QColor(20, 20, 20));
+    EXPECT_EQ(TrayPanel::fromSamples(light), Appearance::light);
+    std::vector<QColor> dark(40, QColor(36, 36, 40));
+    dark.insert(dark.end(), 10, Qt::white);
+    EXPECT_EQ(TrayPanel::fromSamples(dark), Appearance::dark);
 }
 
 TEST(MainWindow, TheHelpMenuChecksForUpdatesOnlyWithAnUpdateFeed) {

@@ -2,9 +2,9 @@
 
 #include "Components/SystemColor.h"
 #include "Components/TextStyle.h"
+#include "Components/Views/ApplicationAppearance.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/TextFonts.h"
-#include "Components/Views/ThemedPalette.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,27 +40,7 @@ void save(const QImage& image, const QString& path, QStringList& written) {
 }
 
 QImage renderSpecimen(const Specimen& specimen, const Variant& variant) {
-    EnvironmentValues values;
-    values.appearance = variant.appearance;
-    FakeViewEnvironment environment(values);
-    const std::unique_ptr<QWidget> widget(specimen.make(environment));
-    widget->setPalette(themedPalette(environment.theme()));
-    // Shown (so effects see it appear) but never mapped, even on a real display.
-    widget->setAttribute(Qt::WA_DontShowOnScreen);
-    widget->adjustSize();
-    widget->show();
-    QApplication::processEvents();
-    if (specimen.settle) {
-        specimen.settle(environment);
-    }
-    QApplication::processEvents();
-
-    QImage image(widget->size() * variant.scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(variant.scale);
-    image.fill(toQColor(systemColor(SystemColor::windowBackground, environment.theme())));
-    QPainter painter(&image);
-    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return show(specimen, variant.appearance, variant.scale).image;
 }
 
 QImage sheet(const std::vector<Specimen>& specimens, const std::vector<QImage>& images,
@@ -96,6 +76,35 @@ QImage sheet(const std::vector<Specimen>& specimens, const std::vector<QImage>& 
 }
 
 } // namespace
+
+Shown show(const Specimen& specimen, Appearance appearance, int scale) {
+    EnvironmentValues values;
+    values.appearance = appearance;
+    Shown shown;
+    shown.environment = std::make_unique<FakeViewEnvironment>(values);
+    FakeViewEnvironment& environment = *shown.environment;
+    // As the program does: the whole application in the kit's palette, whatever the
+    // platform theme's is.
+    ApplicationAppearance::apply(environment.theme());
+    shown.widget.reset(specimen.make(environment));
+    QWidget& widget = *shown.widget;
+    // Shown (so effects see it appear) but never mapped, even on a real display.
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.adjustSize();
+    widget.show();
+    QApplication::processEvents();
+    if (specimen.settle) {
+        specimen.settle(environment);
+    }
+    QApplication::processEvents();
+
+    shown.image = QImage(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    shown.image.setDevicePixelRatio(scale);
+    shown.image.fill(toQColor(systemColor(SystemColor::windowBackground, environment.theme())));
+    QPainter painter(&shown.image);
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return shown;
+}
 
 QStringList render(const QString& folder, const std::vector<Specimen>& specimens) {
     if (!QDir().mkpath(folder)) {

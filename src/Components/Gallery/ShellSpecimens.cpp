@@ -139,6 +139,25 @@ QWidget* appIcons(FakeViewEnvironment& environment) {
         [&](double s) { return icons.menuBarImage(QStringLiteral("\u03B2"), Appearance::dark, s); },
         AppIcons::menuBarSide, darkPanel);
     add(
+        QStringLiteral("paused, light"),
+        [&](double s) {
+            return icons.menuBarImage(QStringLiteral("D"), {Appearance::light, true}, s);
+        },
+        AppIcons::menuBarSide, lightPanel);
+    add(
+        QStringLiteral("paused, dark"),
+        [&](double s) {
+            return icons.menuBarImage(std::nullopt, {Appearance::dark, true}, s);
+        },
+        AppIcons::menuBarSide, darkPanel);
+    for (const auto& [name, panel] :
+         {std::pair{QStringLiteral("unknown panel, light"), lightPanel},
+          std::pair{QStringLiteral("unknown panel, dark"), darkPanel}}) {
+        add(
+            name, [&](double s) { return icons.menuBarImage(std::nullopt, {}, s); },
+            AppIcons::menuBarSide, panel);
+    }
+    add(
         QStringLiteral("sidebar"),
         [&](double s) { return icons.sidebarImage(QColor(0, 112, 240), s); }, AppIcons::sidebarSide,
         std::nullopt);

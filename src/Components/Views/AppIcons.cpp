@@ -10,6 +10,7 @@
 #include <QPainterPathStroker>
 #include <QSvgRenderer>
 #include <cmath>
+#include <utility>
 
 namespace larkvale {
 
@@ -81,16 +82,62 @@ bool AppIcons::hasColorLogo(Appearance appearance) const {
     return (appearance == Appearance::dark ? colorDark_ : colorLight_) != nullptr;
 }
 
-QColor AppIcons::panelInk(Appearance panel) {
+QColor AppIcons::panelInk(std::optional<Appearance> panel) {
     return panel == Appearance::dark ? QColor(255, 255, 255) : QColor(28, 28, 30);
 }
 
-std::optional<QImage> AppIcons::menuBarIcon(const std::optional<QString>& badge, Appearance panel,
-                                            double scale) const {
+namespace {
+
+// Cuts `shape` clear of what is drawn around it, then fills it in `ink`: one colour for
+// everything on a tray, so a mark on the logo stays legible.
+void stamp(QImage& image, const QPainterPath& shape, const QColor& ink) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPathStroker halo;
+    halo.setWidth(2.4);
+    halo.setJoinStyle(Qt::RoundJoin);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.fillPath(halo.createStroke(shape).united(shape), Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillPath(shape, ink);
+}
+
+// The icon over a one-point rim of the opposite colour, for a panel whose colour is not
+// known: it then reads on a light panel and a dark one alike.
+QImage rimmed(const QImage& icon, const QColor& rim) {
+    QImage rimShape = icon;
+    {
+        QPainter tint(&rimShape);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(rimShape.rect(), rim);
+    }
+    QImage result(icon.size(), icon.format());
+    result.setDevicePixelRatio(icon.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    const double step = 1.0;
+    for (const auto& [dx, dy] : {std::pair{-step, 0.0},
+                                 {step, 0.0},
+                                 {0.0, -step},
+                                 {0.0, step},
+                                 {-step, -step},
+                                 {step, step},
+                                 {-step, step},
+                                 {step, -step}}) {
+        painter.drawImage(QPointF(dx, dy), rimShape);
+    }
+    painter.drawImage(QPointF(0, 0), icon);
+    return result;
+}
+
+} // namespace
+
+std::optional<QImage> AppIcons::menuBarIcon(const std::optional<QString>& badge,
+                                            const TrayLook& look, double scale) const {
     if (!logo_) {
         return std::nullopt;
     }
-    const QColor ink = panelInk(panel);
+    const QColor ink = panelInk(look.panel);
     QImage image = drawn(*logo_, menuBarSide, QRectF(0, 0, menuBarSide, menuBarSide), scale, ink);
     if (badge) {
         QFont font;
@@ -101,33 +148,40 @@ std::optional<QImage> AppIcons::menuBarIcon(const std::optional<QString>& badge,
         const QRectF bounds = text.boundingRect();
         text.translate(menuBarSide / 2 - bounds.center().x(),
                        menuBarSide / 2 - bounds.center().y());
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // One colour for everything on a tray, so the letter is cut clear of the logo
-        // around it and drawn in the same ink.
-        QPainterPathStroker halo;
-        halo.setWidth(2.4);
-        halo.setJoinStyle(Qt::RoundJoin);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        painter.fillPath(halo.createStroke(text).united(text), Qt::black);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.fillPath(text, ink);
+        stamp(image, text, ink);
+    }
+    if (look.isPaused) {
+        // Two bars in the lower right corner, over a logo faded back.
+        QImage faded = canvas(menuBarSide, scale);
+        {
+            QPainter painter(&faded);
+            painter.setOpacity(pausedLogoOpacity);
+            painter.drawImage(QPointF(0, 0), image);
+        }
+        image = faded;
+        QPainterPath bars;
+        bars.addRoundedRect(QRectF(menuBarSide - 7, menuBarSide - 8, 2.5, 8), 0.8, 0.8);
+        bars.addRoundedRect(QRectF(menuBarSide - 2.5, menuBarSide - 8, 2.5, 8), 0.8, 0.8);
+        stamp(image, bars, ink);
+    }
+    if (!look.panel) {
+        image = rimmed(image, QColor(255, 255, 255));
     }
     return image;
 }
 
-QImage AppIcons::menuBarImage(const std::optional<QString>& badge, Appearance panel,
+QImage AppIcons::menuBarImage(const std::optional<QString>& badge, const TrayLook& look,
                               double scale) const {
-    if (auto icon = menuBarIcon(badge, panel, scale)) {
+    if (auto icon = menuBarIcon(badge, look, scale)) {
         return *icon;
     }
-    return symbol(menuBarSide, scale, panelInk(panel));
+    return symbol(menuBarSide, scale, panelInk(look.panel));
 }
 
-QIcon AppIcons::trayIcon(const std::optional<QString>& badge, Appearance panel) const {
+QIcon AppIcons::trayIcon(const std::optional<QString>& badge, const TrayLook& look) const {
     QIcon icon;
     for (const double scale : {1.0, 2.0}) {
-        icon.addPixmap(QPixmap::fromImage(menuBarImage(badge, panel, scale)));
+        icon.addPixmap(QPixmap::fromImage(menuBarImage(badge, look, scale)));
     }
     return icon;
 }

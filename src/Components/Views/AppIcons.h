@@ -41,16 +41,32 @@ public:
     bool hasLogo() const;
     bool hasColorLogo(Appearance appearance) const;
 
-    /// The tray icon: the monochrome logo 18 points square in the colour that reads on a
-    /// panel of `panel` appearance (trays on this desktop do not tint images themselves),
-    /// with `badge`, when given (even empty), centred over it in bold 8-point type cut
-    /// clear of the logo. None without a logo.
-    std::optional<QImage> menuBarIcon(const std::optional<QString>& badge, Appearance panel,
+    /// How the tray icon is drawn: for the panel behind it (none when its colour is not
+    /// known), and whether logging is paused.
+    struct TrayLook {
+        TrayLook(std::optional<Appearance> behind = std::nullopt, bool paused = false)
+            : panel(behind), isPaused(paused) {}
+        TrayLook(Appearance behind) : panel(behind) {}
+
+        std::optional<Appearance> panel;
+        bool isPaused = false;
+
+        friend bool operator==(const TrayLook&, const TrayLook&) = default;
+    };
+    static constexpr double pausedLogoOpacity = 0.5;
+
+    /// The tray icon: the monochrome logo 18 points square in the colour that reads on the
+    /// panel (trays on this desktop do not tint images themselves), with `badge`, when
+    /// given (even empty), centred over it in bold 8-point type cut clear of the logo.
+    /// Paused: the logo faded, two pause bars cut clear in its lower right corner. On a
+    /// panel of unknown colour the dark mark gets a light rim. None without a logo.
+    std::optional<QImage> menuBarIcon(const std::optional<QString>& badge, const TrayLook& look,
                                       double scale) const;
     /// The tray icon, or the clock symbol in the panel's colour.
-    QImage menuBarImage(const std::optional<QString>& badge, Appearance panel, double scale) const;
+    QImage menuBarImage(const std::optional<QString>& badge, const TrayLook& look,
+                        double scale) const;
     /// menuBarImage at 1x and 2x, for the tray.
-    QIcon trayIcon(const std::optional<QString>& badge, Appearance panel) const;
+    QIcon trayIcon(const std::optional<QString>& badge, const TrayLook& look) const;
 
     /// The sidebar icon: the monochrome logo 11 points square centred in 16, in `tint`.
     std::optional<QImage> sidebarIcon(const QColor& tint, double scale) const;
@@ -62,8 +78,8 @@ public:
     /// The title icon, or the clock symbol in `fallbackTint`.
     QImage titleImage(Appearance appearance, double scale, const QColor& fallbackTint) const;
 
-    /// The colour that reads on a panel of that appearance.
-    static QColor panelInk(Appearance panel);
+    /// The colour that reads on a panel of that appearance; dark when it is not known.
+    static QColor panelInk(std::optional<Appearance> panel);
 
 private:
     std::shared_ptr<QSvgRenderer> logo_;

@@ -5,6 +5,7 @@
 #include "Components/StackedBarChart.h"
 #include "Components/Views/ChartCanvas.h"
 #include "Components/Views/TextLabel.h"
+#include "Platform/Connection.h"
 
 #include <QWidget>
 
@@ -35,6 +36,7 @@ public:
 private:
     ChartView<RhythmChart>* chart_;
     TextLabel* caption_;
+    Connection appearanceChange_;
 };
 
 } // namespace larkvale

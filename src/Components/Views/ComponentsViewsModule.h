@@ -14,6 +14,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "DesktopViewEnvironment: the desktop's appearance (settings portal, GTK theme, palette),",
     "    Reduce Motion (LARKVALE_REDUCE_MOTION, GNOME, KDE), accent, frames on the main queue",
     "themedPalette(theme): a palette for standard widgets in the kit's colours",
+    "ApplicationAppearance: the whole application's style and palette follow the environment",
     "HatchPattern::draw(painter, rect, color, spacing, lineWidth), HatchPattern widget",
     "PurposeFillView, PurposeDot (ring on unclear): purpose fills as widgets and painters",
     "TextFonts::font(style): a text style's font scaled by the desktop's default size, digits",

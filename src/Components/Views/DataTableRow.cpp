@@ -1,6 +1,7 @@
 #include "Components/Views/DataTableRow.h"
 
 #include "Components/AccessibilityText.h"
+#include "Components/Contrast.h"
 #include "Components/MinuteStripGeometry.h"
 #include "Components/Palette.h"
 #include "Components/TextStyle.h"
@@ -64,11 +65,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = color(Palette::color(type_));
+        const Color ink = Palette::color(type_).resolve(theme());
         const QRectF box(rect());
-        painter.fillPath(continuousRoundedRect(box, box.height() / 2), withOpacity(ink, 0.15));
+        painter.fillPath(continuousRoundedRect(box, box.height() / 2),
+                         withOpacity(toQColor(ink), 0.15));
         painter.setFont(font());
-        painter.setPen(ink);
+        // The label in its colour, moved until it reads on its own tint.
+        const Color surface = Contrast::hardestSurface(theme().appearance).blended(0.15, ink);
+        painter.setPen(toQColor(Contrast::legible(ink, surface)));
         const QFontMetricsF metrics(font());
         painter.drawText(QPointF(padX, padY + metrics.ascent()), label());
     }

@@ -25,6 +25,13 @@ namespace larkvale {
 
 namespace {
 
+// On a dark window the indigo moon at its light opacity all but vanishes.
+constexpr double darkMoonOpacity = 0.9;
+
+} // namespace
+
+namespace {
+
 using Geometry = std::vector<DayRibbon::Segment>;
 namespace G = DayRibbonGeometry;
 
@@ -118,7 +125,9 @@ void paintVideo(QPainter& painter, const DayRibbon& ribbon, double width, const 
 void paintAxis(QPainter& painter, const DayRibbon& ribbon, double width, const Theme& theme) {
     const double middle = DayRibbon::axisTop + DayRibbon::axisHeight / 2;
     const double moon = Symbols::sideForFont(DayRibbon::moonPoints);
-    const QColor moonColor = withOpacity(toQColor(Palette::night, theme), DayRibbon::moonOpacity);
+    const QColor moonColor = withOpacity(
+        toQColor(Palette::night, theme),
+        theme.appearance == Appearance::dark ? darkMoonOpacity : DayRibbon::moonOpacity);
     for (const auto& night : ribbon.nightIntervals) {
         const Rect r = G::rect(night, ribbon.window, width, DayRibbon::axisHeight);
         Symbols::paint(painter, QRectF(r.x + r.width / 2 - moon / 2, middle - moon / 2, moon, moon),

@@ -8,7 +8,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QEvent>
 #include <QPalette>
 #include <optional>
 #include <string>
@@ -65,10 +64,9 @@ public:
         : refresh_(std::move(refresh)), service_(service), bus_(QDBusConnection::sessionBus()) {
         motion_.override = variable(process, DesktopPreferences::reduceMotionVariable);
         gtkThemeVariable_ = variable(process, "GTK_THEME");
+        // Read once, before the application paints from its own palette: a later palette
+        // is ours and would only repeat the decision made with it.
         readPalette();
-        // Palette changes reach the application object; a filter there sees every event,
-        // and lets all of them pass after one comparison.
-        qApp->installEventFilter(this);
         if (!bus_.isConnected()) {
             return;
         }
@@ -99,15 +97,6 @@ public:
     }
 
     int pending = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-            readPalette();
-            refresh_();
-        }
-        return QObject::eventFilter(watched, event);
-    }
 
 private Q_SLOTS:
     void settingChanged(const QDBusMessage& message) {

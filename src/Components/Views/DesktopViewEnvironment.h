@@ -23,9 +23,11 @@ struct DesktopEnvironmentParts {
 /// The view environment of the running desktop.
 ///
 /// Appearance: the settings portal's colour scheme, followed live; without a preference, a
-/// GTK theme named dark (portal or GTK_THEME) or a dark palette window colour. Reduce
+/// GTK theme named dark (portal or GTK_THEME) or a dark window colour in the toolkit's
+/// palette as it was when the environment was made (the application then paints from its
+/// own, see ApplicationAppearance). Reduce
 /// Motion: LARKVALE_REDUCE_MOTION ("1" or "0") over the desktop's own switch (GNOME's
-/// enable-animations, KDE's animation factor). Accent: the palette's highlight. The portal
+/// enable-animations, KDE's animation factor). Accent: that palette's highlight. The portal
 /// is read without blocking: until its replies arrive the fallbacks decide.
 ///
 /// Create on the main thread once the QApplication exists.

@@ -1,5 +1,6 @@
 #include "Components/Views/FilterToggle.h"
 
+#include "Components/Contrast.h"
 #include "Components/SystemColor.h"
 #include "Components/Views/ControlMetrics.h"
 #include "Components/Views/Painting.h"
@@ -43,9 +44,13 @@ void FilterToggle::paintEvent(QPaintEvent*) {
     QColor title = color(ColorToken::named(SystemColor::primary));
     if (isChecked()) {
         // Pressed in: a sunken accent-tinted fill, the title in the accent.
-        painter.fillPath(shape, withOpacity(accent, isDown() ? 0.3 : (dark ? 0.3 : 0.16)));
+        const double fillOpacity = isDown() ? 0.3 : (dark ? 0.3 : 0.16);
+        painter.fillPath(shape, withOpacity(accent, fillOpacity));
         paintHairlineBorder(painter, box, metrics.cornerRadius, withOpacity(accent, 0.55));
-        title = dark ? accent.lighter(135) : accent.darker(110);
+        // The accent, moved until it reads on its own tint.
+        const Color window = systemColor(SystemColor::windowBackground, theme());
+        const Color fill = window.blended(fillOpacity, theme().accent);
+        title = toQColor(Contrast::legible(theme().accent, fill));
     } else {
         paintBorderedBezel(painter, box, metrics.cornerRadius);
     }

@@ -1,5 +1,6 @@
 #include "Components/Views/LinkButton.h"
 
+#include "Components/Contrast.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/TextFonts.h"
@@ -53,7 +54,8 @@ void LinkButton::paintEvent(QPaintEvent*) {
     QFont font = titleFont();
     font.setUnderline(isHovered());
     painter.setFont(font);
-    QColor tint = toQColor(theme().accent);
+    QColor tint =
+        toQColor(Contrast::legible(theme().accent, Contrast::hardestSurface(theme().appearance)));
     if (isDown()) {
         tint = tint.darker(125);
     }

@@ -1,5 +1,6 @@
 #include "Components/Views/MeterDialView.h"
 
+#include "Components/Contrast.h"
 #include "Components/Palette.h"
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/MeterDialArcs.h"
@@ -132,10 +133,15 @@ void MeterDialView::paint(QPainter& painter, const QRectF& rect, const MeterDial
     const QRectF area(rect.left(), rect.top() + MeterDial::diameter + MeterDial::labelSpacing,
                       rect.width(), metrics.height);
     // Gray, then the meter's colour over it at the cube of the score's fraction.
-    paintLabel(painter, area, model, metrics, toQColor(labelBaseColor, theme));
+    // Both inks read as text on the page, the yellow of chaos on a light one too.
+    paintLabel(painter, area, model, metrics,
+               toQColor(Contrast::legibleText(labelBaseColor.resolve(theme), theme.appearance)));
     const double tint = MeterDial::labelTint(score);
     if (tint > 0) {
-        paintLabel(painter, area, model, metrics, withOpacity(toQColor(model.color, theme), tint));
+        paintLabel(painter, area, model, metrics,
+                   withOpacity(toQColor(Contrast::legibleText(model.color.resolve(theme),
+                                                              theme.appearance)),
+                               tint));
     }
     painter.restore();
 }

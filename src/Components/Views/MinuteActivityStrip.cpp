@@ -5,6 +5,7 @@
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/QtColor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace larkvale {
@@ -45,13 +46,27 @@ void MinuteActivityStrip::paint(QPainter& painter, const QRectF& rect,
     const QColor track = toQColor(ColorToken::named(SystemColor::quaternary), theme);
     const QColor fill = toQColor(Palette::activity, theme);
     painter.save();
-    // Bars narrower than two pixels share their edge pixels instead of snapping unevenly.
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Edges on whole device pixels, each bar at least one wide: bars of a pixel or so
+    // smeared across two pixels beat against each other in a long strip.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const double scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
+    auto snap = [scale](double value) { return std::round(value * scale) / scale; };
     auto toRect = [&](const Rect& r) {
-        return QRectF(rect.left() + r.x, rect.top() + r.y, r.width, r.height);
+        const double left = snap(rect.left() + r.x);
+        const double right = std::max(snap(rect.left() + r.x + r.width), left + 1 / scale);
+        const double top = snap(rect.top() + r.y);
+        const double bottom = std::max(snap(rect.top() + r.y + r.height), top + 1 / scale);
+        return QRectF(left, top, right - left, bottom - top);
     };
+    // Tracks are translucent: a pixel two narrow bars share is tracked once.
+    double tracked = rect.left();
     for (const auto& bar : MinuteStripGeometry::bars(minutes, rect.width(), rect.height())) {
-        painter.fillRect(toRect(bar.track), track);
+        QRectF own = toRect(bar.track);
+        own.setLeft(std::max(own.left(), tracked));
+        if (own.width() > 0) {
+            painter.fillRect(own, track);
+            tracked = own.right();
+        }
         if (bar.fill) {
             painter.fillRect(toRect(*bar.fill), fill);
         }

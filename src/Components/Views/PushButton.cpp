@@ -1,5 +1,6 @@
 #include "Components/Views/PushButton.h"
 
+#include "Components/Contrast.h"
 #include "Components/SystemColor.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
@@ -67,8 +68,10 @@ void PushButton::paintEvent(QPaintEvent*) {
         title = Qt::white;
     } else {
         paintBorderedBezel(painter, box, metrics.cornerRadius);
-        title = look_ == Look::destructive ? color(ColorToken::named(SystemColor::red))
-                                           : color(ColorToken::named(SystemColor::primary));
+        title = look_ == Look::destructive
+                    ? toQColor(Contrast::legibleText(systemColor(SystemColor::red, theme()),
+                                                     theme().appearance))
+                    : color(ColorToken::named(SystemColor::primary));
     }
     paintFocusRing(painter, shape);
 

@@ -127,9 +127,10 @@ void ToastOverlay::paintEvent(QPaintEvent*) {
 
     // A stand-in for a blurred material: the window's colour, nearly opaque, and a hairline.
     const bool dark = theme().appearance == Appearance::dark;
-    painter.fillPath(shape, dark ? QColor(50, 50, 54, 240) : QColor(252, 252, 253, 240));
+    // Raised clear of the cards under it: lighter than any of them in dark, and edged.
+    painter.fillPath(shape, dark ? QColor(70, 70, 76, 245) : QColor(255, 255, 255, 245));
     paintHairlineBorder(painter, capsule, capsule.height() / 2,
-                        dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 26));
+                        dark ? QColor(255, 255, 255, 64) : QColor(0, 0, 0, 46));
     painter.setFont(textFont());
     painter.setPen(color(ColorToken::named(SystemColor::primary)));
     painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, fittedText());
