@@ -157,9 +157,25 @@ public:
 
     // Alt+Shift+Tab raises the window used least recently, so presses go round them all.
     void switchWindow() {
-        for (const auto& [keysym, down] :
-             {std::pair{shiftKey, true}, std::pair{altKey, true}, std::pair{tabKey, true},
-              std::pair{tabKey, false}, std::pair{altKey, false}, std::pair{shiftKey, false}}) {
+        press({std::pair{shiftKey, true}, std::pair{altKey, true}, std::pair{tabKey, true},
+               std::pair{tabKey, false}, std::pair{altKey, false}, std::pair{shiftKey, false}});
+    }
+
+    // Alt+F4 closes the active window.
+    void closeWindow() {
+        press({std::pair{altKey, true}, std::pair{f4Key, true}, std::pair{f4Key, false},
+               std::pair{altKey, false}});
+    }
+
+private:
+    static constexpr const char* service = "org.gnome.Mutter.RemoteDesktop";
+    static constexpr unsigned shiftKey = 0xffe1;
+    static constexpr unsigned altKey = 0xffe9;
+    static constexpr unsigned tabKey = 0xff09;
+    static constexpr unsigned f4Key = 0xffc1;
+
+    void press(std::initializer_list<std::pair<unsigned, bool>> keys) {
+        for (const auto& [keysym, down] : keys) {
             auto press = QDBusMessage::createMethodCall(service, session_,
                                                         "org.gnome.Mutter.RemoteDesktop.Session",
                                                         "NotifyKeyboardKeysym");
@@ -169,12 +185,6 @@ public:
                 << reply.errorMessage().toStdString();
         }
     }
-
-private:
-    static constexpr const char* service = "org.gnome.Mutter.RemoteDesktop";
-    static constexpr unsigned shiftKey = 0xffe1;
-    static constexpr unsigned altKey = 0xffe9;
-    static constexpr unsigned tabKey = 0xff09;
 
     MutterKeyboard() {
         auto bus = QDBusConnection::sessionBus();
@@ -406,6 +416,10 @@ std::unique_ptr<WaylandClient> WaylandTest::shown(std::unique_ptr<WaylandClient>
             << client->appId() << " did not appear";
     }
     return client;
+}
+
+void WaylandTest::closeActiveWindowInMutter() {
+    MutterKeyboard::shared().closeWindow();
 }
 
 void WaylandTest::activateInMutter(WaylandClient& client) {

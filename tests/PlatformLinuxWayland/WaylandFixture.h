@@ -80,6 +80,8 @@ protected:
     /// Makes the client's window the active one, as the user would.
     void activate(WaylandClient& client);
     void activateInMutter(WaylandClient& client);
+    /// Closes the active window on Mutter, as Alt+F4 does.
+    void closeActiveWindowInMutter();
     /// Returns `client` once its window is up, on Mutter, where a window switch before then
     /// would not reach it (elsewhere the tests wait for the source to list it).
     std::unique_ptr<WaylandClient> shown(std::unique_ptr<WaylandClient> client);
