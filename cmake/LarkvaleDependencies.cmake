@@ -17,7 +17,8 @@ pkg_check_modules(Libpulse REQUIRED IMPORTED_TARGET libpulse)
 # The X11 desktop probes (only PlatformLinux links them): the core protocol in its headers,
 # the extensions for input counters, clipboard, client processes and display sleep.
 pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
-pkg_check_modules(XcbExtensions REQUIRED IMPORTED_TARGET xcb-xinput xcb-xfixes xcb-res xcb-dpms)
+pkg_check_modules(XcbExtensions REQUIRED IMPORTED_TARGET xcb-xinput xcb-xfixes xcb-res xcb-dpms
+    xcb-xkb)
 # The Wayland desktop probes (only PlatformLinux links them): the client library, and the
 # protocol descriptions of Debian's wayland-protocols and plasma-wayland-protocols, turned
 # into code by wayland-scanner at build time.
