@@ -63,7 +63,7 @@ public:
     LocalTimeZone zone{mainQueue};
     QtNetworkAvailability network;
     SecretServiceCredentialStore credentialStore;
-    XdgBrowserOpener browser;
+    XdgBrowserOpener browser{mainQueue};
     MessageBoxUpdatePrompts updatePrompts;
     LogindSession logind;
     SessionPresenceCenter presence;

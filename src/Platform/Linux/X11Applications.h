@@ -49,6 +49,10 @@ public:
         std::string name;
     };
     WindowClass windowClass(xcb_window_t window);
+    /// The WM_CLASS this process gives its own windows. A window of this process without a
+    /// class yet is named by it: a stale active-window id can resolve to this process before
+    /// its window has been named (the server hands the id's range to the newest client).
+    void setOwnWindowClass(WindowClass windowClass) { ownClass_ = std::move(windowClass); }
 
 private:
     struct Client {
@@ -74,6 +78,7 @@ private:
 
     XcbConnection& connection_;
     DesktopEntryNames names_;
+    std::optional<WindowClass> ownClass_;
 };
 
 } // namespace larkvale
