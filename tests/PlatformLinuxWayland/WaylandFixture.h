@@ -80,6 +80,9 @@ protected:
     /// Makes the client's window the active one, as the user would.
     void activate(WaylandClient& client);
     void activateInMutter(WaylandClient& client);
+    /// What swaymsg with these arguments prints (a command's reply, or the tree with
+    /// "-t", "get_tree").
+    static std::string swayMessage(const std::vector<std::string>& arguments);
     /// Closes the active window on Mutter, as Alt+F4 does.
     void closeActiveWindowInMutter();
     /// Returns `client` once its window is up, on Mutter, where a window switch before then
