@@ -152,6 +152,21 @@ TEST_F(WaylandRunningAppTest, RecordsTheSessionsOfTwoApplicationsFromStartToStop
         << log();
 }
 
+// The desktop's own screen locker (KWin's, in its session as in Plasma) locked as the lock
+// shortcut and logind's lock-session have it do. It runs last: unlocking needs the user's
+// password at the locker's greeter, or logind, which the tests do not have.
+using WaylandLockTest = WaylandRunningAppTest;
+
+TEST_F(WaylandLockTest, TheLockersLockIsRecorded) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
+    const QDBusMessage locked = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        "org.freedesktop.ScreenSaver", "/ScreenSaver", "org.freedesktop.ScreenSaver", "Lock"));
+    ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage)
+        << "the screen locker did not answer: " << locked.errorMessage().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return count("screensaver_started") == 1; })) << log();
+}
+
 // The panel's tray: the bar sway starts (swaybar), which is also the StatusNotifierWatcher.
 class WaylandTrayTest : public WaylandRunningAppTest {
 protected:
