@@ -10,15 +10,30 @@ if(LARKVALE_WERROR)
     list(APPEND LARKVALE_WARNINGS -Werror)
 endif()
 
-if(LARKVALE_FUZZERS)
-    # Coverage for libFuzzer everywhere; the fuzzer's own runtime joins at the final link.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
-elseif(LARKVALE_SANITIZE)
+if(LARKVALE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The sanitize build, made by clang, serves the fuzz targets under libFuzzer too: everything is
+# compiled with the fuzzer's coverage, and only `larkvale-fuzz` links the fuzzer's runtime
+# (tests/Fuzz), so that one build runs both.
+option(LARKVALE_LIBFUZZER "Run the fuzz targets under libFuzzer in the sanitize build" ON)
+set(LARKVALE_WITH_LIBFUZZER OFF)
+if(LARKVALE_SANITIZE AND LARKVALE_LIBFUZZER)
+    set(fuzzer_runtime "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.fuzzer-x86_64.a
+            OUTPUT_VARIABLE fuzzer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT IS_ABSOLUTE "${fuzzer_runtime}" OR NOT EXISTS "${fuzzer_runtime}")
+        message(FATAL_ERROR "The sanitize build runs the fuzz targets under libFuzzer: it needs "
+            "clang and its libFuzzer runtime (scripts/install-deps installs clang and "
+            "libclang-rt-14-dev), or -DLARKVALE_LIBFUZZER=OFF")
+    endif()
+    set(LARKVALE_WITH_LIBFUZZER ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # lld links the large test binaries (debug info, sanitizers) several times faster than the
