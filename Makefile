@@ -3,7 +3,10 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test test-default test-sanitize bench format clean
+PREFIX ?= /usr/local
+
+.PHONY: deps configure build run test test-default test-sanitize bench install package format \
+	clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +35,18 @@ test-sanitize: deps
 bench: build
 	@cmake --build --preset $(PRESET) --target benchmarks -j $(JOBS)
 	@for b in $$(cat $(BUILD)/bench/benchmarks.txt); do echo "== $$b"; $(BUILD)/bench/$$b; done
+
+# What `make build` built, into PREFIX (root's for a system prefix). Building is left to
+# `make build`: a build run as root would leave files in the tree the user cannot replace.
+install:
+	@test -f $(BUILD)/build.ninja || { echo "make install: run make build first" >&2; exit 1; }
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package of the release variant, in build/package; the backend it talks to
+# comes from LARKVALE_BACKEND_URL (https).
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -42,9 +42,11 @@ struct Stream {
     std::shared_ptr<ActivityPageModel> makeModel() { return makeModel(*events, *minutes); }
     std::shared_ptr<ActivityPageModel> makeModel(EventStore& eventLog,
                                                  SessionMinuteStore& minuteLog) {
-        return ActivityPageModel::make(
+        auto model = ActivityPageModel::make(
             {recorderEvents, eventLog, minuteLog, dayFiles, coordinator, settings, toasts},
             {mainQueue, background, clock, [] { return true; }});
+        model->pageDidAppear();
+        return model;
     }
 
     YearOfLogs& logs = YearOfLogs::shared();

@@ -1,8 +1,8 @@
 // The Activity page over a heavy day of 2,000 events with 20 pages loaded: what one event
 // arriving, and one keystroke in the search, cost on the main thread from the model's
-// rebuild through the table's reconciliation to the page's changed parts painted into the
-// window's backing store. Goal: well inside a
-// frame (16 ms), so a long day stays smooth while it grows and while the user types.
+// update through the table's edits to the page's changed parts painted into the window's
+// backing store. Goals with the page: one event under 0.5 ms, one keystroke under 3 ms
+// (the median; the worst of the run is reported beside it).
 //
 // Frames are painted at the display scale of QT_SCALE_FACTOR, 2 unless set.
 
@@ -33,7 +33,11 @@
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <valgrind/callgrind.h>
+#include <vector>
 
 namespace larkvale {
 namespace {
@@ -80,6 +84,8 @@ struct ShownDay {
         model = ActivityPageModel::make(
             {recorded, events, minutes, dayFiles, coordinator, settings, toasts},
             {mainQueue, background, clock, [] { return true; }});
+        // On screen from the start, as when the window is open while the pages are read.
+        model->pageDidAppear();
         settle();
         for (int read = 1; read < 20; ++read) {
             model->loadMore();
@@ -124,6 +130,51 @@ struct ShownDay {
     std::unique_ptr<ActivityPage> page;
 };
 
+// Each iteration's time on the wall clock and on this thread's CPU clock (which a loaded
+// machine inflates less), reported as the median and the worst of the run.
+class IterationTimes {
+public:
+    void start() {
+        CALLGRIND_TOGGLE_COLLECT;
+        wall_ = std::chrono::steady_clock::now();
+        cpu_ = threadCpu();
+    }
+    void stop() {
+        CALLGRIND_TOGGLE_COLLECT;
+        walls_.push_back(milliseconds(std::chrono::steady_clock::now() - wall_));
+        cpus_.push_back(milliseconds(threadCpu() - cpu_));
+    }
+    void report(benchmark::State& state) {
+        for (auto& [name, times] : {std::pair{"", &walls_}, std::pair{"cpu", &cpus_}}) {
+            std::ranges::sort(*times);
+            const auto at = [&](double share) {
+                return times->empty() ? 0.0
+                                      : (*times)[static_cast<std::size_t>(
+                                            share * static_cast<double>(times->size() - 1))];
+            };
+            const std::string prefix = name;
+            state.counters[prefix + (prefix.empty() ? "medianMs" : "MedianMs")] = at(0.5);
+            state.counters[prefix + (prefix.empty() ? "p90Ms" : "P90Ms")] = at(0.9);
+            state.counters[prefix + (prefix.empty() ? "worstMs" : "WorstMs")] = at(1);
+        }
+    }
+
+private:
+    static std::chrono::nanoseconds threadCpu() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+    template <class Duration> static double milliseconds(Duration duration) {
+        return std::chrono::duration<double, std::milli>(duration).count();
+    }
+
+    std::chrono::steady_clock::time_point wall_;
+    std::chrono::nanoseconds cpu_{};
+    std::vector<double> walls_;
+    std::vector<double> cpus_;
+};
+
 void report(benchmark::State& state, const ShownDay& shown) {
     state.counters["rows"] = static_cast<double>(shown.model->rows().value().size());
     if (!shown.page) {
@@ -138,7 +189,9 @@ void report(benchmark::State& state, const ShownDay& shown) {
 void liveEvent(benchmark::State& state) {
     ShownDay shown(state.range(0) == 1);
     Date date = shown.clock.now();
+    IterationTimes times;
     for (auto _ : state) {
+        times.start();
         date += std::chrono::seconds(1);
         shown.recorded.emit(Event({.id = Uuid::random(),
                                    .date = date,
@@ -149,7 +202,9 @@ void liveEvent(benchmark::State& state) {
                                    .startReason = SessionStartReason::appSwitch}));
         shown.settle();
         QApplication::processEvents();
+        times.stop();
     }
+    times.report(state);
     report(state, shown);
 }
 BENCHMARK(liveEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -176,7 +231,9 @@ void searchKeystroke(benchmark::State& state) {
     const bool withPage = state.range(0) == 1;
     ShownDay shown(withPage);
     bool typed = false;
+    IterationTimes times;
     for (auto _ : state) {
+        times.start();
         if (withPage) {
             QLineEdit& field = shown.page->searchField().field();
             QTest::keyClick(&field, typed ? Qt::Key_Backspace : Qt::Key_A);
@@ -188,7 +245,9 @@ void searchKeystroke(benchmark::State& state) {
         typed = !typed;
         shown.settle();
         QApplication::processEvents();
+        times.stop();
     }
+    times.report(state);
     report(state, shown);
 }
 BENCHMARK(searchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

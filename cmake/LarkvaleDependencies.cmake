@@ -10,12 +10,15 @@ find_package(PkgConfig REQUIRED)
 find_package(date CONFIG REQUIRED)
 # GLib (already in the process through Qt's event loop) for the sign-in's SHA-256.
 pkg_check_modules(Glib REQUIRED IMPORTED_TARGET glib-2.0)
+# The Secret Service client of the credential store (only its loadable module links it).
+pkg_check_modules(Libsecret REQUIRED IMPORTED_TARGET libsecret-1)
 # The sound server's streams (PulseAudio, or PipeWire's pulse server) for the audio adapter.
 pkg_check_modules(Libpulse REQUIRED IMPORTED_TARGET libpulse)
 # The X11 desktop probes (only PlatformLinux links them): the core protocol in its headers,
 # the extensions for input counters, clipboard, client processes and display sleep.
 pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
-pkg_check_modules(XcbExtensions REQUIRED IMPORTED_TARGET xcb-xinput xcb-xfixes xcb-res xcb-dpms)
+pkg_check_modules(XcbExtensions REQUIRED IMPORTED_TARGET xcb-xinput xcb-xfixes xcb-res xcb-dpms
+    xcb-xkb)
 # The Wayland desktop probes (only PlatformLinux links them): the client library, and the
 # protocol descriptions of Debian's wayland-protocols and plasma-wayland-protocols, turned
 # into code by wayland-scanner at build time.

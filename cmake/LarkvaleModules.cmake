@@ -86,9 +86,15 @@ function(larkvale_module target)
         set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY
             $<TARGET_FILE_DIR:larkvale>)
         target_link_options(${target} PRIVATE LINKER:--as-needed)
+        install(TARGETS ${target} LIBRARY DESTINATION ${LARKVALE_PROGRAM_FILES_DIR})
     elseif(sources)
         add_library(${target} STATIC ${sources} ${headers})
         set(scope PUBLIC)
+        # A build without tests (the package's) builds what the program links, not the test
+        # kits and developer tools.
+        if(NOT LARKVALE_BUILD_TESTS)
+            set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+        endif()
     else()
         add_library(${target} INTERFACE ${headers})
         set(scope INTERFACE)

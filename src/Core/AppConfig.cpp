@@ -2,6 +2,7 @@
 
 #include "Platform/Files.h"
 #include "Platform/Json.h"
+#include "Platform/ProgramFiles.h"
 
 #include <pwd.h>
 #include <system_error>
@@ -50,10 +51,9 @@ std::string storageDirectoryName(const boost::json::object& info) {
     return name;
 }
 
-bool isDevelopment(const boost::json::object& info) {
-    const auto identifier = nonEmptyString(
-        info, "CFBundleIdentifier", std::string(AppConfig::releaseBundleIdentifier) + ".dev");
-    return identifier.ends_with(".dev");
+std::string bundleIdentifier(const boost::json::object& info) {
+    return nonEmptyString(info, "CFBundleIdentifier",
+                          std::string(AppConfig::releaseBundleIdentifier) + ".dev");
 }
 
 std::filesystem::path homeDirectory(const Environment& environment) {
@@ -80,10 +80,12 @@ const std::string_view AppConfig::releaseBundleIdentifier = LARKVALE_BUNDLE_IDEN
 
 AppConfig::AppConfig(const boost::json::object& info)
     : displayName_(nonEmptyString(info, "CFBundleDisplayName", "Larkvale Dev")),
+      bundleIdentifier_(larkvale::bundleIdentifier(info)),
       backendURLString_(nonEmptyString(info, "LarkvaleBackendURL", developmentBackendURL)),
       storageDirectoryName_(larkvale::storageDirectoryName(info)),
       callbackScheme_(nonEmptyString(info, "LarkvaleCallbackScheme", "larkvale-dev")),
-      menuBarBadge_(larkvale::menuBarBadge(info)), isDevelopment_(larkvale::isDevelopment(info)) {}
+      menuBarBadge_(larkvale::menuBarBadge(info)),
+      isDevelopment_(bundleIdentifier_.ends_with(".dev")) {}
 
 const AppConfig& AppConfig::current() {
     static const AppConfig config(mainBundleInfo());
@@ -91,12 +93,11 @@ const AppConfig& AppConfig::current() {
 }
 
 boost::json::object AppConfig::mainBundleInfo() {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
+    const auto program = ProgramFiles::runningProgram();
+    if (program.empty()) {
         return {};
     }
-    return readInfo(executable.parent_path() / "Info.json");
+    return readInfo(ProgramFiles::directory(program) / "Info.json");
 }
 
 boost::json::object AppConfig::readInfo(const std::filesystem::path& file) {

@@ -11,9 +11,9 @@
 namespace larkvale {
 
 /// What the build says about itself, read from the information dictionary ("Info.json")
-/// that the build puts next to the program. Every value has a development default, so a
-/// program without the dictionary runs as a development build against a server on this
-/// machine and keeps its data apart from a release build's.
+/// that goes with the program (beside it, or in lib/larkvale once installed). Every value
+/// has a development default, so a program without the dictionary runs as a development
+/// build against a server on this machine and keeps its data apart from a release build's.
 class AppConfig {
 public:
     /// The release build's bundle identifier; the development build's adds ".dev".
@@ -29,13 +29,16 @@ public:
     /// The running program's configuration, read once on first use.
     static const AppConfig& current();
 
-    /// The running program's information dictionary: "Info.json" in the directory of the
-    /// executable; empty when missing, unreadable or not a JSON object.
+    /// The running program's information dictionary: "Info.json" among the program's files
+    /// (ProgramFiles); empty when missing, unreadable or not a JSON object.
     static boost::json::object mainBundleInfo();
     /// The dictionary in `file`, empty when missing, unreadable or not a JSON object.
     static boost::json::object readInfo(const std::filesystem::path& file);
 
     const std::string& displayName() const { return displayName_; }
+    /// The release build's identifier, or the development build's with ".dev" when the
+    /// dictionary names none.
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
     const std::string& backendURLString() const { return backendURLString_; }
     const std::string& storageDirectoryName() const { return storageDirectoryName_; }
     const std::string& callbackScheme() const { return callbackScheme_; }
@@ -54,6 +57,7 @@ public:
 
 private:
     std::string displayName_;
+    std::string bundleIdentifier_;
     std::string backendURLString_;
     std::string storageDirectoryName_;
     std::string callbackScheme_;

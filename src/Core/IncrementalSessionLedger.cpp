@@ -37,18 +37,51 @@ void IncrementalSessionLedger::update(const RowBlocks<Event>& events,
     if (!whole_ || events.size() < eventsTaken_ || minutes.size() < minutesTaken_) {
         reset();
     }
-    whole_ = false;
-    focusFrom_ = focus_.size();
-    mediaFrom_ = media_.size();
+    begin();
     // In the order given, which is the rebuild's order between equal dates; otherwise the
     // order does not matter: starts are placed by date, and the earliest closing counts.
     for (const Event& event : events.from(eventsTaken_)) {
-        takeEvent(event);
+        takeEvent(event, Placement::after);
     }
     for (const SessionMinute& minute : minutes.from(minutesTaken_)) {
         takeMinute(minute);
     }
+    settle();
+    eventsTaken_ = events.size();
+    minutesTaken_ = minutes.size();
+}
 
+void IncrementalSessionLedger::take(const Event& event, Placement placement) {
+    if (!taking_) {
+        begin();
+    }
+    takeEvent(event, placement);
+}
+
+void IncrementalSessionLedger::take(const SessionMinute& minute) {
+    if (!taking_) {
+        begin();
+    }
+    takeMinute(minute);
+}
+
+void IncrementalSessionLedger::begin() {
+    if (!whole_) {
+        reset();
+    }
+    whole_ = false;
+    taking_ = true;
+    focusFrom_ = focus_.size();
+    mediaFrom_ = media_.size();
+}
+
+void IncrementalSessionLedger::settle() {
+    if (!taking_) {
+        // Nothing taken since: nothing changed.
+        focusFrom_ = focus_.size();
+        mediaFrom_ = media_.size();
+        return;
+    }
     for (std::size_t i = focusFrom_; i < focus_.size(); ++i) {
         FocusSession& session = focus_[i];
         const bool newest = i + 1 == focus_.size();
@@ -59,15 +92,19 @@ void IncrementalSessionLedger::update(const RowBlocks<Event>& events,
     for (std::size_t i = mediaFrom_; i < media_.size(); ++i) {
         SessionLedger::endMediaSession(media_[i], stops_, loggingStarts_);
     }
-    eventsTaken_ = events.size();
-    minutesTaken_ = minutes.size();
+    taking_ = false;
     whole_ = true;
 }
 
-void IncrementalSessionLedger::takeEvent(const Event& event) {
+void IncrementalSessionLedger::takeEvent(const Event& event, Placement placement) {
+    const bool before = placement == Placement::before;
+    // Among equal starts, one taken before the rest goes first.
+    const auto place = [before](const auto& sessions, Date date) {
+        return before ? firstStartingAt(sessions, date) : insertionPoint(sessions, date);
+    };
     switch (event.kind) {
     case EventKind::sessionStart: {
-        const std::size_t at = insertionPoint(focus_, event.date);
+        const std::size_t at = place(focus_, event.date);
         // The newest start so far stays open; once another follows, it ends.
         focusFrom(focus_.empty() ? 0 : std::min(at, focus_.size() - 1));
         focus_.insert(focus_.begin() + static_cast<std::ptrdiff_t>(at),
@@ -79,8 +116,9 @@ void IncrementalSessionLedger::takeEvent(const Event& event) {
         if (event.sessionIdentifier) {
             const SessionLedger::Closing closing{event.date, event.endReason};
             const auto [it, inserted] = closings_.try_emplace(*event.sessionIdentifier, closing);
-            // Of equal dates the one taken first closes.
-            if (inserted || event.date < it->second.date) {
+            // Of equal dates the one first in the input closes.
+            if (inserted || event.date < it->second.date ||
+                (before && event.date == it->second.date)) {
                 it->second = closing;
                 focusFromSession(*event.sessionIdentifier);
             }
@@ -104,7 +142,7 @@ void IncrementalSessionLedger::takeEvent(const Event& event) {
         break;
     }
     if (auto session = SessionLedger::openedMediaSession(event)) {
-        const std::size_t at = insertionPoint(media_, event.date);
+        const std::size_t at = place(media_, event.date);
         mediaFrom(at);
         media_.insert(media_.begin() + static_cast<std::ptrdiff_t>(at), std::move(*session));
         keepEarliest(earliestMediaStart_, event.id, event.date);

@@ -16,16 +16,27 @@
 
 namespace larkvale {
 
-/// Today's sessions kept from one rebuild to the next while the day's rows grow: gives
-/// exactly what SessionLedger gives for all rows so far, ending again only the sessions from
-/// the first one a new row can change (a new start, a first closing, a later observed minute,
-/// a logging boundary). Not for use by two threads at once.
+/// Sessions kept from one rebuild to the next while their rows grow: gives exactly what
+/// SessionLedger gives for all rows so far, ending again only the sessions from the first one
+/// a new row can change (a new start, a first closing, a later observed minute, a logging
+/// boundary). Not for use by two threads at once.
 class IncrementalSessionLedger {
 public:
     /// `events` and `minutes` are the rows of the last update, in the same order, followed by
     /// any new ones. Shorter lists start afresh; lists replaced otherwise need reset() first.
     void update(const RowBlocks<Event>& events, const RowBlocks<SessionMinute>& minutes);
     void reset() { *this = IncrementalSessionLedger(); }
+
+    /// Where an event taken one at a time stands in the input among those taken before: after
+    /// them (recorded since) or before them (older ones read since). Of equal dates, the
+    /// earlier in the input comes first and closes first.
+    enum class Placement { after, before };
+    /// Rows taken one at a time, then settle() ends again what they changed. Not mixed with
+    /// update().
+    void take(const Event& event, Placement placement = Placement::after);
+    void take(const SessionMinute& minute);
+    /// The changed-from indexes then cover every row taken since the last settle().
+    void settle();
 
     const std::vector<FocusSession>& focusSessions() const { return focus_; }
     const std::vector<MediaSession>& mediaSessions() const { return media_; }
@@ -35,7 +46,8 @@ public:
     std::size_t mediaChangedFrom() const { return mediaFrom_; }
 
 private:
-    void takeEvent(const Event& event);
+    void begin();
+    void takeEvent(const Event& event, Placement placement);
     void takeMinute(const SessionMinute& minute);
     // Sessions from `index` on are ended again at the end of the update.
     void focusFrom(std::size_t index) { focusFrom_ = std::min(focusFrom_, index); }
@@ -48,6 +60,8 @@ private:
     std::size_t minutesTaken_ = 0;
     // False while an update runs: one that failed half-way leaves nothing to build on.
     bool whole_ = true;
+    // Rows were taken one at a time since the last settle().
+    bool taking_ = false;
 
     std::vector<FocusSession> focus_;
     SessionLedger::Closings closings_;

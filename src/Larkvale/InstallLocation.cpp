@@ -6,6 +6,7 @@
 #include "Larkvale/Trash.h"
 #include "Platform/Environment.h"
 #include "Platform/Files.h"
+#include "Platform/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -45,8 +46,7 @@ InstallLocation::InstallLocation(Parts parts) : parts_(std::move(parts)) {}
 InstallLocation InstallLocation::forRunningProgram(InstallAlerts& alerts,
                                                    std::function<void()> terminate) {
     static const SystemClock clock;
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    const fs::path program = ProgramFiles::runningProgram();
     const Environment environment = processEnvironment();
     const auto home = environment.find("HOME");
     if (!terminate) {
@@ -96,13 +96,15 @@ fs::path InstallLocation::destination() const {
 }
 
 bool InstallLocation::isInApplicationsFolder() const {
-    const std::string path = resolvedBundle().string();
+    // With a separator at the end, a bundle directly in a prefix counts too.
+    const std::string path = resolvedBundle().string() + "/";
     // The prefixes themselves are taken as they are, links and all.
-    if (startsWith(path, std::string(systemApplicationsFolder) + "/")) {
-        return true;
+    for (const std::string_view prefix : systemPrefixes) {
+        if (startsWith(path, std::string(prefix) + "/")) {
+            return true;
+        }
     }
-    return !parts_.home.empty() &&
-           startsWith(path, (parts_.home / userApplicationsFolder).string() + "/");
+    return !parts_.home.empty() && startsWith(path, (parts_.home / userPrefix).string() + "/");
 }
 
 bool InstallLocation::moveToApplicationsIfNeeded() {

@@ -5,6 +5,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Date.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,19 +18,21 @@ namespace larkvale {
 
 /// Where the application is installed, and moving it there.
 ///
-/// The application is a relocatable bundle: the directory of its program, with its
-/// Info.json. It counts as installed below /opt (where an administrator installs it for
-/// everyone) or below ~/.local/opt (the same place for one user), and it moves itself only
-/// into ~/.local/opt: that needs no administrator, and it can keep itself up to date there.
-/// At launch it offers the move, copies itself, starts the copy once this process has
-/// ended and quits; once installed, it unmounts the read-only volume it was installed from.
+/// The application is installed into a prefix (by a package or `make install`) or is a
+/// relocatable bundle: the directory of its program, with its Info.json. It counts as
+/// installed below /usr or /opt (where packages and administrators install for everyone) or
+/// below ~/.local (the same for one user), and it moves itself only into ~/.local/opt: that
+/// needs no administrator, and it can keep itself up to date there. At launch it offers the
+/// move, copies itself, starts the copy once this process has ended and quits; once
+/// installed, it unmounts the read-only volume it was installed from.
 ///
 /// Nothing is remembered between launches: a user who declines is asked again next time.
 /// Main thread, during launch, before any service starts.
 class InstallLocation {
 public:
-    static constexpr std::string_view systemApplicationsFolder = "/opt";
-    /// Below the home folder.
+    static constexpr std::array<std::string_view, 2> systemPrefixes = {"/usr", "/opt"};
+    /// Below the home folder: where a user installs for themselves, and where the move goes.
+    static constexpr std::string_view userPrefix = ".local";
     static constexpr std::string_view userApplicationsFolder = ".local/opt";
 
     static constexpr std::string_view moveQuestion = "Move Larkvale to your Applications folder?";
@@ -81,7 +84,7 @@ public:
     /// Where the move puts the bundle: ~/.local/opt/<bundle folder name>.
     std::filesystem::path destination() const;
 
-    /// Whether the bundle lies below /opt or ~/.local/opt (by where its links lead).
+    /// Whether the bundle lies below /usr, /opt or ~/.local (by where its links lead).
     bool isInApplicationsFolder() const;
 
     /// The launch's first step. True: the copy is made and will start once this process

@@ -2,6 +2,7 @@
 
 #include "Core/AppConfig.h"
 #include "Platform/Files.h"
+#include "Platform/ProgramFiles.h"
 
 #include <cctype>
 #include <csignal>
@@ -32,7 +33,7 @@ std::optional<std::int32_t> processNumber(const std::string& name) {
 } // namespace
 
 std::optional<std::string> bundleIdentifier(const fs::path& program) {
-    const auto info = AppConfig::readInfo(program.parent_path() / "Info.json");
+    const auto info = AppConfig::readInfo(ProgramFiles::directory(program) / "Info.json");
     if (const auto* found = info.if_contains("CFBundleIdentifier");
         found != nullptr && found->is_string() && !found->as_string().empty()) {
         return std::string(found->as_string());

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-/// Other running copies of the application: processes of this user whose program sits in a
-/// bundle (the program's directory, with its Info.json) of the same bundle identifier.
+/// Other running copies of the application: processes of this user whose program's files
+/// (ProgramFiles: its Info.json) name the same bundle identifier.
 namespace larkvale::RunningCopies {
 
-/// The bundle identifier of the bundle that holds `program`; none without one.
+/// The bundle identifier that `program`'s Info.json names; none without one.
 std::optional<std::string> bundleIdentifier(const std::filesystem::path& program);
 
 /// This user's processes other than `self` running a copy with `identifier`, as `processes`

@@ -1,5 +1,6 @@
 #include "Larkvale/SchemeHandler.h"
 
+#include "Platform/DesktopEntry.h"
 #include "Platform/Files.h"
 #include "Platform/Text.h"
 
@@ -51,6 +52,8 @@ std::string execArgument(std::string_view argument) {
     return value;
 }
 
+constexpr std::string_view defaultsGroup = "[Default Applications]";
+
 std::string handlerKey(std::string_view scheme) {
     return "x-scheme-handler/" + std::string(scheme);
 }
@@ -90,6 +93,63 @@ bool writeIfChanged(const std::filesystem::path& file, const std::string& text) 
     }
 }
 
+/// Where a "mimeapps.list" sets the default for a scheme: its lines, the default group's
+/// first line and end, and the key's line in it.
+struct DefaultsGroup {
+    std::vector<std::string_view> all;
+    std::optional<std::size_t> groupLine;
+    std::size_t groupEnd = 0;
+    std::optional<std::size_t> keyLine;
+
+    DefaultsGroup(std::string_view mimeapps, std::string_view key)
+        : all(lines(mimeapps)), groupEnd(all.size()) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const auto line = trimmed(all[i]);
+            if (line.starts_with('[')) {
+                if (groupLine && i > *groupLine) {
+                    groupEnd = i;
+                    break;
+                }
+                if (line == defaultsGroup) {
+                    groupLine = i;
+                }
+                continue;
+            }
+            const auto equals = line.find('=');
+            if (groupLine && equals != std::string_view::npos &&
+                trimmed(line.substr(0, equals)) == key) {
+                keyLine = i;
+            }
+        }
+    }
+};
+
+// An entry this program wrote at launch for the scheme, as opposed to one of the user's own
+// that happens to have its name.
+bool isLaunchEntry(std::string_view text, std::string_view scheme) {
+    return text.starts_with("[Desktop Entry]\nType=Application\n") &&
+           text.find("\nNoDisplay=true\n") != std::string_view::npos &&
+           text.find("\nMimeType=" + handlerKey(scheme) + ";\n") != std::string_view::npos;
+}
+
+// The installed entry takes over: the launch entry goes, and the default follows.
+bool withdraw(const Launch& launch, const std::string& installedEntry) {
+    const auto entry = launch.dataHome / "applications" / desktopFileName;
+    bool done = true;
+    if (const auto text = Files::readAll(entry); text && isLaunchEntry(*text, launch.scheme)) {
+        std::error_code error;
+        done = std::filesystem::remove(entry, error) && !error;
+    }
+    const auto mimeapps = launch.configHome / "mimeapps.list";
+    const auto current = Files::readAll(mimeapps);
+    if (current && defaultHandler(*current, launch.scheme) == desktopFileName) {
+        done =
+            writeIfChanged(mimeapps, withDefaultHandler(*current, launch.scheme, installedEntry)) &&
+            done;
+    }
+    return done;
+}
+
 } // namespace
 
 std::optional<std::string> desktopEntry(const std::filesystem::path& executable,
@@ -110,33 +170,35 @@ std::optional<std::string> desktopEntry(const std::filesystem::path& executable,
     return entry;
 }
 
-std::string withDefaultHandler(std::string_view mimeapps, std::string_view scheme) {
-    static constexpr std::string_view group = "[Default Applications]";
-    const std::string key = handlerKey(scheme);
-    const std::string wanted = key + "=" + std::string(desktopFileName);
-
-    auto all = lines(mimeapps);
-    std::optional<std::size_t> groupLine;
-    std::optional<std::size_t> keyLine;
-    std::size_t groupEnd = all.size();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto line = trimmed(all[i]);
-        if (line.starts_with('[')) {
-            if (groupLine && i > *groupLine) {
-                groupEnd = i;
-                break;
-            }
-            if (line == group) {
-                groupLine = i;
-            }
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (groupLine && equals != std::string_view::npos &&
-            trimmed(line.substr(0, equals)) == key) {
-            keyLine = i;
-        }
+std::optional<std::string> installedEntryName(std::string_view identifier) {
+    if (!DesktopEntry::isId(identifier)) {
+        return std::nullopt;
     }
+    return std::string(identifier) + ".desktop";
+}
+
+std::optional<std::string> defaultHandler(std::string_view mimeapps, std::string_view scheme) {
+    const DefaultsGroup found(mimeapps, handlerKey(scheme));
+    if (!found.keyLine) {
+        return std::nullopt;
+    }
+    const auto line = found.all[*found.keyLine];
+    // A default may list several entries; the first that exists wins.
+    auto value = trimmed(line.substr(line.find('=') + 1));
+    value = trimmed(value.substr(0, value.find(';')));
+    return std::string(value);
+}
+
+std::string withDefaultHandler(std::string_view mimeapps, std::string_view scheme,
+                               std::string_view entry) {
+    const std::string key = handlerKey(scheme);
+    const std::string wanted = key + "=" + std::string(entry);
+
+    const DefaultsGroup found(mimeapps, key);
+    const auto& all = found.all;
+    const auto& groupLine = found.groupLine;
+    const auto& keyLine = found.keyLine;
+    const std::size_t groupEnd = found.groupEnd;
     if (keyLine && all[*keyLine] == wanted) {
         return std::string(mimeapps);
     }
@@ -163,7 +225,7 @@ std::string withDefaultHandler(std::string_view mimeapps, std::string_view schem
         if (!result.empty() && !trimmed(all.back()).empty()) {
             add("");
         }
-        add(group);
+        add(defaultsGroup);
         add(wanted);
     }
     return result;
@@ -182,6 +244,19 @@ bool install(const std::filesystem::path& dataHome, const std::filesystem::path&
     const auto mimeapps = configHome / "mimeapps.list";
     return writeIfChanged(mimeapps,
                           withDefaultHandler(Files::readAll(mimeapps).value_or(""), scheme));
+}
+
+bool registerLaunch(const Launch& launch) {
+    if (const auto installed = installedEntryName(launch.identifier)) {
+        for (const auto& directory : launch.dataDirectories) {
+            std::error_code error;
+            if (std::filesystem::exists(directory / "applications" / *installed, error)) {
+                return withdraw(launch, *installed);
+            }
+        }
+    }
+    return install(launch.dataHome, launch.configHome, launch.executable, launch.scheme,
+                   launch.name);
 }
 
 } // namespace larkvale::SchemeHandler

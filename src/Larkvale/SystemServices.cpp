@@ -5,7 +5,9 @@
 #include "Larkvale/DesktopDataDirectories.h"
 #include "Platform/CurlHttpTransport.h"
 #include "Platform/DesktopEntry.h"
+#include "Platform/Linux/X11KeyboardState.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,6 +71,13 @@ void SystemServices::openX11(const Environment& environment) {
     x11 = XcbConnection::open();
     if (!x11) {
         return;
+    }
+    // Qt's own connection would be told of every click and wheel step anywhere on the
+    // screen, twice, for a keyboard state of which it reads only the modifiers and group.
+    if (const auto* qtX11 = qGuiApp != nullptr
+                                ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                : nullptr) {
+        X11KeyboardState::notifyOnlyModifiersAndGroup(qtX11->connection());
     }
     applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
                                                      DesktopEntry::localeSuffixes(environment));

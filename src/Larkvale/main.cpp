@@ -3,6 +3,7 @@
 #include "Core/AppConfig.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/AppDelegate.h"
+#include "Larkvale/DesktopDataDirectories.h"
 #include "Larkvale/InstallLocation.h"
 #include "Larkvale/MessageBoxInstallAlerts.h"
 #include "Larkvale/SchemeHandler.h"
@@ -13,6 +14,7 @@
 #include "Larkvale/WindowScenes.h"
 #include "Platform/Environment.h"
 #include "Platform/HeapMemory.h"
+#include "Platform/ProgramFiles.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -20,7 +22,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -79,12 +80,16 @@ int main(int argc, char* argv[]) {
     }
 
     const auto environment = larkvale::processEnvironment();
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        larkvale::SchemeHandler::install(larkvale::AppConfig::userDataDirectory(environment),
-                                         userConfigDirectory(environment), executable,
-                                         config.callbackScheme(), config.displayName());
+    if (auto executable = larkvale::ProgramFiles::runningProgram(); !executable.empty()) {
+        larkvale::SchemeHandler::registerLaunch({
+            .dataHome = larkvale::AppConfig::userDataDirectory(environment),
+            .configHome = userConfigDirectory(environment),
+            .dataDirectories = larkvale::desktopDataDirectories(environment),
+            .executable = std::move(executable),
+            .scheme = config.callbackScheme(),
+            .name = config.displayName(),
+            .identifier = config.bundleIdentifier(),
+        });
     }
 
     auto& container = larkvale::AppContainer::shared();

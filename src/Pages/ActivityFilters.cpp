@@ -111,24 +111,29 @@ ActivityRowFilter::ActivityRowFilter(const ActivityFilters& filters, const Local
       query_(PageText::trimmed(filters.searchText, PageText::Trim::spacesAndTabs), locale) {}
 
 bool ActivityRowFilter::includes(FilterableRow& row) const {
+    return admits(row) && finds(query_, row);
+}
+
+bool ActivityRowFilter::admits(const FilterableRow& row) const {
     if (hiddenKinds_.contains(row.kind)) {
         return false;
     }
-    if (row.closedDuration && seconds(threshold_) > *row.closedDuration) {
-        return false;
-    }
-    if (query_.isEmpty()) {
+    return !(row.closedDuration && seconds(threshold_) > *row.closedDuration);
+}
+
+bool ActivityRowFilter::finds(const PageText::Search& query, FilterableRow& row) {
+    if (query.isEmpty()) {
         return true;
     }
-    if (!row.foldedFor || !row.foldedFor->usesRulesOf(query_)) {
+    if (!row.foldedFor || !row.foldedFor->usesRulesOf(query)) {
         row.folded.clear();
         for (const std::string& text : row.searchable) {
-            row.folded.push_back(query_.fold(text));
+            row.folded.push_back(query.fold(text));
         }
-        row.foldedFor = query_;
+        row.foldedFor = query;
     }
     return std::ranges::any_of(
-        row.folded, [&](const std::u16string& text) { return query_.occursInFolded(text); });
+        row.folded, [&](const std::u16string& text) { return query.occursInFolded(text); });
 }
 
 bool ActivityRowFilter::narrows(const ActivityRowFilter& wider) const {

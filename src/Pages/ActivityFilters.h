@@ -101,6 +101,17 @@ public:
     /// Every row this filter shows, `wider` shows too: only the search grew.
     bool narrows(const ActivityRowFilter& wider) const;
 
+    /// The row's kind is shown and it is not a closed session shorter than the threshold.
+    bool admits(const FilterableRow& row) const;
+    /// The same kinds and threshold as `other`: the two differ in their search at most.
+    bool admitsAsDoes(const ActivityRowFilter& other) const {
+        return hiddenKinds_ == other.hiddenKinds_ && threshold_ == other.threshold_;
+    }
+    /// The search, trimmed and folded.
+    const PageText::Search& query() const { return query_; }
+    /// Whether the search `query` finds the row (folding its texts when first needed).
+    static bool finds(const PageText::Search& query, FilterableRow& row);
+
 private:
     std::set<ActivityRowKind> hiddenKinds_;
     ShortSessionThreshold threshold_;

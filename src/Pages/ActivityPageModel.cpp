@@ -80,8 +80,12 @@ std::shared_ptr<ActivityPageModel> ActivityPageModel::make(Sources sources, Serv
 
 ActivityPageModel::ActivityPageModel(Passkey, Sources sources, Services services)
     : sources_(sources), services_(std::move(services)),
-      todayMinutesChanged_(sources_.coordinator.todayBucketsChanged().connect(
-          [this](const ListChange&) { minutesChanged_ = true; })),
+      todayMinutesChanged_(
+          sources_.coordinator.todayBucketsChanged().connect([this](const ListChange& change) {
+              if (change.kind != ListChange::Kind::appended) {
+                  restartsStream_ = true;
+              }
+          })),
       stream_({[this](const StreamRow& row) { return actions(row); },
                services_.showAccessibilitySettings}),
       subscriptions_(services_.mainQueue) {}
@@ -229,8 +233,10 @@ void ActivityPageModel::startJob(const ReadPage&) {
     }
     // The oldest loaded event; the read ones are older than the live ones.
     std::optional<Event> cursor;
-    if (!events_.empty()) {
-        cursor = events_.back();
+    if (!read_.empty()) {
+        cursor = read_.back();
+    } else if (!recorded_.empty()) {
+        cursor = recorded_.front();
     }
     runInBackground(
         [&events = sources_.eventStore, &minutes = sources_.minuteStore, cursor = std::move(cursor),
@@ -326,19 +332,20 @@ void ActivityPageModel::mergePage(PageRead read) {
     }
     for (Event& event : read.events) {
         if (knownEventIdentifiers_.insert(event.id).second) {
-            events_.push_back(std::move(event));
+            read_.push_back(std::move(event));
         }
     }
     applyMinutes(std::move(read.minutes));
 }
 
 void ActivityPageModel::applyReload(PageRead read) {
-    events_.clear();
-    liveCount_ = 0;
+    recorded_.clear();
+    read_.clear();
     knownEventIdentifiers_.clear();
     reachedStoreEnd_ = false;
     storedMinutesRange_.reset();
     storedMinutes_.clear();
+    restartsStream_ = true;
     mergePage(std::move(read));
     --pendingReloads_;
     const Blocklist blocklist = sources_.settings.settings().value().blocklist();
@@ -355,20 +362,37 @@ void ActivityPageModel::applyReload(PageRead read) {
 }
 
 void ActivityPageModel::applyMinutes(std::optional<MinutesRead> read) {
-    if (read) {
-        storedMinutesRange_ = read->window;
-        storedMinutes_ = std::move(read->minutes);
-        minutesChanged_ = true;
+    if (!read) {
+        return;
+    }
+    const std::optional<DateInterval> before = storedMinutesRange_;
+    storedMinutesRange_ = read->window;
+    storedMinutes_ = std::move(read->minutes);
+    if (restartsStream_) {
+        return; // the stream takes them all anyway
+    }
+    // Paging further back reads the same minutes and older ones: only those go to the
+    // stream. Any other window is taken in anew.
+    if (!before) {
+        olderMinutesPending_ = storedMinutes_;
+    } else if (read->window && read->window->end == before->end &&
+               read->window->start <= before->start) {
+        for (const SessionMinute& minute : storedMinutes_) {
+            if (minute.minuteStart < before->start) {
+                olderMinutesPending_.push_back(minute);
+            }
+        }
+    } else {
+        restartsStream_ = true;
     }
 }
 
 void ActivityPageModel::insertLive(Event event) {
-    events_.insert(events_.begin(), std::move(event));
-    ++liveCount_;
+    recorded_.push_back(std::move(event));
 }
 
 std::optional<Date> ActivityPageModel::earliestLoadedDate() const {
-    return earliestOf(events_, std::nullopt);
+    return earliestOf(read_, earliestOf(recorded_, std::nullopt));
 }
 
 std::optional<DateInterval>
@@ -396,24 +420,6 @@ void ActivityPageModel::updateMeterDials(const Meters& meters) {
     meterDials_.setIfChanged(std::move(dials));
 }
 
-void ActivityPageModel::combineMinutes() {
-    const Date todayStart = sources_.coordinator.today().start;
-    if (!minutesChanged_ && minutesTodayStart_ == todayStart) {
-        return;
-    }
-    // Today's minutes come from the coordinator, never from the log.
-    const auto todayBuckets = sources_.coordinator.todayBuckets();
-    minutes_.clear();
-    minutes_.reserve(storedMinutes_.size() + todayBuckets.size());
-    std::ranges::copy_if(
-        storedMinutes_, std::back_inserter(minutes_),
-        [&](const SessionMinute& minute) { return minute.minuteStart < todayStart; });
-    todayBuckets.appendTo(minutes_);
-    minutesChanged_ = false;
-    minutesTodayStart_ = todayStart;
-    ++minutesVersion_;
-}
-
 void ActivityPageModel::pageDidAppear() {
     isOffScreen_ = false;
     if (std::exchange(needsRebuild_, false)) {
@@ -423,11 +429,10 @@ void ActivityPageModel::pageDidAppear() {
 
 void ActivityPageModel::pageDidDisappear() {
     isOffScreen_ = true;
-    // Made again from the stored and today's minutes at the next rebuild. (Assigning {}
-    // would keep the capacity.)
-    minutes_.clear();
-    minutes_.shrink_to_fit();
-    minutesChanged_ = true;
+    // The sessions the stream keeps go until the page is back; its written rows stay, so
+    // coming back writes only what changed meanwhile.
+    stream_.restart();
+    restartsStream_ = true;
     // After the reads already asked for, which fill the cache.
     enqueue(ReleasePaging{});
 }
@@ -447,17 +452,38 @@ void ActivityPageModel::rebuildRows() {
         enqueue(ReadMinutes{});
     }
 
-    combineMinutes();
+    const Date todayStart = sources_.coordinator.today().start;
+    const auto today = sources_.coordinator.todayBuckets();
+    if (restartsStream_ || todayStartTaken_ != todayStart || today.size() < todayTaken_) {
+        // Today's minutes come from the coordinator, never from the log.
+        stream_.restart();
+        recordedTaken_ = 0;
+        readTaken_ = 0;
+        todayTaken_ = 0;
+        olderMinutesPending_ = storedMinutes_;
+        restartsStream_ = false;
+        todayStartTaken_ = todayStart;
+    }
+    std::vector<SessionMinute> olderMinutes = std::exchange(olderMinutesPending_, {});
+    std::erase_if(olderMinutes,
+                  [&](const SessionMinute& minute) { return !(minute.minuteStart < todayStart); });
+    std::vector<SessionMinute> todays;
+    today.appendTo(todays, todayTaken_);
+    const ActivityStream::Additions additions{
+        .newer = std::span<const Event>(recorded_).subspan(recordedTaken_),
+        .older = std::span<const Event>(read_).subspan(readTaken_),
+        .olderMinutes = olderMinutes,
+        .minutes = todays};
+    recordedTaken_ = recorded_.size();
+    readTaken_ = read_.size();
+    todayTaken_ = today.size();
+
     const Locale locale = Locale::current(Locale::Category::text);
-    const ActivityStream::Inputs inputs{.events = events_,
-                                        .minutes = minutes_,
-                                        .minutesVersion = minutesVersion_,
-                                        .now = services_.clock.now(),
-                                        .filters = filters_.value(),
-                                        .locale = locale,
-                                        .isAccessibilityTrusted =
-                                            services_.isAccessibilityTrusted()};
-    rows_.edit([&](std::vector<TableRow>& rows) { return stream_.update(inputs, rows); });
+    const ActivityStream::View view{.now = services_.clock.now(),
+                                    .filters = filters_.value(),
+                                    .locale = locale,
+                                    .isAccessibilityTrusted = services_.isAccessibilityTrusted()};
+    rows_.edit([&](std::vector<TableRow>& rows) { return stream_.update(additions, view, rows); });
     totalRowCount_.setIfChanged(static_cast<std::int64_t>(stream_.totalRowCount()));
 }
 

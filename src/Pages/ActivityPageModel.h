@@ -109,11 +109,12 @@ public:
     /// are not the standard ones.
     std::optional<std::string> filterSummary() const;
 
-    /// The page came on screen: rows that changed meanwhile are made at once.
+    /// The page came on screen: rows that changed meanwhile are made at once. Until a page
+    /// first appears, the rows wait as they do off screen.
     void pageDidAppear();
     /// The page left the screen (another page chosen, the window closed): until it comes
-    /// back, the rows are not made again, and the copy of the minutes they are made from and
-    /// the event log's paging cache are let go.
+    /// back, the rows are not made again, and the sessions they are made from and the event
+    /// log's paging cache are let go.
     void pageDidDisappear();
 
     /// Reads the next older page of events; nothing once the log's start was reached.
@@ -166,9 +167,8 @@ private:
 
     std::optional<Date> earliestLoadedDate() const;
     std::optional<DateInterval> wantedMinutesWindow(std::optional<Date> earliest) const;
-    std::size_t loadedCount() const { return events_.size(); }
+    std::size_t loadedCount() const { return recorded_.size() + read_.size(); }
     void insertLive(Event event);
-    void combineMinutes();
 
     Sources sources_;
     Services services_;
@@ -180,24 +180,31 @@ private:
     Publisher<bool> hasMoreEvents_{false};
     Publisher<ActivityFilters> filters_{ActivityFilters::standard()};
 
-    // Newest first: the `liveCount_` events recorded while the page is alive, then those
-    // read from the log.
-    std::vector<Event> events_;
-    std::size_t liveCount_ = 0;
+    // The loaded events: those recorded while the page is alive, in the order recorded (they
+    // stand newest first in front), then those read from the log, newest first.
+    std::vector<Event> recorded_;
+    std::vector<Event> read_;
     std::unordered_set<Uuid> knownEventIdentifiers_;
     bool reachedStoreEnd_ = false;
     bool hasReadFirstPage_ = false;
     // The session minutes of the days before today that the loaded events reach into.
     std::vector<SessionMinute> storedMinutes_;
     std::optional<DateInterval> storedMinutesRange_;
-    // The stored minutes before today, then today's; made again only when either changes.
-    std::vector<SessionMinute> minutes_;
-    std::uint64_t minutesVersion_ = 0;
-    bool minutesChanged_ = true;
-    std::optional<Date> minutesTodayStart_;
-    // Told at once of each change of today's minutes, so no rebuild uses an old copy.
+
+    // What the stream has taken in: how many of each list of events and of today's minutes,
+    // and for which day; stored minutes read since that it has not.
+    std::size_t recordedTaken_ = 0;
+    std::size_t readTaken_ = 0;
+    std::size_t todayTaken_ = 0;
+    std::optional<Date> todayStartTaken_;
+    std::vector<SessionMinute> olderMinutesPending_;
+    // The stream takes everything in again: the logs were read anew, or today's minutes were
+    // replaced.
+    bool restartsStream_ = true;
+    // Told at once of each change of today's minutes, so that none is taken twice.
     Connection todayMinutesChanged_;
-    bool isOffScreen_ = false;
+    // No page shows the rows until one appears: a window never opened costs no rebuilds.
+    bool isOffScreen_ = true;
     bool needsRebuild_ = false;
     ActivityStream stream_;
 

@@ -56,6 +56,8 @@ public:
     bool narrows(const Search& wider) const;
     bool usesRulesOf(const Search& other) const { return turkic_ == other.turkic_; }
 
+    bool operator==(const Search&) const = default;
+
 private:
     bool turkic_;
     std::u16string folded_;

@@ -281,6 +281,10 @@ std::set<std::string> appsWithSingleTitle(std::span<const FocusSession> sessions
     return apps;
 }
 
+bool couldShowTitle(const FocusSession& session) {
+    return !session.isBlocked && session.app() != loginWindow;
+}
+
 std::optional<Uuid> titleHiddenSessionIdentifier(std::span<const FocusSession> sessions,
                                                  bool isAccessibilityTrusted) {
     if (isAccessibilityTrusted) {
@@ -288,9 +292,8 @@ std::optional<Uuid> titleHiddenSessionIdentifier(std::span<const FocusSession> s
     }
     const FocusSession* newest = nullptr;
     for (const FocusSession& session : sessions) {
-        const bool candidate = !session.isBlocked && session.app() != loginWindow;
         // Strictly later: of equal starts the first in the list stays.
-        if (candidate && (newest == nullptr || session.start > newest->start)) {
+        if (couldShowTitle(session) && (newest == nullptr || session.start > newest->start)) {
             newest = &session;
         }
     }

@@ -79,6 +79,8 @@ std::set<std::string> appsWithSingleTitle(std::span<const FocusSession> sessions
 /// blocked, not the login window) carries the "Title hidden" notice when it has none.
 std::optional<Uuid> titleHiddenSessionIdentifier(std::span<const FocusSession> sessions,
                                                  bool isAccessibilityTrusted);
+/// Not blocked and not the login window: a session whose row could show a title.
+bool couldShowTitle(const FocusSession& session);
 
 } // namespace StreamRowText
 

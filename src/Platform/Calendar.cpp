@@ -29,6 +29,22 @@ constexpr std::int64_t secondsPerDay = 86'400;
 constexpr std::int64_t dayLimit = 4'400'000;
 constexpr std::int64_t yearLimit = 9'999;
 
+// Days since 1970-01-01 of January 1 of a year; exact for the years date's civil type holds
+// (beyond ours by far).
+constexpr std::int64_t january1(std::int64_t year) {
+    return date::sys_days{date::year{static_cast<int>(year)} / date::January / 1}
+        .time_since_epoch()
+        .count();
+}
+
+// The first and last day of the calendar's years, where every civil field is defined.
+constexpr std::int64_t firstCalendarDay = january1(-yearLimit);
+constexpr std::int64_t lastCalendarDay = january1(yearLimit + 1) - 1;
+
+bool isCalendarDay(std::int64_t dayNumber) {
+    return dayNumber >= firstCalendarDay && dayNumber <= lastCalendarDay;
+}
+
 std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
@@ -359,9 +375,11 @@ std::int64_t Calendar::weekStart(std::int64_t dayNumber) const {
 }
 
 std::int64_t Calendar::firstWeekStart(std::int64_t year) const {
-    const std::int64_t january1 = *firstDayOfMonth(year, 0);
-    const std::int64_t start = weekStart(january1);
-    const std::int64_t daysInYear = start + 7 - january1;
+    // The year after the last and the one before the first count too: week 1 of year 10000
+    // may begin in December 9999.
+    const std::int64_t first = january1(year);
+    const std::int64_t start = weekStart(first);
+    const std::int64_t daysInYear = start + 7 - first;
     return daysInYear >= minimumDaysInFirstWeek_ ? start : start + 7;
 }
 
@@ -414,6 +432,9 @@ std::optional<DateInterval> Calendar::interval(CalendarUnit unit, Date containin
         return clockInterval(length, containing);
     }
     const std::int64_t day = localTime(containing).dayNumber;
+    if (!isCalendarDay(day)) {
+        return std::nullopt;
+    }
     switch (unit) {
     case CalendarUnit::day:
         return daysInterval(day, day + 1);
@@ -446,10 +467,10 @@ std::optional<Date> Calendar::adding(CalendarUnit unit, std::int64_t value, Date
         return join(result, ticks);
     }
 
-    if (value < -dayLimit || value > dayLimit) {
+    const LocalTime local = localTime(date);
+    if (value < -dayLimit || value > dayLimit || !isCalendarDay(local.dayNumber)) {
         return std::nullopt;
     }
-    const LocalTime local = localTime(date);
     std::int64_t day = local.dayNumber;
     if (unit == CalendarUnit::day || unit == CalendarUnit::weekOfYear) {
         day += unit == CalendarUnit::day ? value : value * 7;
@@ -472,7 +493,16 @@ std::optional<Date> Calendar::adding(CalendarUnit unit, std::int64_t value, Date
 }
 
 DateComponents Calendar::components(Date date) const {
-    const LocalTime local = localTime(date);
+    LocalTime local = localTime(date);
+    // A Date reaches far beyond the calendar's years: there, every field is that of their
+    // first or last second, so each is filled and within its range.
+    if (local.dayNumber < firstCalendarDay) {
+        local.dayNumber = firstCalendarDay;
+        local.secondOfDay = 0;
+    } else if (local.dayNumber > lastCalendarDay) {
+        local.dayNumber = lastCalendarDay;
+        local.secondOfDay = secondsPerDay - 1;
+    }
     const date::year_month_day ymd = civil(local.dayNumber);
     const int year = static_cast<int>(ymd.year());
     const WeekOfYear week = weekOfYear(local.dayNumber, year);

@@ -249,6 +249,8 @@ auto* readOptionalPointer(const boost::json::object& record, std::string_view ke
 
 } // namespace
 
+// A member named twice in one object keeps its last value (the value stack's rule): the one
+// rule every reader of the system's files follows, JSONLines::dateMember included.
 boost::json::value parse(std::string_view text) {
     // Room on the stack for the values of a typical record while it is being built.
     unsigned char buffer[4096];

@@ -1,5 +1,7 @@
 #include "Platform/LoadableModule.h"
 
+#include "Platform/ProgramFiles.h"
+
 #include <dlfcn.h>
 #include <string>
 #include <system_error>
@@ -23,16 +25,16 @@ LoadableModule::LoadError loadError(const fs::path& module, const std::string& r
 } // namespace
 
 fs::path LoadableModule::location(std::string_view fileName) {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error || !program.is_absolute()) {
+    const fs::path program = ProgramFiles::runningProgram();
+    if (program.empty()) {
         return {};
     }
+    std::error_code error;
     const fs::path buildTree = fs::weakly_canonical(LARKVALE_BUILD_TREE, error);
     if (!error && isWithin(program, buildTree)) {
         return fs::path(LARKVALE_MODULE_FOLDER) / fileName;
     }
-    return program.parent_path() / fileName;
+    return ProgramFiles::directory(program) / fileName;
 }
 
 void* LoadableModule::symbol(const fs::path& module, const char* entry) {

@@ -20,7 +20,7 @@ public:
 
 /// Where the module file `fileName` is for this program. A program of the build tree (tests,
 /// tools, `make run`) takes the one in the folder where the build puts the program and its
-/// modules; any other the one in its own folder, which an installed bundle carries along.
+/// modules; any other the one among its files (ProgramFiles), which a bundle carries along.
 /// Empty when the program cannot tell where it is.
 std::filesystem::path location(std::string_view fileName);
 

@@ -27,18 +27,56 @@ struct ListChange {
         replaced,
         /// Published again with the same rows.
         unchanged,
+        /// The rows `edits` inserts, removes and replaces; all others are as they were.
+        edited,
+    };
+
+    /// `count` rows inserted, removed or replaced at index `at` of the list as the edits
+    /// before this one left it. Edits go from the top down: each starts at or after where the
+    /// one before it ended, so a list takes them all in one pass.
+    struct Edit {
+        enum class Kind { inserted, removed, replaced };
+        Kind kind = Kind::replaced;
+        std::size_t at = 0;
+        std::size_t count = 1;
+
+        bool operator==(const Edit&) const = default;
     };
 
     Kind kind = Kind::reset;
     std::size_t first = 0;
     std::size_t count = 0;
+    std::vector<Edit> edits;
 
-    static ListChange reset() { return {Kind::reset, 0, 0}; }
+    static ListChange reset() { return {Kind::reset, 0, 0, {}}; }
     static ListChange appended(std::size_t first, std::size_t count) {
-        return {Kind::appended, first, count};
+        return {Kind::appended, first, count, {}};
     }
-    static ListChange replaced(std::size_t index) { return {Kind::replaced, index, 1}; }
-    static ListChange unchanged() { return {Kind::unchanged, 0, 0}; }
+    static ListChange replaced(std::size_t index) { return {Kind::replaced, index, 1, {}}; }
+    static ListChange unchanged() { return {Kind::unchanged, 0, 0, {}}; }
+    /// Edits in their order; none is unchanged.
+    static ListChange edited(std::vector<Edit> edits) {
+        if (edits.empty()) {
+            return unchanged();
+        }
+        return {Kind::edited, 0, 0, std::move(edits)};
+    }
+
+    /// The edits that turn the rows before into the rows now; none for a reset.
+    std::vector<Edit> steps() const {
+        switch (kind) {
+        case Kind::appended:
+            return {{Edit::Kind::inserted, first, count}};
+        case Kind::replaced:
+            return {{Edit::Kind::replaced, first, 1}};
+        case Kind::edited:
+            return edits;
+        case Kind::reset:
+        case Kind::unchanged:
+            break;
+        }
+        return {};
+    }
 
     /// What turns `before` into `after`.
     template <std::equality_comparable Row>
@@ -70,6 +108,48 @@ struct ListChange {
 
     bool operator==(const ListChange&) const = default;
 };
+
+/// Applies `edits` (a ListChange's steps) to `items`, a list kept beside the published rows,
+/// in one pass: `make(index)` gives the item for a row inserted at `index` of the result,
+/// `replace(item, index)` brings a kept item up to date with the row now at `index`, and
+/// `drop(item)` lets a removed item go.
+template <class Item, class Make, class Replace, class Drop>
+void applyListEdits(std::vector<Item>& items, const std::vector<ListChange::Edit>& edits, Make make,
+                    Replace replace, Drop drop) {
+    std::vector<Item> result;
+    result.reserve(items.size());
+    std::size_t from = 0;
+    const auto keepUpTo = [&](std::size_t at) {
+        while (result.size() < at && from < items.size()) {
+            result.push_back(std::move(items[from++]));
+        }
+    };
+    for (const ListChange::Edit& edit : edits) {
+        keepUpTo(edit.at);
+        for (std::size_t i = 0; i < edit.count; ++i) {
+            switch (edit.kind) {
+            case ListChange::Edit::Kind::inserted:
+                result.push_back(make(edit.at + i));
+                break;
+            case ListChange::Edit::Kind::removed:
+                if (from < items.size()) {
+                    drop(std::move(items[from++]));
+                }
+                break;
+            case ListChange::Edit::Kind::replaced:
+                if (from < items.size()) {
+                    result.push_back(std::move(items[from++]));
+                    replace(result.back(), edit.at + i);
+                }
+                break;
+            }
+        }
+    }
+    while (from < items.size()) {
+        result.push_back(std::move(items[from++]));
+    }
+    items = std::move(result);
+}
 
 /// What a list's change signal delivers: the rows now and how they differ from before.
 template <class Row> struct ListUpdate {

@@ -268,24 +268,159 @@ std::optional<Lines> linesBefore(std::uint64_t offset, const FileDescriptor& fil
     }
 }
 
+namespace {
+
+// Reads a JSON line's top-level members without decoding them: enough to find one member's
+// text the way the decoder would. Every step is false on anything it cannot be sure of.
+class TopLevelMembers {
+public:
+    explicit TopLevelMembers(std::string_view line) : text_(line) {}
+
+    bool begin() {
+        skipBlanks();
+        return take('{');
+    }
+
+    // The next member's key (nothing after the last one); false when the line is malformed
+    // or the key has an escape, which only decoding can compare.
+    bool nextKey(std::optional<std::string_view>& key) {
+        skipBlanks();
+        if (take('}')) {
+            key.reset();
+            return true;
+        }
+        if (!first_ && !take(',')) {
+            return false;
+        }
+        first_ = false;
+        skipBlanks();
+        bool escaped = false;
+        std::string_view read;
+        if (!string(read, escaped) || escaped) {
+            return false;
+        }
+        skipBlanks();
+        if (!take(':')) {
+            return false;
+        }
+        key = read;
+        return true;
+    }
+
+    // A text value without escapes, or nothing for any other value (passed over).
+    bool value(std::optional<std::string_view>& text) {
+        skipBlanks();
+        text.reset();
+        if (at_ < text_.size() && text_[at_] == '"') {
+            bool escaped = false;
+            std::string_view read;
+            if (!string(read, escaped)) {
+                return false;
+            }
+            if (!escaped) {
+                text = read;
+            }
+            return true;
+        }
+        return skipValue();
+    }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    void skipBlanks() {
+        while (at_ < text_.size() && isBlank(text_[at_])) {
+            ++at_;
+        }
+    }
+    bool take(char c) {
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    // From an opening quote to just after its closing one.
+    bool string(std::string_view& read, bool& escaped) {
+        if (!take('"')) {
+            return false;
+        }
+        const std::size_t start = at_;
+        while (true) {
+            const std::size_t stop = text_.find_first_of("\"\\", at_);
+            if (stop == std::string_view::npos) {
+                return false;
+            }
+            if (text_[stop] == '"') {
+                read = text_.substr(start, stop - start);
+                at_ = stop + 1;
+                return true;
+            }
+            escaped = true;
+            at_ = stop + 2;
+        }
+    }
+    // A number, literal, object or array, up to the comma or brace after it.
+    bool skipValue() {
+        int depth = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '"') {
+                bool escaped = false;
+                std::string_view read;
+                if (!string(read, escaped)) {
+                    return false;
+                }
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) {
+                    return true;
+                }
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                return true;
+            }
+            ++at_;
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    bool first_ = true;
+};
+
+} // namespace
+
+// Only top-level members count, and a member named twice counts by its last, as in decoding
+// (Json::parse). A key or the date with an escape in it gives nothing: decoding decides.
 std::optional<Date> dateMember(std::string_view line, std::string_view key) {
-    // The writer puts no blanks between a key and its value; inside a text a quote is
-    // escaped, so the pattern cannot match there.
-    std::string pattern;
-    pattern.reserve(key.size() + 4);
-    pattern += '"';
-    pattern += key;
-    pattern += "\":\"";
-    const std::size_t at = line.find(pattern);
-    if (at == std::string_view::npos) {
+    TopLevelMembers members(line);
+    if (!members.begin()) {
         return std::nullopt;
     }
-    const std::size_t textStart = at + pattern.size();
-    const std::size_t textEnd = line.find('"', textStart);
-    if (textEnd == std::string_view::npos) {
-        return std::nullopt;
+    std::optional<std::string_view> found;
+    bool named = false;
+    while (true) {
+        std::optional<std::string_view> name;
+        std::optional<std::string_view> text;
+        if (!members.nextKey(name)) {
+            return std::nullopt;
+        }
+        if (!name) {
+            break;
+        }
+        if (!members.value(text)) {
+            return std::nullopt;
+        }
+        if (*name == key) {
+            named = true;
+            found = text;
+        }
     }
-    return Iso8601::parse(line.substr(textStart, textEnd - textStart));
+    return named && found ? Iso8601::parse(*found) : std::nullopt;
 }
 
 std::uint64_t lineStartBefore(const FileDescriptor& file, std::uint64_t from, std::uint64_t to,

@@ -151,6 +151,84 @@ TEST_F(DataTableTest, DuplicateIdsKeepEveryRowAndDividersFollowTheLastId) {
     EXPECT_FALSE(table.hasDivider(2));
 }
 
+// A model that says what it changed: only those rows are touched, a row that leaves hands its
+// widget to one that comes, and the result is what showing all rows anew gives. Edits that do
+// not fit the rows shown (or a repeated id) fall back to showing all rows anew.
+TEST_F(DataTableTest, PublishedEditsTouchOnlyTheirRowsAndEndAsAFullShowingWould) {
+    using Edit = ListChange::Edit;
+    auto published = rows(300);
+    table.showRows(published);
+    const std::size_t built = table.builtRowCount();
+    DataTableRow* second = table.rowWidget(1);
+    toggleOf(table.rowWidget(4))->click();
+    ASSERT_TRUE(table.isExpanded(4));
+
+    // A row on top, the third one gone, the fifth one changed, and one appended at the end.
+    published.insert(published.begin(), row("new"));
+    published.erase(published.begin() + 3);
+    published[4].totals = "9 keys";
+    published.push_back(row("last"));
+    table.showRows(published, ListChange::edited({{Edit::Kind::inserted, 0, 1},
+                                                  {Edit::Kind::removed, 3, 1},
+                                                  {Edit::Kind::replaced, 4, 1},
+                                                  {Edit::Kind::inserted, 300, 1}}));
+    EXPECT_EQ(table.lastUpdate().removed, 1U);
+    EXPECT_EQ(table.lastUpdate().changed, 1U);
+    EXPECT_EQ(table.lastUpdate().created, 1U);
+    EXPECT_EQ(table.builtRowCount(), built);
+    EXPECT_EQ(table.rowWidget(2), second);
+    EXPECT_TRUE(table.isExpanded(4));
+    EXPECT_EQ(table.rowWidget(4)->row().totals, "9 keys");
+
+    DataTable fresh(environment);
+    fresh.resize(table.size());
+    fresh.show();
+    QApplication::processEvents();
+    fresh.setRows(published);
+    QApplication::processEvents();
+    toggleOf(fresh.rowWidget(4))->click();
+    for (std::size_t i = 0; i < published.size(); ++i) {
+        ASSERT_EQ(table.rowRect(i), fresh.rowRect(i)) << i;
+        ASSERT_EQ(table.hasDivider(i), fresh.hasDivider(i)) << i;
+        if (table.rowWidget(i) != nullptr) {
+            ASSERT_EQ(table.rowWidget(i)->row(), published[i]) << i;
+            ASSERT_EQ(table.rowWidget(i)->geometry(), table.rowRect(i)) << i;
+        }
+    }
+
+    // Rows appended alone: the row that was last gets its divider. An expanded row that
+    // leaves gives a widget that comes back collapsed.
+    toggleOf(table.rowWidget(0))->click();
+    ASSERT_TRUE(table.isExpanded(0));
+    published.push_back(row("after"));
+    table.showRows(published, ListChange::appended(published.size() - 1, 1));
+    EXPECT_TRUE(table.hasDivider(published.size() - 2));
+    EXPECT_FALSE(table.hasDivider(published.size() - 1));
+    published.erase(published.begin());
+    published.insert(published.begin(), row("other"));
+    table.showRows(published,
+                   ListChange::edited({{Edit::Kind::removed, 0, 1}, {Edit::Kind::inserted, 0, 1}}));
+    ASSERT_NE(table.rowWidget(0), nullptr);
+    EXPECT_FALSE(table.isExpanded(0));
+    EXPECT_FALSE(table.rowWidget(0)->isExpanded());
+    EXPECT_EQ(table.rowRect(0).height(), table.rowRect(1).height());
+
+    // An edit that repeats an id already shown, and one that does not fit the rows.
+    published.insert(published.begin(), row("r7"));
+    table.showRows(published, ListChange::edited({{Edit::Kind::inserted, 0, 1}}));
+    EXPECT_EQ(table.rows().size(), published.size());
+    EXPECT_NE(table.rowWidget(0), table.rowWidget(8));
+    published.erase(published.begin());
+    table.showRows(published, ListChange::edited({{Edit::Kind::removed, 5000, 1}}));
+    EXPECT_EQ(table.rows().size(), published.size());
+    fresh.setRows(published);
+    QApplication::processEvents();
+    for (std::size_t i = 1; i < published.size(); ++i) {
+        ASSERT_EQ(table.rowRect(i), fresh.rowRect(i)) << i;
+        ASSERT_EQ(table.hasDivider(i), fresh.hasDivider(i)) << i;
+    }
+}
+
 TEST_F(DataTableTest, LoadMoreOnlyWhenGivenAndOnlyWhenClicked) {
     table.setRows(rows(30));
     EXPECT_EQ(table.loadMoreButton(), nullptr);

@@ -23,13 +23,15 @@ TEST(AppConfig, KeysCountOnlyAsNonEmptyStrings) {
         std::string callbackScheme = "larkvale-dev";
         std::optional<std::string> badge = "D";
         bool isDevelopment = true;
+        std::string bundleIdentifier = "org.larkvale.Larkvale.dev";
     };
     const Case cases[] = {
         {"{}"},
         {R"({"CFBundleDisplayName":"Larkvale","CFBundleIdentifier":"org.larkvale.Larkvale",)"
          R"("LarkvaleBackendURL":"https://api.example.com/v1","LarkvaleStorageDirectoryName":)"
          R"("Larkvale","LarkvaleCallbackScheme":"larkvale","LarkvaleMenuBarBadge":""})",
-         "Larkvale", "https://api.example.com/v1", "Larkvale", "larkvale", std::nullopt, false},
+         "Larkvale", "https://api.example.com/v1", "Larkvale", "larkvale", std::nullopt, false,
+         "org.larkvale.Larkvale"},
         // Wrong types and empty strings fall back to the defaults.
         {R"({"CFBundleDisplayName":7,"LarkvaleBackendURL":"","LarkvaleStorageDirectoryName":"",)"
          R"("LarkvaleCallbackScheme":null,"LarkvaleMenuBarBadge":5,"CFBundleIdentifier":""})"},
@@ -39,7 +41,8 @@ TEST(AppConfig, KeysCountOnlyAsNonEmptyStrings) {
          "Larkvale Dev", "not a url", " Spaced ", "larkvale-dev", "β"},
         {R"({"CFBundleIdentifier":"org.larkvale.Larkvale.dev"})"},
         {R"({"CFBundleIdentifier":"org.larkvale.Larkvale.DEV"})", "Larkvale Dev",
-         "http://localhost:8002", "Larkvale-Dev", "larkvale-dev", "D", false},
+         "http://localhost:8002", "Larkvale-Dev", "larkvale-dev", "D", false,
+         "org.larkvale.Larkvale.DEV"},
         // A name that would lead out of the data directory is no name.
         {R"({"LarkvaleStorageDirectoryName":"../elsewhere"})"},
         {R"({"LarkvaleStorageDirectoryName":"/etc"})"},
@@ -55,6 +58,7 @@ TEST(AppConfig, KeysCountOnlyAsNonEmptyStrings) {
         EXPECT_EQ(config.callbackScheme(), c.callbackScheme);
         EXPECT_EQ(config.menuBarBadge(), c.badge);
         EXPECT_EQ(config.isDevelopment(), c.isDevelopment);
+        EXPECT_EQ(config.bundleIdentifier(), c.bundleIdentifier);
     }
 }
 

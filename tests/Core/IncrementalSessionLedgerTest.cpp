@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -221,6 +222,49 @@ TEST_P(IncrementalSessionLedgerTest, GivesExactlyWhatARebuildGivesAfterEveryArri
     EXPECT_GT(updates, 200U);
     // Most updates ended again only the last few sessions.
     EXPECT_LT(sessionsEnded * 4, sessionsSeen);
+}
+
+// A page's rows read from older parts of a log are taken before everything taken so far: the
+// sessions are what a rebuild gives with those rows at the front of its input, equal dates
+// and repeated closings included.
+TEST_P(IncrementalSessionLedgerTest, RowsTakenBeforeTheRestCountAsEarlierInTheInput) {
+    const LogShape& shape = GetParam();
+    const auto arrivals = generatedLog(shape);
+    Draws draw(shape.seed + 100);
+    IncrementalSessionLedger ledger;
+    std::deque<Event> events;
+    std::vector<SessionMinute> rows;
+    for (std::size_t next = 0, batch = 0; next < arrivals.size(); ++batch) {
+        const bool before = draw.chance(5);
+        const std::size_t end =
+            std::min(arrivals.size(), next + 1 + static_cast<std::size_t>(draw.below(6)));
+        std::vector<Event> taken;
+        for (; next < end; ++next) {
+            if (arrivals[next].event) {
+                taken.push_back(*arrivals[next].event);
+            } else {
+                rows.push_back(*arrivals[next].minute);
+                ledger.take(*arrivals[next].minute);
+            }
+        }
+        // Taken before the rest one at a time, so each goes in front of the one before it.
+        for (const Event& event : taken) {
+            ledger.take(event, before ? IncrementalSessionLedger::Placement::before
+                                      : IncrementalSessionLedger::Placement::after);
+            if (before) {
+                events.push_front(event);
+            } else {
+                events.push_back(event);
+            }
+        }
+        ledger.settle();
+        const std::vector<Event> input(events.begin(), events.end());
+        const Date now = evening;
+        ASSERT_EQ(ledger.focusSessions(), SessionLedger::focusSessions(input, rows, now))
+            << "batch " << batch;
+        ASSERT_EQ(ledger.mediaSessions(), SessionLedger::mediaSessions(input, now))
+            << "batch " << batch;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedLogs, IncrementalSessionLedgerTest,

@@ -39,6 +39,8 @@ constexpr auto libraries = std::to_array<Library>({
     {"GLib", "PkgConfig::Glib",
      [](std::string_view h) { return h == "glib.h" || h.starts_with("glib/"); }},
     {"libcurl", "CURL::", [](std::string_view h) { return h.starts_with("curl/"); }},
+    {"libsecret", "PkgConfig::Libsecret",
+     [](std::string_view h) { return h.starts_with("libsecret/"); }},
     {"libpulse", "PkgConfig::Libpulse", [](std::string_view h) { return h.starts_with("pulse/"); }},
     // The extensions' headers first, so the core library does not claim them.
     {"xcb extensions", "PkgConfig::XcbExtensions",

@@ -159,6 +159,7 @@ TEST(AppContainer, TheEndOfAPurgeReloadsActivityAndMakesStatsReadItsDaysAgain) {
         }
         return titles;
     };
+    container.activityModel->pageDidAppear();
     settle();
     container.statsModel->setRange(TrendRange::week);
     container.statsModel->pageDidAppear();

@@ -104,10 +104,11 @@ protected:
     std::vector<InstallerVolume> ejected;
 };
 
-TEST_F(InstallLocationTest, InstalledMeansBelowEitherApplicationsFolderByWhereLinksLead) {
+TEST_F(InstallLocationTest, InstalledMeansBelowASystemOrTheUsersPrefixByWhereLinksLead) {
     fs::create_directories(installed());
     fs::create_directories(home / ".local" / "opt" / "Tools" / "Larkvale");
-    fs::create_directories(home / ".local" / "optional" / "Larkvale");
+    fs::create_directories(home / ".local" / "bin");
+    fs::create_directories(home / ".localized" / "Larkvale");
     fs::create_directories(home / "Downloads" / "Larkvale");
     fs::create_symlink(installed(), home / "Downloads" / "LinkToInstalled");
     fs::create_symlink(home / "Downloads" / "Larkvale", home / ".local" / "opt" / "LinkOut");
@@ -117,13 +118,20 @@ TEST_F(InstallLocationTest, InstalledMeansBelowEitherApplicationsFolderByWhereLi
     } cases[] = {
         {installed(), true},
         {home / ".local" / "opt" / "Tools" / "Larkvale", true},
-        {home / ".local" / "optional" / "Larkvale", false},
+        // `make install PREFIX=~/.local`: the program in bin, its files in lib/larkvale.
+        {home / ".local" / "bin", true},
+        {home / ".localized" / "Larkvale", false},
         {home / "Downloads" / "Larkvale", false},
         {home / "Downloads" / "LinkToInstalled", true},
         {home / ".local" / "opt" / "LinkOut", false},
+        {"/usr/bin", true},
+        {"/usr/local/bin", true},
+        {"/usr", true},
+        {"/usrlocal/bin", false},
         {"/opt/Larkvale", true},
         {"/opt/vendor/Larkvale", true},
         {"/optional/Larkvale", false},
+        {"/srv/larkvale/build/src/Larkvale", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle.string());

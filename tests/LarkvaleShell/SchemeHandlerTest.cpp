@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace larkvale {
@@ -95,6 +96,74 @@ TEST(SchemeHandler, InstallWritesOnlyWhatChanged) {
     // A moved program rewrites its entry.
     ASSERT_TRUE(SchemeHandler::install(data, config, "/usr/bin/larkvale", "larkvale", "Larkvale"));
     EXPECT_NE(Files::readAll(entry)->find("Exec=/usr/bin/larkvale %u"), std::string::npos);
+}
+
+TEST(SchemeHandler, AnInstalledCopysEntryTakesOverFromTheLaunchEntry) {
+    const std::string launchEntry = *SchemeHandler::desktopEntry("/tmp/larkvale", "lv", "Lv");
+    const std::string otherScheme = *SchemeHandler::desktopEntry("/tmp/larkvale", "lv-dev", "Lv");
+    const std::string defaults = "[Default Applications]\nx-scheme-handler/lv=larkvale.desktop\n"
+                                 "text/plain=a.desktop\n";
+    struct Case {
+        const char* name;
+        const char* installedIn; // "system", "data" or none
+        std::string installedName;
+        std::string identifier;
+        std::optional<std::string> entryBefore;
+        std::string mimeappsBefore;
+        std::optional<std::string> entryAfter; // none: removed
+        std::string mimeappsAfter;
+    };
+    const Case cases[] = {
+        {"installed for everyone", "system", "org.example.Lv.desktop", "org.example.Lv",
+         launchEntry, defaults, std::nullopt,
+         "[Default Applications]\nx-scheme-handler/lv=org.example.Lv.desktop\n"
+         "text/plain=a.desktop\n"},
+        {"installed for the user alone", "data", "org.example.Lv.desktop", "org.example.Lv",
+         launchEntry, defaults, std::nullopt,
+         "[Default Applications]\nx-scheme-handler/lv=org.example.Lv.desktop\n"
+         "text/plain=a.desktop\n"},
+        {"another default and an entry for another scheme stay", "system", "org.example.Lv.desktop",
+         "org.example.Lv", otherScheme,
+         "[Default Applications]\nx-scheme-handler/lv=browser.desktop\n", otherScheme,
+         "[Default Applications]\nx-scheme-handler/lv=browser.desktop\n"},
+        {"nothing to take over", "system", "org.example.Lv.desktop", "org.example.Lv", std::nullopt,
+         "", std::nullopt, ""},
+        {"another build installed", "system", "org.example.Lv.desktop", "org.example.Lv.dev",
+         std::nullopt, "", launchEntry,
+         "[Default Applications]\nx-scheme-handler/lv=larkvale.desktop\n"},
+        {"an identifier that names no entry", "system", "..desktop", "..", std::nullopt, "",
+         launchEntry, "[Default Applications]\nx-scheme-handler/lv=larkvale.desktop\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Support::TemporaryDirectory home;
+        const SchemeHandler::Launch launch{
+            .dataHome = home / "data",
+            .configHome = home / "config",
+            .dataDirectories = {home / "data", home / "system"},
+            .executable = "/tmp/larkvale",
+            .scheme = "lv",
+            .name = "Lv",
+            .identifier = c.identifier,
+        };
+        const auto entry = launch.dataHome / "applications" / "larkvale.desktop";
+        const auto mimeapps = launch.configHome / "mimeapps.list";
+        for (const auto& folder : {home / c.installedIn / "applications",
+                                   launch.dataHome / "applications", launch.configHome}) {
+            std::filesystem::create_directories(folder);
+        }
+        Support::TemporaryDirectory::put(home / c.installedIn / "applications" / c.installedName,
+                                         "[Desktop Entry]\n");
+        if (c.entryBefore) {
+            Support::TemporaryDirectory::put(entry, *c.entryBefore);
+        }
+        if (!c.mimeappsBefore.empty()) {
+            Support::TemporaryDirectory::put(mimeapps, c.mimeappsBefore);
+        }
+        EXPECT_TRUE(SchemeHandler::registerLaunch(launch));
+        EXPECT_EQ(Files::readAll(entry), c.entryAfter);
+        EXPECT_EQ(Files::readAll(mimeapps).value_or(""), c.mimeappsAfter);
+    }
 }
 
 } // namespace

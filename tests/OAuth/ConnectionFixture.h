@@ -11,10 +11,59 @@
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestBackend.h"
 
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace larkvale {
+
+/// A keyring that notes which threads call it and, while locked, holds every call until it
+/// is unlocked, as a keyring does while it asks the user for the password.
+class WatchedKeyring final : public CredentialStore {
+public:
+    enum State { locked, unlocked };
+
+    WatchedKeyring(CredentialStore& store, State state) : store_(store), locked_(state == locked) {}
+
+    std::optional<std::string> read(std::string_view account) override {
+        enter();
+        return store_.read(account);
+    }
+    void save(std::string_view account, std::string_view secret) override {
+        enter();
+        store_.save(account, secret);
+    }
+    void remove(std::string_view account) override {
+        enter();
+        store_.remove(account);
+    }
+
+    void unlock() {
+        const std::lock_guard guard(mutex_);
+        locked_ = false;
+        unlocked_.notify_all();
+    }
+    std::vector<std::thread::id> callers() {
+        const std::lock_guard guard(mutex_);
+        return callers_;
+    }
+
+private:
+    void enter() {
+        std::unique_lock guard(mutex_);
+        callers_.push_back(std::this_thread::get_id());
+        unlocked_.wait(guard, [this] { return !locked_; });
+    }
+
+    CredentialStore& store_;
+    std::mutex mutex_;
+    std::condition_variable unlocked_;
+    bool locked_;
+    std::vector<std::thread::id> callers_;
+};
 
 /// A connection on fakes for the desktop (store, browser, threads, random bytes) and the
 /// real loopback backend for HTTP and error reports.

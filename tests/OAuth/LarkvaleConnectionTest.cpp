@@ -4,9 +4,7 @@
 #include "Platform/Testing/ThreadBackgroundTasks.h"
 
 #include <array>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -25,49 +23,6 @@ std::string callback(const std::string& query) {
 }
 
 using LarkvaleConnectionTest = ConnectionFixture;
-
-// A keyring that notes which threads call it and, while locked, holds every call until it
-// is unlocked, as a keyring does while it asks the user for the password.
-class LockedKeyring final : public CredentialStore {
-public:
-    std::optional<std::string> read(std::string_view account) override {
-        enter();
-        return secrets_.read(account);
-    }
-    void save(std::string_view account, std::string_view secret) override {
-        enter();
-        secrets_.save(account, secret);
-    }
-    void remove(std::string_view account) override {
-        enter();
-        secrets_.remove(account);
-    }
-
-    void unlock() {
-        const std::lock_guard guard(mutex_);
-        locked_ = false;
-        unlocked_.notify_all();
-    }
-    std::vector<std::thread::id> callers() {
-        const std::lock_guard guard(mutex_);
-        return callers_;
-    }
-    /// Only while no call runs.
-    InMemoryCredentialStore& secrets() { return secrets_; }
-
-private:
-    void enter() {
-        std::unique_lock guard(mutex_);
-        callers_.push_back(std::this_thread::get_id());
-        unlocked_.wait(guard, [this] { return !locked_; });
-    }
-
-    std::mutex mutex_;
-    std::condition_variable unlocked_;
-    bool locked_ = true;
-    std::vector<std::thread::id> callers_;
-    InMemoryCredentialStore secrets_;
-};
 
 TEST_F(LarkvaleConnectionTest, SignInOpensTheBackendPageWithStateAndHexChallenge) {
     environment.clear();
@@ -408,8 +363,9 @@ TEST_F(LarkvaleConnectionTest, SignOutForgetsTheTokenEverywhereAndAlwaysPublishe
 }
 
 TEST_F(LarkvaleConnectionTest, TheKeyringIsCalledOnlyInTheBackgroundAndInOrder) {
-    LockedKeyring keyring;
-    keyring.secrets().save("access-token", "tok");
+    InMemoryCredentialStore secrets;
+    secrets.save("access-token", "tok");
+    WatchedKeyring keyring(secrets, WatchedKeyring::locked);
     ThreadBackgroundTasks threads;
     const auto connectTo = [&] {
         return std::make_unique<LarkvaleConnection>(tokenFile(), services(keyring, threads));
@@ -434,7 +390,7 @@ TEST_F(LarkvaleConnectionTest, TheKeyringIsCalledOnlyInTheBackgroundAndInOrder) 
     connection->signOut();
     EXPECT_FALSE(connection->isSignedIn().value());
     settle();
-    EXPECT_TRUE(keyring.secrets().secrets().empty());
+    EXPECT_TRUE(secrets.secrets().empty());
 
     // A sign-in: the keyring keeps the token in the background.
     exchangeReplies({200, R"({"token":"new"})", {}, {}, false});
@@ -443,7 +399,7 @@ TEST_F(LarkvaleConnectionTest, TheKeyringIsCalledOnlyInTheBackgroundAndInOrder) 
     settle();
     EXPECT_EQ(connection->token(), "new");
     settle();
-    EXPECT_EQ(keyring.secrets().secrets().at("access-token"), "new");
+    EXPECT_EQ(secrets.secrets().at("access-token"), "new");
 
     const auto callers = keyring.callers();
     EXPECT_EQ(callers.size(), 3u); // the load's read, the sign-out's remove, the save

@@ -163,7 +163,8 @@ struct Rig {
         return stored;
     }
 
-    ActivityPageModel& launch(Date now) {
+    // `shown`: a page shows the model from the start.
+    ActivityPageModel& launch(Date now, bool shown = true) {
         clock.set(now);
         coordinator = std::make_unique<DerivationCoordinator>(
             eventFile, minuteFile, dayFiles, settings, overrides, recorder.eventPublisher(),
@@ -173,6 +174,9 @@ struct Rig {
                                          *coordinator, settings, toasts},
                                         {mainQueue, background, clock, [this] { return isTrusted; },
                                          [this] { ++settingsShown; }});
+        if (shown) {
+            model->pageDidAppear();
+        }
         return *model;
     }
 
@@ -487,6 +491,22 @@ TEST_F(ActivityPageModelTest, TodaysSessionsTakeTheirMinutesFromTheCoordinatorOn
     EXPECT_EQ(rig.rowWithId(editor.id)->duration, "3m 5s");
 }
 
+// Until a page first shows the model (the window was never opened), nothing is built.
+TEST_F(ActivityPageModelTest, BeforeAnyPageAppearsTheRowsWait) {
+    const Event editor = rig.sessionStart(plus(today, 13), "Editor", "notes.txt");
+    rig.eventFile.append(editor);
+    rig.launch(plus(today, 13, 1), false);
+    const Event music = rig.sessionStart(plus(today, 13, 0, 30), "Music", "Album");
+    rig.recorder.record(music);
+    rig.settle();
+    EXPECT_TRUE(rig.model->rows().value().empty());
+    EXPECT_EQ(rig.model->totalRowCount().value(), 0);
+
+    rig.model->pageDidAppear();
+    EXPECT_EQ(rig.model->totalRowCount().value(), 2);
+    EXPECT_NE(rig.rowWithId(music.id), nullptr);
+}
+
 // With its page off screen (the window closed) the stream is not made again at each minute;
 // back on screen it shows at once what came meanwhile.
 TEST_F(ActivityPageModelTest, OffScreenTheRowsWaitAndComeBackUpToDate) {
@@ -524,14 +544,15 @@ TEST_F(ActivityPageModelTest, OffScreenTheLogsPagingCacheIsLetGoAndPagingGoesOn)
     auto& page = rig.launch(plus(today, 14));
     rig.settle();
     ASSERT_EQ(rig.rowIds(), idsOf(stored, 100));
-    ASSERT_EQ(rig.eventLog.releases, 0);
+    // The first page was read before the page first appeared.
+    const int before = rig.eventLog.releases;
 
     page.pageDidDisappear();
     rig.settle();
-    EXPECT_EQ(rig.eventLog.releases, 1);
+    EXPECT_EQ(rig.eventLog.releases, before + 1);
     rig.settings.addBlocklistTerm("Nothing is named this");
     rig.settle();
-    EXPECT_EQ(rig.eventLog.releases, 2) << "the reload read the log";
+    EXPECT_EQ(rig.eventLog.releases, before + 2) << "the reload read the log";
 
     page.pageDidAppear();
     page.loadMore();
@@ -541,7 +562,7 @@ TEST_F(ActivityPageModelTest, OffScreenTheLogsPagingCacheIsLetGoAndPagingGoesOn)
     rig.settle();
     EXPECT_EQ(rig.rowIds(), idsOf(stored, 250));
     EXPECT_FALSE(page.hasMoreEvents().value());
-    EXPECT_EQ(rig.eventLog.releases, 2);
+    EXPECT_EQ(rig.eventLog.releases, before + 2);
 }
 
 TEST_F(ActivityPageModelTest, AfterMidnightYesterdaysMinutesAreReadFromTheLog) {

@@ -1,6 +1,8 @@
-// The stream kept from one rebuild to the next against the stream written from scratch, over
+// The stream kept from one update to the next against the stream written from scratch, over
 // a generated day: live events, late ones, ends that close earlier sessions, pages of older
-// events, minutes arriving, filters and search changing, the permission coming and going.
+// events and their minutes, minutes arriving, filters and search changing, the permission
+// coming and going, the logs read anew. The change each update publishes must turn the rows
+// before into the rows after, and only a restart may ask for all rows again.
 
 #include "Pages/ActivityStream.h"
 
@@ -89,14 +91,44 @@ public:
         }
     }
 
-    ActivityStream::Inputs inputs() const {
-        return {.events = events_,
-                .minutes = minutes_,
-                .minutesVersion = minutesVersion_,
-                .now = now_,
+    // What arrived since the last update; afterwards it counts as taken.
+    ActivityStream::Additions additions() {
+        ActivityStream::Additions additions{
+            .newer = std::span<const Event>(recorded_).subspan(recordedTaken_),
+            .older = std::span<const Event>(read_).subspan(readTaken_),
+            .olderMinutes =
+                std::span<const SessionMinute>(stored_).first(stored_.size() - storedTaken_),
+            .minutes = std::span<const SessionMinute>(today_).subspan(todayTaken_)};
+        recordedTaken_ = recorded_.size();
+        readTaken_ = read_.size();
+        storedTaken_ = stored_.size();
+        todayTaken_ = today_.size();
+        return additions;
+    }
+
+    // Everything, as a stream made now gets it.
+    ActivityStream::Additions everything() const {
+        return {.newer = recorded_, .older = read_, .olderMinutes = stored_, .minutes = today_};
+    }
+
+    ActivityStream::View view() const {
+        return {.now = now_,
                 .filters = filters_,
                 .locale = locale_,
                 .isAccessibilityTrusted = trusted_};
+    }
+
+    // The logs were read anew: a kept stream restarts and takes everything again.
+    bool takeRestart() {
+        if (!restarts_) {
+            return false;
+        }
+        restarts_ = false;
+        recordedTaken_ = 0;
+        readTaken_ = 0;
+        storedTaken_ = 0;
+        todayTaken_ = 0;
+        return true;
     }
 
 private:
@@ -117,8 +149,7 @@ private:
         return Uuid(bytes);
     }
 
-    // Newest first, as the page keeps them: recorded ones in front.
-    void live(Event event) { events_.insert(events_.begin(), std::move(event)); }
+    void live(Event event) { recorded_.push_back(std::move(event)); }
 
     Event sessionStart(Date date) {
         const std::optional<std::string> apps[] = {"Editor", "Browser", "Chat", "loginwindow",
@@ -156,24 +187,27 @@ private:
         live(std::move(event));
     }
 
-    // A minute of a session arrives, or a stored one is read again with other counts.
+    // A minute of a session arrives, or the logs are read anew with other counts in one.
     void minute() {
         if (sessionIds_.empty()) {
             return;
         }
-        if (!minutes_.empty() && pick(0, 2) == 0) {
-            minutes_[pick(0, minutes_.size() - 1)].keyPresses += 7;
-        } else {
-            SessionMinute added(sessionIds_[pick(0, sessionIds_.size() - 1)],
-                                seconds(now_, -60.0 * static_cast<double>(pick(0, 30))),
-                                "America/New_York", "device");
-            added.interactionSampleCount = 60;
-            added.samplesWithInput = static_cast<std::int64_t>(pick(0, 60));
-            added.keyPresses = static_cast<std::int64_t>(pick(0, 300));
-            added.clicks = static_cast<std::int64_t>(pick(0, 3));
-            minutes_.push_back(added);
+        if (!today_.empty() && pick(0, 4) == 0) {
+            today_[pick(0, today_.size() - 1)].keyPresses += 7;
+            restarts_ = true;
+            return;
         }
-        ++minutesVersion_;
+        today_.push_back(minuteOf(sessionIds_[pick(0, sessionIds_.size() - 1)],
+                                  seconds(now_, -60.0 * static_cast<double>(pick(0, 30)))));
+    }
+
+    SessionMinute minuteOf(const Uuid& session, Date start) {
+        SessionMinute added(session, start, "America/New_York", "device");
+        added.interactionSampleCount = 60;
+        added.samplesWithInput = static_cast<std::int64_t>(pick(0, 60));
+        added.keyPresses = static_cast<std::int64_t>(pick(0, 300));
+        added.clicks = static_cast<std::int64_t>(pick(0, 3));
+        return added;
     }
 
     // Typing grows the query a letter at a time, deleting shrinks it; now and then it is
@@ -202,53 +236,84 @@ private:
         }
     }
 
-    // Read from the log: older than everything loaded, at the back.
+    // Read from the log: older than everything loaded, at the back, with the minutes of
+    // their days, which go in front of the minutes already read.
     void olderPage() {
         Date date = seconds(earliest_, ago(60, 600));
         earliest_ = date;
+        std::vector<SessionMinute> minutes;
         for (std::size_t i = 0; i < pick(1, 6); ++i) {
             Event event = sessionStart(date);
-            events_.push_back(std::move(event));
+            if (pick(0, 1) == 0) {
+                minutes.push_back(minuteOf(event.id, date));
+            }
+            read_.push_back(std::move(event));
             date = seconds(date, ago(0, 120));
             earliest_ = date;
         }
+        stored_.insert(stored_.begin(), minutes.begin(), minutes.end());
     }
 
     std::mt19937 random_;
     std::uint16_t made_ = 0;
     Date now_ = at(2025, 6, 10, 12);
     Date earliest_ = at(2025, 6, 10, 8);
-    std::vector<Event> events_;
+    // Recorded in this order; read from the log newest first.
+    std::vector<Event> recorded_;
+    std::vector<Event> read_;
     std::vector<Uuid> sessionIds_;
     std::vector<Uuid> mediaIds_;
-    std::vector<SessionMinute> minutes_;
-    std::uint64_t minutesVersion_ = 0;
+    // Minutes of earlier days (read with older pages: new ones go in front), and today's.
+    std::vector<SessionMinute> stored_;
+    std::vector<SessionMinute> today_;
+    std::size_t recordedTaken_ = 0;
+    std::size_t readTaken_ = 0;
+    std::size_t storedTaken_ = 0;
+    std::size_t todayTaken_ = 0;
+    bool restarts_ = false;
     ActivityFilters filters_ = ActivityFilters::standard();
     Locale locale_{"en_US"};
     bool trusted_ = false;
 };
 
 TEST(ActivityStream, KeptRowsEqualRowsWrittenFromScratchAfterEveryStep) {
-    for (const unsigned seed : {7u, 1234u}) {
+    for (const unsigned seed : {7u, 1234u, 99u}) {
         SCOPED_TRACE(seed);
         GeneratedDay day(seed);
         ActivityStream kept(callbacks());
         std::vector<TableRow> rows;
-        for (int step = 0; step < 150; ++step) {
+        std::size_t edited = 0;
+        for (int step = 0; step < 200; ++step) {
             SCOPED_TRACE(step);
             day.step();
+            const bool restarts = day.takeRestart();
+            if (restarts) {
+                kept.restart();
+            }
             const std::vector<TableRow> before = rows;
-            const ListChange change = kept.update(day.inputs(), rows);
+            const ListChange change = kept.update(day.additions(), day.view(), rows);
 
             ActivityStream fresh(callbacks());
             std::vector<TableRow> written;
-            fresh.update(day.inputs(), written);
+            fresh.update(day.everything(), day.view(), written);
             ASSERT_EQ(rows, written);
             ASSERT_EQ(kept.totalRowCount(), fresh.totalRowCount());
-            ASSERT_EQ(change, ListChange::between(before, rows));
+
+            // The change turns the rows before into these; only a restart asks for all again.
+            if (change.kind == ListChange::Kind::reset) {
+                ASSERT_TRUE(restarts);
+                continue;
+            }
+            std::vector<TableRow> replayed = before;
+            applyListEdits(
+                replayed, change.steps(), [&](std::size_t at) { return rows.at(at); },
+                [&](TableRow& row, std::size_t at) { row = rows.at(at); }, [](TableRow&&) {});
+            ASSERT_EQ(replayed, rows);
+            edited += change.kind == ListChange::Kind::edited ? 1 : 0;
         }
         // The day did grow into what the comparison is about.
-        EXPECT_GT(kept.totalRowCount(), 40u);
+        EXPECT_GT(kept.totalRowCount(), 60u);
+        EXPECT_GT(edited, 20u);
     }
 }
 

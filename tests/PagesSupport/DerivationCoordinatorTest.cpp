@@ -193,10 +193,20 @@ TEST_F(DerivationCoordinatorTest, EventsReachTodaysSessionsOnALaterTurnWithoutDe
     EXPECT_EQ(derivations, 0);
     EXPECT_TRUE(days.saves().empty());
 
+    // Once today's sessions are kept, an event is folded in on the main thread: no thread
+    // wakes for an application switch.
+    const Event next = rows_.sessionStart(plus(day.start, 9, 20));
+    recordEvent(next);
+    mainQueue.runPending();
+    EXPECT_FALSE(background.runNext());
+    ASSERT_EQ(coordinator.todaySessions().value().size(), 2U);
+    EXPECT_EQ(coordinator.todaySessions().value().back().id, next.id);
+    EXPECT_TRUE(coordinator.todaySessions().value().front().end.has_value());
+
     // An event of another day is ignored.
     recordEvent(rows_.sessionStart(day.end));
     settle();
-    EXPECT_EQ(coordinator.todaySessions().value().size(), 1U);
+    EXPECT_EQ(coordinator.todaySessions().value().size(), 2U);
 }
 
 TEST_F(DerivationCoordinatorTest, ADerivationOvertakenByALoadIsWrittenFirstAndNeverShown) {

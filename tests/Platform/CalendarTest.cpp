@@ -282,6 +282,59 @@ TEST(Calendar, ComponentsRoundTripThroughDate) {
     EXPECT_EQ(calendar.date(expected), sample);
 }
 
+// A Date reaches far beyond the calendar's years: its fields are those of the first or last
+// second of those years, and whatever cannot be said of it is empty, never wrong.
+TEST(Calendar, EveryInstantADateHoldsHasFieldsWithinTheCalendarsYears) {
+    using namespace std::chrono_literals;
+    const Date first = utc("-9999-01-01 00:00");
+    const Date last = utc("9999-12-31 23:59:59");
+    const struct {
+        const char* zone;
+        Date instant;
+        const char* fields;
+    } cases[] = {
+        {"UTC", Date::min(), "-9999-01-01 00:00:00"},
+        {"UTC", first - 1us, "-9999-01-01 00:00:00"},
+        {"UTC", first, "-9999-01-01 00:00:00"},
+        {"UTC", last, "9999-12-31 23:59:59"},
+        {"UTC", last + 1s, "9999-12-31 23:59:59"},
+        {"UTC", Date::max(), "9999-12-31 23:59:59"},
+        // Already the year 10000 there, and still the year -10000 here.
+        {"Pacific/Kiritimati", last, "9999-12-31 23:59:59"},
+        {"America/Los_Angeles", first, "-9999-01-01 00:00:00"},
+        {"America/Los_Angeles", last, "9999-12-31 15:59:59"},
+        {"Europe/Berlin", first, "-9999-01-01 00:53:28"},
+        {"Europe/Berlin", Date::min(), "-9999-01-01 00:00:00"},
+        {"Europe/Berlin", Date::max(), "9999-12-31 23:59:59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " +
+                     std::to_string(c.instant.time_since_epoch().count()));
+        for (const Calendar& calendar : {Calendar(c.zone), Calendar(c.zone, 2, 4)}) {
+            const DateComponents fields = calendar.components(c.instant);
+            char text[48];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", *fields.year,
+                          *fields.month, *fields.day, *fields.hour, *fields.minute, *fields.second);
+            EXPECT_EQ(std::string(text), c.fields);
+            EXPECT_GE(*fields.weekday, 1);
+            EXPECT_LE(*fields.weekday, 7);
+            EXPECT_GE(*fields.weekOfYear, 1);
+            EXPECT_LE(*fields.weekOfYear, 53);
+            EXPECT_LE(std::abs(*fields.yearForWeekOfYear - *fields.year), 1);
+            EXPECT_LE(calendar.startOfDay(c.instant), c.instant);
+            for (const auto unit : {CalendarUnit::day, CalendarUnit::weekOfYear,
+                                    CalendarUnit::month, CalendarUnit::year}) {
+                if (const auto interval = calendar.interval(unit, c.instant)) {
+                    EXPECT_TRUE(interval->contains(c.instant));
+                }
+                if (const auto later = calendar.adding(unit, 1, c.instant)) {
+                    EXPECT_GT(*later, c.instant);
+                }
+            }
+        }
+    }
+}
+
 TEST(Calendar, WeekdayCountsFromSundayWhateverTheFirstWeekday) {
     const Calendar mondayFirst("Europe/Berlin", 2, 4);
     // Saturday 23:30 UTC is already Sunday in Berlin.

@@ -1,11 +1,13 @@
 #include "Platform/Linux/PulseAudioHardware.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/Linux/PulseProtocol.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualMainQueue.h"
 #include "Support/ChildProcess.h"
 #include "Support/EventLoop.h"
+#include "Support/ScriptedSoundServer.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <algorithm>
@@ -270,6 +272,89 @@ TEST(PulseAudioHardwareSilentTest, AServerThatNeverAnswersIsGivenUpAfterThirtySe
     mainQueue.advance(Seconds(2));
     EXPECT_EQ(hardware.listsReceived(), 1U);
     EXPECT_EQ(hardware.processObjectList(), std::nullopt);
+}
+
+// A local peer that sends without pause: many small packets, then packets of the largest
+// size the protocol allows, then one beyond it. The main thread gets its turn after every
+// share of the reading, and the reading keeps nothing it was not waiting for.
+TEST(PulseAudioHardwareFloodTest, AFloodIsReadAShareAtATimeAndNothingOfItIsKept) {
+    QtMainQueue mainQueue;
+    Support::ScriptedSoundServer server;
+    ASSERT_TRUE(server.problem().empty()) << server.problem();
+    PulseAudioHardware hardware(mainQueue, server.address());
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
+    const auto before = hardware.reading();
+    EXPECT_EQ(before.heldBytes, PulsePacketReader::windowBytes);
+
+    constexpr std::size_t smallPackets = 200'000; // 6 MB of 30-byte packets
+    constexpr std::size_t largePackets = 2;
+    const std::string small = Support::ScriptedSoundServer::ignoredPackets(smallPackets, 10);
+    server.send(small);
+    // More than one share already waits when the reading starts.
+    server.waitUntilWritten(2 * PulsePacketReader::bytesPerCall);
+    for (std::size_t i = 0; i < largePackets; ++i) {
+        server.send(
+            Support::ScriptedSoundServer::ignoredPackets(1, PulseProtocol::maximumPacketLength));
+    }
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return hardware.reading().cost.packets - before.cost.packets ==
+                   smallPackets + largePackets;
+        },
+        120s))
+        << "packets read: " << hardware.reading().cost.packets - before.cost.packets;
+
+    const auto after = hardware.reading();
+    EXPECT_LE(after.cost.mostBytesInACall, PulsePacketReader::bytesPerCall);
+    EXPECT_LE(after.cost.mostPacketsInACall, PulsePacketReader::packetsPerCall);
+    EXPECT_GT(after.cost.yields, before.cost.yields);
+    const std::size_t flood = small.size() + largePackets * (PulseProtocol::headerLength +
+                                                             PulseProtocol::maximumPacketLength);
+    EXPECT_EQ(after.cost.bytes - before.cost.bytes, flood);
+    EXPECT_GE(after.cost.calls - before.cost.calls, flood / PulsePacketReader::bytesPerCall);
+    EXPECT_EQ(after.cost.mostHeldBytes, PulsePacketReader::windowBytes);
+    EXPECT_EQ(after.heldBytes, before.heldBytes);
+    ASSERT_TRUE(hardware.processObjectList().has_value());
+
+    // A packet beyond the limit ends the connection.
+    server.send(Support::ScriptedSoundServer::header(PulseProtocol::maximumPacketLength + 1));
+    EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 30s));
+    EXPECT_EQ(hardware.reading().heldBytes, 0U);
+}
+
+// The answer to a request, larger than the window, is kept in a buffer of its own, which goes
+// back to the system once the answer is read.
+TEST(PulseAudioHardwareFloodTest, ALargeAnswerIsKeptApartAndItsBufferGivenBack) {
+    constexpr std::size_t answer = 1024 * 1024;
+    QtMainQueue mainQueue;
+    Support::ScriptedSoundServer server(answer);
+    ASSERT_TRUE(server.problem().empty()) << server.problem();
+    PulseAudioHardware hardware(mainQueue, server.address());
+    // The sources' answer is a refusal: that reading fails, the connection stays.
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.listsReceived() > 0; }, 30s));
+    EXPECT_EQ(hardware.processObjectList(), std::nullopt);
+    EXPECT_EQ(hardware.reading().cost.mostHeldBytes, PulsePacketReader::windowBytes + answer);
+    EXPECT_EQ(hardware.reading().heldBytes, PulsePacketReader::windowBytes);
+
+    server.send(Support::ScriptedSoundServer::streamsChanged());
+    EXPECT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
+}
+
+// More packets than one turn takes, arriving at once and then nothing more: the rest waits
+// in the reader, not in the socket, and is read all the same.
+TEST(PulseAudioHardwareFloodTest, PacketsLeftAfterATurnAreReadWithoutMoreFromTheServer) {
+    QtMainQueue mainQueue;
+    Support::ScriptedSoundServer server;
+    ASSERT_TRUE(server.problem().empty()) << server.problem();
+    PulseAudioHardware hardware(mainQueue, server.address());
+    ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
+    const auto before = hardware.reading().cost;
+    constexpr std::size_t burst = 2 * PulsePacketReader::packetsPerCall + 1;
+    server.send(Support::ScriptedSoundServer::ignoredPackets(burst, 10));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return hardware.reading().cost.packets - before.packets == burst; }, 30s))
+        << "packets read: " << hardware.reading().cost.packets - before.packets;
+    EXPECT_GE(hardware.reading().cost.yields - before.yields, 2U);
 }
 
 TEST(PulseAudioHardwareAbsentTest, AnAbsentServerIsTriedLessOftenAndFoundWhenItComes) {

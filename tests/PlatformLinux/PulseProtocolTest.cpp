@@ -1,5 +1,7 @@
 #include "Platform/Linux/PulseProtocol.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -60,6 +62,49 @@ struct Payload {
         }
         return *this;
     }
+
+    // A source as a server of `version` lists it: the monitor of sink `monitorOf`, or a
+    // device's input with `ports` ports (a microphone and a line input, say).
+    Payload& source(std::uint32_t index, std::uint32_t monitorOf, int ports,
+                    std::uint32_t version) {
+        u32(index).text("input").text("Input").sampleSpec().channelMap().u32(0).volume().tag('0');
+        u32(monitorOf);
+        if (monitorOf == Protocol::invalidIndex) {
+            tag('N');
+        } else {
+            text("speakers");
+        }
+        usec().text("module-alsa-card.c").u32(0);
+        if (version >= 13) {
+            properties("0").usec();
+        }
+        if (version >= 15) {
+            tag('V').raw({0, 1, 0, 0}).u32(0).u32(65537).u32(0);
+        }
+        if (version >= 16) {
+            u32(static_cast<std::uint32_t>(ports));
+            for (int port = 0; port < ports; ++port) {
+                text(port == 0 ? "analog-input-mic" : "analog-input-linein")
+                    .text("Microphone")
+                    .u32(8700);
+                if (version >= 24) {
+                    u32(2);
+                }
+                if (version >= 34) {
+                    text("Legacy 1").u32(4);
+                }
+            }
+            if (ports > 0) {
+                text("analog-input-mic");
+            } else {
+                tag('N');
+            }
+        }
+        if (version >= 22) {
+            tag('B').raw({1}).format();
+        }
+        return *this;
+    }
 };
 
 TEST(PulseProtocol, PlaybackListsParseAtEachLayoutAndNoTruncationIsTaken) {
@@ -87,6 +132,36 @@ TEST(PulseProtocol, PlaybackListsParseAtEachLayoutAndNoTruncationIsTaken) {
         // Read at another version's layout, the reply does not parse.
         Protocol::Reader wrong(reply.bytes);
         EXPECT_FALSE(Protocol::playbackStreams(wrong, version == 35 ? 19 : 35).has_value());
+    }
+}
+
+// Real inputs have ports, whose fields grew over the versions; monitors have none.
+TEST(PulseProtocol, SourceListsWithPortsParseAtEachLayoutAndNoTruncationIsTaken) {
+    for (const std::uint32_t version : {19U, 24U, 34U, 35U}) {
+        const auto entries = [&](int count) {
+            Payload reply;
+            const std::uint32_t none = Protocol::invalidIndex;
+            const std::array<std::pair<std::uint32_t, int>, 3> sources{
+                {{none, 2}, {0, 0}, {none, 1}}};
+            for (int i = 0; i < count; ++i) {
+                reply.source(static_cast<std::uint32_t>(i + 1), sources[i].first, sources[i].second,
+                             version);
+            }
+            return reply.bytes;
+        };
+        const std::string reply = entries(3);
+        Protocol::Reader reader(reply);
+        EXPECT_EQ(Protocol::monitorSources(reader, version), std::vector<std::uint32_t>{2})
+            << version;
+        const std::array<std::size_t, 2> boundaries{entries(1).size(), entries(2).size()};
+        for (std::size_t length = 1; length < reply.size(); ++length) {
+            Protocol::Reader cut(std::string_view(reply).substr(0, length));
+            EXPECT_EQ(Protocol::monitorSources(cut, version).has_value(),
+                      std::ranges::find(boundaries, length) != boundaries.end())
+                << version << " at " << length;
+        }
+        Protocol::Reader wrong(reply);
+        EXPECT_FALSE(Protocol::monitorSources(wrong, version >= 34 ? 24 : 35).has_value());
     }
 }
 

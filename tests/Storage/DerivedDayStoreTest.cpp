@@ -54,6 +54,30 @@ TEST(DayFileName, NamesTheDayOfTheInstantInTheCalendarsZone) {
     }
 }
 
+// The ends of what a Date holds lie far beyond the years a day can be named in: they name
+// the first and last day there is.
+TEST(DayFileName, NamesTheFirstOrLastDayForInstantsBeyondTheCalendarsYears) {
+    const struct {
+        Date instant;
+        const char* zone;
+        const char* name;
+    } cases[] = {
+        {Date::min(), "UTC", "-9999-01-01"},
+        {Date::min(), "Pacific/Kiritimati", "-9999-01-01"},
+        {utc(-377705203200), "UTC", "-9999-01-01"},
+        {utc(-377705203201), "UTC", "-9999-01-01"},
+        {utc(253402300799), "UTC", "9999-12-31"},
+        {utc(253402300799), "Pacific/Kiritimati", "9999-12-31"},
+        {utc(253402300800), "America/Los_Angeles", "9999-12-31"},
+        {utc(253402300800), "UTC", "9999-12-31"},
+        {Date::max(), "Europe/Berlin", "9999-12-31"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DayFileName::name(c.instant, Calendar(c.zone)), c.name)
+            << c.instant.time_since_epoch().count() << " in " << c.zone;
+    }
+}
+
 TEST(DayFileName, ParsesThreeNumbersBackToTheStartOfTheirDay) {
     const Date march5 = utc(1709593200); // 2024-03-05 00:00 in Berlin
     const struct {

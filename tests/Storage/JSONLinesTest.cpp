@@ -1,5 +1,6 @@
 #include "Storage/JSONLines.h"
 
+#include "Platform/Iso8601.h"
 #include "Storage/LogRewriter.h"
 #include "Support/FileMode.h"
 #include "Support/TemporaryDirectory.h"
@@ -72,6 +73,38 @@ TEST(JSONLines, LinesEncodeAsOneObjectAndALineFeed) {
     EXPECT_EQ(JSONLines::encodeLine(Row{2, minute(2), std::nan("")}), std::nullopt);
     for (const char* unreadable : {"{\"number\":1", "{\"number\":\"1\",\"date\":\"x\"}", "[]"}) {
         EXPECT_EQ(JSONLines::decodeLine<Row>(unreadable), std::nullopt) << unreadable;
+    }
+}
+
+// The date found without decoding is the one decoding gives, or none.
+TEST(JSONLines, DateMemberIsTheLastTopLevelMemberAsInDecoding) {
+    const auto ten = Iso8601::parse("2024-03-05T10:00:00Z");
+    const auto eleven = Iso8601::parse("2024-03-05T11:00:00Z");
+    const struct {
+        const char* line;
+        std::optional<Date> date;
+    } cases[] = {
+        {R"({"date":"2024-03-05T10:00:00Z","n":1})", ten},
+        {R"({"date":"2024-03-05T10:00:00Z","n":1,"date":"2024-03-05T11:00:00Z"})", eleven},
+        {R"( { "date" : "2024-03-05T10:00:00Z" } )", ten},
+        // Members of nested values, and texts that look like members, are not the row's.
+        {R"({"x":{"date":"2024-03-05T11:00:00Z"},"date":"2024-03-05T10:00:00Z"})", ten},
+        {R"({"date":"2024-03-05T10:00:00Z","x":[{"date":"2024-03-05T11:00:00Z"}]})", ten},
+        {R"({"t":"\",\"date\":\"2024-03-05T11:00:00Z\"","date":"2024-03-05T10:00:00Z"})", ten},
+        {R"({"x":{"date":"2024-03-05T11:00:00Z"}})", std::nullopt},
+        // Where the last member is no plain text, or a key has an escape, decoding decides.
+        {R"({"date":"2024-03-05T10:00:00Z","date":null})", std::nullopt},
+        {R"({"date":"2024-03-05T10:00:00Z","date":"2024-03-05T11:00:00\u005a"})", std::nullopt},
+        {R"({"date":"2024-03-05T10:00:00Z","dat\u0065":"2024-03-05T11:00:00Z"})", std::nullopt},
+        {R"({"date":"2024-03-05T10:00:00Z")", std::nullopt},
+        {R"(["date","2024-03-05T10:00:00Z"])", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JSONLines::dateMember(c.line, "date"), c.date) << c.line;
+        if (c.date) {
+            EXPECT_EQ(JSONCoding::requiredDate(Json::object(Json::parse(c.line)), "date"), *c.date)
+                << c.line;
+        }
     }
 }
 

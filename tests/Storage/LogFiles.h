@@ -61,6 +61,7 @@ using SessionMinuteLogFileFactory = LogFileFactory<SessionMinuteLogFile>;
 /// The contract's rows of each log, with what the file tests need besides.
 struct EventLogRows : contract::EventLog<EventLogFileFactory> {
     static constexpr SyncedLog log = SyncedLog::events;
+    static constexpr const char* dateKey = "date";
     static std::filesystem::path file(const StorageLayout& layout) { return layout.eventsURL(); }
     static std::filesystem::path orderFile(const StorageLayout& layout) {
         return layout.eventsOrderURL();
@@ -71,6 +72,7 @@ struct EventLogRows : contract::EventLog<EventLogFileFactory> {
 
 struct SessionMinuteLogRows : contract::SessionMinuteLog<SessionMinuteLogFileFactory> {
     static constexpr SyncedLog log = SyncedLog::minutes;
+    static constexpr const char* dateKey = "minuteStart";
     static std::filesystem::path file(const StorageLayout& layout) { return layout.minutesURL(); }
     static std::filesystem::path orderFile(const StorageLayout& layout) {
         return layout.minutesOrderURL();

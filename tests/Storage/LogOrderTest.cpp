@@ -1,6 +1,7 @@
 #include "LogFiles.h"
 #include "StoragePrinters.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -92,6 +93,29 @@ TYPED_TEST(LogOrderTest, RowsFarOutOfTimeOrderAreFoundByEveryIntervalRead) {
     const fs::path orderFile = TypeParam::orderFile(this->layout);
     ASSERT_TRUE(fs::exists(orderFile)) << "noted as the rows were appended";
     ASSERT_GT(fs::file_size(TypeParam::file(this->layout)), 64u * 1024);
+    this->expectEveryIntervalExact();
+}
+
+// A row whose date is written twice (a hand edit, a damaged line) is dated by the last one in
+// every read: plain reads, the side file's notes and interval reads agree.
+TYPED_TEST(LogOrderTest, ARowWithItsDateWrittenTwiceIsDatedByTheLastOneEverywhere) {
+    const std::string member = std::string("\"") + TypeParam::dateKey + "\":";
+    const auto dateText = [&](std::int64_t second) {
+        const std::string line = *JSONLines::encodeLine(TypeParam::row(0, second));
+        const std::size_t start = line.find(member) + member.size();
+        return line.substr(start, line.find('"', start + 1) + 1 - start);
+    };
+    // After the last row, with a first date a year before its own.
+    const std::int64_t second = this->appended.back().second + 60;
+    std::string line = *JSONLines::encodeLine(TypeParam::row(999, second));
+    line.insert(1, member + dateText(second - 365 * day) + ",");
+    std::ofstream(TypeParam::file(this->layout), std::ios::app) << line;
+    this->appended.push_back({999, second});
+
+    auto store = this->factory.open(256);
+    const DateInterval always{Date::min(), Date::max()};
+    EXPECT_EQ(LogFileTesting::labels<TypeParam>(TypeParam::rows(*store, always)),
+              this->expected(always));
     this->expectEveryIntervalExact();
 }
 

@@ -2,10 +2,14 @@
 
 #include "Support/ChildProcess.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QMap>
 #include <QString>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +22,39 @@ namespace larkvale::Support {
 
 namespace {
 
+// A secret as the service carries it ("(oayays)"): session, parameters, value, content type.
+struct WireSecret {
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const WireSecret& secret) {
+    argument.beginStructure();
+    argument << secret.session << secret.parameters << secret.value << secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, WireSecret& secret) {
+    argument.beginStructure();
+    argument >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+} // namespace larkvale::Support
+
+Q_DECLARE_METATYPE(larkvale::Support::WireSecret)
+
+namespace larkvale::Support {
+
+namespace {
+
+const QString secretsService = QStringLiteral("org.freedesktop.secrets");
+
 using namespace std::chrono_literals;
 
 // The keyring daemon creates no login keyring for an empty password, so the throwaway
@@ -29,7 +66,7 @@ const QString checkConnection = QStringLiteral("larkvale-keyring-check");
 // The object path the keyring gives for its default collection; "/" while there is none.
 QString defaultCollection(const QDBusConnection& bus) {
     auto call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        secretsService, QStringLiteral("/org/freedesktop/secrets"),
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
     call << QStringLiteral("default");
     call.setAutoStartService(false);
@@ -40,7 +77,102 @@ QString defaultCollection(const QDBusConnection& bus) {
     return qvariant_cast<QDBusObjectPath>(reply.arguments().first()).path();
 }
 
+// Calls on the keyring over one connection, so the plain session it opens lives as long as
+// the calls that use it.
+class KeyringCalls {
+public:
+    explicit KeyringCalls(const QDBusConnection& bus) : bus_(bus) {
+        qDBusRegisterMetaType<WireSecret>();
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+        const auto opened =
+            call(QStringLiteral("/org/freedesktop/secrets"),
+                 QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("OpenSession"),
+                 {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(""))});
+        session_ = qvariant_cast<QDBusObjectPath>(opened.value(1));
+    }
+    ~KeyringCalls() {
+        if (error_.isEmpty()) {
+            call(session_.path(), QStringLiteral("org.freedesktop.Secret.Session"),
+                 QStringLiteral("Close"), {});
+        }
+    }
+    KeyringCalls(const KeyringCalls&) = delete;
+    KeyringCalls& operator=(const KeyringCalls&) = delete;
+
+    /// The reply's arguments; after the first error, nothing more is sent.
+    QList<QVariant> call(const QString& path, const QString& interface, const QString& member,
+                         const QList<QVariant>& arguments) {
+        if (!error_.isEmpty()) {
+            return {};
+        }
+        auto message = QDBusMessage::createMethodCall(secretsService, path, interface, member);
+        message.setArguments(arguments);
+        const auto reply = bus_.call(message, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            error_ = member + QStringLiteral(": ") + reply.errorMessage();
+            return {};
+        }
+        return reply.arguments();
+    }
+
+    QVariant secret(const std::string& value) const {
+        return QVariant::fromValue(WireSecret{
+            session_, {}, QByteArray::fromStdString(value), QStringLiteral("text/plain")});
+    }
+
+    /// Creates the item in `collection`; its path.
+    QDBusObjectPath create(const QString& collection, const KeyringSession::Item& item) {
+        QMap<QString, QString> attributes;
+        for (const auto& [name, value] : item.attributes) {
+            attributes.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        const QVariantMap properties{{QStringLiteral("org.freedesktop.Secret.Item.Label"),
+                                      QString::fromStdString(item.label)},
+                                     {QStringLiteral("org.freedesktop.Secret.Item.Attributes"),
+                                      QVariant::fromValue(attributes)}};
+        const auto created =
+            call(collection, QStringLiteral("org.freedesktop.Secret.Collection"),
+                 QStringLiteral("CreateItem"), {properties, secret(item.secret), true});
+        return qvariant_cast<QDBusObjectPath>(created.value(0));
+    }
+
+    std::string error() const { return error_.toStdString(); }
+
+private:
+    QDBusConnection bus_;
+    QDBusObjectPath session_;
+    QString error_;
+};
+
 } // namespace
+
+std::string KeyringSession::plant(const Item& item) {
+    KeyringCalls calls{QDBusConnection(checkConnection)};
+    calls.create(QStringLiteral("/org/freedesktop/secrets/aliases/default"), item);
+    return calls.error();
+}
+
+std::string KeyringSession::plantLocked(const Item& item) {
+    KeyringCalls calls{QDBusConnection(checkConnection)};
+    // The daemon's own way to make a keyring with a password and no dialog.
+    static int made = 0;
+    const QVariantMap properties{{QStringLiteral("org.freedesktop.Secret.Collection.Label"),
+                                  QStringLiteral("Locked %1").arg(++made)}};
+    const auto collection = qvariant_cast<QDBusObjectPath>(
+        calls
+            .call(QStringLiteral("/org/freedesktop/secrets"),
+                  QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+                  QStringLiteral("CreateWithMasterPassword"),
+                  {properties, calls.secret(std::string(keyringPassword))})
+            .value(0));
+    calls.create(collection.path(), item);
+    calls.call(QStringLiteral("/org/freedesktop/secrets"),
+               QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"),
+               {QVariant::fromValue(QList<QDBusObjectPath>{collection})});
+    return calls.error();
+}
+
 KeyringSession& KeyringSession::forThisProcess() {
     static KeyringSession session;
     return session;

@@ -3,6 +3,7 @@
 #include "Support/PrivateBus.h"
 #include "Support/TemporaryDirectory.h"
 
+#include <map>
 #include <string>
 #include <sys/types.h>
 
@@ -26,8 +27,21 @@ public:
     KeyringSession& operator=(const KeyringSession&) = delete;
 
     bool isRunning() const { return problem_.empty(); }
-    /// Why the keyring is not there, for the message of a skipped test.
+    /// Why the keyring is not there, for the message of a failed test.
     const std::string& problem() const { return problem_; }
+
+    /// An item as another keyring client, or an earlier build, leaves it.
+    struct Item {
+        std::map<std::string, std::string> attributes;
+        std::string secret;
+        std::string label;
+    };
+    /// Puts `item` into the default collection through the service's own interface; the
+    /// service's error, or empty.
+    std::string plant(const Item& item);
+    /// Puts `item` into a new collection of its own and locks that collection, so that only
+    /// an unlock dialog could open it again; the service's error, or empty.
+    std::string plantLocked(const Item& item);
 
 private:
     void start();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 namespace larkvale {
 
@@ -19,12 +21,20 @@ namespace {
 
 constexpr int loadMoreSpace = 10;
 constexpr int dividerHeight = 1;
+// Widgets of rows that left kept for rows that come: about two screens of rows.
+constexpr std::size_t spareLimit = 48;
+constexpr std::string_view firstListing = "\x1f"
+                                          "0";
 
-std::string keyFor(const std::string& id, int occurrence) {
-    std::string key = id;
+std::string keyFor(std::string_view id, int occurrence) {
+    std::string key(id);
     key += '\x1f';
     key += std::to_string(occurrence);
     return key;
+}
+
+std::string_view idOfKey(std::string_view key) {
+    return key.substr(0, key.rfind('\x1f'));
 }
 
 // What decides an unexpanded row's height: which lines and parts it shows. Texts are one
@@ -110,58 +120,162 @@ void DataTable::setRows(std::vector<TableRow> rows) {
     reconcile(ownRows_);
 }
 
-void DataTable::showRows(const std::vector<TableRow>& rows) {
+void DataTable::showRows(const std::vector<TableRow>& rows, const ListChange& change) {
     if (&rows != &ownRows_) {
         ownRows_.clear();
+    }
+    if (change.kind != ListChange::Kind::reset && follow(rows, change)) {
+        return;
     }
     reconcile(rows);
 }
 
 void DataTable::reconcile(const std::vector<TableRow>& rows) {
     update_ = Update{};
+    // The built rows by key: a republished key keeps its widget.
+    std::unordered_map<std::string, Slot> built;
+    for (Slot& slot : slots_) {
+        if (slot.widget != nullptr) {
+            built.emplace(slot.key, std::move(slot));
+        }
+    }
     std::unordered_map<std::string, int> occurrences;
-    std::unordered_map<std::string, Built> kept;
     std::vector<Slot> slots;
     slots.reserve(rows.size());
-    indexOf_.clear();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    keys_.clear();
+    for (const TableRow& row : rows) {
         Slot slot;
-        slot.key = keyFor(rows[i].id, occurrences[rows[i].id]++);
-        const auto found = built_.find(slot.key);
-        if (found != built_.end()) {
-            Built built = found->second;
-            built_.erase(found);
-            if (built.widget->setRow(rows[i]) == ValueChange::unchanged) {
-                ++update_.unchanged;
-            } else {
-                ++update_.changed;
-                built.height = built.widget->heightAt(width_);
-            }
-            slot.height = built.height;
-            kept.emplace(slot.key, built);
+        slot.key = keyFor(row.id, occurrences[row.id]++);
+        const auto found = built.find(slot.key);
+        if (found != built.end()) {
+            slot.widget = found->second.widget;
+            slot.height = found->second.height;
+            built.erase(found);
+            refresh(slot, row);
         } else {
-            slot.height = estimatedHeight(rows[i]);
+            slot.height = estimatedHeight(row);
         }
-        indexOf_.emplace(slot.key, i);
+        keys_.insert(slot.key);
         slots.push_back(std::move(slot));
     }
-    // Rows gone: their widgets go once control is back in the event loop, since the
-    // republishing may come from a click inside one of them.
-    for (auto& [key, built] : built_) {
-        built.widget->hide();
-        built.widget->deleteLater();
-        ++update_.removed;
+    // Rows gone: their widgets wait, hidden, for rows that come.
+    for (auto& [key, slot] : built) {
+        release(slot);
     }
-    std::erase_if(shown_, [&](const std::string& key) { return !kept.contains(key); });
-    built_ = std::move(kept);
-    std::erase_if(expanded_, [&](const std::string& key) { return !indexOf_.contains(key); });
-
+    std::erase_if(expanded_, [&](const std::string& key) { return !keys_.contains(key); });
     rows_ = &rows;
     slots_ = std::move(slots);
-    const std::size_t keptCount = built_.size();
+    const std::size_t builds = builds_;
     layoutFrom(0);
+    place();
     fill();
-    update_.created = built_.size() - keptCount;
+    update_.created = builds_ - builds;
+}
+
+bool DataTable::follow(const std::vector<TableRow>& rows, const ListChange& change) {
+    const std::vector<ListChange::Edit> edits = change.steps();
+    // Edits go by the rows' keys, which stay put only for ids listed once: a repeated id (or
+    // rows that do not match the edits) takes a full reconciliation.
+    const auto listedOnce = [&](const Slot& slot) {
+        return slot.key.ends_with(firstListing) && !keys_.contains(keyFor(idOfKey(slot.key), 1));
+    };
+    std::size_t from = 0;
+    std::size_t written = 0;
+    for (const ListChange::Edit& edit : edits) {
+        if (edit.at < written || edit.at - written > slots_.size() - from) {
+            return false;
+        }
+        from += edit.at - written;
+        written = edit.at;
+        for (std::size_t i = 0; i < edit.count; ++i) {
+            if (edit.kind != ListChange::Edit::Kind::inserted) {
+                if (from >= slots_.size() || !listedOnce(slots_[from])) {
+                    return false;
+                }
+                ++from;
+            }
+            if (edit.kind != ListChange::Edit::Kind::removed) {
+                if (written >= rows.size()) {
+                    return false;
+                }
+                const std::string key = keyFor(rows[written].id, 0);
+                const bool inPlace =
+                    edit.kind == ListChange::Edit::Kind::replaced && key == slots_[from - 1].key;
+                if (!inPlace && keys_.contains(key)) {
+                    return false;
+                }
+                ++written;
+            }
+        }
+    }
+    if (written + (slots_.size() - from) != rows.size()) {
+        return false;
+    }
+
+    update_ = Update{};
+    rows_ = &rows;
+    if (edits.empty()) {
+        return true;
+    }
+    const auto forget = [&](Slot& slot) {
+        release(slot);
+        keys_.erase(slot.key);
+        expanded_.erase(slot.key);
+    };
+    applyListEdits(
+        slots_, edits,
+        [&](std::size_t at) {
+            Slot slot;
+            slot.key = keyFor(rows[at].id, 0);
+            slot.height = estimatedHeight(rows[at]);
+            keys_.insert(slot.key);
+            return slot;
+        },
+        [&](Slot& slot, std::size_t at) {
+            std::string key = keyFor(rows[at].id, 0);
+            if (key != slot.key) {
+                // Another row in this place: collapsed, on a widget of its own.
+                forget(slot);
+                slot.key = std::move(key);
+                keys_.insert(slot.key);
+            }
+            refresh(slot, rows[at]);
+        },
+        [&](Slot&& slot) { forget(slot); });
+    const std::size_t builds = builds_;
+    layoutFrom(edits.front().at);
+    place();
+    fill();
+    update_.created = builds_ - builds;
+    return true;
+}
+
+void DataTable::refresh(Slot& slot, const TableRow& row) {
+    if (slot.widget == nullptr) {
+        slot.height = estimatedHeight(row);
+    } else if (slot.widget->setRow(row) == ValueChange::unchanged) {
+        ++update_.unchanged;
+    } else {
+        ++update_.changed;
+        slot.height = slot.widget->heightAt(width_);
+    }
+}
+
+void DataTable::release(Slot& slot) {
+    if (slot.widget == nullptr) {
+        return;
+    }
+    // Not deleted here: the republishing may come from a click inside it.
+    slot.widget->hide();
+    if (spare_.size() < spareLimit) {
+        spare_.push_back(slot.widget);
+    } else {
+        slot.widget->deleteLater();
+    }
+    std::erase(shown_, slot.widget);
+    slot.widget = nullptr;
+    --builtCount_;
+    ++update_.removed;
 }
 
 void DataTable::setOnLoadMore(std::function<void()> onLoadMore) {
@@ -194,11 +308,7 @@ void DataTable::setBottomContentMargin(int margin) {
 }
 
 DataTableRow* DataTable::rowWidget(std::size_t index) const {
-    if (index >= slots_.size()) {
-        return nullptr;
-    }
-    const auto found = built_.find(slots_[index].key);
-    return found != built_.end() ? found->second.widget : nullptr;
+    return index < slots_.size() ? slots_[index].widget : nullptr;
 }
 
 bool DataTable::isExpanded(std::size_t index) const {
@@ -216,18 +326,31 @@ bool DataTable::hasDivider(std::size_t index) const {
     return index < slots_.size() && slots_[index].divider;
 }
 
-DataTable::Built& DataTable::build(std::size_t index) {
-    const Slot& slot = slots_[index];
-    auto found = built_.find(slot.key);
-    if (found != built_.end()) {
-        return found->second;
+DataTableRow& DataTable::build(std::size_t index) {
+    Slot& slot = slots_[index];
+    if (slot.widget != nullptr) {
+        return *slot.widget;
     }
-    auto* widget =
-        new DataTableRow(environment_, (*rows_)[index], expanded_.contains(slot.key), content_);
-    const std::string key = slot.key;
-    widget->onExpandedChanged = [this, key](bool expanded) { expansionChanged(key, expanded); };
-    Built built{widget, widget->heightAt(width_)};
-    return built_.emplace(key, built).first->second;
+    const TableRow& row = (*rows_)[index];
+    const bool expanded = expanded_.contains(slot.key);
+    DataTableRow* widget = nullptr;
+    if (!spare_.empty()) {
+        // Showing another row costs far less than making a widget.
+        widget = spare_.back();
+        spare_.pop_back();
+        widget->setExpanded(expanded);
+        widget->setRow(row);
+    } else {
+        widget = new DataTableRow(environment_, row, expanded, content_);
+        widget->onExpandedChanged = [this, widget](bool isOpen) {
+            expansionChanged(widget, isOpen);
+        };
+    }
+    slot.widget = widget;
+    slot.height = widget->heightAt(width_);
+    ++builtCount_;
+    ++builds_;
+    return *widget;
 }
 
 int DataTable::estimatedHeight(const TableRow& row) {
@@ -244,31 +367,44 @@ int DataTable::estimatedHeight(const TableRow& row) {
 }
 
 void DataTable::measure(std::size_t index) {
-    auto found = built_.find(slots_[index].key);
-    if (found == built_.end()) {
+    Slot& slot = slots_[index];
+    if (slot.widget == nullptr) {
         return;
     }
-    const int height = found->second.widget->heightAt(width_);
-    found->second.height = height;
-    if (height != slots_[index].height) {
-        slots_[index].height = height;
+    const int height = slot.widget->heightAt(width_);
+    if (height != slot.height) {
+        slot.height = height;
         layoutFrom(index);
+        place();
     }
 }
 
 void DataTable::layoutFrom(std::size_t index) {
-    int y = index > 0 && index <= slots_.size()
-                ? slots_[index - 1].y + slots_[index - 1].height +
-                      (slots_[index - 1].divider ? dividerHeight : 0)
-                : 0;
+    index = std::min(index, slots_.size());
+    // The row above may have become the last, or stopped being it.
+    if (index > 0) {
+        --index;
+    }
+    int y = index < slots_.size() ? slots_[index].y : 0;
+    const std::string* lastId = rows_->empty() ? nullptr : &rows_->back().id;
     for (std::size_t i = index; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
+        const bool divider = (*rows_)[i].id != *lastId;
+        const int bottom = y + slot.height + (divider ? dividerHeight : 0);
+        // The dividers between rows are painted by the content: from the first row that
+        // moved or changed its height on, they are painted again.
+        if (y != slot.y || bottom != slot.bottom) {
+            repaintFrom_ = std::min({repaintFrom_, y, slot.y});
+        }
         slot.y = y;
-        slot.divider = hasDividerBelow(*rows_, i, [](const TableRow& row) { return row.id; });
-        y += slot.height + (slot.divider ? dividerHeight : 0);
+        slot.divider = divider;
+        slot.bottom = bottom;
+        y = bottom;
+    }
+    if (y != rowsHeight_) {
+        repaintFrom_ = std::min({repaintFrom_, y, rowsHeight_});
     }
     rowsHeight_ = y;
-    place();
 }
 
 void DataTable::place() {
@@ -280,19 +416,14 @@ void DataTable::place() {
         height += loadMoreSpace + button.height() + loadMoreSpace;
     }
     content_->resize(width_, height + bottomContentMargin_);
-    for (const std::string& key : shown_) {
-        const auto built = built_.find(key);
-        const auto index = indexOf_.find(key);
-        if (built != built_.end() && index != indexOf_.end()) {
-            const Slot& slot = slots_[index->second];
-            built->second.widget->setGeometry(0, slot.y, width_, slot.height);
-        }
+    if (repaintFrom_ < content_->height()) {
+        content_->update(QRect(0, repaintFrom_, width_, content_->height() - repaintFrom_));
     }
-    content_->update();
+    repaintFrom_ = std::numeric_limits<int>::max();
 }
 
 void DataTable::fill() {
-    std::vector<std::string> visible;
+    std::vector<DataTableRow*> visible;
     if (!slots_.empty() && width_ > 0) {
         const int top = verticalScrollBar()->value();
         const int extent = viewport()->height();
@@ -304,27 +435,25 @@ void DataTable::fill() {
         });
         for (auto i = static_cast<std::size_t>(first - slots_.begin());
              i < slots_.size() && slots_[i].y < to; ++i) {
-            Built& built = build(i);
-            if (built.height != slots_[i].height) {
-                slots_[i].height = built.height;
+            const int estimate = slots_[i].height;
+            DataTableRow& widget = build(i);
+            if (slots_[i].height != estimate) {
                 layoutFrom(i);
+                place();
             }
             const Slot& slot = slots_[i];
-            if (built.widget->geometry() != QRect(0, slot.y, width_, slot.height)) {
-                built.widget->setGeometry(0, slot.y, width_, slot.height);
+            if (widget.geometry() != QRect(0, slot.y, width_, slot.height)) {
+                widget.setGeometry(0, slot.y, width_, slot.height);
             }
-            if (built.widget->isHidden()) {
-                built.widget->show();
+            if (widget.isHidden()) {
+                widget.show();
             }
-            visible.push_back(slot.key);
+            visible.push_back(&widget);
         }
     }
-    for (const std::string& key : shown_) {
-        if (std::find(visible.begin(), visible.end(), key) == visible.end()) {
-            const auto built = built_.find(key);
-            if (built != built_.end()) {
-                built->second.widget->hide();
-            }
+    for (DataTableRow* widget : shown_) {
+        if (std::find(visible.begin(), visible.end(), widget) == visible.end()) {
+            widget->hide();
         }
     }
     shown_ = std::move(visible);
@@ -332,30 +461,29 @@ void DataTable::fill() {
 
 void DataTable::widthChanged() {
     // Only expanded details change their height with the width.
-    for (auto& [key, built] : built_) {
-        if (built.widget->isExpanded()) {
-            built.height = built.widget->heightAt(width_);
-            const auto index = indexOf_.find(key);
-            if (index != indexOf_.end()) {
-                slots_[index->second].height = built.height;
-            }
+    for (Slot& slot : slots_) {
+        if (slot.widget != nullptr && slot.widget->isExpanded()) {
+            slot.height = slot.widget->heightAt(width_);
         }
     }
     layoutFrom(0);
+    content_->update();
+    place();
     fill();
 }
 
-void DataTable::expansionChanged(const std::string& key, bool expanded) {
+void DataTable::expansionChanged(const DataTableRow* widget, bool expanded) {
+    const auto slot = std::ranges::find(slots_, widget, &Slot::widget);
+    if (slot == slots_.end()) {
+        return;
+    }
     if (expanded) {
-        expanded_.insert(key);
+        expanded_.insert(slot->key);
     } else {
-        expanded_.erase(key);
+        expanded_.erase(slot->key);
     }
-    const auto index = indexOf_.find(key);
-    if (index != indexOf_.end()) {
-        measure(index->second);
-        fill();
-    }
+    measure(static_cast<std::size_t>(slot - slots_.begin()));
+    fill();
 }
 
 bool DataTable::viewportEvent(QEvent* event) {

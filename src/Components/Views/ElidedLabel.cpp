@@ -79,16 +79,6 @@ void ElidedLabel::setRedacted(bool redacted) {
     update();
 }
 
-double ElidedLabel::shownScale() const {
-    // A hair of slack: the advance is fractional, the widget's width whole.
-    const double room = contentsRect().width() + 0.5;
-    const double natural = QFontMetricsF(font()).horizontalAdvance(text_);
-    if (natural <= room || !(natural > 0)) {
-        return 1;
-    }
-    return std::max(minimumScale_, room / natural);
-}
-
 namespace {
 
 QFont scaled(QFont font, double scale) {
@@ -100,9 +90,40 @@ QFont scaled(QFont font, double scale) {
 
 } // namespace
 
+const ElidedLabel::Shown& ElidedLabel::shown() const {
+    const int width = contentsRect().width();
+    if (shown_ && shown_->width == width && shown_->minimumScale == minimumScale_ &&
+        shown_->text == text_ && shown_->font == font()) {
+        return *shown_;
+    }
+    Shown next;
+    next.text = text_;
+    next.font = font();
+    next.width = width;
+    next.minimumScale = minimumScale_;
+    // A hair of slack: the advance is fractional, the widget's width whole.
+    const double room = width + 0.5;
+    const double natural = QFontMetricsF(next.font).horizontalAdvance(text_);
+    if (natural > room && natural > 0) {
+        next.scale = std::max(minimumScale_, room / natural);
+    }
+    next.shownFont = scaled(next.font, next.scale);
+    const QFontMetricsF metrics(next.shownFont);
+    next.shownText = metrics.elidedText(text_, mode_, room);
+    next.shownAdvance = metrics.horizontalAdvance(next.shownText);
+    next.laidOut.setText(next.shownText);
+    next.laidOut.setTextFormat(Qt::PlainText);
+    next.laidOut.prepare(QTransform(), next.shownFont);
+    shown_ = std::move(next);
+    return *shown_;
+}
+
+double ElidedLabel::shownScale() const {
+    return shown().scale;
+}
+
 QString ElidedLabel::shownText() const {
-    const QFontMetricsF metrics(scaled(font(), shownScale()));
-    return metrics.elidedText(text_, mode_, contentsRect().width() + 0.5);
+    return shown().shownText;
 }
 
 double ElidedLabel::ascent() const {
@@ -130,27 +151,26 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor ink = style_.color ? color(*style_.color) : palette().color(QPalette::WindowText);
     const QRectF box = contentsRect();
-    const QFontMetricsF full(font());
-    const QFont shown = scaled(font(), shownScale());
-    const QFontMetricsF metrics(shown);
+    const Shown& text = shown();
+    const QFontMetricsF metrics(text.shownFont);
     // Shrunk text keeps the baseline of the full size.
-    const double baseline = box.top() + full.ascent();
-    const QString text = shownText();
-    const double left = trailing_ ? box.right() - metrics.horizontalAdvance(text) : box.left();
+    const double baseline = box.top() + QFontMetricsF(font()).ascent();
+    const double left = trailing_ ? box.right() - text.shownAdvance : box.left();
     if (redacted_) {
         // A rounded block where the glyphs would stand, from the x-height to the baseline
         // and a little above: reads as "text goes here".
         painter.setRenderHint(QPainter::Antialiasing);
         const double height = metrics.capHeight() + metrics.descent();
         const QRectF block(left, baseline - metrics.capHeight(),
-                           std::min(metrics.horizontalAdvance(text), box.width()), height);
+                           std::min(text.shownAdvance, box.width()), height);
         painter.fillPath(continuousRoundedRect(block, std::min(4.0, height / 3)),
                          color(Palette::placeholder));
         return;
     }
-    painter.setFont(shown);
+    painter.setFont(text.shownFont);
     painter.setPen(ink);
-    painter.drawText(QPointF(left, baseline), text);
+    // Laid out once; the text's top stands an ascent above its baseline.
+    painter.drawStaticText(QPointF(left, baseline - metrics.ascent()), text.laidOut);
 }
 
 } // namespace larkvale

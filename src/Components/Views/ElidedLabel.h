@@ -3,7 +3,10 @@
 #include "Components/TextStyle.h"
 #include "Components/Views/ComponentWidget.h"
 
+#include <QFont>
+#include <QStaticText>
 #include <QString>
+#include <optional>
 
 namespace larkvale {
 
@@ -49,8 +52,23 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The text as it stands at the current width, worked out once for each text, width and
+    // font: rows repainted as they move measure and lay out nothing again.
+    struct Shown {
+        QString text;
+        QFont font;
+        int width = 0;
+        double minimumScale = 1;
+        double scale = 1;
+        QFont shownFont;
+        QString shownText;
+        double shownAdvance = 0;
+        QStaticText laidOut;
+    };
+    const Shown& shown() const;
     void applyFont();
 
+    mutable std::optional<Shown> shown_;
     TextStyle style_;
     QString text_;
     Qt::TextElideMode mode_;

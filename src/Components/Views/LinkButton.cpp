@@ -50,7 +50,9 @@ QSize LinkButton::sizeHint() const {
 void LinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintFocusRing(painter, continuousRoundedRect(QRectF(rect()), 3), 1.5);
+    if (showsFocusRing()) {
+        paintFocusRing(painter, continuousRoundedRect(QRectF(rect()), 3), 1.5);
+    }
     QFont font = titleFont();
     font.setUnderline(isHovered());
     painter.setFont(font);

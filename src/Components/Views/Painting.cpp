@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <vector>
 
@@ -43,15 +44,26 @@ QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
     constexpr double reachFactor = 1.28;
     constexpr double exponent = 2.67;
     constexpr int steps = 16;
+    // The corner's shape is the same for every size: worked out once.
+    struct Step {
+        double a;
+        double b;
+    };
+    static const std::array<Step, steps + 1> curve = [] {
+        std::array<Step, steps + 1> points{};
+        for (int i = 0; i <= steps; ++i) {
+            const double theta = std::numbers::pi / 2 * i / steps;
+            points[static_cast<std::size_t>(i)] = {1 - std::pow(std::cos(theta), 2 / exponent),
+                                                   1 - std::pow(std::sin(theta), 2 / exponent)};
+        }
+        return points;
+    }();
     const double reach = std::min(radius * reachFactor, limit);
     auto corner = [&](QPointF c, QPointF in, QPointF out) {
         // `in` points from the corner back along the edge we arrive on, `out` along the
         // edge we leave on.
-        for (int i = 0; i <= steps; ++i) {
-            const double theta = std::numbers::pi / 2 * i / steps;
-            const double a = 1 - std::pow(std::cos(theta), 2 / exponent);
-            const double b = 1 - std::pow(std::sin(theta), 2 / exponent);
-            path.lineTo(c + in * (reach * b) + out * (reach * a));
+        for (const Step& step : curve) {
+            path.lineTo(c + in * (reach * step.b) + out * (reach * step.a));
         }
     };
     const QPointF right(1, 0);
@@ -151,9 +163,26 @@ void paintFocusRingInside(QPainter& painter, const QPainterPath& shape, const QC
                           double width) {
     // The inner half of a stroke twice as wide: antialiased on both edges, where a clip
     // path would cut the outer edge hard.
-    QPainterPathStroker stroker;
-    stroker.setWidth(2 * width);
-    const QPainterPath ring = stroker.createStroke(shape).intersected(shape);
+    // Cutting the stroke by the shape is slow, and a focused field repaints with each
+    // keystroke: the last few rings are kept.
+    struct Ring {
+        QPainterPath shape;
+        double width;
+        QPainterPath ring;
+    };
+    static thread_local std::deque<Ring> rings;
+    auto kept = std::ranges::find_if(
+        rings, [&](const Ring& each) { return each.width == width && each.shape == shape; });
+    if (kept == rings.end()) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * width);
+        rings.push_front({shape, width, stroker.createStroke(shape).intersected(shape)});
+        if (rings.size() > 8) {
+            rings.pop_back();
+        }
+        kept = rings.begin();
+    }
+    const QPainterPath& ring = kept->ring;
     QColor color = accent;
     color.setAlphaF(0.75F);
     painter.save();

@@ -30,6 +30,13 @@ struct DerivationCoordinator::TodayInput {
     // What the derivation was last given that still stands: the rows only grow, and the
     // sessions before the first one the ledger changed since.
     IncrementalDerivation::Unchanged sinceDerived;
+
+    // Whether rows of this generation and day, as many as these, carry on from what it holds.
+    bool continues(std::uint64_t rowsGeneration, const DateInterval& day, std::size_t events,
+                   std::size_t minutes) const {
+        return whole && generation == rowsGeneration && input.day == day && eventsRead <= events &&
+               minutesRead <= minutes;
+    }
 };
 
 namespace {
@@ -177,59 +184,26 @@ void DerivationCoordinator::runNextDerivation() {
         return;
     }
     const TodayWork work = std::exchange(todayWork_, TodayWork::none);
+    auto events = todayEvents_.snapshot();
+    auto minuteRows = todayMinuteRows_.snapshot();
+    // Events alone end a session or two: a few rows taken into the kept sessions, cheaper done
+    // here than by waking a thread for it. Anything that takes all of today's rows again
+    // (a new day, a load) goes to the background like minutes do.
+    if (work == TodayWork::sessions &&
+        todayInput_->continues(todayGeneration_, today_, events.size(), minuteRows.size())) {
+        publish(deriveHeld(*todayInput_, *history_, work, today_, todayGeneration_,
+                           std::move(events), std::move(minuteRows), derivationInstant(),
+                           clock_.now()));
+        return;
+    }
     isDeriving_ = true;
     runInBackground(
         backgroundTasks_, mainQueue_,
         [history = history_, held = todayInput_, work, day = today_, generation = todayGeneration_,
-         events = todayEvents_.snapshot(), minuteRows = todayMinuteRows_.snapshot(),
-         upTo = derivationInstant(), now = clock_.now()]() mutable {
-            DerivationInput& input = held->input;
-            // Today's rows only grow until they are replaced (a new day, a load).
-            if (!held->whole || held->generation != generation || input.day != day ||
-                held->eventsRead > events.size() || held->minutesRead > minuteRows.size()) {
-                *held = TodayInput{};
-                held->generation = generation;
-                input.day = day;
-            }
-            held->whole = false;
-            held->eventsRead = events.size();
-            held->minutesRead = minuteRows.size();
-            input.events = std::move(events);
-            input.minutes = std::move(minuteRows);
-            TodayResult result;
-            held->sessions.update(input.events, input.minutes);
-            // What was published last is what the last derivation kept: only what may have
-            // changed since goes back.
-            result.sessionsFrom = held->sessions.focusChangedFrom();
-            result.sessions = tailFrom(held->sessions.focusSessions(), result.sessionsFrom);
-            result.mediaSessionsFrom = held->sessions.mediaChangedFrom();
-            result.mediaSessions =
-                tailFrom(held->sessions.mediaSessions(), result.mediaSessionsFrom);
-            // Read where the ledger keeps them, which stays as it is until the next update.
-            input.sessions = RowBlocks<FocusSession>::borrowing(held->sessions.focusSessions());
-            input.mediaSessions =
-                RowBlocks<MediaSession>::borrowing(held->sessions.mediaSessions());
-            auto& unchanged = held->sinceDerived;
-            unchanged.sessions = std::min(unchanged.sessions, result.sessionsFrom);
-            unchanged.mediaSessions = std::min(unchanged.mediaSessions, result.mediaSessionsFrom);
-            if (work == TodayWork::minutes) {
-                history->applySettings(input);
-                const auto& minutes = held->derivation.derive(input, upTo, unchanged);
-                unchanged = {input.minutes.size(), input.sessions.size(),
-                             input.mediaSessions.size()};
-                history->derivedStore().save(minutes, day.start);
-                result.meters = MeterCalculator::meters(minutes, now);
-                result.minutesFrom = held->derivation.lastSameBefore();
-                result.minutes =
-                    std::vector(minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom),
-                                minutes.end());
-            }
-            input.events = {};
-            input.minutes = {};
-            input.sessions = {};
-            input.mediaSessions = {};
-            held->whole = true;
-            return result;
+         events = std::move(events), minuteRows = std::move(minuteRows), upTo = derivationInstant(),
+         now = clock_.now()]() mutable {
+            return deriveHeld(*held, *history, work, day, generation, std::move(events),
+                              std::move(minuteRows), upTo, now);
         },
         lifetime_.guard(
             [this, generation = todayGeneration_](BackgroundResult<TodayResult> result) {
@@ -240,6 +214,54 @@ void DerivationCoordinator::runNextDerivation() {
                 }
                 runNextDerivation();
             }));
+}
+
+DerivationCoordinator::TodayResult DerivationCoordinator::deriveHeld(
+    TodayInput& held, DayDerivation& history, TodayWork work, const DateInterval& day,
+    std::uint64_t generation, SharedRows<Event>::Snapshot events,
+    SharedRows<SessionMinute>::Snapshot minuteRows, Date upTo, Date now) {
+    DerivationInput& input = held.input;
+    // Today's rows only grow until they are replaced (a new day, a load).
+    if (!held.continues(generation, day, events.size(), minuteRows.size())) {
+        held = TodayInput{};
+        held.generation = generation;
+        input.day = day;
+    }
+    held.whole = false;
+    held.eventsRead = events.size();
+    held.minutesRead = minuteRows.size();
+    input.events = std::move(events);
+    input.minutes = std::move(minuteRows);
+    TodayResult result;
+    held.sessions.update(input.events, input.minutes);
+    // What was published last is what the last derivation kept: only what may have
+    // changed since goes back.
+    result.sessionsFrom = held.sessions.focusChangedFrom();
+    result.sessions = tailFrom(held.sessions.focusSessions(), result.sessionsFrom);
+    result.mediaSessionsFrom = held.sessions.mediaChangedFrom();
+    result.mediaSessions = tailFrom(held.sessions.mediaSessions(), result.mediaSessionsFrom);
+    // Read where the ledger keeps them, which stays as it is until the next update.
+    input.sessions = RowBlocks<FocusSession>::borrowing(held.sessions.focusSessions());
+    input.mediaSessions = RowBlocks<MediaSession>::borrowing(held.sessions.mediaSessions());
+    auto& unchanged = held.sinceDerived;
+    unchanged.sessions = std::min(unchanged.sessions, result.sessionsFrom);
+    unchanged.mediaSessions = std::min(unchanged.mediaSessions, result.mediaSessionsFrom);
+    if (work == TodayWork::minutes) {
+        history.applySettings(input);
+        const auto& minutes = held.derivation.derive(input, upTo, unchanged);
+        unchanged = {input.minutes.size(), input.sessions.size(), input.mediaSessions.size()};
+        history.derivedStore().save(minutes, day.start);
+        result.meters = MeterCalculator::meters(minutes, now);
+        result.minutesFrom = held.derivation.lastSameBefore();
+        result.minutes = std::vector(
+            minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom), minutes.end());
+    }
+    input.events = {};
+    input.minutes = {};
+    input.sessions = {};
+    input.mediaSessions = {};
+    held.whole = true;
+    return result;
 }
 
 void DerivationCoordinator::publish(TodayResult result) {

@@ -155,6 +155,14 @@ private:
     };
 
     void setTodayRows(std::vector<Event> events, std::vector<SessionMinute> minutes);
+    struct TodayInput;
+    // Takes today's rows into what `held` keeps, and with minutes work derives and stores
+    // today's minutes; on whichever thread holds `held`.
+    static TodayResult deriveHeld(TodayInput& held, DayDerivation& history, TodayWork work,
+                                  const DateInterval& day, std::uint64_t generation,
+                                  SharedRows<Event>::Snapshot events,
+                                  SharedRows<SessionMinute>::Snapshot minuteRows, Date upTo,
+                                  Date now);
     void deriveToday();
     void requestToday(TodayWork work);
     void storeDay(const DateInterval& day, std::optional<DayRows> rows, Date upTo);
@@ -182,10 +190,9 @@ private:
     Publisher<Meters> meters_{Meters::floor};
     DateInterval today_;
     const std::shared_ptr<DayDerivation> history_;
-    // Today's rows and last derivation as the background derivations hold them, carried
-    // from one to the next (they run one at a time): each copies only the rows added since
-    // and derives again only the minutes a change reaches.
-    struct TodayInput;
+    // Today's rows and last derivation as the derivations hold them, carried from one to
+    // the next (they run one at a time): each copies only the rows added since and derives
+    // again only the minutes a change reaches.
     const std::shared_ptr<TodayInput> todayInput_;
     MainQueue& mainQueue_;
     BackgroundTasks& backgroundTasks_;

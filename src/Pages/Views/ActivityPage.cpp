@@ -94,7 +94,7 @@ ActivityPage::ActivityPage(std::shared_ptr<ActivityPageModel> model,
         // The table reads the model's rows where they are; they may have moved even
         // when unchanged (copied away from a snapshot).
         if (update.change.kind != ListChange::Kind::unchanged || &update.rows != &table_->rows()) {
-            table_->showRows(update.rows);
+            table_->showRows(update.rows, update.change);
         }
         showStream();
         showSummary();

@@ -8,18 +8,19 @@ namespace larkvale::PlatformLinuxModule {
 inline constexpr std::string_view name = "PlatformLinux";
 
 inline constexpr auto publicSurface = std::to_array<std::string_view>({
-    "SecretServiceCredentialStore(service, applicationName[, bus]): the CredentialStore of "
-    "the desktop session's Secret Service over D-Bus, one item per account in the default "
-    "collection, secrets encrypted on the bus (dh-ietf1024-sha256-aes128-cbc-pkcs7), locked "
-    "items unlocked through the service's prompt",
+    "SecretServiceCredentialStore(service, applicationName[, module]): the CredentialStore of "
+    "the desktop session's Secret Service, one item per account in the default collection, "
+    "through libsecret in a module opened once an item is found or a secret stored; an "
+    "unlocked match is read without asking the user to unlock the keyring",
     "AtSpiAccessibility(sessionBus): the Accessibility of AT-SPI2 on the accessibility bus: "
     "roles mapped to the role names, EDITABLE as settable, CharacterCount (never the text), "
     "DocURL, the last focused element per application; calls wait at most the messaging "
     "time-out and never ask this process",
     "IdleInhibitorAssertions(systemBus, sessionBus): the PowerAssertions of logind's and "
     "GNOME's idle and sleep inhibitors, read in the background",
-    "PulseAudioHardware(mainQueue, server): the AudioHardware of libpulse's playback and "
-    "recording streams (monitors left out), handed to the main thread",
+    "PulseAudioHardware(mainQueue, server): the AudioHardware of the sound server's playback "
+    "and recording streams (monitors left out), read in its native protocol on the main "
+    "thread a bounded amount at a time",
     "LogindSession(systemBus): sleep, wake, shutdown, logout and the session's lock state "
     "from logind, heard only from the owner of its name; holds a delay inhibitor while awake "
     "so that willSleep's observers finish before the system sleeps",

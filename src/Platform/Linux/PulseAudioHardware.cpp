@@ -1,5 +1,6 @@
 #include "Platform/Linux/PulseAudioHardware.h"
 
+#include "Platform/Linux/PulsePacketReader.h"
 #include "Platform/Linux/PulseProtocol.h"
 #include "Platform/MainQueue.h"
 
@@ -129,7 +130,8 @@ int connectedSocket(const std::string& address) {
 } // namespace
 
 // Lives on the main thread: the server's few small packets are read there as they arrive (a
-// socket notifier), never waited for. `streams` is what the reads answer from.
+// socket notifier), never waited for, and a flood only a share at a time. `streams` is what
+// the reads answer from.
 struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
     enum class State { disconnected, connecting, ready };
     enum class Step { none, auth, name, sources, playback, recording };
@@ -138,7 +140,7 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
     std::string address;
     int socket = -1;
     std::unique_ptr<QSocketNotifier> notifier;
-    std::string received;
+    PulsePacketReader packets;
     State state = State::disconnected;
     std::uint32_t version = 0;
     std::uint32_t nextTag = 0;
@@ -174,7 +176,7 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
             ::close(socket);
             socket = -1;
         }
-        received.clear();
+        packets.reset();
         state = State::disconnected;
         pending = Step::none;
         replyDeadline.cancel();
@@ -245,40 +247,38 @@ struct PulseAudioHardware::Server : std::enable_shared_from_this<Server> {
         return sent == static_cast<ssize_t>(packet.size());
     }
 
+    // A bounded share of what the server sent; the notifier calls again while more waits.
     void readable() {
-        char buffer[16384];
-        while (true) {
-            const ssize_t count = ::recv(socket, buffer, sizeof(buffer), MSG_DONTWAIT);
-            if (count > 0) {
-                received.append(buffer, static_cast<std::size_t>(count));
-                continue;
-            }
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                break;
-            }
+        const auto outcome = packets.readFrom(
+            socket,
+            [this](std::string_view payload) {
+                if (!handle(payload)) {
+                    fail();
+                }
+                return socket >= 0;
+            },
+            [this](std::string_view start) { return answersPendingRequest(start); });
+        if (outcome == PulsePacketReader::Outcome::failed && socket >= 0) {
             fail();
-            return;
+        } else if (outcome == PulsePacketReader::Outcome::yielded) {
+            // Whole packets may wait in the reader while the socket has nothing new to say:
+            // back after the event loop's turn, not at the next byte from the server.
+            mainQueue.post([weak = weak_from_this()] {
+                if (const auto server = weak.lock(); server && server->socket >= 0) {
+                    server->readable();
+                }
+            });
         }
-        while (socket >= 0 && received.size() >= Protocol::headerLength) {
-            bool control = false;
-            const auto length = Protocol::payloadLength(received, control);
-            if (!length) {
-                fail();
-                return;
-            }
-            if (received.size() < Protocol::headerLength + *length) {
-                return;
-            }
-            const std::string payload = received.substr(Protocol::headerLength, *length);
-            received.erase(0, Protocol::headerLength + *length);
-            if (control && !handle(payload)) {
-                fail();
-                return;
-            }
-        }
+    }
+
+    // Whether a packet starting so is the answer to the request under way: only that one
+    // is worth keeping when it is large.
+    bool answersPendingRequest(std::string_view start) const {
+        Protocol::Reader reader(start);
+        const auto command = reader.u32();
+        const auto tag = reader.u32();
+        return command && tag && pending != Step::none && *tag == pendingTag &&
+               (*command == Protocol::reply || *command == Protocol::error);
     }
 
     // Whether the connection stays usable after the packet.
@@ -443,6 +443,10 @@ PulseAudioHardware::~PulseAudioHardware() {
 
 std::uint64_t PulseAudioHardware::listsReceived() const {
     return server_->lists;
+}
+
+PulseAudioHardware::Reading PulseAudioHardware::reading() const {
+    return {server_->packets.cost(), server_->packets.heldBytes()};
 }
 
 std::optional<std::vector<AudioObjectID>> PulseAudioHardware::processObjectList() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AudioHardware.h"
+#include "Platform/Linux/PulsePacketReader.h"
 
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@ class MainQueue;
 /// recorders take it) are not input and are left out. The pid and application id are the
 /// stream's "application.process.id" and "application.id" properties.
 ///
-/// The connection is read on the main thread as packets arrive; each change of the server's
-/// streams is read as a whole list, so every answer is from that list and never waits. While
+/// The connection is read on the main thread as packets arrive, a bounded share per turn of
+/// the event loop (PulsePacketReader); each change of the server's streams is read as a
+/// whole list, so every answer is from that list and never waits. While
 /// the server cannot be reached every read fails, and a read tries to connect again: at once,
 /// then, while the server stays away, with 1, 2, 4 and at most `maximumReadsBetweenAttempts`
 /// reads left out between attempts (two minutes at the 15 s audio poll).
@@ -36,6 +38,14 @@ public:
 
     /// How many stream lists have arrived from the server, for tests that wait for one.
     std::uint64_t listsReceived() const;
+
+    /// What reading the connection has cost so far and the memory it holds now, for tests
+    /// and benchmarks.
+    struct Reading {
+        PulsePacketReader::Cost cost;
+        std::size_t heldBytes = 0;
+    };
+    Reading reading() const;
 
     struct Stream {
         AudioObjectID id = 0;

@@ -66,6 +66,16 @@ xcb_atom_t X11Applications::processAtom() {
     return connection_.atom("_NET_WM_PID");
 }
 
+void X11Applications::addRegularityRequests(xcb_window_t window,
+                                            std::vector<XcbConnection::PropertyRequest>& requests) {
+    requests.push_back(XcbConnection::itemsRequest(window, connection_.atom("_NET_WM_STATE"),
+                                                   XCB_ATOM_ATOM, windowAtomItems));
+    requests.push_back(XcbConnection::itemsRequest(window, connection_.atom("_NET_WM_WINDOW_TYPE"),
+                                                   XCB_ATOM_ATOM, windowAtomItems));
+    requests.push_back(
+        XcbConnection::itemsRequest(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1));
+}
+
 XcbConnection::PropertyRequest X11Applications::processRequest(xcb_window_t window) {
     return XcbConnection::itemsRequest(window, processAtom(), XCB_ATOM_CARDINAL, 1);
 }
@@ -125,13 +135,7 @@ RunningApplication X11Applications::application(std::int32_t processIdentifier, 
     std::vector<XcbConnection::PropertyRequest> requests{windowClassRequest(window)};
     for (const Client& client : clients) {
         if (client.processIdentifier == processIdentifier) {
-            requests.push_back(XcbConnection::itemsRequest(
-                client.window, connection_.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, windowAtomItems));
-            requests.push_back(XcbConnection::itemsRequest(client.window,
-                                                           connection_.atom("_NET_WM_WINDOW_TYPE"),
-                                                           XCB_ATOM_ATOM, windowAtomItems));
-            requests.push_back(XcbConnection::itemsRequest(client.window, XCB_ATOM_WM_TRANSIENT_FOR,
-                                                           XCB_ATOM_WINDOW, 1));
+            addRegularityRequests(client.window, requests);
         }
     }
     connection_.prefetch(requests);
@@ -161,9 +165,12 @@ std::optional<RunningApplication> X11Applications::ofWindow(xcb_window_t window)
         listed = windows.insert(windows.end(), window);
     }
     const auto index = static_cast<std::size_t>(listed - windows.begin());
+    // What tells a regular window is asked of all of them too: the application's windows
+    // are among them, and one round trip serves the whole switch.
     std::vector<XcbConnection::PropertyRequest> requests{windowClassRequest(window)};
     for (const xcb_window_t each : windows) {
         requests.push_back(processRequest(each));
+        addRegularityRequests(each, requests);
     }
     connection_.prefetch(requests);
     const auto pid = processesOf(windows)[index];

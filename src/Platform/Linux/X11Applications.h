@@ -60,6 +60,9 @@ private:
     std::vector<std::optional<std::int32_t>> processesOf(const std::vector<xcb_window_t>& windows);
     xcb_atom_t processAtom();
     XcbConnection::PropertyRequest processRequest(xcb_window_t window);
+    // The properties isRegularWindow() reads, for a prefetch.
+    void addRegularityRequests(xcb_window_t window,
+                               std::vector<XcbConnection::PropertyRequest>& requests);
     static XcbConnection::PropertyRequest windowClassRequest(xcb_window_t window);
     WindowClass windowClass(xcb_window_t window);
     bool isRegularWindow(xcb_window_t window);

@@ -2,7 +2,6 @@
 
 #include "AppUpdateControl/UpdateControl.h"
 #include "Collection/PastDay/FrontmostLogParser.h"
-#include "Platform/DesktopEntry.h"
 #include "Collection/PastDay/Linux/RecentlyUsedFile.h"
 #include "Collection/PastDay/Linux/SystemJournal.h"
 #include "Collection/PastDay/PowerLogParser.h"
@@ -15,6 +14,7 @@
 #include "OAuth/LarkvaleConnection.h"
 #include "OAuth/SignInCallback.h"
 #include "Platform/Calendar.h"
+#include "Platform/DesktopEntry.h"
 #include "Platform/Iso8601.h"
 #include "Platform/Json.h"
 #include "Platform/Text.h"
@@ -82,9 +82,18 @@ void signInCallback(std::string_view input) {
     }
 }
 
+// A log is searched by the date its lines hold and read by decoding them: the two agree, a
+// member written twice included.
+void checkLineDate(std::string_view line, std::string_view key, Date decoded) {
+    if (const auto found = JSONLines::dateMember(line, key)) {
+        check(*found == decoded, "the date a line is searched by is the date it decodes to");
+    }
+}
+
 void eventLine(std::string_view input) {
     if (const auto event = JSONLines::decodeLine<Event>(input)) {
         checkRoundTrip(*event);
+        checkLineDate(input, "date", event->date);
     }
 }
 
@@ -95,6 +104,7 @@ void minuteLine(std::string_view input) {
         return;
     }
     checkRoundTrip(*minute, context);
+    checkLineDate(input, "minuteStart", minute->minuteStart);
     // A damaged row's counts and dates reach the session ledger as they are.
     check(minute->minuteEnd() >= minute->minuteStart, "a minute never ends before it starts");
     const Event start({.id = minute->sessionIdentifier,
@@ -176,6 +186,42 @@ void storedTexts(std::string_view input) {
     }
 }
 
+// Any instant a Date holds (the input's first 8 bytes, little-endian ticks), far beyond the
+// calendar's years included: its fields, its day file's name and its day.
+void instant(std::string_view input) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(input.size(), 8); ++i) {
+        bits |= std::uint64_t{static_cast<unsigned char>(input[i])} << (8 * i);
+    }
+    const Date date{Date::duration(static_cast<Date::rep>(bits))};
+    static const std::array<Calendar, 3> calendars = {
+        Calendar::utc(), Calendar("Pacific/Kiritimati"), Calendar("America/Los_Angeles", 2, 4)};
+    for (const Calendar& calendar : calendars) {
+        const DateComponents fields = calendar.components(date);
+        check(fields.year && *fields.year >= -9999 && *fields.year <= 9999 && fields.month &&
+                  *fields.month >= 1 && *fields.month <= 12 && fields.day && *fields.day >= 1 &&
+                  *fields.day <= 31 && fields.hour && *fields.hour >= 0 && *fields.hour < 24 &&
+                  fields.minute && fields.second && fields.weekday && *fields.weekday >= 1 &&
+                  *fields.weekday <= 7 && fields.weekOfYear && *fields.weekOfYear >= 1 &&
+                  *fields.weekOfYear <= 53 && fields.yearForWeekOfYear,
+              "every field is filled and within its range");
+        // A name's hyphens part its numbers, so only years from 0 on read back.
+        const std::string name = DayFileName::name(date, calendar);
+        const auto start = DayFileName::dayStart(name, calendar);
+        check(*fields.year < 0 || (start && DayFileName::name(*start, calendar) == name),
+              "a day file's name reads back as the start of that day");
+        check(calendar.startOfDay(date) <= date, "a day starts no later than its instants");
+        if (const auto day = calendar.dayInterval(date)) {
+            check(day->contains(date), "a day holds its instants");
+        }
+        for (const auto unit : {CalendarUnit::day, CalendarUnit::month, CalendarUnit::year}) {
+            if (const auto later = calendar.adding(unit, 1, date)) {
+                check(*later > date, "adding a unit moves on");
+            }
+        }
+    }
+}
+
 // 5 and 6 November 2026 (UTC), where the seeds' dates lie.
 const DateInterval pastDay{dateFromUnixSeconds(1'793'836'800), dateFromUnixSeconds(1'794'009'600)};
 
@@ -222,7 +268,7 @@ void desktopFiles(std::string_view input) {
     }
 }
 
-constexpr std::array<Target, 11> all = {{
+constexpr std::array<Target, 12> all = {{
     {"signInCallback", signInCallback},
     {"eventLine", eventLine},
     {"minuteLine", minuteLine},
@@ -231,6 +277,7 @@ constexpr std::array<Target, 11> all = {{
     {"syncStateFile", recordFile<SyncState>},
     {"backendReply", backendReply},
     {"storedTexts", storedTexts},
+    {"instant", instant},
     {"powerLog", powerLog},
     {"frontmostLog", frontmostLog},
     {"desktopFiles", desktopFiles},
