@@ -187,16 +187,31 @@ function(larkvale_write_module_map file)
     file(WRITE ${file} "${text}")
 endfunction()
 
-# larkvale_discover_tests(<target> [PER_TEST] [PROPERTIES <properties>...])
+# larkvale_discover_tests(<target> [PER_TEST] [PROPERTIES <properties>...]
+#                         [COSTS <suite>=<seconds>...])
 # Registers the GoogleTest tests of `target` with CTest when the tests run, one test per
 # test, or one per suite under LARKVALE_TEST_PER_SUITE (the presets' choice): a test binary
 # takes a few tenths of a second to start, a sanitized one most of a second, which over a
 # thousand tests outweighs the tests themselves. PER_TEST keeps one per test for a binary
 # whose tests are long, so that they still run side by side.
+# COSTS name the long suites with their rough seconds in the sanitize build. CTest starts the
+# costliest tests first, but knows their times only after a first run: without this, a fresh
+# build tree may start a long suite last, and wait for it alone on one core. One test per test
+# gives each of them the largest cost named.
 option(LARKVALE_TEST_PER_SUITE "Register one CTest test per GoogleTest suite" OFF)
 function(larkvale_discover_tests target)
-    cmake_parse_arguments(ARG "PER_TEST" "" "PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "" "PROPERTIES;COSTS" ${ARGN})
     if(NOT LARKVALE_TEST_PER_SUITE OR ARG_PER_TEST)
+        set(largest 0)
+        foreach(cost IN LISTS ARG_COSTS)
+            string(REGEX REPLACE "^.*=" "" seconds "${cost}")
+            if(seconds GREATER largest)
+                set(largest ${seconds})
+            endif()
+        endforeach()
+        if(largest GREATER 0)
+            list(APPEND ARG_PROPERTIES COST ${largest})
+        endif()
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES ${ARG_PROPERTIES})
         return()
@@ -214,6 +229,7 @@ else()
             OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
         set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
         set(properties [==[${properties}]==])
+        set(costs [==[${ARG_COSTS}]==])
         include([==[${PROJECT_SOURCE_DIR}/cmake/LarkvaleSuiteTests.cmake]==])
     endif()
     include(\"\${tests_file}\")
@@ -223,12 +239,12 @@ endif()
 endfunction()
 
 # larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>] [NAME <binary>]
-#               [PER_TEST])
+#               [PER_TEST] [COSTS <suite>=<seconds>...])
 # Builds tests/<Module>/*.cpp into <Module>Tests and registers each test with CTest.
 # Discovery runs at test time so that binaries needing a display list their tests
 # inside the display the test run provides.
 function(larkvale_test module)
-    cmake_parse_arguments(ARG "PER_TEST" "LABEL;MAIN;NAME" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "LABEL;MAIN;NAME" "LINKS;COSTS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "larkvale_test(${module}) needs a LABEL")
     endif()
@@ -256,7 +272,7 @@ function(larkvale_test module)
     if(ARG_PER_TEST)
         set(each PER_TEST)
     endif()
-    larkvale_discover_tests(${target} ${each} PROPERTIES ${properties})
+    larkvale_discover_tests(${target} ${each} PROPERTIES ${properties} COSTS ${ARG_COSTS})
     if(ARG_LABEL STREQUAL "unit")
         add_dependencies(unit-tests ${target})
     endif()
