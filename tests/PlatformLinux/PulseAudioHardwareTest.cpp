@@ -5,15 +5,25 @@
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/ManualMainQueue.h"
+#include "PlatformLinux/ScriptedService.h"
 #include "Support/ChildProcess.h"
 #include "Support/EventLoop.h"
+#include "Support/PrivateBus.h"
 #include "Support/ScriptedSoundServer.h"
 #include "Support/TemporaryDirectory.h"
 
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <pulse/pulseaudio.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -46,24 +56,36 @@ public:
     explicit SoundServer(Later) {}
     struct AsksWhoCalls {};
     explicit SoundServer(AsksWhoCalls) : anonymous(false) { start(); }
+    // Also follows Bluetooth devices, through the daemon on this stand-in for the system bus.
+    struct WithBluetooth {
+        std::string systemBus;
+    };
+    explicit SoundServer(WithBluetooth bluetooth) : systemBus(std::move(bluetooth.systemBus)) {
+        start();
+    }
+    std::string systemBus;
 
     void start() {
         Support::TemporaryDirectory::put(
-            directory / "server.pa", "load-module module-native-protocol-unix socket=" + socket +
-                                         (anonymous ? " auth-anonymous=1\n" : "\n") +
-                                         "load-module module-null-sink sink_name=speakers\n"
-                                         "load-module module-null-source source_name=microphone\n");
+            directory / "server.pa",
+            "load-module module-native-protocol-unix socket=" + socket +
+                (anonymous ? " auth-anonymous=1\n" : "\n") +
+                "load-module module-null-sink sink_name=speakers\n"
+                "load-module module-null-source source_name=microphone\n" +
+                (systemBus.empty() ? "" : "load-module module-bluez5-discover\n"));
         const std::string home = directory.path().string();
         daemon = Support::spawn(
             {"pulseaudio", "-n", "-F", (directory / "server.pa").string(), "--daemonize=no",
              "--exit-idle-time=-1", "--use-pid-file=no",
              // No real-time request: that is a D-Bus call which can stall the start.
              "--realtime=no", "--high-priority=no"},
-            Support::environmentWith({"HOME=" + home, "XDG_RUNTIME_DIR=" + home,
-                                      "XDG_CONFIG_HOME=" + home,
-                                      // Off the shared session bus: two servers at once
-                                      // would both claim its name, and one would quit.
-                                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home + "/no-bus"}),
+            Support::environmentWith(
+                {"HOME=" + home, "XDG_RUNTIME_DIR=" + home, "XDG_CONFIG_HOME=" + home,
+                 // Off the shared session bus: two servers at once
+                 // would both claim its name, and one would quit.
+                 "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home + "/no-bus",
+                 "DBUS_SYSTEM_BUS_ADDRESS=" +
+                     (systemBus.empty() ? "unix:path=" + home + "/no-bus" : systemBus)}),
             -1, -1, (directory / "server.log").string());
         if (daemon < 0) {
             problem = "this test needs the pulseaudio server (package pulseaudio) on PATH";
@@ -76,13 +98,58 @@ public:
         // The socket exists before the server serves it: wait until a client gets an answer,
         // so the tests time only the code under test.
         if (!std::filesystem::exists(socket) || !answers(60s)) {
-            problem = "pulseaudio did not start: " +
-                      Support::TemporaryDirectory::contentsOf(directory / "server.log");
+            problem = std::string("pulseaudio did not start") +
+                      (systemBus.empty() ? "" : " (Bluetooth needs pulseaudio-module-bluetooth)") +
+                      ": " + Support::TemporaryDirectory::contentsOf(directory / "server.log");
         }
     }
     ~SoundServer() { stop(); }
     void stop() { Support::stopProcess(daemon); }
     std::string address() const { return "unix:" + socket; }
+    std::string log() const {
+        return Support::TemporaryDirectory::contentsOf(directory / "server.log");
+    }
+
+    // The ports of the source named `source`, as the server's own client library reads
+    // them; nothing while that source does not exist.
+    std::optional<std::vector<std::string>> portsOf(const std::string& source) const {
+        struct Query {
+            bool done = false;
+            std::optional<std::vector<std::string>> ports;
+        } query;
+        pa_mainloop* loop = pa_mainloop_new();
+        pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Sound check probe");
+        pa_context_connect(context, address().c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        pa_operation* operation = nullptr;
+        while (!query.done && PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            if (operation == nullptr && pa_context_get_state(context) == PA_CONTEXT_READY) {
+                operation = pa_context_get_source_info_by_name(
+                    context, source.c_str(),
+                    [](pa_context*, const pa_source_info* info, int last, void* data) {
+                        auto* asked = static_cast<Query*>(data);
+                        if (last != 0) {
+                            asked->done = true;
+                        } else if (info != nullptr) {
+                            asked->ports.emplace();
+                            for (std::uint32_t i = 0; i < info->n_ports; ++i) {
+                                asked->ports->push_back(info->ports[i]->name);
+                            }
+                        }
+                    },
+                    &query);
+            }
+            pa_mainloop_iterate(loop, 1, nullptr);
+        }
+        if (operation != nullptr) {
+            pa_operation_unref(operation);
+        }
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        pa_mainloop_free(loop);
+        return query.ports;
+    }
 
 private:
     bool answers(std::chrono::milliseconds timeout) const {
@@ -114,7 +181,9 @@ private:
 // microphone and one recording what the speakers play.
 class StreamingClient {
 public:
-    explicit StreamingClient(const std::string& server) {
+    // `alsoRecorded`: more sources recorded besides the microphone and the monitor.
+    explicit StreamingClient(const std::string& server,
+                             const std::vector<std::string>& alsoRecorded = {}) {
         loop_ = pa_threaded_mainloop_new();
         pa_proplist* properties = pa_proplist_new();
         pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, applicationId);
@@ -135,6 +204,9 @@ public:
             play(true);
             record("microphone");
             record("speakers.monitor");
+            for (const std::string& source : alsoRecorded) {
+                record(source.c_str());
+            }
         }
         pa_threaded_mainloop_unlock(loop_);
     }
@@ -198,6 +270,124 @@ struct Seen {
     auto operator<=>(const Seen&) const = default;
 };
 
+// Whether each listed stream is running output and input, sorted.
+std::vector<Seen> seenNow(PulseAudioHardware& hardware) {
+    std::vector<Seen> seen;
+    for (const AudioObjectID id :
+         hardware.processObjectList().value_or(std::vector<AudioObjectID>{})) {
+        seen.push_back({hardware.processIsRunningOutput(id).value_or(9),
+                        hardware.processIsRunningInput(id).value_or(9)});
+    }
+    std::ranges::sort(seen);
+    return seen;
+}
+
+// A phone paired over Bluetooth that sends its sound (an audio source): a stand-in for the
+// Bluetooth daemon, which needs a radio, on a test's system bus. Once the sound server
+// registers its endpoints, it is handed the phone's stream, and it makes the phone a card
+// whose source has a port. On a thread of its own: the server waits for some answers while
+// the test waits for the server.
+class BluetoothPhone final : public QThread {
+public:
+    static constexpr const char* source = "bluez_source.00_11_22_33_44_55.a2dp_source";
+
+    explicit BluetoothPhone(std::string busAddress) : busAddress_(std::move(busAddress)) {
+        start();
+    }
+    ~BluetoothPhone() override {
+        quit();
+        wait();
+    }
+
+    // What went wrong on the phone's side, for a failure message.
+    std::string problem() const {
+        const std::lock_guard lock(mutex_);
+        return problem_;
+    }
+
+protected:
+    void run() override {
+        using Interfaces = QMap<QString, QVariantMap>;
+        using Objects = QMap<QDBusObjectPath, Interfaces>;
+        qDBusRegisterMetaType<Interfaces>();
+        qDBusRegisterMetaType<Objects>();
+        const QString adapter = "/org/bluez/hci0";
+        const QString device = adapter + "/dev_00_11_22_33_44_55";
+        const QString transport = device + "/fd0";
+        // The phone sends (A2DP source); the adapter can receive (A2DP sink).
+        const QString sends = "0000110a-0000-1000-8000-00805f9b34fb";
+        const QString receives = "0000110b-0000-1000-8000-00805f9b34fb";
+
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(QString::fromStdString(busAddress_), "bluetooth-phone");
+        ScriptedService daemon;
+        daemon.script("org.freedesktop.DBus.ObjectManager", "GetManagedObjects", [=](auto& call) {
+            const Objects objects{{QDBusObjectPath(adapter),
+                                   {{"org.bluez.Adapter1",
+                                     {{"Address", "00:AA:BB:CC:DD:EE"},
+                                      {"Alias", "hci0"},
+                                      {"Powered", true},
+                                      {"UUIDs", QStringList{sends, receives}}}},
+                                    {"org.bluez.Media1", {}}}},
+                                  {QDBusObjectPath(device),
+                                   {{"org.bluez.Device1",
+                                     {{"Address", "00:11:22:33:44:55"},
+                                      {"Alias", "Phone"},
+                                      {"Adapter", QVariant::fromValue(QDBusObjectPath(adapter))},
+                                      {"UUIDs", QStringList{sends}},
+                                      {"Class", 0x5a020cU},
+                                      {"Connected", true},
+                                      {"Paired", true}}}}}};
+            return call.createReply(QVariant::fromValue(objects));
+        });
+        daemon.script("org.bluez.Media1", "RegisterApplication", [&](auto& call) {
+            // As the daemon does once a phone connects: configure the server's SBC endpoint.
+            QTimer::singleShot(0, [&, server = call.service()] {
+                QDBusMessage configure =
+                    QDBusMessage::createMethodCall(server, "/MediaEndpoint/A2DPSink/sbc",
+                                                   "org.bluez.MediaEndpoint1", "SetConfiguration");
+                configure << QVariant::fromValue(QDBusObjectPath(transport))
+                          << QVariantMap{{"Device", QVariant::fromValue(QDBusObjectPath(device))},
+                                         {"UUID", receives},
+                                         {"Codec", QVariant::fromValue(uchar{0})},
+                                         // 44.1 kHz joint stereo, 16 blocks, 8 subbands, loudness.
+                                         {"Configuration", QByteArray("\x21\x15\x02\x35", 4)}};
+                // Not waited for: the server asks about the stream before it answers.
+                auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(configure));
+                QObject::connect(answer, &QDBusPendingCallWatcher::finished, [&, answer] {
+                    if (answer->isError()) {
+                        const std::lock_guard lock(mutex_);
+                        problem_ = "the sound server refused the phone's stream: " +
+                                   answer->error().message().toStdString();
+                    }
+                    answer->deleteLater();
+                });
+            });
+            return call.createReply();
+        });
+        // Nothing is sent until the phone starts playing.
+        daemon.script("org.bluez.MediaTransport1", "TryAcquire", [](auto& call) {
+            return call.createErrorReply("org.bluez.Error.NotAvailable", "not playing");
+        });
+        daemon.script("org.freedesktop.DBus.Properties", "Set",
+                      [](auto& call) { return call.createReply(); });
+        if (!bus.registerService("org.bluez") || !daemon.serve(bus, "/")) {
+            const std::lock_guard lock(mutex_);
+            problem_ = "could not stand in for the Bluetooth daemon: " +
+                       bus.lastError().message().toStdString();
+            return;
+        }
+        exec();
+        bus.unregisterObject("/");
+        QDBusConnection::disconnectFromBus("bluetooth-phone");
+    }
+
+private:
+    std::string busAddress_;
+    mutable std::mutex mutex_;
+    std::string problem_;
+};
+
 class PulseAudioHardwareTest : public ::testing::Test {
 protected:
     SoundServer server;
@@ -217,13 +407,7 @@ TEST_F(PulseAudioHardwareTest, PlayingIsOutputRecordingIsInputPausedIsNeither) {
     std::vector<Seen> seen;
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            seen.clear();
-            for (const AudioObjectID id :
-                 hardware.processObjectList().value_or(std::vector<AudioObjectID>{})) {
-                seen.push_back({hardware.processIsRunningOutput(id).value_or(9),
-                                hardware.processIsRunningInput(id).value_or(9)});
-            }
-            std::ranges::sort(seen);
+            seen = seenNow(hardware);
             return seen == std::vector<Seen>{{0, 0}, {0, 1}, {1, 0}};
         },
         10s))
@@ -241,6 +425,36 @@ TEST_F(PulseAudioHardwareTest, ReadsFailWhileTheServerIsGone) {
     ASSERT_TRUE(processEventsUntil([&] { return hardware.processObjectList().has_value(); }, 30s));
     server.stop();
     EXPECT_TRUE(processEventsUntil([&] { return !hardware.processObjectList().has_value(); }, 30s));
+}
+
+// A source with ports, as a headset's or a phone's: its listing parses, and a recording of
+// it is input beside the microphone's.
+TEST(PulseAudioHardwareBluetoothTest, ASourceWithPortsIsReadAndItsRecordingIsInput) {
+    QtMainQueue mainQueue;
+    Support::PrivateBus systemBus;
+    ASSERT_TRUE(systemBus.isRunning())
+        << "this test needs a private D-Bus bus: " << systemBus.problem();
+    BluetoothPhone phone(systemBus.address());
+    SoundServer server{SoundServer::WithBluetooth{systemBus.address()}};
+    ASSERT_TRUE(server.problem.empty()) << server.problem;
+    std::optional<std::vector<std::string>> ports;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (ports = server.portsOf(BluetoothPhone::source)).has_value(); }, 60s))
+        << "no source for the phone; " << phone.problem() << "\n"
+        << server.log();
+    ASSERT_FALSE(ports->empty()) << "the phone's source has no port";
+
+    PulseAudioHardware hardware(mainQueue, server.address());
+    StreamingClient client(server.address(), {BluetoothPhone::source});
+    ASSERT_TRUE(client.ready());
+    std::vector<Seen> seen;
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            seen = seenNow(hardware);
+            return seen == std::vector<Seen>{{0, 0}, {0, 1}, {0, 1}, {1, 0}};
+        },
+        10s))
+        << "streams seen: " << seen.size() << "; lists read: " << hardware.listsReceived();
 }
 
 TEST(PulseAudioHardwareSessionTest, TheSessionsServerKnowsTheUserWithoutItsCookie) {
