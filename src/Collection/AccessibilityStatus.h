@@ -12,6 +12,8 @@ public:
     explicit AccessibilityStatus(Accessibility& accessibility) : accessibility_(accessibility) {}
 
     bool isTrusted() { return accessibility_.isProcessTrusted(); }
+    /// Emitted when isTrusted may have changed: granted or withdrawn here or elsewhere.
+    const Signal<>& changed() const { return accessibility_.trustChanged(); }
     /// When not trusted, asks the desktop to let the user grant it; otherwise nothing.
     void promptIfNeeded() {
         if (!accessibility_.isProcessTrusted()) {

@@ -11,23 +11,37 @@ constexpr std::array<std::string_view, 2> safariIdentifiers = {"com.apple.Safari
                                                                "com.apple.SafariTechnologyPreview"};
 
 // Identifiers that begin with one of these. The desktop-entry ids of the same browsers on
-// Linux follow the reverse-domain ones.
-constexpr std::array<std::string_view, 14> chromiumPrefixes = {"com.google.Chrome",
-                                                               "company.thebrowser.Browser",
-                                                               "com.brave.Browser",
-                                                               "com.microsoft.edgemac",
-                                                               "com.vivaldi.Vivaldi",
-                                                               "com.operasoftware.Opera",
-                                                               "google-chrome",
-                                                               "chromium",
-                                                               "org.chromium.Chromium",
-                                                               "brave-browser",
-                                                               "microsoft-edge",
-                                                               "com.microsoft.Edge",
-                                                               "vivaldi",
-                                                               "opera"};
+// Linux (packages, Flatpak, Snap) follow the reverse-domain ones.
+constexpr auto chromiumPrefixes = std::to_array<std::string_view>({
+    "com.google.Chrome",
+    "company.thebrowser.Browser",
+    "com.brave.Browser",
+    "com.microsoft.edgemac",
+    "com.vivaldi.Vivaldi",
+    "com.operasoftware.Opera",
+    "google-chrome",
+    "chromium",
+    "org.chromium.Chromium",
+    "brave-browser",
+    "microsoft-edge",
+    "com.microsoft.Edge",
+    "vivaldi",
+    "opera",
+    "com.opera.Opera",
+});
 
-constexpr std::array<std::string_view, 2> firefoxPrefixes = {"org.mozilla.", "firefox"};
+constexpr auto firefoxPrefixes = std::to_array<std::string_view>({
+    "org.mozilla.",
+    "firefox",
+    "librewolf",
+    "io.gitlab.librewolf-community",
+    "waterfox",
+    "net.waterfox.",
+    "icecat",
+    "org.gnu.icecat",
+    "floorp",
+    "one.ablaze.floorp",
+});
 
 bool beginsWithAny(const std::string& identifier, auto prefixes) {
     for (const std::string_view prefix : prefixes) {

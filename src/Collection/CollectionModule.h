@@ -12,7 +12,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "ActivityLogger(recorder, minuteSink, settings, purposeTable, device, ports, ...): start(),",
     "    stop(); no session while locked, screensaver, display or system asleep; publishes",
     "    isRunning, currentFocus (none when blocked) and the shown audio and video apps",
-    "AccessibilityStatus: isTrusted(), promptIfNeeded()",
+    "AccessibilityStatus: isTrusted(), promptIfNeeded(), changed()",
     "AccessibilityCollector, FocusInspector, AccessibilityElements: focus capture with bounded",
     "    searches and one question budget per focus change; never asks this process",
     "WorkspaceCollector, DistributedNotificationCollector: activations, sleep, wake, display",

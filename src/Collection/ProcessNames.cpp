@@ -1,5 +1,9 @@
 #include "Collection/ProcessNames.h"
 
+#include "Platform/Text.h"
+
+#include <vector>
+
 namespace larkvale {
 
 ProcessNames::ProcessNames(RunningApplications& applications, ProcessTable& processes)
@@ -56,6 +60,31 @@ std::optional<std::string> ProcessNames::ancestorApplicationName(std::int32_t pr
         --hopsLeft;
     }
     return fallback;
+}
+
+std::optional<std::string> ProcessNames::applicationName(std::string_view identifier) {
+    if (const auto slash = identifier.rfind('/'); slash != std::string_view::npos) {
+        identifier.remove_prefix(slash + 1);
+    }
+    if (identifier.ends_with(".desktop")) {
+        identifier.remove_suffix(std::string_view(".desktop").size());
+    }
+    if (identifier.empty()) {
+        return std::nullopt;
+    }
+    std::string lower = Text::lowercasedAscii(identifier);
+    std::vector<std::string> tried{std::string(identifier)};
+    if (lower != identifier) {
+        tried.push_back(std::move(lower));
+    }
+    for (const std::string& candidate : tried) {
+        for (const RunningApplication& running : applications_.runningApplications(candidate)) {
+            if (running.localizedName) {
+                return running.localizedName;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace larkvale

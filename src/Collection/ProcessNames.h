@@ -37,6 +37,12 @@ public:
     /// met on the way.
     std::optional<std::string> ancestorApplicationName(std::int32_t processIdentifier);
 
+    /// The name of a running application that a holder named by identifier only (a desktop
+    /// session's inhibitor list): the application whose desktop-entry id it is, written with
+    /// or without ".desktop", in any case, or as the path of its program. Focus sessions give
+    /// that application the same name. None when no running application has that id.
+    std::optional<std::string> applicationName(std::string_view identifier);
+
 private:
     RunningApplications& applications_;
     ProcessTable& processes_;

@@ -22,6 +22,10 @@ void VideoPoller::poll(Date at) {
             name = names_.runningSafariName().value_or(*holder.processName);
         } else if (auto ancestor = names_.ancestorApplicationName(holder.processIdentifier)) {
             name = std::move(*ancestor);
+        } else if (auto named = holder.processName ? names_.applicationName(*holder.processName)
+                                                   : std::nullopt) {
+            // A desktop's inhibitor names its application by id, not by process.
+            name = std::move(*named);
         } else {
             name = holder.processName.value_or(ProcessNames::pidName(holder.processIdentifier));
         }

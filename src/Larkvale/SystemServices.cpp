@@ -46,6 +46,7 @@ SystemServices::SystemServices()
       pastDayReading(
           std::make_shared<PastDayReader>(pastDaySources, desktopApplications, ownApplication()),
           backgroundTasks, mainQueue) {
+    elementAccessibility.setConsent(&accessibilityConsent);
     const auto environment = processEnvironment();
     session = DisplaySession::detect(environment);
     if (session.server == DisplaySession::Server::wayland) {

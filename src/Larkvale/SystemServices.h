@@ -7,6 +7,7 @@
 #include "Larkvale/AbsentDesktop.h"
 #include "Larkvale/AppContainer.h"
 #include "Larkvale/FileDialogSaveDialog.h"
+#include "Larkvale/MessageBoxAccessibilityConsent.h"
 #include "Larkvale/MessageBoxUpdatePrompts.h"
 #include "Larkvale/QtApplicationLifecycle.h"
 #include "Larkvale/SessionWorkspace.h"
@@ -89,6 +90,8 @@ public:
     std::unique_ptr<X11Applications> applications;
     std::unique_ptr<X11Workspace> x11Workspace;
     std::unique_ptr<X11WindowAccessibility> windowAccessibility;
+    // Asked before the desktop's accessibility is switched on.
+    MessageBoxAccessibilityConsent accessibilityConsent;
     // What lies inside other applications' windows; asks nothing until collection does,
     // and answers nothing when the accessibility bus is absent.
     AtSpiAccessibility elementAccessibility{QDBusConnection::sessionBus()};

@@ -64,6 +64,9 @@ std::shared_ptr<SettingsPageModel> SettingsPageModel::create(Stores stores, Serv
         model->stores_.settings.settings());
     model->subscriptions_.follow(model->services_.application.didBecomeActive(), model,
                                  [](SettingsPageModel& target) { target.recheckAccessibility(); });
+    // Switched on or off in the desktop's settings, or on the user's yes to our question.
+    model->subscriptions_.follow(model->services_.accessibility.changed(), model,
+                                 [](SettingsPageModel& target) { target.recheckAccessibility(); });
     return model;
 }
 
@@ -215,8 +218,16 @@ void SettingsPageModel::showDataFolder() {
 }
 
 void SettingsPageModel::openSystemSettings() {
-    services_.accessibility.promptIfNeeded();
-    services_.systemSettings.openAccessibilitySettings();
+    // The question switches the permission on itself; the desktop's panel would only be a
+    // second window asking the same.
+    if (!services_.accessibility.isTrusted()) {
+        systemSettingsFailure_.setIfChanged(std::nullopt);
+        services_.accessibility.promptIfNeeded();
+        return;
+    }
+    systemSettingsFailure_.setIfChanged(services_.systemSettings.openAccessibilitySettings()
+                                            ? std::nullopt
+                                            : std::optional(std::string(noSystemSettingsText)));
 }
 
 void SettingsPageModel::recheckAccessibility() {

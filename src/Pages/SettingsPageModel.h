@@ -71,6 +71,8 @@ public:
         "app's window, never what you type or what's on screen.";
     static constexpr std::string_view needsAccessibilityText = "Needs Accessibility";
     static constexpr std::string_view needsAccessibilityLinkTitle = "Turn on in Permissions";
+    static constexpr std::string_view noSystemSettingsText =
+        "Couldn't open the accessibility settings: no settings app was found for this desktop.";
     // The purge rewrites the files on this computer; rows uploaded before stay on the server.
     static constexpr std::string_view blocklistFooter =
         "Anything matching these terms is no longer recorded, and is purged from the data on "
@@ -98,6 +100,11 @@ public:
     /// What went wrong with the last export, for the page to show; none once one succeeds
     /// or another starts.
     const Published<std::optional<std::string>>& exportFailure() const { return exportFailure_; }
+    /// Why the desktop's accessibility settings did not open, for the page to show; none once
+    /// they open or the permission is asked for.
+    const Published<std::optional<std::string>>& systemSettingsFailure() const {
+        return systemSettingsFailure_;
+    }
 
     /// An entry that needs window reading without the permission reads off and ignores
     /// writes, leaving the stored setting as it is.
@@ -122,7 +129,8 @@ public:
     /// is the one current when the dialog opens, for the name and the rows alike.
     void downloadTodayData();
     void showDataFolder();
-    /// Asks for the permission when it is not held, and opens the desktop's settings.
+    /// Asks for the permission when it is not held; when it is, opens the desktop's
+    /// accessibility settings, where it is switched off again.
     void openSystemSettings();
     void recheckAccessibility();
     /// "Version " and the application's version.
@@ -148,6 +156,7 @@ private:
     Emitter<> changed_;
     Publisher<bool> isAccessibilityTrusted_;
     Publisher<std::optional<std::string>> exportFailure_;
+    Publisher<std::optional<std::string>> systemSettingsFailure_;
     Subscriptions subscriptions_;
 };
 

@@ -3,6 +3,7 @@
 #include "Platform/AccessibilityElement.h"
 #include "Platform/AccessibilityValue.h"
 #include "Platform/Date.h"
+#include "Platform/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,13 @@ public:
     /// The same, and when not, asks the desktop to let the user grant it (a prompt, or
     /// switching the interface on); the answer is as it stands before the user acts.
     virtual bool isProcessTrustedWithPrompt() = 0;
+    /// Emitted on the main thread when isProcessTrusted may answer otherwise than before
+    /// (granted or withdrawn here or elsewhere). An interface whose trust never changes
+    /// never emits.
+    virtual const Signal<>& trustChanged() const {
+        static const Emitter<> never;
+        return never;
+    }
 
     /// How long any later call of this process may wait for an application's answer.
     virtual void setMessagingTimeout(Seconds timeout) = 0;

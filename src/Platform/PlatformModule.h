@@ -68,8 +68,10 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "process and by identifier, and the activation, sleep, wake and display notes",
     "PresenceCenter: lock, unlock and screensaver notices from the owning service, with "
     "their sender",
-    "Accessibility: trust and prompt, messaging time-out, application elements, observers of "
-    "notifications, attribute reads, settable test and set, in AccessibilityNames' terms",
+    "Accessibility: trust, its prompt and its changes, messaging time-out, application "
+    "elements, observers of notifications, attribute reads, settable test and set, in "
+    "AccessibilityNames' terms",
+    "AccessibilityConsent: asks the user whether the desktop's accessibility may be switched on",
     "InputCounters, AudioHardware, PowerAssertions, ProcessTable: input event counters, "
     "pointer and pasteboard count; audio process objects; idle requests by process; parents",
     "DesktopEntry: parse/read of a desktop entry's localized name, program, type, window "

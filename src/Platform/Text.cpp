@@ -172,14 +172,24 @@ bool isWhitespace(char32_t codePoint) {
     return !lineBreak && isWhitespaceOrNewline(codePoint);
 }
 
+namespace {
+
+// strncasecmp and tolower would follow the C locale's idea of letters.
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    // strncasecmp would follow the C locale's idea of letters.
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return lower(x) == lower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+std::string lowercasedAscii(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
+    return lower;
 }
 
 std::vector<std::string_view> nonEmptyLines(std::string_view text) {

@@ -61,6 +61,8 @@ bool isWhitespace(char32_t codePoint);
 /// Equality that ignores the case of ASCII letters only, for protocol words such as URL
 /// schemes, host names and HTTP header names.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+/// The text with its ASCII capitals in lower case and everything else as it is.
+std::string lowercasedAscii(std::string_view text);
 
 /// The lines of a text split at every "\n", empty ones left out. The views point into
 /// `text`, which must outlive them.

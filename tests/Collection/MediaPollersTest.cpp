@@ -182,5 +182,32 @@ TEST_F(MediaPollerTicks, VideoIsADisplaySleepRequestOfAnythingButAKeepAwakeUtili
     EXPECT_TRUE(video.confirmed().apps().empty());
 }
 
+TEST_F(MediaPollerTicks, HoldersADesktopNamesAreEachTheApplicationFocusSessionsName) {
+    // A desktop's inhibitors name applications by id (some with ".desktop", in another case,
+    // or as a program path) and have no process.
+    const RunningApplication videos =
+        app(70, "Videos", ActivationPolicy::regular, "org.gnome.Totem");
+    const RunningApplication firefox =
+        app(71, "Firefox ESR", ActivationPolicy::regular, "firefox-esr");
+    const RunningApplication chromium = app(72, "Chromium", ActivationPolicy::regular, "chromium");
+    applications.applications.insert(applications.applications.end(), {videos, firefox, chromium});
+    const std::string display(PowerAssertions::preventUserIdleDisplaySleep);
+    FakePowerAssertions assertions;
+    assertions.held = {
+        {0, {{.assertType = display, .processName = "org.gnome.Totem"}}},
+        {0, {{.assertType = display, .processName = "firefox-esr.desktop"}}},
+        {0, {{.assertType = display, .processName = "/usr/lib/chromium/Chromium"}}},
+        {0, {{.assertType = display, .processName = "mpv"}}},
+    };
+    EXPECT_EQ(DisplaySleepAssertions::holders(assertions).size(), 4U) << "one per application";
+
+    VideoPoller video(assertions, names, media, [] { return PurposeTable{}; });
+    video.poll(at("10:00:00"));
+    video.poll(at("10:00:15"));
+    EXPECT_EQ(video.confirmed().apps(),
+              (std::set<std::string>{ProcessNames::name(videos), ProcessNames::name(firefox),
+                                     ProcessNames::name(chromium), "mpv"}));
+}
+
 } // namespace
 } // namespace larkvale

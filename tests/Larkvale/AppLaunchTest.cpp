@@ -272,6 +272,9 @@ TEST(AppLaunch, RecordsTypingAndSwitchingUntilSigterm) {
                       std::string(R"({"id":"8B0F1C6E-2A57-4C1B-9E3D-1F2A3B4C5D6E","date":")") +
                           date + R"(","kind":"screen_locked"})");
 
+    // The user said yes to assistive technologies before.
+    ASSERT_TRUE(Support::switchAccessibilityOn())
+        << "the accessibility bus did not answer (package at-spi2-core: org.a11y.Bus)";
     RunningApp app(user);
     ASSERT_FALSE(app.waitForMainWindow().empty());
     // A form whose text field the app sees over the accessibility bus, and a window of a

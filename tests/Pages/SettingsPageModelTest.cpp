@@ -232,19 +232,54 @@ TEST_F(SettingsPageModelTest, DesktopActionsGoToTheirPorts) {
     model->showDataFolder();
     EXPECT_EQ(desktop.shownFolders, std::vector<std::filesystem::path>{storage.path()});
 
+    // Without the permission the question is the way to it; no second window.
     model->openSystemSettings();
     EXPECT_EQ(accessibility.log.count("isProcessTrustedWithPrompt"), 1U);
-    EXPECT_EQ(desktop.accessibilitySettingsOpened, 1U);
+    EXPECT_EQ(desktop.accessibilitySettingsOpened, 0U);
     accessibility.trusted = true;
     model->openSystemSettings();
     EXPECT_EQ(accessibility.log.count("isProcessTrustedWithPrompt"), 1U) << "asks only once held";
-    EXPECT_EQ(desktop.accessibilitySettingsOpened, 2U);
+    EXPECT_EQ(desktop.accessibilitySettingsOpened, 1U);
+    EXPECT_EQ(model->systemSettingsFailure().value(), std::nullopt);
 
     model->recheckAccessibility();
     EXPECT_TRUE(model->isAccessibilityTrusted().value());
     EXPECT_EQ(model->versionLine(), "Version 1.4.2");
     model->quit();
     EXPECT_EQ(application.terminations, 1U);
+}
+
+TEST_F(SettingsPageModelTest, ADesktopWithoutAccessibilitySettingsIsSaidSo) {
+    const auto model = makeModel();
+    desktop.hasAccessibilitySettings = false;
+    model->openSystemSettings();
+    EXPECT_EQ(model->systemSettingsFailure().value(),
+              std::string(SettingsPageModel::noSystemSettingsText));
+
+    // Asking for the permission, or a panel that opens, clears it.
+    accessibility.trusted = false;
+    model->openSystemSettings();
+    EXPECT_EQ(model->systemSettingsFailure().value(), std::nullopt);
+    accessibility.trusted = true;
+    model->openSystemSettings();
+    desktop.hasAccessibilitySettings = true;
+    model->openSystemSettings();
+    EXPECT_EQ(model->systemSettingsFailure().value(), std::nullopt);
+}
+
+TEST_F(SettingsPageModelTest, ThePermissionIsFollowedWhenItChangesElsewhere) {
+    accessibility.trusted = false;
+    const auto model = makeModel();
+    EXPECT_TRUE(model->isUnavailable(EventType::windowSwitches));
+
+    accessibility.changeTrust(true);
+    mainQueue.runPending();
+    EXPECT_TRUE(model->isAccessibilityTrusted().value());
+    EXPECT_FALSE(model->isUnavailable(EventType::windowSwitches));
+
+    accessibility.changeTrust(false);
+    mainQueue.runPending();
+    EXPECT_FALSE(model->isAccessibilityTrusted().value());
 }
 
 } // namespace

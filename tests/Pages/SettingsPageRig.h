@@ -36,11 +36,13 @@ class SettingsPageRig {
 public:
     SettingsPageRig() { reporter.start(); }
 
-    std::shared_ptr<SettingsPageModel> makeModel() {
+    /// `status`, when given, stands in for the fake accessibility's.
+    std::shared_ptr<SettingsPageModel> makeModel(AccessibilityStatus* status = nullptr) {
         auto made =
             SettingsPageModel::create({settings, StorageLayout(storage.path()), eventLog, minuteLog,
                                        dayFiles, coordinator, pages_fixtures::newYork()},
-                                      {mainQueue, background, clock, reporter, accessibilityStatus,
+                                      {mainQueue, background, clock, reporter,
+                                       status != nullptr ? *status : accessibilityStatus,
                                        saveDialog, desktop, desktop, application, "1.4.2"});
         mainQueue.runPending();
         return made;

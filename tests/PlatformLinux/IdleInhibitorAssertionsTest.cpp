@@ -34,10 +34,30 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, LogindInhibitor& 
     return argument;
 }
 
+// One row of KDE's ListInhibitions: the application and its reason.
+struct KdeInhibition {
+    QString application, reason;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const KdeInhibition& row) {
+    argument.beginStructure();
+    argument << row.application << row.reason;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, KdeInhibition& row) {
+    argument.beginStructure();
+    argument >> row.application >> row.reason;
+    argument.endStructure();
+    return argument;
+}
+
 } // namespace
 } // namespace larkvale
 
 Q_DECLARE_METATYPE(larkvale::LogindInhibitor)
+Q_DECLARE_METATYPE(larkvale::KdeInhibition)
 
 namespace larkvale {
 namespace {
@@ -53,14 +73,44 @@ protected:
     DesktopBuses buses;
     QDBusConnection logindConnection = DesktopBuses::connect(buses.system, "logind");
     QDBusConnection gnomeConnection = DesktopBuses::connect(buses.session, "gnome-session");
+    QDBusConnection kdeConnection = DesktopBuses::connect(buses.session, "powerdevil");
+    QDBusConnection xfceConnection = DesktopBuses::connect(buses.session, "xfce4-power-manager");
     ScriptedService logind;
     ScriptedService gnome;
+    ScriptedService kde;
+    ScriptedService xfce;
 
     void SetUp() override {
         DesktopBuses::requireRunning(buses.system);
         DesktopBuses::requireRunning(buses.session);
         qDBusRegisterMetaType<LogindInhibitor>();
         qDBusRegisterMetaType<QList<LogindInhibitor>>();
+        qDBusRegisterMetaType<KdeInhibition>();
+        qDBusRegisterMetaType<QList<KdeInhibition>>();
+    }
+
+    // KDE's policy agent: `screen` answers whether a screen inhibition is held.
+    void serveKde(bool screen, QList<KdeInhibition> rows) {
+        const QString agent = "org.kde.Solid.PowerManagement.PolicyAgent";
+        kde.script(agent, "HasInhibition", [screen](const QDBusMessage& call) {
+            // 4: the screen's settings; the only kind asked.
+            return call.arguments().value(0).toUInt() == 4
+                       ? call.createReply(screen)
+                       : call.createErrorReply(QDBusError::InvalidArgs, "unexpected kind");
+        });
+        kde.script(agent, "ListInhibitions", [rows](const QDBusMessage& call) {
+            return call.createReply(QVariant::fromValue(rows));
+        });
+        kde.serve(kdeConnection, "/org/kde/Solid/PowerManagement/PolicyAgent");
+        kdeConnection.registerService(agent);
+    }
+
+    void serveXfce(QStringList applications) {
+        xfce.script(
+            "org.freedesktop.PowerManagement.Inhibit", "GetInhibitors",
+            [applications](const QDBusMessage& call) { return call.createReply(applications); });
+        xfce.serve(xfceConnection, "/org/freedesktop/PowerManagement/Inhibit");
+        xfceConnection.registerService("org.freedesktop.PowerManagement");
     }
 
     void serveLogind(QList<LogindInhibitor> rows) {
@@ -72,8 +122,8 @@ protected:
         logindConnection.registerService("org.freedesktop.login1");
     }
 
-    // Inhibitor n has flags[n-1] and application id "app<n>".
-    void serveGnome(std::vector<quint32> flags) {
+    // Inhibitor n has flags[n-1] and application id ids[n-1], else "app<n>".
+    void serveGnome(std::vector<quint32> flags, QStringList ids = {}) {
         const QString interface = "org.gnome.SessionManager.Inhibitor";
         gnome.script(
             "org.gnome.SessionManager", "GetInhibitors", [flags](const QDBusMessage& call) {
@@ -90,8 +140,11 @@ protected:
         gnome.script(interface, "GetFlags", [flags, number](const QDBusMessage& call) {
             return call.createReply(flags.at(number(call) - 1));
         });
-        gnome.script(interface, "GetAppId", [number](const QDBusMessage& call) {
-            return call.createReply(QString("app%1").arg(number(call)));
+        gnome.script(interface, "GetAppId", [number, ids](const QDBusMessage& call) {
+            const auto n = number(call);
+            return call.createReply(n <= static_cast<quint32>(ids.size())
+                                        ? ids.at(static_cast<int>(n) - 1)
+                                        : QString("app%1").arg(n));
         });
         gnome.serve(gnomeConnection, "/org/gnome/SessionManager");
         gnomeConnection.registerService("org.gnome.SessionManager");
@@ -117,10 +170,32 @@ TEST_F(IdleInhibitorAssertionsTest, IdleInhibitorsKeepTheDisplayOnSleepOnesTheSy
     const std::string display(PowerAssertions::preventUserIdleDisplaySleep);
     const std::string system(PowerAssertions::preventUserIdleSystemSleep);
     EXPECT_EQ(read(), (std::vector<ProcessPowerAssertions>{
-                          {0, {{display, "app1"}, {display, "app2"}}},
                           {::getpid(), {{display, ownCommandName()}}},
                           {999999, {{system, "Backup"}}},
+                          {0, {{display, "app1"}}},
+                          {0, {{display, "app2"}}},
                       }));
+}
+
+TEST_F(IdleInhibitorAssertionsTest, EveryApplicationADesktopNamesIsAHolderOfItsOwn) {
+    // Two players and one of them asking twice; KDE and Xfce name theirs too.
+    serveGnome({8, 8, 8}, {"org.gnome.Totem", "mpv", "mpv"});
+    serveKde(true, {{"firefox", "Playing video"}, {"vlc", "Playing"}});
+    serveXfce({"Parole"});
+    const std::string display(PowerAssertions::preventUserIdleDisplaySleep);
+    EXPECT_EQ(read(), (std::vector<ProcessPowerAssertions>{
+                          {0, {{display, "Parole"}}},
+                          {0, {{display, "firefox"}}},
+                          {0, {{display, "mpv"}, {display, "mpv"}}},
+                          {0, {{display, "org.gnome.Totem"}}},
+                          {0, {{display, "vlc"}}},
+                      }));
+}
+
+TEST_F(IdleInhibitorAssertionsTest, KdesListCountsOnlyWhileItKeepsTheScreenOn) {
+    // Inhibitions that only keep the machine from sleeping (a download) are listed alike.
+    serveKde(false, {{"ktorrent", "Downloading"}});
+    EXPECT_EQ(read(), std::vector<ProcessPowerAssertions>{});
 }
 
 TEST_F(IdleInhibitorAssertionsTest, ReadsWhicheverListIsThereAndFailsWithoutEither) {

@@ -80,11 +80,27 @@ QDBusMessage managerSignal(const char* name, const QList<QVariant>& arguments) {
     return signal;
 }
 
-QDBusMessage activeChanged(const char* service, const char* path, bool active) {
-    auto signal = QDBusMessage::createSignal(path, service, "ActiveChanged");
+QDBusMessage activeChanged(const char* interface, const char* path, bool active) {
+    auto signal = QDBusMessage::createSignal(path, interface, "ActiveChanged");
     signal << active;
     return signal;
 }
+
+// Each desktop's screensaver: its name, the path it announces on and its interface.
+struct Screensaver {
+    const char* service;
+    const char* path;
+    const char* interface;
+};
+
+constexpr Screensaver screensavers[] = {
+    {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"},
+    {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver"},
+    {"org.kde.screensaver", "/ScreenSaver", "org.freedesktop.ScreenSaver"},
+    {"org.xfce.ScreenSaver", "/org/xfce/ScreenSaver", "org.xfce.ScreenSaver"},
+    {"org.cinnamon.ScreenSaver", "/org/cinnamon/ScreenSaver", "org.cinnamon.ScreenSaver"},
+    {"org.mate.ScreenSaver", "/org/mate/ScreenSaver", "org.mate.ScreenSaver"},
+};
 
 class LogindSessionTest : public ::testing::Test {
 protected:
@@ -157,6 +173,30 @@ TEST_F(LogindSessionTest, LockedHintChangesOfTheSessionPostLockAndUnlock) {
                            {std::string(PresenceCenter::screenIsUnlocked), logindName()}}));
 }
 
+TEST_F(LogindSessionTest, EachDesktopsScreensaverStartsAndStopsFromItsOwner) {
+    std::vector<QDBusConnection> owners;
+    for (const Screensaver& screensaver : screensavers) {
+        notices.clear();
+        // The first two are the fixture's; the others get theirs here.
+        QDBusConnection owner = screensaver.service == screensavers[0].service
+                                    ? screensaverConnection
+                                : screensaver.service == screensavers[1].service
+                                    ? gnomeConnection
+                                    : DesktopBuses::connect(buses.session, screensaver.service);
+        owner.registerService(screensaver.service);
+        owners.push_back(owner);
+        owner.send(activeChanged(screensaver.interface, screensaver.path, true));
+        owner.send(activeChanged(screensaver.interface, screensaver.path, false));
+        ASSERT_TRUE(processEventsUntil([this] { return notices.size() == 2; }))
+            << screensaver.service;
+        const std::string sender = owner.baseService().toStdString();
+        EXPECT_EQ(notices, (std::vector<PresenceNotice>{
+                               {std::string(PresenceCenter::screensaverDidStart), sender},
+                               {std::string(PresenceCenter::screensaverDidStop), sender}}))
+            << screensaver.service;
+    }
+}
+
 TEST_F(LogindSessionTest, ScreensaverOfEitherServiceStartsAndStopsOnce) {
     screensaverConnection.send(
         activeChanged("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", true));
@@ -195,11 +235,10 @@ TEST_F(LogindSessionTest, SignalsOfAProcessThatOwnsNoServiceChangeNothing) {
              managerSignal("SessionRemoved",
                            {QString("32"), QVariant::fromValue(QDBusObjectPath(sessionPath))}),
              toSystem);
-        send(sessionIntruder,
-             activeChanged("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", true),
-             toSession);
-        send(sessionIntruder,
-             activeChanged("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", true), toSession);
+        for (const Screensaver& screensaver : screensavers) {
+            send(sessionIntruder, activeChanged(screensaver.interface, screensaver.path, true),
+                 toSession);
+        }
     }
     settle();
     EXPECT_TRUE(notices.empty());

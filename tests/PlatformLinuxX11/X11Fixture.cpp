@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -30,7 +31,9 @@ TestClient::TestClient(const std::string& instance, const std::string& windowCla
                        const std::vector<std::string>& options) {
     int toClient[2];
     int fromClient[2];
-    if (::pipe(toClient) != 0 || ::pipe(fromClient) != 0) {
+    // Close-on-exec: a program the test starts later must not hold the client's input open,
+    // or the client never sees its end.
+    if (::pipe2(toClient, O_CLOEXEC) != 0 || ::pipe2(fromClient, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     posix_spawn_file_actions_t actions;

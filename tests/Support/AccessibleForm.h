@@ -50,15 +50,22 @@ public:
     pid_t pid = -1;
 };
 
-/// Switches the session's accessibility bus on and waits until it answers: the first calls
-/// start its launcher and registry, which on a loaded machine takes longer than one call's
-/// time-out (a switch-on that timed out is asked again).
+/// Switches the session's accessibility on, as the user's yes does, and waits until the
+/// launcher has answered: the first call starts it, which on a loaded machine takes a while.
+inline bool switchAccessibilityOn() {
+    using namespace std::chrono_literals;
+    return runToEnd({"dbus-send", "--session", "--print-reply", "--reply-timeout=20000",
+                     "--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                     "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"},
+                    25s) == 0;
+}
+
+/// Switches the session's accessibility on and waits until `accessibility` answers as
+/// trusted.
 inline bool accessibilityBusAnswers(Accessibility& accessibility) {
-    return processEventsUntil(
-        [&] {
-            return accessibility.isProcessTrustedWithPrompt() || accessibility.isProcessTrusted();
-        },
-        std::chrono::seconds(20));
+    return switchAccessibilityOn() &&
+           processEventsUntil([&] { return accessibility.isProcessTrusted(); },
+                              std::chrono::seconds(20));
 }
 
 } // namespace larkvale::Support

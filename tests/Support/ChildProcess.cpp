@@ -143,6 +143,31 @@ bool hasExited(pid_t process) {
     return ::waitpid(process, &status, WNOHANG) == process;
 }
 
+int runToEnd(std::vector<std::string> arguments, std::chrono::milliseconds limit,
+             const std::string& logFile) {
+    pid_t child = spawn(std::move(arguments), environmentWith({}), -1, -1, logFile);
+    if (child < 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t reaped = ::waitpid(child, &status, WNOHANG);
+        if (reaped == child) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (reaped == -1 && errno != EINTR) {
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            stopProcess(child);
+            return -1;
+        }
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 0, 20);
+    }
+}
+
 void stopProcess(pid_t& process) {
     if (process > 0) {
         ::kill(process, SIGTERM);

@@ -36,6 +36,11 @@ std::string readLine(int fd, std::chrono::milliseconds limit);
 
 bool hasExited(pid_t process);
 
+/// Runs `arguments[0]` from PATH to its end, its output to the log; its exit status, or -1
+/// when it could not be started or did not end within `limit` (it is then stopped).
+int runToEnd(std::vector<std::string> arguments, std::chrono::milliseconds limit,
+             const std::string& logFile = "/dev/null");
+
 /// Sends SIGTERM and reaps the process; sets it to -1.
 void stopProcess(pid_t& process);
 

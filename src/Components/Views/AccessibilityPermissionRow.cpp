@@ -2,6 +2,7 @@
 
 #include "Components/ControlTexts.h"
 #include "Components/StatusLightState.h"
+#include "Components/Views/NoticeText.h"
 #include "Components/Views/PushButton.h"
 #include "Components/Views/StatusLight.h"
 #include "Components/Views/TextBlock.h"
@@ -30,7 +31,8 @@ AccessibilityPermissionRow::AccessibilityPermissionRow(const ViewEnvironment& en
       open_(new SecondaryButton(environment, qText(ControlTexts::openSystemSettings),
                                 std::move(onOpenSystemSettings))),
       recheck_(
-          new SecondaryButton(environment, qText(ControlTexts::recheck), std::move(onRecheck))) {
+          new SecondaryButton(environment, qText(ControlTexts::recheck), std::move(onRecheck))),
+      failure_(new ErrorText(environment, {})) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(10);
@@ -42,6 +44,8 @@ AccessibilityPermissionRow::AccessibilityPermissionRow(const ViewEnvironment& en
     buttons->addWidget(recheck_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+    failure_->hide();
+    layout->addWidget(failure_);
 }
 
 void AccessibilityPermissionRow::setTrusted(bool isTrusted) {
@@ -50,6 +54,11 @@ void AccessibilityPermissionRow::setTrusted(bool isTrusted) {
 
 void AccessibilityPermissionRow::setExplanation(const QString& explanation) {
     explanation_->setText(explanation);
+}
+
+void AccessibilityPermissionRow::setFailure(const QString& failure) {
+    failure_->setTextIfChanged(failure);
+    failure_->setVisible(!failure.isEmpty());
 }
 
 } // namespace larkvale

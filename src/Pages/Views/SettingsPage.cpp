@@ -92,6 +92,8 @@ SettingsPage::SettingsPage(std::shared_ptr<SettingsPageModel> model, OpenWindow 
         model_ref.isAccessibilityTrusted().changed.connect([this](bool) { refresh(); }));
     subscriptions_.add(model_ref.exportFailure().changed.connect(
         [this](const std::optional<std::string>&) { refresh(); }));
+    subscriptions_.add(model_ref.systemSettingsFailure().changed.connect(
+        [this](const std::optional<std::string>&) { refresh(); }));
     refresh();
 }
 
@@ -169,6 +171,7 @@ void SettingsPage::refresh() {
     }
     announcements_.emit();
     showOptionalText(*exportFailure_, model_->exportFailure().value());
+    permission_->setFailure(qText(model_->systemSettingsFailure().value().value_or("")));
 }
 
 } // namespace larkvale

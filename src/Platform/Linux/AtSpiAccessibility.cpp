@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <unistd.h>
@@ -33,13 +34,24 @@ constexpr int stateActive = 1;
 constexpr int stateEditable = 7;
 constexpr int stateFocused = 12;
 constexpr int stateMultiLine = 17;
+constexpr int stateShowing = 25;
 constexpr std::uint32_t rolePasswordText = 40;
 constexpr std::uint32_t roleText = 61;
 constexpr std::uint32_t roleEntry = 79;
+// Top-level windows: a walk up from the focus ends at one.
+constexpr std::array<std::uint32_t, 3> windowRoles = {16 /* dialog */, 23 /* frame */,
+                                                      69 /* window */};
+// What documents are: a document frame, spreadsheet, presentation, text, web page, e-mail.
+constexpr std::array<std::uint32_t, 6> documentRoles = {82, 92, 93, 94, 95, 96};
+// The relation from a browser's window to the page its current tab shows.
+constexpr std::uint32_t relationEmbeds = 13;
 
 // A focus search looks at no more elements than this: an application with a huge tree
 // (a spreadsheet) must not hold the main thread.
 constexpr int focusSearchLimit = 64;
+// The focused element and its ancestors looked at for the window's document: the depth of a
+// browser's page field below its window, with room to spare.
+constexpr int documentWalkLimit = 32;
 
 constexpr std::array<std::string_view, 3> listenedEvents = {
     "object:state-changed:focused", "window:activate", "object:property-change:accessible-name"};
@@ -62,24 +74,52 @@ AccessibilityElement elementAt(std::int32_t pid, const QString& bus, const QStri
     return {pid, (bus + path).toStdString()};
 }
 
-std::optional<Address> readReference(const QVariant& value) {
-    if (!value.canConvert<QDBusArgument>()) {
-        return std::nullopt;
-    }
-    const auto argument = qvariant_cast<QDBusArgument>(value);
+// One (so) reference, read where the argument stands.
+Address readAddress(const QDBusArgument& argument) {
     Address address;
     QDBusObjectPath path;
     argument.beginStructure();
     argument >> address.bus >> path;
     argument.endStructure();
     address.path = path.path();
-    if (address.path == nullPath || address.bus.isEmpty()) {
+    return address;
+}
+
+bool isNull(const Address& address) {
+    return address.path == nullPath || address.bus.isEmpty();
+}
+
+std::optional<Address> readReference(const QVariant& value) {
+    if (!value.canConvert<QDBusArgument>()) {
+        return std::nullopt;
+    }
+    Address address = readAddress(qvariant_cast<QDBusArgument>(value));
+    if (isNull(address)) {
         return std::nullopt;
     }
     return address;
 }
 
+// The references of an a(so) array where the argument stands.
+std::vector<Address> readAddresses(const QDBusArgument& argument) {
+    std::vector<Address> found;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        found.push_back(readAddress(argument));
+    }
+    argument.endArray();
+    return found;
+}
+
 std::vector<Address> readReferences(const QVariant& value) {
+    if (!value.canConvert<QDBusArgument>()) {
+        return {};
+    }
+    return readAddresses(qvariant_cast<QDBusArgument>(value));
+}
+
+// The targets of one kind of relation in a GetRelationSet answer (a(ua(so))).
+std::vector<Address> relationTargets(const QVariant& value, std::uint32_t kind) {
     std::vector<Address> found;
     if (!value.canConvert<QDBusArgument>()) {
         return found;
@@ -87,13 +127,15 @@ std::vector<Address> readReferences(const QVariant& value) {
     const auto argument = qvariant_cast<QDBusArgument>(value);
     argument.beginArray();
     while (!argument.atEnd()) {
-        Address address;
-        QDBusObjectPath path;
+        std::uint32_t type = 0;
         argument.beginStructure();
-        argument >> address.bus >> path;
+        argument >> type;
+        for (Address& target : readAddresses(argument)) {
+            if (type == kind && !isNull(target)) {
+                found.push_back(std::move(target));
+            }
+        }
         argument.endStructure();
-        address.path = path.path();
-        found.push_back(std::move(address));
     }
     argument.endArray();
     return found;
@@ -116,6 +158,10 @@ AccessibilityError errorOf(const QDBusMessage& reply) {
         return AccessibilityError::attributeUnsupported;
     }
     return AccessibilityError::failure;
+}
+
+template <class Roles> bool isOneOf(const Roles& roles, std::uint32_t role) {
+    return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
 template <class T> AccessibilityResult<T> failedWith(AccessibilityError error) {
@@ -162,9 +208,9 @@ class AtSpiObserver final : public QObject, public AccessibilityObserver {
 
 public:
     AtSpiObserver(QDBusConnection bus, QString busName, std::int32_t pid, Callback callback,
-                  std::shared_ptr<std::map<QString, AccessibilityElement>> lastFocused)
+                  std::shared_ptr<AtSpiAccessibility::Focus> focus)
         : bus_(std::move(bus)), busName_(std::move(busName)), pid_(pid),
-          callback_(std::move(callback)), lastFocused_(std::move(lastFocused)) {
+          callback_(std::move(callback)), focus_(std::move(focus)) {
         for (const auto& [interface, member] :
              {std::pair{objectEvents, "StateChanged"}, std::pair{objectEvents, "PropertyChange"},
               std::pair{windowEvents, "Activate"}}) {
@@ -201,10 +247,12 @@ private Q_SLOTS:
         const AccessibilityElement subject = elementAt(pid_, busName_, message.path());
         const std::string application = (busName_ + rootPath).toStdString();
         if (message.member() == "StateChanged" && detail == "focused" && detail1 == 1) {
-            // Kept for the focused-element question, which AT-SPI cannot answer itself.
-            (*lastFocused_)[busName_] = subject;
+            // Also the focus tracker's news, which may come a turn later: whoever is told
+            // asks for the focused element at once.
+            focus_->elements[busName_] = message.path();
             notify(application, subject, names::focusedUIElementChanged);
         } else if (message.member() == "Activate") {
+            focus_->windows[busName_] = message.path();
             notify(application, subject, names::focusedWindowChanged);
         } else if (message.member() == "PropertyChange" && detail == "accessible-name") {
             notify(subject.identity, subject, names::titleChanged);
@@ -224,13 +272,56 @@ private:
     std::int32_t pid_;
     Callback callback_;
     std::set<std::pair<std::string, std::string>> registrations_;
-    std::shared_ptr<std::map<QString, AccessibilityElement>> lastFocused_;
+    std::shared_ptr<AtSpiAccessibility::Focus> focus_;
+};
+
+// Where each application's focus is: the element it last reported focused and the window it
+// last reported activated, for the questions AT-SPI cannot answer itself (some toolkits never
+// show the active state of a window). Heard from every application, so that one followed
+// later is known at once: an application says where its focus is only when it moves.
+class FocusTracker final : public QObject {
+    Q_OBJECT
+
+public:
+    FocusTracker(QDBusConnection bus, std::shared_ptr<AtSpiAccessibility::Focus> focus)
+        : focus_(std::move(focus)) {
+        bus.connect(QString(), QString(), objectEvents, "StateChanged", this,
+                    SLOT(stateChanged(QDBusMessage)));
+        bus.connect(QString(), QString(), windowEvents, "Activate", this,
+                    SLOT(activated(QDBusMessage)));
+        bus.connect(QString(), QString(), windowEvents, "Deactivate", this,
+                    SLOT(deactivated(QDBusMessage)));
+    }
+
+private Q_SLOTS:
+    // Each is kept under its sender's name: an application speaks for its own elements only.
+    void stateChanged(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() > 1 && arguments.at(0).toString() == "focused" &&
+            arguments.at(1).toInt() == 1) {
+            focus_->elements[message.service()] = message.path();
+        }
+    }
+    void activated(const QDBusMessage& message) {
+        focus_->windows[message.service()] = message.path();
+    }
+    void deactivated(const QDBusMessage& message) {
+        const auto found = focus_->windows.find(message.service());
+        if (found != focus_->windows.end() && found->second == message.path()) {
+            focus_->windows.erase(found);
+        }
+    }
+
+private:
+    std::shared_ptr<AtSpiAccessibility::Focus> focus_;
 };
 
 } // namespace
 
 AtSpiAccessibility::AtSpiAccessibility(QDBusConnection sessionBus)
-    : sessionBus_(std::move(sessionBus)) {}
+    : sessionBus_(std::move(sessionBus)), switch_(sessionBus_) {
+    switchConnection_ = switch_.changed().connect([this](bool) { trustChanged_.emit(); });
+}
 
 AtSpiAccessibility::~AtSpiAccessibility() = default;
 
@@ -255,6 +346,9 @@ std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
     // Names on another bus daemon are other connections.
     busNames_.clear();
     askedBuses_.clear();
+    *focus_ = {};
+    focusedDocuments_.clear();
+    focusTracker_ = std::make_unique<FocusTracker>(bus, focus_);
     // Applications send only the events someone registered for.
     for (const auto event : listenedEvents) {
         auto call = QDBusMessage::createMethodCall(registryService, "/org/a11y/atspi/registry",
@@ -265,29 +359,24 @@ std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
     return accessibilityBus_;
 }
 
-std::optional<bool> AtSpiAccessibility::isEnabled() {
-    auto call =
-        QDBusMessage::createMethodCall(launcherService, launcherPath, propertiesInterface, "Get");
-    call << QString("org.a11y.Status") << QString("IsEnabled");
-    const auto reply = sessionBus_.call(call, QDBus::Block, timeoutMs_);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return std::nullopt;
-    }
-    return qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
-}
-
 bool AtSpiAccessibility::isProcessTrusted() {
-    return isEnabled().value_or(false) && accessibilityBus().has_value();
+    return switch_.isEnabled(timeoutMs_) && accessibilityBus().has_value();
 }
 
 bool AtSpiAccessibility::isProcessTrustedWithPrompt() {
     const bool trusted = isProcessTrusted();
-    if (!trusted) {
-        auto call = QDBusMessage::createMethodCall(launcherService, launcherPath,
-                                                   propertiesInterface, "Set");
-        call << QString("org.a11y.Status") << QString("IsEnabled")
-             << QVariant::fromValue(QDBusVariant(true));
-        sessionBus_.call(call, QDBus::Block, timeoutMs_);
+    if (!trusted && consent_ != nullptr && !*asking_) {
+        *asking_ = true;
+        consent_->ask([this, asking = std::weak_ptr(asking_)](bool agreed) {
+            const auto alive = asking.lock();
+            if (!alive) {
+                return;
+            }
+            *alive = false;
+            if (agreed) {
+                switch_.switchOn(timeoutMs_);
+            }
+        });
     }
     return trusted;
 }
@@ -374,7 +463,7 @@ AtSpiAccessibility::createObserver(std::int32_t processIdentifier,
         return nullptr;
     }
     return std::make_unique<AtSpiObserver>(*bus, *busName, processIdentifier, std::move(callback),
-                                           lastFocused_);
+                                           focus_);
 }
 
 AtSpiAccessibility::Reply AtSpiAccessibility::ask(const AccessibilityElement& element,
@@ -432,6 +521,8 @@ AtSpiAccessibility::focusedWindow(const AccessibilityElement& application) {
     if (children.error != AccessibilityError::success) {
         return failedWith<AccessibilityValue>(children.error);
     }
+    const auto activated = focus_->windows.find(addressOf(application)->bus);
+    std::optional<AccessibilityElement> announced;
     for (const Address& child : readReferences(children.value)) {
         const auto window = elementAt(application.processIdentifier, child.bus, child.path);
         // The application's children are its top-level windows, whatever role they give.
@@ -439,6 +530,12 @@ AtSpiAccessibility::focusedWindow(const AccessibilityElement& application) {
         if (bits.value && (*bits.value >> stateActive & 1U) != 0) {
             return {AccessibilityValue{window}, AccessibilityError::success};
         }
+        if (activated != focus_->windows.end() && activated->second == child.path) {
+            announced = window;
+        }
+    }
+    if (announced) {
+        return {AccessibilityValue{*announced}, AccessibilityError::success};
     }
     return failedWith<AccessibilityValue>(AccessibilityError::noValue);
 }
@@ -449,9 +546,9 @@ AtSpiAccessibility::focusedElement(const AccessibilityElement& application) {
     if (!address) {
         return failedWith<AccessibilityValue>(AccessibilityError::invalidElement);
     }
-    if (const auto found = lastFocused_->find(address->bus); found != lastFocused_->end()) {
+    if (const auto found = focus_->elements.find(address->bus); found != focus_->elements.end()) {
         return {AccessibilityValue{
-                    AccessibilityElement{application.processIdentifier, found->second.identity}},
+                    elementAt(application.processIdentifier, address->bus, found->second)},
                 AccessibilityError::success};
     }
     const auto window = focusedWindow(application);
@@ -477,12 +574,104 @@ AtSpiAccessibility::focusedElement(const AccessibilityElement& application) {
         if (bits.value && (*bits.value >> stateFocused & 1U) != 0) {
             return {AccessibilityValue{element}, AccessibilityError::success};
         }
+        // What does not show holds no focus: a browser keeps many hidden elements.
+        if (bits.value && (*bits.value >> stateShowing & 1U) == 0) {
+            continue;
+        }
         const Reply children = ask(element, accessibleInterface, "GetChildren");
         for (const Address& child : readReferences(children.value)) {
             queue.push_back(elementAt(application.processIdentifier, child.bus, child.path));
         }
     }
     return failedWith<AccessibilityValue>(AccessibilityError::noValue);
+}
+
+AccessibilityResult<AccessibilityValue>
+AtSpiAccessibility::documentAddress(const AccessibilityElement& element) {
+    const Reply reply = ask(element, "org.a11y.atspi.Document", "GetAttributes");
+    if (reply.error != AccessibilityError::success) {
+        return failedWith<AccessibilityValue>(reply.error);
+    }
+    // Gecko names the address "DocURL", Chromium "URI"; toolkits answer for elements that
+    // are no document with an empty one.
+    const auto attributes = qdbus_cast<QMap<QString, QString>>(reply.value);
+    for (const char* key : {"DocURL", "URI"}) {
+        if (const QString address = attributes.value(key); !address.isEmpty()) {
+            return {AccessibilityValue{AccessibilityURL{address.toStdString()}},
+                    AccessibilityError::success};
+        }
+    }
+    return failedWith<AccessibilityValue>(AccessibilityError::noValue);
+}
+
+std::optional<AccessibilityElement>
+AtSpiAccessibility::focusedDocument(const AccessibilityElement& window) {
+    const auto address = addressOf(window);
+    if (!address) {
+        return std::nullopt;
+    }
+    const auto focused = focus_->elements.find(address->bus);
+    if (focused == focus_->elements.end()) {
+        return std::nullopt;
+    }
+    auto& known = focusedDocuments_[address->bus];
+    if (known.focus == focused->second && known.window == window.identity) {
+        return known.document;
+    }
+    // The outermost document below the window: a page's frames are documents of their own,
+    // but the page is what the window shows.
+    std::optional<AccessibilityElement> document;
+    AccessibilityElement current =
+        elementAt(window.processIdentifier, address->bus, focused->second);
+    for (int looked = 0; looked < documentWalkLimit; ++looked) {
+        const Reply role = ask(current, accessibleInterface, "GetRole");
+        if (role.error != AccessibilityError::success) {
+            return std::nullopt;
+        }
+        const std::uint32_t number = role.value.toUInt();
+        if (isOneOf(windowRoles, number)) {
+            // The focus is in another of the application's windows.
+            if (current.identity != window.identity) {
+                document.reset();
+            }
+            break;
+        }
+        if (isOneOf(documentRoles, number) && documentAddress(current).value) {
+            document = current;
+        }
+        const Reply parent = property(current, accessibleInterface, "Parent");
+        const auto up = parent.error == AccessibilityError::success ? readReference(parent.value)
+                                                                    : std::nullopt;
+        if (!up) {
+            break;
+        }
+        current = elementAt(window.processIdentifier, up->bus, up->path);
+    }
+    known = {focused->second, window.identity, document};
+    return document;
+}
+
+AccessibilityResult<AccessibilityValue>
+AtSpiAccessibility::windowDocument(const AccessibilityElement& window) {
+    // A window that names the page it shows is right even while a navigation's focus
+    // events are still on their way.
+    const Reply relations = ask(window, accessibleInterface, "GetRelationSet");
+    if (relations.error == AccessibilityError::success) {
+        for (const Address& embedded : relationTargets(relations.value, relationEmbeds)) {
+            auto address =
+                documentAddress(elementAt(window.processIdentifier, embedded.bus, embedded.path));
+            if (address.value) {
+                return address;
+            }
+        }
+    }
+    if (const auto document = focusedDocument(window)) {
+        auto address = documentAddress(*document);
+        if (address.value) {
+            return address;
+        }
+    }
+    return documentAddress(window);
 }
 
 AccessibilityResult<AccessibilityValue>
@@ -551,15 +740,11 @@ AtSpiAccessibility::copyAttributeValue(const AccessibilityElement& element,
                 return Result{AccessibilityValue{std::move(children)}, AccessibilityError::success};
             });
     }
-    if (attribute == names::document || attribute == names::url) {
-        return answer(ask(element, "org.a11y.atspi.Document", "GetAttributeValue", {"DocURL"}),
-                      [](const QVariant& value) {
-                          const std::string address = value.toString().toStdString();
-                          return address.empty()
-                                     ? Result::failed(AccessibilityError::noValue)
-                                     : Result{AccessibilityValue{AccessibilityURL{address}},
-                                              AccessibilityError::success};
-                      });
+    if (attribute == names::url) {
+        return documentAddress(element);
+    }
+    if (attribute == names::document) {
+        return windowDocument(element);
     }
     if (attribute == names::focusedWindow) {
         return focusedWindow(element);
@@ -588,9 +773,9 @@ AccessibilityError AtSpiAccessibility::setAttributeValue(const AccessibilityElem
                                                          std::string_view attribute,
                                                          const AccessibilityValue& /*value*/) {
     if (attribute == names::manualAccessibility) {
-        // Applications here build their tree once the accessibility bus is on; nothing to ask.
-        return addressOf(element) ? AccessibilityError::success
-                                  : AccessibilityError::invalidElement;
+        // Chromium builds the tree of its windows only once an assistive technology shows
+        // itself by asking the application's attributes, as screen readers do.
+        return ask(element, accessibleInterface, "GetAttributes").error;
     }
     return AccessibilityError::attributeUnsupported;
 }

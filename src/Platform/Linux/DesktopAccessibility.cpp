@@ -76,14 +76,11 @@ bool DesktopAccessibility::isWindowLevel(const AccessibilityElement& element) {
 }
 
 bool DesktopAccessibility::isProcessTrusted() {
-    return windows_.isProcessTrusted();
+    return elements_.isProcessTrusted();
 }
 
 bool DesktopAccessibility::isProcessTrustedWithPrompt() {
-    if (!elements_.isProcessTrusted()) {
-        elements_.isProcessTrustedWithPrompt();
-    }
-    return windows_.isProcessTrusted();
+    return elements_.isProcessTrustedWithPrompt();
 }
 
 void DesktopAccessibility::setMessagingTimeout(Seconds timeout) {

@@ -17,8 +17,8 @@ namespace larkvale {
 /// without an accessibility bus, still gives windows and titles. Questions inside a window
 /// element go to the tree's window of the same application while it is the active window.
 ///
-/// Trusted means the window level: the tree's permission only adds the elements, so the
-/// prompt asks for it without making anything wait for it. Main thread only.
+/// Trusted means the tree's: the desktop's accessibility being on is the user's permission
+/// for windows and titles too, so nothing is read before the user agreed. Main thread only.
 class DesktopAccessibility final : public Accessibility {
 public:
     /// Both must outlive this object; `elements` is usually an AtSpiAccessibility.
@@ -26,6 +26,7 @@ public:
 
     bool isProcessTrusted() override;
     bool isProcessTrustedWithPrompt() override;
+    const Signal<>& trustChanged() const override { return elements_.trustChanged(); }
     void setMessagingTimeout(Seconds timeout) override;
     AccessibilityElement applicationElement(std::int32_t processIdentifier) override;
     std::unique_ptr<AccessibilityObserver>

@@ -1,21 +1,11 @@
 #include "Platform/Linux/DesktopEntryNames.h"
 
+#include "Platform/Text.h"
+
 #include <algorithm>
 #include <system_error>
 
 namespace larkvale {
-
-namespace {
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
-
-} // namespace
 
 DesktopEntryNames::DesktopEntryNames(std::vector<std::filesystem::path> dataDirectories,
                                      std::vector<std::string> localeSuffixes)
@@ -54,10 +44,10 @@ DesktopEntryNames::Identity DesktopEntryNames::identity(std::string_view instanc
         }
     }
     if (match == nullptr) {
-        const std::string name = lowerAscii(windowClass);
-        const std::string lowerInstance = lowerAscii(instance);
+        const std::string name = Text::lowercasedAscii(windowClass);
+        const std::string lowerInstance = Text::lowercasedAscii(instance);
         for (const auto& [id, entry] : entries_) {
-            const std::string lowerId = lowerAscii(id);
+            const std::string lowerId = Text::lowercasedAscii(id);
             if ((!name.empty() && lowerId == name) ||
                 (!lowerInstance.empty() && lowerId == lowerInstance)) {
                 match = &entry;

@@ -8,15 +8,22 @@
 
 namespace larkvale {
 
-/// The PowerAssertions of a Linux desktop: the idle and sleep inhibitors that logind lists
-/// (ListInhibitors on the system bus) and those GNOME's session manager holds (GetInhibitors
-/// on the session bus). An idle inhibitor (a video keeping the screen on) reads as
-/// PreventUserIdleDisplaySleep, a sleep-only one as PreventUserIdleSystemSleep; delay
-/// inhibitors and the other kinds prevent nothing and are left out.
+/// The PowerAssertions of a Linux desktop: the inhibitors every holder of which it can name.
 ///
-/// logind names the holder's pid (its name is read from /proc, else the name it gave);
-/// GNOME's inhibitors carry no pid, so they are listed under pid 0 with their application id
-/// as the name.
+/// - logind's (ListInhibitors on the system bus), by the holder's pid, named from /proc (else
+///   by the name it gave). An idle inhibitor reads as PreventUserIdleDisplaySleep, a
+///   sleep-only one as PreventUserIdleSystemSleep; delay inhibitors and the other kinds
+///   prevent nothing and are left out.
+/// - GNOME's session manager's (GetInhibitors; also MATE's and Cinnamon's, which answer
+///   under its name), each by its application id, flags as above.
+/// - KDE's power policy agent's (ListInhibitions), each by the application name it gave,
+///   keeping the display on while the agent says a screen inhibition is held.
+/// - Xfce's power manager's (GetInhibitors of org.freedesktop.PowerManagement.Inhibit), each
+///   by the application name it gave; it keeps the display on while any is held.
+///
+/// Holders without a pid are listed under pid 0, one entry per name, so that two players
+/// are two holders. A desktop that only says whether something inhibits names nobody and
+/// adds nothing.
 ///
 /// Answers come from the last completed reading; each answer starts the next reading in the
 /// background, so a poll sees what held at the previous poll or later. Lives on the main
@@ -35,7 +42,15 @@ private:
     struct Reading;
 
     void startReading();
+    void readLogind(const std::shared_ptr<Reading>& reading);
+    void readGnome(const std::shared_ptr<Reading>& reading);
     void readGnomeInhibitor(const std::shared_ptr<Reading>& reading, const QString& path);
+    void readKde(const std::shared_ptr<Reading>& reading);
+    void readXfce(const std::shared_ptr<Reading>& reading);
+    /// Sends `call` as one more part of the reading; `read` takes a successful reply.
+    template <class Read>
+    void part(const std::shared_ptr<Reading>& reading, const QDBusConnection& bus,
+              const QDBusMessage& call, Read read);
     void finishIfDone(const std::shared_ptr<Reading>& reading);
 
     QDBusConnection systemBus_;

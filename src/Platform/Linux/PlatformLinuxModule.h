@@ -14,10 +14,16 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "unlocked match is read without asking the user to unlock the keyring",
     "AtSpiAccessibility(sessionBus): the Accessibility of AT-SPI2 on the accessibility bus: "
     "roles mapped to the role names, EDITABLE as settable, CharacterCount (never the text), "
-    "DocURL, the last focused element per application; calls wait at most the messaging "
-    "time-out and never ask this process",
-    "IdleInhibitorAssertions(systemBus, sessionBus): the PowerAssertions of logind's and "
-    "GNOME's idle and sleep inhibitors, read in the background",
+    "documents' DocURL or URI (a window's: the one holding the focus), the focused element "
+    "and active window of every application; calls wait at most the messaging "
+    "time-out and never ask this process; trusted while the desktop's accessibility is on, "
+    "switched on only after setConsent's consent says yes",
+    "AccessibilitySwitch(sessionBus): the desktop's assistive-technologies switch "
+    "(org.a11y.Status.IsEnabled, and GNOME's toolkit-accessibility key where installed), "
+    "followed from the launcher's own change signal",
+    "IdleInhibitorAssertions(systemBus, sessionBus): the PowerAssertions of the inhibitors "
+    "of logind, GNOME's session manager, KDE's policy agent and Xfce's power manager, one "
+    "holder per process or per named application, read in the background",
     "PulseAudioHardware(mainQueue, server): the AudioHardware of the sound server's playback "
     "and recording streams (monitors left out), read in its native protocol on the main "
     "thread a bounded amount at a time",
@@ -25,8 +31,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "from logind, heard only from the owner of its name; holds a delay inhibitor while awake "
     "so that willSleep's observers finish before the system sleeps",
     "SessionPresenceCenter(session, sessionBus): the PresenceCenter of lock and unlock "
-    "(logind) and screensaver start and stop (org.freedesktop.ScreenSaver, "
-    "org.gnome.ScreenSaver), with the sending owner's unique name",
+    "(logind) and screensaver start and stop (org.freedesktop.ScreenSaver and GNOME's, KDE's, "
+    "Xfce's, Cinnamon's and MATE's screensavers), with the sending owner's unique name",
     "XdgBrowserOpener: the BrowserOpener that starts xdg-open without a shell, the http or "
     "https address as its one argument",
     "DesktopFolderRevealer(bus, opener): the FolderRevealer through "

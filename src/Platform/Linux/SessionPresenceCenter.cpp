@@ -10,13 +10,18 @@ namespace {
 
 struct ScreensaverService {
     const char* name;
-    const char* path;
+    const char* interface;
 };
 
-// KDE also announces on "/ScreenSaver"; one path per service is enough.
+// Each desktop's screensaver under its own name; KDE's also answers as the freedesktop one.
+// Any object path: they announce on one or two of their own.
 constexpr ScreensaverService screensaverServices[] = {
-    {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"},
-    {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
+    {"org.freedesktop.ScreenSaver", "org.freedesktop.ScreenSaver"},
+    {"org.gnome.ScreenSaver", "org.gnome.ScreenSaver"},
+    {"org.kde.screensaver", "org.freedesktop.ScreenSaver"},
+    {"org.xfce.ScreenSaver", "org.xfce.ScreenSaver"},
+    {"org.cinnamon.ScreenSaver", "org.cinnamon.ScreenSaver"},
+    {"org.mate.ScreenSaver", "org.mate.ScreenSaver"},
 };
 
 } // namespace
@@ -28,7 +33,7 @@ SessionPresenceCenter::SessionPresenceCenter(LogindSession& session, QDBusConnec
             post(locked ? screenIsLocked : screenIsUnlocked, sender);
         });
     for (const auto& service : screensaverServices) {
-        bus_.connect(service.name, service.path, service.name, "ActiveChanged", this,
+        bus_.connect(service.name, QString(), service.interface, "ActiveChanged", this,
                      SLOT(screensaverActiveChanged(bool, QDBusMessage)));
     }
 }

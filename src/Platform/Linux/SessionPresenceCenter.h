@@ -15,8 +15,9 @@ namespace larkvale {
 class LogindSession;
 
 /// The PresenceCenter of a Linux desktop session: lock and unlock from the logind session's
-/// LockedHint, screensaver start and stop from ActiveChanged of org.freedesktop.ScreenSaver
-/// and org.gnome.ScreenSaver on the session bus.
+/// LockedHint, screensaver start and stop from ActiveChanged of the desktops' screensavers on
+/// the session bus: org.freedesktop.ScreenSaver, and GNOME's, KDE's, Xfce's, Cinnamon's and
+/// MATE's under their own names.
 ///
 /// Every match names its service, so the bus delivers only signals sent by the connection
 /// that owns that name; the notice's sender is that connection's unique name. A repeated

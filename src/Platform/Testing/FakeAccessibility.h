@@ -54,6 +54,7 @@ public:
 
     bool isProcessTrusted() override;
     bool isProcessTrustedWithPrompt() override;
+    const Signal<>& trustChanged() const override { return trustChanged_; }
     void setMessagingTimeout(Seconds timeout) override;
     AccessibilityElement applicationElement(std::int32_t processIdentifier) override;
     std::unique_ptr<AccessibilityObserver>
@@ -86,6 +87,12 @@ public:
     void post(const AccessibilityElement& registeredOn, std::string_view notification,
               const AccessibilityElement& subject);
 
+    /// Sets `trusted` as a change made elsewhere would, announcing it.
+    void changeTrust(bool isTrusted) {
+        trusted = isTrusted;
+        trustChanged_.emit();
+    }
+
     /// The registrations of the observers alive now, in the order they were made.
     std::vector<Registration> registrations() const;
     std::size_t observerCount() const { return observers_.size(); }
@@ -115,6 +122,7 @@ private:
     void spend(Seconds duration);
 
     ManualClock* clock_;
+    Emitter<> trustChanged_;
     std::map<Key, AccessibilityResult<AccessibilityValue>> attributes_;
     std::map<Key, bool> settable_;
     std::map<int, ObserverState> observers_;

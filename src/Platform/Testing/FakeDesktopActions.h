@@ -38,14 +38,16 @@ class RecordingDesktop final : public FolderRevealer, public SystemSettingsOpene
 public:
     std::vector<std::filesystem::path> shownFolders;
     std::size_t accessibilitySettingsOpened = 0;
+    /// Whether this desktop has a settings panel to open.
+    bool hasAccessibilitySettings = true;
 
     bool showFolder(const std::filesystem::path& folder) override {
         shownFolders.push_back(folder);
         return true;
     }
     bool openAccessibilitySettings() override {
-        ++accessibilitySettingsOpened;
-        return true;
+        accessibilitySettingsOpened += hasAccessibilitySettings ? 1 : 0;
+        return hasAccessibilitySettings;
     }
 };
 
