@@ -239,12 +239,12 @@ endif()
 endfunction()
 
 # larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>] [NAME <binary>]
-#               [PER_TEST] [COSTS <suite>=<seconds>...])
+#               [PER_TEST] [COSTS <suite>=<seconds>...] [TIMEOUT <seconds>])
 # Builds tests/<Module>/*.cpp into <Module>Tests and registers each test with CTest.
 # Discovery runs at test time so that binaries needing a display list their tests
 # inside the display the test run provides.
 function(larkvale_test module)
-    cmake_parse_arguments(ARG "PER_TEST" "LABEL;MAIN;NAME" "LINKS;COSTS" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "LABEL;MAIN;NAME;TIMEOUT" "LINKS;COSTS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "larkvale_test(${module}) needs a LABEL")
     endif()
@@ -264,6 +264,9 @@ function(larkvale_test module)
         LARKVALE_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
     target_link_libraries(${target} PRIVATE ${module} ${ARG_LINKS} GTest::gmock ${ARG_MAIN})
     set(properties LABELS ${ARG_LABEL})
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
     if(ARG_LABEL STREQUAL "e2e")
         # End-to-end tests share the display's keyboard focus: one at a time.
         list(APPEND properties RESOURCE_LOCK display)
