@@ -91,7 +91,8 @@ std::string hoursLabel(double hours) {
 }
 
 // The best day by one figure: the greatest value, the earliest day on ties whatever the
-// list order; dated only when the best value is above 0.
+// list order; dated only when the best value reads as more than none (0.04 h of
+// productivity reads "0.0 h": no best to celebrate "new this week").
 template <class Value>
 PersonalBest bestDay(std::string id, std::string title, const std::vector<DayFigures>& days,
                      Value DayFigures::*figure, std::string (*label)(Value)) {
@@ -102,8 +103,10 @@ PersonalBest bestDay(std::string id, std::string title, const std::vector<DayFig
         }
     }
     const Value value = best->*figure;
-    return PersonalBest{std::move(id), std::move(title), label(value),
-                        value > 0 ? std::optional(best->day) : std::nullopt};
+    std::string text = label(value);
+    const bool isBest = value > 0 && text != label(Value{});
+    return PersonalBest{std::move(id), std::move(title), std::move(text),
+                        isBest ? std::optional(best->day) : std::nullopt};
 }
 
 PersonalBest longestActiveDayStreak(const std::vector<DayFigures>& days, const Calendar& calendar) {

@@ -90,7 +90,8 @@ Frame frame(const Metrics& metrics) {
     if (metrics.legendHeight > 0) {
         bottom += legendGap + metrics.legendHeight;
     }
-    result.plot = Rect{0, top, std::max(0.0, metrics.width - yLabelGap - metrics.yLabelWidth),
+    result.plot = Rect{plotInset, top,
+                       std::max(0.0, metrics.width - plotInset - yLabelGap - metrics.yLabelWidth),
                        std::max(0.0, metrics.height - top - bottom)};
     result.yLabelX = result.plot.maxX() + yLabelGap;
     result.xLabelY = result.plot.maxY() + tickLength + xLabelGap;

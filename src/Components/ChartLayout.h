@@ -15,6 +15,9 @@ namespace larkvale::ChartLayout {
 
 /// Points between the plot's trailing edge and the y labels.
 inline constexpr double yLabelGap = 6;
+/// Points between the canvas's leading edge and the plot: a dot on the plot's leading edge
+/// stays whole.
+inline constexpr double plotInset = 3;
 /// Length of an x tick under the plot.
 inline constexpr double tickLength = 4;
 /// Points between the ticks and the x labels.
@@ -78,9 +81,9 @@ struct Frame {
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 
-/// The plot fills what the labels and the legend leave: y labels at the trailing side,
-/// x ticks and labels under the plot, the legend at the bottom, half a line of room at
-/// the top for the highest y label.
+/// The plot fills what the labels and the legend leave: `plotInset` at the leading side,
+/// y labels at the trailing side, x ticks and labels under the plot, the legend at the
+/// bottom, half a line of room at the top for the highest y label.
 Frame frame(const Metrics& metrics);
 
 /// The leading x of each x label, or none for a label left out: every label that would

@@ -36,6 +36,9 @@ struct ChartAxis {
     /// A short tick under the plot at each mark (x axes).
     bool ticks = false;
     ChartLabelAnchor anchor = ChartLabelAnchor::afterMark;
+    /// Room kept for the labels (y axes): they take at least the width of this text, so
+    /// that charts shown one under the other have plots of one width whatever they read.
+    std::string labelRoom{};
 
     friend bool operator==(const ChartAxis&, const ChartAxis&) = default;
 };

@@ -1,6 +1,7 @@
 #include "Components/DisplayLocale.h"
 
 #include "Platform/Text.h"
+#include "Platform/UserLocale.h"
 
 #include <array>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
-#include <unicode/uloc.h>
 #include <unordered_map>
 
 namespace larkvale {
@@ -43,7 +43,7 @@ struct Formatters {
     std::unique_ptr<icu::NumberFormat> percent;
     std::unique_ptr<icu::NumberFormat> whole;
     std::unique_ptr<icu::NumberFormat> oneDecimal;
-    std::array<std::unique_ptr<icu::SimpleDateFormat>, 4> times;
+    std::array<std::unique_ptr<icu::SimpleDateFormat>, 5> times;
 
     explicit Formatters(const std::string& id) {
         const icu::Locale locale(id.c_str());
@@ -83,7 +83,7 @@ struct Formatters {
             return;
         }
         // "j" is the locale's own hour: h with AM/PM where it keeps a 12-hour clock, H else.
-        constexpr std::array<const char*, 4> skeletons = {"jm", "j", "EEE", "d"};
+        constexpr std::array<const char*, 5> skeletons = {"jm", "j", "EEE", "d", "jms"};
         for (std::size_t i = 0; i < skeletons.size(); ++i) {
             status = U_ZERO_ERROR;
             const icu::UnicodeString pattern =
@@ -136,7 +136,8 @@ std::optional<std::string> formatNumber(const icu::NumberFormat* format, double 
 DisplayLocale::DisplayLocale(std::string identifier) : identifier_(icuIdentifier(identifier)) {}
 
 DisplayLocale DisplayLocale::current() {
-    return DisplayLocale(uloc_getDefault());
+    // The pages' times and dates follow LC_TIME; the charts and dials beside them do too.
+    return DisplayLocale(UserLocale::name(UserLocale::Category::time));
 }
 
 std::string DisplayLocale::minutes(std::int64_t minutes) const {

@@ -17,8 +17,8 @@ public:
     /// A locale identifier in ICU or POSIX form: "en_US", "de_DE.UTF-8", "fr".
     explicit DisplayLocale(std::string identifier);
 
-    /// The user's locale, as the environment (LC_ALL, LC_MESSAGES, LANG) sets it; the C
-    /// locale reads as US English.
+    /// The user's locale for times, as the environment (LC_ALL, LC_TIME, LANG) sets it: the
+    /// one the pages' texts follow. The C locale reads as US English.
     static DisplayLocale current();
 
     const std::string& identifier() const { return identifier_; }
@@ -47,6 +47,9 @@ public:
         weekday,
         /// The day of the month, in the locale's digits.
         dayOfMonth,
+        /// Hour, minute and second, with the AM/PM marker where the locale keeps a 12-hour
+        /// clock.
+        hourMinuteSecond,
     };
 
     /// `local` (wall-clock fields, as Calendar::components gives them) written in this

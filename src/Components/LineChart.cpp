@@ -77,10 +77,14 @@ ChartScene LineChart::scene(const Calendar& calendar, const DisplayLocale& local
     for (auto& mark : scene.y.marks) {
         mark.label = locale.wholeNumber(mark.value);
     }
+    scene.y.labelRoom = trendYLabelRoom(locale);
 
     scene.legend = legendEntries(keys());
+    scene.overlay = emptyOverlay();
+    // Under "No activity in this period" a flat line at zero would say the opposite.
+    const bool drawsLines = isLoading || scene.overlay.empty();
     // Marks of one series make one line; the first series comes last, on top.
-    for (auto line = series.rbegin(); line != series.rend(); ++line) {
+    for (auto line = series.rbegin(); drawsLines && line != series.rend(); ++line) {
         ChartLine drawn;
         drawn.color = legendColor(scene.legend, line->key.label);
         drawn.width = lineWidth;
@@ -92,7 +96,6 @@ ChartScene LineChart::scene(const Calendar& calendar, const DisplayLocale& local
         }
         scene.lines.push_back(std::move(drawn));
     }
-    scene.overlay = emptyOverlay();
     return scene;
 }
 

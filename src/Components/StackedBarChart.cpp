@@ -52,6 +52,11 @@ ChartAxis trendXAxis(TrendRange range, const DateInterval& period, const Calenda
     return axis;
 }
 
+std::string trendYLabelRoom(const DisplayLocale& locale) {
+    // Wider than any minutes label the round axis steps give ("1h 30m", "150h").
+    return formatMinutes(10 * 60 + 30, locale);
+}
+
 std::vector<StackedBarChart::Segment> StackedBarChart::segments() const {
     std::vector<Segment> result;
     for (const auto& bucket : buckets) {
@@ -128,6 +133,7 @@ ChartScene StackedBarChart::scene(const Calendar& calendar, const DisplayLocale&
     for (auto& mark : scene.y.marks) {
         mark.label = yAxisText(mark.value, range, locale);
     }
+    scene.y.labelRoom = trendYLabelRoom(locale);
 
     scene.legend = legendEntries(keys());
     for (const auto& segment : segments()) {

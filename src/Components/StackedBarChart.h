@@ -83,6 +83,10 @@ std::string decimalSeconds(Date date);
 ChartAxis trendXAxis(TrendRange range, const DateInterval& period, const Calendar& calendar,
                      const DisplayLocale& locale);
 
+/// The room a trend chart's y labels keep: the widest minutes label any of them reads, so
+/// the mode, purpose and signals charts line up.
+std::string trendYLabelRoom(const DisplayLocale& locale);
+
 /// Seconds from `period.start`.
 double secondsInto(const DateInterval& period, Date date);
 

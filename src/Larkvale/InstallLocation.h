@@ -35,14 +35,16 @@ public:
     static constexpr std::string_view userPrefix = ".local";
     static constexpr std::string_view userApplicationsFolder = ".local/opt";
 
-    static constexpr std::string_view moveQuestion = "Move Larkvale to your Applications folder?";
+    // The alerts name the folder itself: desktops have no one "Applications folder".
+    static constexpr std::string_view moveQuestion = "Move Larkvale to ~/.local/opt?";
     static constexpr std::string_view moveExplanation =
-        "Larkvale can only keep itself up to date when it runs from Applications.";
-    static constexpr std::string_view moveButton = "Move to Applications";
+        "Larkvale can only keep itself up to date when it runs from ~/.local/opt in your "
+        "home folder.";
+    static constexpr std::string_view moveButton = "Move to ~/.local/opt";
     static constexpr std::string_view notNowButton = "Not Now";
     static constexpr std::string_view moveFailedMessage = "Larkvale couldn't move itself";
     static constexpr std::string_view moveFailedAdvice =
-        "Drag Larkvale into your Applications folder, then open it from there.\n\n";
+        "Copy the Larkvale folder into ~/.local/opt, then open it from there.\n\n";
 
     /// Other copies get this long to quit before the move goes ahead regardless.
     static constexpr Seconds quitWait{5};

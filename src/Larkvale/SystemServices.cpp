@@ -7,6 +7,8 @@
 #include "Platform/DesktopEntry.h"
 #include "Platform/Linux/X11KeyboardState.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,12 @@ void SystemServices::openX11(const Environment& environment) {
     }
     applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
                                                      DesktopEntry::localeSuffixes(environment));
+    if (QCoreApplication::instance() != nullptr) {
+        // As the toolkit names our windows: the program's file name, the application's name.
+        applications->setOwnWindowClass(
+            {QFileInfo(QCoreApplication::arguments().value(0)).fileName().toStdString(),
+             QCoreApplication::applicationName().toStdString()});
+    }
     x11Workspace = std::make_unique<X11Workspace>(*x11, *applications, mainQueue);
     windowAccessibility = std::make_unique<X11WindowAccessibility>(*x11, *applications);
     accessibility =

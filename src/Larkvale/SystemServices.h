@@ -65,7 +65,7 @@ public:
     LocalTimeZone zone{mainQueue};
     QtNetworkAvailability network;
     SecretServiceCredentialStore credentialStore;
-    XdgBrowserOpener browser;
+    XdgBrowserOpener browser{mainQueue};
     MessageBoxUpdatePrompts updatePrompts;
     LogindSession logind;
     SessionPresenceCenter presence;

@@ -183,7 +183,9 @@ QWidget* WindowScenes::make(std::string_view identifier) {
     if (identifier == reportProblemIdentifier) {
         auto* window = new PageWindow(identifier, qText(ReportProblemPage::windowTitle));
         window->setPage(PageViews::reportProblem(container_, closer(window), environment_));
-        window->adjustSize();
+        // The window is the form's size, whatever it shows: a size kept from a taller moment
+        // left bands around the form, and each line it gained grew the window.
+        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
         reportProblem_ = window;
         return window;
     }

@@ -60,8 +60,9 @@ std::vector<std::string> urlArguments(const QStringList& arguments) {
 int main(int argc, char* argv[]) {
     larkvale::HeapMemory::limitPools();
     QApplication application(argc, argv);
+    // No display name besides: the toolkit would append it to every window's title
+    // ("Larkvale Time Tracker — Larkvale").
     QApplication::setApplicationName(QStringLiteral("Larkvale"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Larkvale"));
 
     const auto& config = larkvale::AppConfig::current();
     const auto storageDirectory = config.applicationSupportDirectory();

@@ -161,10 +161,49 @@ void LarkvaleConnection::reportFailure(std::exception_ptr failure, std::string_v
 
 void LarkvaleConnection::signIn() {
     assertMainThread(services_.mainQueue);
+    const std::uint64_t attempt = ++signInAttempt_;
     const auto url = beginSignIn();
-    if (url && !services_.browser.open(*url)) {
-        lastError_.set("Could not open the web browser for the sign-in");
+    if (!url) {
+        endWait();
+        return;
     }
+    signInWait_.set(SignInWait{*url, false});
+    waitLimit_ = services_.mainQueue.postAfter(callbackWaitLimit, lifetime_.guard([this, attempt] {
+        if (attempt == signInAttempt_ && signInWait_.value()) {
+            // The pending sign-in stays: a callback that still comes completes it.
+            signInWait_.set(std::nullopt);
+            lastError_.set(std::string(noCallbackMessage));
+        }
+    }));
+    const auto failed = lifetime_.guard([this, attempt] { browserFailed(attempt); });
+    if (!services_.browser.open(*url, failed)) {
+        browserFailed(attempt);
+    }
+}
+
+void LarkvaleConnection::browserFailed(std::uint64_t attempt) {
+    // A browser that gives up after its sign-in has come back, or been replaced, changes
+    // nothing.
+    if (attempt != signInAttempt_ || !signInWait_.value()) {
+        return;
+    }
+    auto wait = *signInWait_.value();
+    wait.browserFailed = true;
+    signInWait_.set(std::move(wait));
+    lastError_.set(std::string(browserFailedMessage));
+}
+
+void LarkvaleConnection::cancelSignIn() {
+    assertMainThread(services_.mainQueue);
+    ++signInAttempt_;
+    pendingSignIn_.reset();
+    endWait();
+    lastError_.set(std::nullopt);
+}
+
+void LarkvaleConnection::endWait() {
+    waitLimit_.cancel();
+    signInWait_.set(std::nullopt);
 }
 
 std::optional<std::string> LarkvaleConnection::beginSignIn() {
@@ -216,6 +255,7 @@ void LarkvaleConnection::handleCallback(std::string_view url) {
         // Single use: a replayed callback finds nothing pending.
         const PendingSignIn pending = std::move(*pendingSignIn_);
         pendingSignIn_.reset();
+        endWait();
         exchange(*callback->code, pending.codeVerifier);
         return;
     }

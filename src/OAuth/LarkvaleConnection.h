@@ -10,6 +10,7 @@
 #include "Platform/MainQueue.h"
 #include "Platform/Published.h"
 #include "Platform/SecureRandom.h"
+#include "Platform/Timer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,25 @@ public:
     static constexpr std::string_view exchangePath = "api/exchange_desktop_auth_code/";
     static constexpr std::string_view callbackMismatchMessage =
         "Sign-in callback did not match the pending request";
+    static constexpr std::string_view browserFailedMessage =
+        "Couldn't open a web browser for the sign-in. Open the address below in your browser "
+        "to go on.";
+    static constexpr std::string_view noCallbackMessage =
+        "The sign-in didn't come back from the browser. Try again, and finish signing in in "
+        "the browser window that opens.";
+    /// How long a sign-in is shown as waiting for the browser before the user is told that
+    /// nothing came back.
+    static constexpr Seconds callbackWaitLimit{600};
+
+    /// A sign-in waiting for the browser to come back.
+    struct SignInWait {
+        /// The sign-in page, for the user to open by hand.
+        std::string page;
+        /// The desktop could not show the page in a browser.
+        bool browserFailed = false;
+
+        bool operator==(const SignInWait&) const = default;
+    };
 
     /// Starts loading the token in the background: the former token file's (then moved
     /// into the store), else the store's; `isSignedIn` is published once it is loaded.
@@ -86,10 +106,17 @@ public:
     /// The token, for the backend client's "Authorization" header only.
     const std::optional<std::string>& token() const { return cachedToken_; }
     const std::optional<PendingSignIn>& pendingSignIn() const { return pendingSignIn_; }
+    /// The sign-in the user is waiting on, from signIn() until its callback arrives, it is
+    /// cancelled, or `callbackWaitLimit` passes (which sets lastError).
+    const Published<std::optional<SignInWait>>& signInWait() const { return signInWait_; }
     const std::filesystem::path& tokenURL() const { return tokenURL_; }
 
-    /// Starts a browser sign-in; a browser that cannot be opened sets lastError.
+    /// Starts a browser sign-in and waits for it; a browser that cannot be opened, now or
+    /// when its opener gives up, sets lastError and keeps the wait, so that the page can be
+    /// opened by hand.
     void signIn();
+    /// Gives up the sign-in waited on: its callback is no longer taken.
+    void cancelSignIn();
     /// Prepares a sign-in (replacing a pending one) and returns the page to open, or
     /// nothing after setting lastError.
     std::optional<std::string> beginSignIn();
@@ -117,6 +144,8 @@ private:
                                                 const std::filesystem::path& tokenURL);
     static void removeTokenFile(const std::filesystem::path& tokenURL, ErrorReporter& reporter);
     void saveToken(const std::string& token);
+    void browserFailed(std::uint64_t attempt);
+    void endWait();
     void exchange(std::string code, std::string codeVerifier);
     void finishExchange(std::exception_ptr failure, std::optional<std::string> token);
     void reportFailure(std::exception_ptr failure, std::string_view context);
@@ -144,6 +173,10 @@ private:
     Publisher<bool> isSignedIn_{false};
     Publisher<std::optional<std::string>> lastError_;
     std::optional<PendingSignIn> pendingSignIn_;
+    Publisher<std::optional<SignInWait>> signInWait_;
+    // Counts sign-ins, so that a late word from an earlier one's browser changes nothing.
+    std::uint64_t signInAttempt_ = 0;
+    Timer waitLimit_;
     std::optional<std::string> cachedToken_;
     // Counts sign-ins and sign-outs, so that a keyring result that comes back after one
     // changes nothing.

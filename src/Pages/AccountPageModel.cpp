@@ -18,8 +18,9 @@ std::shared_ptr<AccountPageModel> AccountPageModel::create(LarkvaleConnection& c
                                                     mainQueue, std::move(format));
     model->subscriptions_.forward(
         model, [](AccountPageModel& target) { target.changed_.emit(); }, connection.isSignedIn(),
-        connection.lastError(), sync.lastSyncDate(), sync.lastSyncedCount(), sync.lastError(),
-        updateControl.updateRequired(), updateControl.message());
+        connection.lastError(), connection.signInWait(), sync.lastSyncDate(),
+        sync.lastSyncedCount(), sync.lastError(), updateControl.updateRequired(),
+        updateControl.message());
     return model;
 }
 
@@ -39,6 +40,22 @@ void AccountPageModel::signIn() {
 
 void AccountPageModel::signOut() {
     connection_.signOut();
+}
+
+bool AccountPageModel::isWaitingForSignIn() const {
+    return connection_.signInWait().value().has_value();
+}
+
+std::optional<std::string> AccountPageModel::signInAddress() const {
+    const auto& wait = connection_.signInWait().value();
+    if (!wait || !wait->browserFailed) {
+        return std::nullopt;
+    }
+    return wait->page;
+}
+
+void AccountPageModel::cancelSignIn() {
+    connection_.cancelSignIn();
 }
 
 std::optional<std::string> AccountPageModel::syncSummary() const {

@@ -43,6 +43,13 @@ public:
     bool isSignedIn() const;
     void signIn();
     void signOut();
+    /// While a browser sign-in is waited on.
+    bool isWaitingForSignIn() const;
+    /// The sign-in page to open by hand, while one is waited on and the browser could not be
+    /// opened.
+    std::optional<std::string> signInAddress() const;
+    /// Gives up the sign-in waited on.
+    void cancelSignIn();
 
     /// "Last synced 3:41 PM · 12 new events" while signed in after a successful upload.
     std::optional<std::string> syncSummary() const;

@@ -1,14 +1,16 @@
 #include "Pages/Locale.h"
 
+#include "Platform/UserLocale.h"
+
 #include <array>
-#include <cstdlib>
 #include <unicode/uloc.h>
 
 namespace larkvale {
 
 namespace {
 
-constexpr std::string_view neutral = "en_US_POSIX";
+// The C locale's texts as the components write them: US English, digits grouped.
+constexpr std::string_view neutral = "en_US";
 
 std::string canonical(std::string_view name) {
     // "C.UTF-8" is the C locale with another character set.
@@ -31,16 +33,9 @@ std::string canonical(std::string_view name) {
 Locale::Locale(std::string_view name) : identifier_(canonical(name)) {}
 
 Locale Locale::current(Category category) {
-    const char* chosen = category == Category::time      ? "LC_TIME"
-                         : category == Category::numbers ? "LC_NUMERIC"
-                                                         : "LC_CTYPE";
-    for (const char* variable : {"LC_ALL", chosen, "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return Locale(value);
-        }
-    }
-    return Locale(neutral);
+    return Locale(UserLocale::name(category == Category::time      ? UserLocale::Category::time
+                                   : category == Category::numbers ? UserLocale::Category::numbers
+                                                                   : UserLocale::Category::text));
 }
 
 std::string Locale::language() const {

@@ -10,8 +10,8 @@ namespace larkvale {
 /// "de_DE").
 class Locale {
 public:
-    /// `name` in ICU or POSIX form ("de_DE", "de_DE.UTF-8", "de-DE"); "C" and "POSIX" are
-    /// the neutral "en_US_POSIX".
+    /// `name` in ICU or POSIX form ("de_DE", "de_DE.UTF-8", "de-DE"); "C" and "POSIX" read
+    /// as "en_US", as they do for the components (DisplayLocale).
     explicit Locale(std::string_view name);
 
     /// What a text is written for: the desktop lets a user pick each apart (English words

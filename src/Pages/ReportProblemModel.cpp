@@ -80,6 +80,15 @@ std::optional<std::string> ReportProblemModel::messageLengthWarning() const {
            " now).";
 }
 
+std::optional<std::string> ReportProblemModel::emailHint() const {
+    // A disabled Send with no word of why left the user guessing at the address.
+    if (isSignedIn() || isSending() || !canSend(message_.value(), std::nullopt) ||
+        canSend(message_.value(), std::string_view(email_.value()))) {
+        return std::nullopt;
+    }
+    return std::string(Text::trimmed(email_.value()).empty() ? emailMissingHint : emailInvalidHint);
+}
+
 bool ReportProblemModel::canSend() const {
     if (isSending()) {
         return false;

@@ -24,6 +24,10 @@ public:
         "Tell us what went wrong and we'll get back to you by email.";
     static constexpr std::string_view confirmation =
         "Thanks \u2014 we'll get back to you by email.";
+    static constexpr std::string_view emailMissingHint =
+        "Add your email address so we can get back to you.";
+    static constexpr std::string_view emailInvalidHint =
+        "Enter a whole email address, like name@example.com.";
 
     /// The reporter and the connection must outlive the model. `locale` formats the numbers
     /// of the length warning.
@@ -50,6 +54,9 @@ public:
     std::optional<std::string> failureMessage() const;
     /// "Keep it under 10,000 characters (10,001 now)." past the limit; nothing otherwise.
     std::optional<std::string> messageLengthWarning() const;
+    /// While signed out, why Send waits on the address once the message could go (missing
+    /// or not a whole address); nothing otherwise.
+    std::optional<std::string> emailHint() const;
     bool canSend() const;
 
     /// Unicode scalars after trimming whitespace and newlines at both ends.

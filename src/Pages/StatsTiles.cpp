@@ -157,8 +157,8 @@ std::vector<StatTileModel> habitTiles(const PeriodStats& stats, TrendRange range
         return clockText(hour * 60, calendar, locale);
     };
     std::vector<StatTileModel> tiles = {
-        {"peak-hour", "Peak productivity hour", orMissing(stats.peakProductivityHour, hourClock),
-         "Most intense work hour", std::nullopt},
+        {"peak-productivity-hour", "Highest productivity at",
+         orMissing(stats.peakProductivityHour, hourClock), "Most intense work hour", std::nullopt},
         {"lock-in-hour", "Most likely to lock in at",
          orMissing(stats.mostLikelyLockInHour, hourClock), "Where streaks start", std::nullopt},
     };

@@ -1,6 +1,7 @@
 #include "Platform/Calendar.h"
 
 #include "Platform/TimeZone.h"
+#include "Platform/UserLocale.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -160,14 +161,8 @@ std::string localZoneIdentifier() {
     return "UTC";
 }
 
-// The locale LC_TIME takes, as the C library picks it from the environment.
 std::string timeLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return "C";
+    return UserLocale::name(UserLocale::Category::time);
 }
 
 struct WeekRules {

@@ -56,9 +56,12 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "PageArena: memory mapped on its own in huge pages, filled by many threads at once and "
     "given back whole",
     "Environment, processEnvironment: the process's environment variables by name",
+    "UserLocale::name(time | numbers | text): the locale the user chose for that kind of text "
+    "(LC_ALL, then LC_TIME, LC_NUMERIC or LC_CTYPE, then LANG)",
     "CredentialStore: read, save and remove one secret per account in the user's protected "
     "store; CredentialStoreError when the store cannot",
-    "BrowserOpener: hand a web address to the user's default browser",
+    "BrowserOpener: hand a web address to the user's default browser; an opener that gives "
+    "up later says so through a failure callback",
     "SaveDialog, FolderRevealer, SystemSettingsOpener, ApplicationLifecycle: ask where to save "
     "a file, show a folder, open the desktop's accessibility settings, the application's "
     "activation and quit",

@@ -69,6 +69,21 @@ TEST(TrendsCalculator, PersonalBestsGoToTheEarliestOfEqualDaysWhateverTheListOrd
                             at(berlin, 2024, 3, 5)}));
 }
 
+TEST(TrendsCalculator, ABestThatReadsAsNoneIsNone) {
+    // 0.04 hours of productivity and deep thought: "0.0 h" is no day to celebrate.
+    const std::vector<DayMinutes> days = {
+        dayOf(4, 9, 3, {.mode = Mode::pausing, .productivity = 0.8, .deepInThought = 0.8})};
+    const auto bests = TrendsCalculator::personalBests(days, berlin);
+    ASSERT_EQ(bests.size(), 6U);
+    EXPECT_EQ(bests[2], (PersonalBest{"highest-productivity-day", "Highest productivity day",
+                                      "0.0 h", std::nullopt}));
+    EXPECT_EQ(bests[3].date, std::nullopt);
+    // 3 minutes read "3m": a best.
+    EXPECT_EQ(bests[4].date, std::nullopt) << "pausing is not active";
+    const std::vector<DayMinutes> typing = {dayOf(4, 9, 3)};
+    EXPECT_EQ(TrendsCalculator::personalBests(typing, berlin)[4].date, days[0].day);
+}
+
 TEST(TrendsCalculator, DurationLabels) {
     const std::pair<std::int64_t, std::string> cases[] = {
         {0, "0m"},      {45, "45m"}, {59, "59m"},   {60, "1h"},        {65, "1h 5m"},

@@ -256,8 +256,14 @@ TEST(LineChart, OverlayWhenEveryValueIsZeroOrWhileLoading) {
     EXPECT_EQ(chart.emptyOverlay(), "No activity in this period");
     chart.series[0].points = {{t0, 0}, {t0, -0.0}, {t0, nan}};
     EXPECT_EQ(chart.emptyOverlay(), "No activity in this period");
+    // Under the empty text no flat line says otherwise; while loading the lines show.
+    EXPECT_TRUE(chart.scene(Calendar::utc(), DisplayLocale("en_US")).lines.empty());
+    chart.isLoading = true;
+    EXPECT_EQ(chart.scene(Calendar::utc(), DisplayLocale("en_US")).lines.size(), 1u);
+    chart.isLoading = false;
     chart.series[0].points.push_back({t0, 0.01});
     EXPECT_EQ(chart.emptyOverlay(), "");
+    EXPECT_EQ(chart.scene(Calendar::utc(), DisplayLocale("en_US")).lines.size(), 1u);
     chart.isLoading = true;
     EXPECT_EQ(chart.emptyOverlay(), "Loading…");
 }
@@ -340,7 +346,7 @@ TEST(ChartLayout, APieceNearTheBarTopIsCutByTheWholeBarsRoundedOutline) {
 TEST(ChartLayout, TheFramePutsYLabelsTrailingAndTheLegendAtTheBottom) {
     const auto frame = ChartLayout::frame(
         {.width = 600, .height = 180, .yLabelWidth = 30, .labelHeight = 14, .legendHeight = 16});
-    EXPECT_EQ(frame.plot, (Rect{0, 7, 564, 180 - 7 - (4 + 2 + 14 + 10 + 16)}));
+    EXPECT_EQ(frame.plot, (Rect{3, 7, 561, 180 - 7 - (4 + 2 + 14 + 10 + 16)}));
     EXPECT_EQ(frame.yLabelX, 570);
     EXPECT_EQ(frame.xLabelY, frame.plot.maxY() + 6);
     EXPECT_EQ(frame.legendY, frame.xLabelY + 14 + 10);

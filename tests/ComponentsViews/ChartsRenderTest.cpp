@@ -123,6 +123,35 @@ TEST_P(ChartRender, DotsSitAtTheirMappedPointsTheFirstSeriesOnTop) {
     EXPECT_COLOR_NEAR(pixelAt(image, {fridayX + 4, map.y(3) - 4}), background, 2);
 }
 
+TEST_P(ChartRender, TrendChartsShareOnePlotAndADotOnItsLeadingEdgeStaysWhole) {
+    // Bars reading up to "1h 30m" and lines reading up to "10", one under the other.
+    StackedBarChartView bars(environment, nullptr, Calendar::utc(), english);
+    StackedBarChart tall = twoBars();
+    tall.buckets[0].values[0].amount = 70;
+    bars.setChart(tall);
+    LineChart chart;
+    chart.range = TrendRange::week;
+    chart.period = {at("2024-06-10T00:00:00Z"), at("2024-06-17T00:00:00Z")};
+    chart.valueRange = {0, 10};
+    chart.series = {{ChartSeriesKey::of(Meter::productivity), {{chart.period.start, 5}}}};
+    LineChartView lines(environment, nullptr, Calendar::utc(), english);
+    lines.setChart(chart);
+    for (ChartCanvas* canvas :
+         {static_cast<ChartCanvas*>(&bars), static_cast<ChartCanvas*>(&lines)}) {
+        canvas->resize(600, 180);
+    }
+    const Mapping barMap(bars.scene(), QSizeF(bars.size()));
+    const Mapping lineMap(lines.scene(), QSizeF(lines.size()));
+    EXPECT_EQ(barMap.frame.plot.x, lineMap.frame.plot.x);
+    EXPECT_EQ(barMap.frame.plot.width, lineMap.frame.plot.width);
+
+    // Monday's dot, at the period's start: whole, its leading half inside the canvas.
+    const QImage image = render(lines, scale(), background);
+    const QColor green = withOpacity(resolve(Palette::color(Meter::productivity)), 0.9);
+    const double x = lineMap.x(0);
+    EXPECT_COLOR_NEAR(pixelAt(image, {x - 1.5, lineMap.y(5)}), over(green, background), 6);
+}
+
 TEST_P(ChartRender, EmptyAndLoadingChartsSayWhyInTheMiddle) {
     StackedBarChartView view(environment, nullptr, Calendar::utc(), english);
     view.resize(600, 180);

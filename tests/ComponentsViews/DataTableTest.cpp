@@ -5,13 +5,15 @@
 #include "Components/Views/DetailGrid.h"
 #include "Components/Views/LinkButton.h"
 #include "Components/Views/MinuteActivityStrip.h"
+#include "Components/Views/PushButton.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,8 @@ LinkButton* toggleOf(DataTableRow* widget) {
 class DataTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The pointer away from the table unless a test puts it there.
+        QCursor::setPos(-100, -100);
         table.resize(640, 400);
         table.show();
         QApplication::processEvents();
@@ -92,6 +96,37 @@ TEST_F(DataTableTest, ExpansionSurvivesRepublishingTheSameIdsAndIsResetForNewOne
     table.setRows(rows(6, "other"));
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_FALSE(table.isExpanded(i));
+    }
+}
+
+TEST_F(DataTableTest, TheRowUnderThePointerStaysThereWhenTheLiveRowAboveItGrows) {
+    struct Case {
+        const char* pointer;
+        bool overRow;
+    };
+    for (const Case c : {Case{"over row 3", true}, Case{"outside the table", false}}) {
+        SCOPED_TRACE(c.pointer);
+        DataTable shown{environment};
+        shown.resize(640, 400);
+        shown.show();
+        shown.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        const auto inView = [&shown](std::size_t index) {
+            return shown.rowRect(index).top() - shown.verticalScrollBar()->value();
+        };
+        // The live row on top has no minute line yet; republished, it has one.
+        auto live = rows(20);
+        live[0].activity.clear();
+        live[0].totals.reset();
+        shown.setRows(live);
+        const int before = inView(3);
+        QCursor::setPos(c.overRow ? shown.viewport()->mapToGlobal(QPoint(200, before + 4))
+                                  : QPoint(-100, -100));
+        const int shortRow = shown.rowRect(0).height();
+        shown.setRows(rows(20));
+        const int grown = shown.rowRect(0).height() - shortRow;
+        ASSERT_GT(grown, 0);
+        EXPECT_EQ(inView(3), c.overRow ? before : before + grown);
     }
 }
 
@@ -234,7 +269,7 @@ TEST_F(DataTableTest, LoadMoreOnlyWhenGivenAndOnlyWhenClicked) {
     EXPECT_EQ(table.loadMoreButton(), nullptr);
     int asked = 0;
     table.setOnLoadMore([&asked] { ++asked; });
-    QPushButton* button = table.loadMoreButton();
+    PushButton* button = table.loadMoreButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Load more"));
     // After the last row, centred.
@@ -368,12 +403,21 @@ TEST(DataTableRow, TheMenuAndAssistiveTechnologiesRunTheNewestActions) {
     EXPECT_TRUE(element->text(QAccessible::Name).contains(QStringLiteral("Keys 120")));
 }
 
-TEST(DataTableRow, TheTimeOfDayHasSecondsInTheLocalesOwnForm) {
+TEST(DataTableRow, TheTimeOfDayHasSecondsInTheLocalesOwnFormOnTheCalendarsClock) {
     const Date at = dateFromUnixSeconds(1'700'041'267 + 5 * 3600); // 14:41:07 UTC
-    EXPECT_EQ(DataTableRow::timestampText(at, QLocale(QLocale::English, QLocale::UnitedStates)),
-              QStringLiteral("2:41:07\u202fPM").replace(QChar(0x202f), QLatin1Char(' ')));
-    EXPECT_EQ(DataTableRow::timestampText(at, QLocale(QLocale::German, QLocale::Germany)),
-              QStringLiteral("14:41:07"));
+    struct Case {
+        const char* zone;
+        const char* locale;
+        QString text;
+    };
+    for (const Case& c : {Case{"UTC", "en_US", QStringLiteral("2:41:07\u202fPM")},
+                          Case{"UTC", "C", QStringLiteral("2:41:07\u202fPM")},
+                          Case{"UTC", "de_DE.UTF-8", QStringLiteral("14:41:07")},
+                          Case{"Europe/Berlin", "de_DE", QStringLiteral("15:41:07")}}) {
+        EXPECT_EQ(DataTableRow::timestampText(at, Calendar(c.zone), DisplayLocale(c.locale)),
+                  c.text)
+            << c.zone << " " << c.locale;
+    }
 }
 
 TEST(MinuteActivityStrip, IsOneElementNamedAfterItsMinutes) {

@@ -1,5 +1,8 @@
 // Starts the real binary on the test display and drives it from outside, as a user would.
+#include "OAuth/LarkvaleConnection.h"
+#include "Platform/AccessibilityNames.h"
 #include "Platform/Files.h"
+#include "Platform/Linux/AtSpiAccessibility.h"
 #include "Support/AccessibleForm.h"
 #include "Support/SignInBackend.h"
 #include "Support/TemporaryDirectory.h"
@@ -226,8 +229,8 @@ private:
     std::string id_;
 };
 
-// What the X server shows of a window.
-QImage grab(const std::string& window) {
+// This process's Qt, on the test display: for screen grabs and the accessibility bus.
+void ensureApplication() {
     static int argc = 3;
     static char name[] = "LarkvaleAppTests";
     static char platformOption[] = "-platform";
@@ -235,6 +238,11 @@ QImage grab(const std::string& window) {
     static char* argv[] = {name, platformOption, platform, nullptr};
     static auto* application = new QGuiApplication(argc, argv);
     (void)application;
+}
+
+// What the X server shows of a window.
+QImage grab(const std::string& window) {
+    ensureApplication();
     return QGuiApplication::primaryScreen()
         ->grabWindow(static_cast<WId>(std::stoul(window)))
         .toImage()
@@ -252,6 +260,59 @@ int highlightedRowTop(const QImage& window) {
         }
     }
     return -1;
+}
+
+// The names of every element of the process's windows, as the accessibility bus gives them.
+std::vector<std::string> accessibleNames(AtSpiAccessibility& accessibility, pid_t process) {
+    std::vector<std::string> names;
+    std::vector<std::pair<AccessibilityElement, int>> pending{
+        {accessibility.applicationElement(process), 0}};
+    while (!pending.empty() && names.size() < 5000) {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        const auto title = accessibility.copyAttributeValue(element, AccessibilityNames::title);
+        if (title.value && std::holds_alternative<std::string>(title.value->value)) {
+            names.push_back(std::get<std::string>(title.value->value));
+        }
+        const auto children =
+            accessibility.copyAttributeValue(element, AccessibilityNames::children);
+        if (depth < 40 && children.value &&
+            std::holds_alternative<AccessibilityValue::Array>(children.value->value)) {
+            for (const auto& child : std::get<AccessibilityValue::Array>(children.value->value)) {
+                if (std::holds_alternative<AccessibilityElement>(child.value)) {
+                    pending.emplace_back(std::get<AccessibilityElement>(child.value), depth + 1);
+                }
+            }
+        }
+    }
+    return names;
+}
+
+// A launch's environment with `script` as the desktop's opener, xdg-open, first on the path:
+// whatever browser the machine has, the test decides what opening a page does.
+std::map<std::string, std::string> withOpener(const UserDirectories& user,
+                                              const std::string& script) {
+    const auto bin = user.home / "bin";
+    fs::create_directories(bin);
+    Files::writeAtomically(bin / "xdg-open", script, 0755);
+    const char* path = std::getenv("PATH");
+    return {{"PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}};
+}
+
+// The account button at the foot of the sidebar opens the Account page; its Sign in button
+// comes next in the focus order. False when the window's height could not be read.
+bool pressSignIn(const std::string& window) {
+    const auto geometry = run("xdotool getwindowgeometry --shell " + window);
+    const auto heightAt = geometry.find("HEIGHT=");
+    if (heightAt == std::string::npos) {
+        return false;
+    }
+    const int height = std::stoi(geometry.substr(heightAt + 7));
+    run("xdotool windowactivate --sync " + window);
+    run("xdotool mousemove --window " + window + " 100 " + std::to_string(height - 24) +
+        " click 1");
+    run("xdotool key --clearmodifiers Tab space");
+    return true;
 }
 
 std::size_t countOf(const std::vector<std::string>& kinds, const std::string& kind) {
@@ -359,16 +420,7 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     RunningApp first(user, {}, environment);
     const auto window = first.waitForMainWindow();
     ASSERT_FALSE(window.empty());
-    // The account button at the foot of the sidebar opens the Account page; its Sign In
-    // button comes next in the focus order.
-    const auto geometry = run("xdotool getwindowgeometry --shell " + window);
-    const auto heightAt = geometry.find("HEIGHT=");
-    ASSERT_NE(heightAt, std::string::npos) << geometry;
-    const int height = std::stoi(geometry.substr(heightAt + 7));
-    run("xdotool windowactivate --sync " + window);
-    run("xdotool mousemove --window " + window + " 100 " + std::to_string(height - 24) +
-        " click 1");
-    run("xdotool key --clearmodifiers Tab space");
+    ASSERT_TRUE(pressSignIn(window));
     ASSERT_TRUE(waitFor([&] { return Files::readAll(opened).has_value(); }));
     auto page = *Files::readAll(opened);
     page = page.substr(0, page.find('\n'));
@@ -382,6 +434,37 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     EXPECT_TRUE(waitFor([&] { return signIn.tokensIssued() == 1; }));
     ::kill(first.pid(), SIGTERM);
     EXPECT_EQ(first.waitForExit(), 0);
+}
+
+TEST(AppLaunch, ASignInWithoutABrowserSaysSoOnTheAccountPage) {
+    ensureApplication();
+    AtSpiAccessibility accessibility(QDBusConnection::sessionBus());
+    // Switched on at the first calls; the bus takes a moment to start on a loaded machine.
+    ASSERT_TRUE(waitFor([&] {
+        return accessibility.isProcessTrustedWithPrompt() || accessibility.isProcessTrusted();
+    })) << "this test needs the accessibility bus (package at-spi2-core)";
+    UserDirectories user;
+    // The desktop's opener finds no browser: it says so with its status.
+    auto environment = withOpener(user, "#!/bin/sh\nexit 3\n");
+    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    RunningApp app(user, {}, environment);
+    const auto window = app.waitForMainWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(pressSignIn(window));
+
+    const std::string error(LarkvaleConnection::browserFailedMessage);
+    std::vector<std::string> names;
+    EXPECT_TRUE(waitFor([&] {
+        names = accessibleNames(accessibility, app.pid());
+        return std::find(names.begin(), names.end(), error) != names.end();
+    })) << "names on the accessibility bus: "
+        << ::testing::PrintToString(names);
+    // The address to open by hand, and the way back out of the wait.
+    for (const char* shown : {"Sign-in address", "Copy address", "Cancel"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), shown), names.end()) << shown;
+    }
+    ::kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.waitForExit(), 0);
 }
 
 TEST(AppLaunch, QuitsOnControlQ) {

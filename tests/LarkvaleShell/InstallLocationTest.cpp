@@ -203,7 +203,7 @@ TEST_F(InstallLocationTest, DeclinedOrFailedTheLaunchGoesOnWhereItIs) {
     EXPECT_FALSE(location(bundle).moveToApplicationsIfNeeded());
     ASSERT_EQ(alerts.failures.size(), 1U);
     EXPECT_TRUE(alerts.failures[0].starts_with(
-        "Drag Larkvale into your Applications folder, then open it from there.\n\n"));
+        "Copy the Larkvale folder into ~/.local/opt, then open it from there.\n\n"));
     EXPECT_NE(alerts.failures[0].find((home / ".local" / "opt").string()), std::string::npos);
     fs::remove(home / ".local" / "opt");
 
@@ -343,12 +343,12 @@ TEST(DeferredLaunch, StartsTheProgramOnceTheWatchedProcessHasEnded) {
 TEST(MessageBoxInstallAlerts, AsksWithMoveAsTheDefaultAndTellsFailuresAsPlainText) {
     QMessageBox question;
     MessageBoxInstallAlerts::prepareQuestion(question);
-    EXPECT_EQ(question.text(), QStringLiteral("Move Larkvale to your Applications folder?"));
-    EXPECT_EQ(
-        question.informativeText(),
-        QStringLiteral("Larkvale can only keep itself up to date when it runs from Applications."));
+    EXPECT_EQ(question.text(), QStringLiteral("Move Larkvale to ~/.local/opt?"));
+    EXPECT_EQ(question.informativeText(),
+              QStringLiteral("Larkvale can only keep itself up to date when it runs from "
+                             "~/.local/opt in your home folder."));
     ASSERT_EQ(question.buttons().size(), 2);
-    EXPECT_EQ(question.defaultButton()->text(), QStringLiteral("Move to Applications"));
+    EXPECT_EQ(question.defaultButton()->text(), QStringLiteral("Move to ~/.local/opt"));
 
     QMessageBox failure;
     MessageBoxInstallAlerts::prepareFailure(failure, "Couldn't copy to \u201C/a/<b>\u201D.");

@@ -10,6 +10,7 @@
 #include "Larkvale/TrayPanel.h"
 #include "Larkvale/WindowScenes.h"
 #include "Pages/Views/AppShell.h"
+#include "Pages/Views/ReportProblemPage.h"
 #include "Pages/Views/StatsPage.h"
 #include "Pages/Views/StatsPageLayout.h"
 
@@ -254,6 +255,39 @@ TEST(WindowScenes, ThePreviewModelGoesWithItsWindow) {
     EXPECT_EQ(windows.previewClosings, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
     EXPECT_FALSE(windows.container.hasPastDayPreviewModel());
+}
+
+TEST(WindowScenes, TheReportWindowIsTheFormsSizeWhateverTheFormShows) {
+    ScenesRig windows;
+    QPointer<QWidget> window = windows.open(WindowScenes::reportProblemIdentifier);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* page = window->findChild<ReportProblemPage*>();
+    ASSERT_NE(page, nullptr);
+    const auto settle = [&windows] {
+        windows.rig.queue.advance(Seconds(0));
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const QSize empty = window->size();
+    EXPECT_EQ(empty, page->size());
+
+    // Typing a message and an address (the hint under it comes and goes) moves nothing.
+    auto& model = *windows.container.reportProblemModel;
+    model.message().set("The stats page is empty");
+    settle();
+    model.email().set("me@example");
+    settle();
+    EXPECT_EQ(window->size(), empty);
+    // A line the form gains (the length warning) grows it; the window shrinks back with it.
+    model.message().set(std::string(ProblemReporter::maximumMessageLength + 1, 'a'));
+    settle();
+    EXPECT_GT(window->height(), empty.height());
+    EXPECT_EQ(window->size(), page->size());
+    model.message().set("The stats page is empty");
+    settle();
+    EXPECT_EQ(window->size(), empty);
+    window->close();
 }
 
 /// Counts the presses that reach it.

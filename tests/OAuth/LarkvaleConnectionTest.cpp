@@ -246,15 +246,70 @@ TEST_F(LarkvaleConnectionTest, NoSignInStartsWithoutABackendOrRandomBytesOrABrow
     EXPECT_EQ(connection->pendingSignIn(), std::nullopt);
     EXPECT_TRUE(browser.openedURLs.empty());
 
+    EXPECT_EQ(connection->signInWait().value(), std::nullopt);
+
+    // Without a browser the sign-in still waits, with its page to open by hand.
     randomFails = false;
     browser.succeeds = false;
     connection->signIn();
-    EXPECT_EQ(connection->lastError().value(), "Could not open the web browser for the sign-in");
-    EXPECT_EQ(browser.openedURLs.size(), 1u);
+    EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::browserFailedMessage);
+    ASSERT_EQ(browser.openedURLs.size(), 1u);
     EXPECT_NE(connection->pendingSignIn(), std::nullopt);
+    EXPECT_EQ(connection->signInWait().value(),
+              (LarkvaleConnection::SignInWait{browser.openedURLs[0], true}));
 
     EXPECT_EQ(reportNames(), (std::vector<std::string>{"sign in: Invalid backend URL: not a url",
                                                        "sign in: no entropy"}));
+}
+
+TEST_F(LarkvaleConnectionTest, TheWaitForTheBrowserEndsWithTheCallbackACancelOrTheLimit) {
+    exchangeReplies({200, R"({"token":"tok-1"})", {}, {}, false});
+    auto connection = makeConnection();
+    using Wait = LarkvaleConnection::SignInWait;
+
+    // Waiting from the start, until the callback comes back.
+    connection->signIn();
+    EXPECT_EQ(connection->signInWait().value(), (Wait{browser.openedURLs.back(), false}));
+    connection->handleCallback(callback("code=c&state=" + connection->pendingSignIn()->state));
+    EXPECT_EQ(connection->signInWait().value(), std::nullopt);
+    mainQueue.runPending();
+    EXPECT_TRUE(connection->isSignedIn().value());
+
+    // An opener that gives up later: said, with the page to open by hand. A late word from
+    // the browser of a sign-in since replaced changes nothing.
+    connection->signIn();
+    const auto earlierFailure = browser.lastFailure;
+    connection->signIn();
+    earlierFailure();
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+    EXPECT_EQ(connection->signInWait().value(), (Wait{browser.openedURLs.back(), false}));
+    browser.lastFailure();
+    EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::browserFailedMessage);
+    EXPECT_EQ(connection->signInWait().value(), (Wait{browser.openedURLs.back(), true}));
+
+    // Cancel: nothing waits, nothing is said, and the callback is no longer taken.
+    const auto cancelled = connection->pendingSignIn()->state;
+    connection->cancelSignIn();
+    EXPECT_EQ(connection->signInWait().value(), std::nullopt);
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+    EXPECT_EQ(connection->pendingSignIn(), std::nullopt);
+    browser.lastFailure();
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+    connection->handleCallback(callback("code=c&state=" + cancelled));
+    EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::callbackMismatchMessage);
+
+    // Nothing comes back: the wait ends with a word of it once the limit passes, and a
+    // callback that still comes completes the sign-in.
+    connection->signIn();
+    mainQueue.advance(LarkvaleConnection::callbackWaitLimit - Seconds(1));
+    EXPECT_NE(connection->signInWait().value(), std::nullopt);
+    mainQueue.advance(Seconds(1));
+    EXPECT_EQ(connection->signInWait().value(), std::nullopt);
+    EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::noCallbackMessage);
+    connection->handleCallback(callback("code=c&state=" + connection->pendingSignIn()->state));
+    mainQueue.runPending();
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+    EXPECT_EQ(exchanges().size(), 2u);
 }
 
 TEST_F(LarkvaleConnectionTest, AFormerTokenFileMovesIntoTheStoreAndIsRemovedOnlyOnceItIsThere) {

@@ -114,6 +114,24 @@ TEST(AccountPageModelErrors, OnlyTextsCarryingAReplyAreReplaced) {
     }
 }
 
+TEST_F(AccountModelsTest, AWaitedSignInOffersItsAddressOnlyWhenNoBrowserOpened) {
+    makeModels(false);
+    account->signIn();
+    EXPECT_TRUE(account->isWaitingForSignIn());
+    EXPECT_EQ(account->signInAddress(), std::nullopt);
+    accountAnnouncements = 0;
+    browser.lastFailure();
+    mainQueue.runPending();
+    EXPECT_GT(accountAnnouncements, 0U);
+    EXPECT_EQ(account->signInAddress(), browser.openedURLs.back());
+    EXPECT_EQ(account->errorMessage(), LarkvaleConnection::browserFailedMessage);
+
+    account->cancelSignIn();
+    EXPECT_FALSE(account->isWaitingForSignIn());
+    EXPECT_EQ(account->signInAddress(), std::nullopt);
+    EXPECT_EQ(account->errorMessage(), std::nullopt);
+}
+
 TEST_F(AccountModelsTest, TheUpdateMessageShowsOnlyWhileAnUpdateIsRequired) {
     makeModels(true);
     EXPECT_EQ(account->updateMessage(), std::nullopt);

@@ -1,3 +1,4 @@
+#include "Components/DisplayLocale.h"
 #include "Pages/DateFormatter.h"
 #include "Pages/Locale.h"
 #include "Pages/NumberText.h"
@@ -16,8 +17,10 @@ using namespace pages_fixtures;
 TEST(Locale, TakesPosixAndIcuNamesAndFollowsTheEnvironment) {
     EXPECT_EQ(Locale("de_DE.UTF-8").identifier(), "de_DE");
     EXPECT_EQ(Locale("de-DE").identifier(), "de_DE");
-    EXPECT_EQ(Locale("C").identifier(), "en_US_POSIX");
-    EXPECT_EQ(Locale("C.UTF-8").identifier(), "en_US_POSIX");
+    // The C locale reads as the components read it: US English, digits grouped.
+    EXPECT_EQ(Locale("C").identifier(), "en_US");
+    EXPECT_EQ(Locale("C.UTF-8").identifier(), "en_US");
+    EXPECT_EQ(NumberText::grouped(668822, Locale("C")), "668,822");
     EXPECT_EQ(Locale("tr_TR").language(), "tr");
 
     // An empty variable counts as unset.
@@ -36,8 +39,10 @@ TEST(Locale, TakesPosixAndIcuNamesAndFollowsTheEnvironment) {
             EXPECT_EQ(Locale::current(category).identifier(), "fr_FR");
         }
     }
+    // The charts and dials follow the same locale as the pages' times.
+    EXPECT_EQ(DisplayLocale::current().identifier(), "de_DE");
     const Support::ScopedEnvironment noLang("LANG", "");
-    EXPECT_EQ(Locale::current(Category::numbers).identifier(), "en_US_POSIX");
+    EXPECT_EQ(Locale::current(Category::numbers).identifier(), "en_US");
 }
 
 TEST(DateFormatter, SkeletonsFollowTheLocaleOnTheCalendarsWallClock) {

@@ -62,7 +62,8 @@ TEST(StatsTiles, APeriodWithoutMinutes) {
     EXPECT_EQ(
         habits,
         (std::vector<StatTileModel>{
-            {"peak-hour", "Peak productivity hour", "—", "Most intense work hour", std::nullopt},
+            {"peak-productivity-hour", "Highest productivity at", "—", "Most intense work hour",
+             std::nullopt},
             {"lock-in-hour", "Most likely to lock in at", "—", "Where streaks start", std::nullopt},
             {"busiest-weekday", "Busiest weekday", "—", "Most active time on average",
              std::nullopt},
@@ -143,7 +144,7 @@ TEST(StatsTiles, FiguresOfABusyWeek) {
 
     const auto habits =
         StatsTiles::habitTiles(stats, TrendRange::week, newYork(), english, Locale("de_DE"));
-    EXPECT_EQ(plainSpaces(tile(habits, "peak-hour").value), "2:00 PM");
+    EXPECT_EQ(plainSpaces(tile(habits, "peak-productivity-hour").value), "2:00 PM");
     EXPECT_EQ(tile(habits, "lock-in-hour").value, "—");
     EXPECT_EQ(tile(habits, "busiest-weekday").value, "Monday");
     EXPECT_EQ(tile(habits, "producing-share").value, "13%");

@@ -68,8 +68,8 @@ protected:
 
     // Today's rows and sessions as published, against the logs. With `derivedAt`, today's
     // minutes and meters too, as published and in its file, against today derived afresh at
-    // that instant.
-    void expectAsTheLogsGive(std::optional<Date> derivedAt) {
+    // that instant; `launched` while this run has taken in no minute of its own.
+    void expectAsTheLogsGive(std::optional<Date> derivedAt, bool launched = false) {
         const DateInterval today = coordinator.today();
         DayRows rows = storedRows(today);
         ASSERT_EQ(coordinator.todayBuckets().rows(), rows.minutes);
@@ -85,7 +85,9 @@ protected:
         const auto minutes =
             coordinator.history()->derive(today, std::move(rows), sessions, mediaSessions, now);
         ASSERT_TRUE(sameMinutes(coordinator.todayMinutes().value(), minutes));
-        ASSERT_EQ(coordinator.meters().value(), MeterCalculator::meters(minutes, now));
+        ASSERT_EQ(coordinator.meters().value(),
+                  launched ? DerivationCoordinator::launchMeters(minutes, now)
+                           : MeterCalculator::meters(minutes, now));
         ASSERT_TRUE(sameMinutes(dayFiles.minutes(today.start), minutes));
     }
 
@@ -145,7 +147,7 @@ TEST_P(CoordinatorOnGeneratedDayTest, PublishesAndWritesWhatAFreshDerivationGive
     }
     coordinator.loadToday();
     settle();
-    ASSERT_NO_FATAL_FAILURE(expectAsTheLogsGive(clock.now())) << "loaded";
+    ASSERT_NO_FATAL_FAILURE(expectAsTheLogsGive(clock.now(), true)) << "loaded";
 
     // The day ended last, which rows arriving late still reach: its file as the last of them
     // left it, checked when the day is no longer kept.

@@ -13,6 +13,7 @@
 #include "RecordingStores.h"
 #include "TestRows.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -138,12 +139,23 @@ TEST_F(DayDerivationTest, AStoredDayCountsOnlyWhenNotEmptyAndAllOfTheCurrentVers
     }
 }
 
-TEST_F(DayDerivationTest, AnEmptyDayIsStoredEmptyAndDerivedAgainOnEveryRequest) {
+TEST_F(DayDerivationTest, ADayWithoutRowsLeavesNoFileAndIsDerivedAgainOnEveryRequest) {
+    // Monday and Tuesday come before the first recorded event, on Wednesday.
     const DateInterval day = monday();
+    const DateInterval tuesday = dayOf(plus(day.end, 12));
+    const DateInterval wednesday = dayOf(plus(tuesday.end, 12));
+    store(workday(wednesday));
+    const auto absent = derivation.minutes(day, friday);
+    ASSERT_EQ(absent.size(), 24U * 60U);
+    EXPECT_TRUE(std::ranges::all_of(absent, [](const auto& m) { return m.mode == Mode::absent; }));
     EXPECT_TRUE(derivation.minutes(day, day.start).empty());
-    EXPECT_TRUE(derivation.minutesForDays(std::span(&day, 1), day.start).front().minutes.empty());
-    EXPECT_EQ(days.saveCount(day.start), 2U);
-    EXPECT_EQ(minuteLog.reads().size(), 2U);
+    const DateInterval three[] = {day, tuesday, wednesday};
+    const auto read = derivation.minutesForDays(three, friday);
+    EXPECT_EQ(read[1].shared(), derivation.derive(tuesday, {}, friday));
+    EXPECT_EQ(days.saveCount(day.start), 0U);
+    EXPECT_EQ(days.saveCount(tuesday.start), 0U);
+    EXPECT_EQ(days.saveCount(wednesday.start), 1U);
+    EXPECT_EQ(minuteLog.reads().size(), 3U);
 }
 
 TEST_F(DayDerivationTest, CurrentStoredDaysReadNeitherLog) {
@@ -374,7 +386,8 @@ TEST(DayDerivationOnFiles, DaysReadTogetherStayWholeAndAFailingDayIsDerivedAlone
         EXPECT_EQ(read[i].summary()->activeMinutes, expected.activeMinutes) << i;
         EXPECT_EQ(read[i].summary()->appSwitches, expected.appSwitches) << i;
     }
-    EXPECT_EQ(stores.days.saves().size(), 3U);
+    // The three were derived again from the logs, which hold no row of theirs: no file.
+    EXPECT_TRUE(stores.days.saves().empty());
 
     const DayMinutes kept = read[5];
     read.clear();

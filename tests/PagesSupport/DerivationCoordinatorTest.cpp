@@ -1,5 +1,6 @@
 #include "Pages/Support/DerivationCoordinator.h"
 
+#include "Algorithm/MeterCalculator.h"
 #include "Core/SessionLedger.h"
 #include "Core/Testing/InMemoryDerivedMinuteStore.h"
 #include "Core/Testing/InMemoryEventStore.h"
@@ -108,6 +109,38 @@ TEST_F(DerivationCoordinatorTest, StoresAMinuteAtOnceAndDerivesTodayOffTheMainTh
     EXPECT_EQ(coordinator.todayMinutes().value().back().mode, Mode::typing);
     EXPECT_EQ(dayMemory.minutes(day.start), coordinator.todayMinutes().value());
     EXPECT_GT(coordinator.meters().value().productivity, 0);
+}
+
+TEST_F(DerivationCoordinatorTest, ALaunchShowsWhereTheDayStoodUntilItsOwnFirstMinute) {
+    // An earlier run typed from 9:00 to 9:29 and stopped at 9:30.
+    eventMemory.append(session);
+    for (int i = 0; i < 30; ++i) {
+        minuteMemory.append(Rows::typing(session, plus(day.start, 9, i)));
+    }
+    eventMemory.append(rows_.event(EventKind::stopped, plus(day.start, 9, 30)));
+    struct Case {
+        int launchMinute;
+        bool carried;
+    };
+    // Ten minutes later the morning's scores still stand; two hours later they are stale.
+    for (const Case c : {Case{40, true}, Case{150, false}}) {
+        SCOPED_TRACE(c.launchMinute);
+        auto& coordinator = launch(plus(day.start, 9, c.launchMinute));
+        coordinator.loadToday();
+        settle();
+        const auto& minutes = coordinator.todayMinutes().value();
+        const Meters typed = MeterCalculator::meters(std::span(minutes).first(9 * 60 + 30),
+                                                     plus(day.start, 9, c.launchMinute));
+        ASSERT_GT(typed.lockedIn, 0);
+        EXPECT_EQ(coordinator.meters().value(), c.carried ? typed : Meters::floor);
+
+        // The run's own first minute decides from then on, as it would have.
+        clock.set(plus(day.start, 9, c.launchMinute + 2));
+        coordinator.record(Rows::quiet(session, plus(day.start, 9, c.launchMinute)));
+        settle();
+        EXPECT_EQ(coordinator.meters().value(),
+                  MeterCalculator::meters(coordinator.todayMinutes().value(), clock.now()));
+    }
 }
 
 TEST_F(DerivationCoordinatorTest, StoresEveryMinuteButTakesInOnlyTodays) {
@@ -468,9 +501,10 @@ TEST_F(DerivationCoordinatorTest, MinutesOfTodayAreThePublishedOnesOtherDaysCome
     EXPECT_EQ(days.readCount(), reads);
     EXPECT_TRUE(eventLog.reads().empty());
 
+    // Sunday has no row: derived, absent all day, and left without a file.
     const DateInterval sunday = dayOf(day.start - std::chrono::hours(12));
     EXPECT_EQ(coordinator.minutes(sunday.start).size(), 1440U);
-    EXPECT_EQ(days.saveCount(sunday.start), 1U);
+    EXPECT_EQ(days.saveCount(sunday.start), 0U);
 }
 
 TEST_F(DerivationCoordinatorTest, RollsOverAtEachMidnightWithoutWaitingForTheCheck) {

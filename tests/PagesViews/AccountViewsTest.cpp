@@ -4,6 +4,7 @@
 
 #include "Components/Testing/FakeViewEnvironment.h"
 #include "Components/Views/Banner.h"
+#include "Components/Views/BezeledTextField.h"
 #include "Components/Views/ConnectionStatusView.h"
 #include "Components/Views/Divider.h"
 #include "Components/Views/IconButton.h"
@@ -20,6 +21,8 @@
 #include "Sync/SyncFixture.h"
 #include "ViewTesting.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -79,6 +82,32 @@ TEST_F(AccountViewsTest, SignedOutThePageOffersTheSignInAndShowsNoDetails) {
     EXPECT_EQ(page->errorMessage().text().toStdString(),
               LarkvaleConnection::callbackMismatchMessage);
     EXPECT_GT(topOf(page->errorMessage()), topOf(page->arrangement().divider()));
+}
+
+TEST_F(AccountViewsTest, AWaitedSignInOffersCancelAndWithoutABrowserTheAddressToCopy) {
+    makePage(false);
+    click(page->signIn());
+    mainQueue.runPending();
+    EXPECT_TRUE(shows(page->waiting()));
+    EXPECT_FALSE(shows(page->signIn()));
+    EXPECT_FALSE(shows(page->signInAddress())) << "the browser may still open";
+
+    browser.lastFailure();
+    mainQueue.runPending();
+    ASSERT_TRUE(shows(page->signInAddress()));
+    EXPECT_EQ(page->signInAddress().text().toStdString(), browser.openedURLs.back());
+    EXPECT_TRUE(page->signInAddress().isReadOnly());
+    EXPECT_EQ(page->errorMessage().text().toStdString(), LarkvaleConnection::browserFailedMessage);
+    EXPECT_GT(topOf(page->signInAddress()), topOf(page->errorMessage()));
+    click(page->copyAddress());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), browser.openedURLs.back());
+
+    click(page->cancelSignIn());
+    mainQueue.runPending();
+    EXPECT_FALSE(shows(page->waiting()));
+    EXPECT_FALSE(shows(page->signInAddress()));
+    EXPECT_FALSE(shows(page->errorMessage()));
+    expectSignedIn(false);
 }
 
 TEST_F(AccountViewsTest, SignedInThePageShowsTheLastUploadAndARequiredUpdateUnderIt) {

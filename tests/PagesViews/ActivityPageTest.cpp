@@ -15,6 +15,7 @@
 #include "Components/Views/LinkButton.h"
 #include "Components/Views/MenuPicker.h"
 #include "Components/Views/MeterDialView.h"
+#include "Components/Views/PushButton.h"
 #include "Components/Views/SearchField.h"
 #include "Components/Views/TextBlock.h"
 #include "Core/ErrorReporter.h"
@@ -173,9 +174,12 @@ TEST_F(ActivityPageTest, AnEmptyLogShowsNoActivityYetUnderTheWholeFilterBar) {
         {ActivityRowKind::media, "Media"},
         {ActivityRowKind::system, "System"}};
     int previousRight = shown.searchField().geometry().right();
+    // One control height along the bar.
+    const int barHeight = shown.searchField().height();
     for (const auto& [kind, title] : toggles) {
         const FilterToggle& toggle = shown.kindToggle(kind);
         EXPECT_TRUE(toggle.isVisible());
+        EXPECT_EQ(toggle.height(), barHeight) << title;
         EXPECT_EQ(toggle.text(), QString::fromUtf8(title));
         EXPECT_TRUE(toggle.isChecked()) << title;
         // In case order, left to right.
@@ -185,6 +189,7 @@ TEST_F(ActivityPageTest, AnEmptyLogShowsNoActivityYetUnderTheWholeFilterBar) {
     const MenuPicker& picker = shown.shortSessionPicker();
     EXPECT_TRUE(picker.isVisible());
     EXPECT_EQ(picker.title(), QStringLiteral("Hide under"));
+    EXPECT_EQ(picker.menu().height(), barHeight);
     QStringList offered;
     for (int i = 0; i < picker.menu().count(); ++i) {
         offered << picker.menu().itemText(i);
@@ -374,11 +379,12 @@ TEST_F(ActivityPageTest, OnlyTheStreamGrowsAndItsLastRowStaysClearOfTheBottom) {
     shown.resize(1000, 900);
     QApplication::processEvents();
 
-    // The dials 20 from the top; the rest 24 in from the sides, 16 apart.
+    // The dials 20 from the top; the rest 24 in from the sides of the centred content, 16
+    // apart.
     EXPECT_EQ(shown.dials().mapTo(&shown, QPoint(0, 0)).y(), ActivityPageLayout::topPadding);
     const QRect divider(layout.divider().mapTo(&shown, QPoint(0, 0)), layout.divider().size());
-    EXPECT_EQ(divider.left(), ActivityPageLayout::horizontalPadding);
-    EXPECT_EQ(divider.right(), shown.width() - 1 - ActivityPageLayout::horizontalPadding);
+    EXPECT_EQ(divider.left(), ActivityPageLayout::horizontalPadding + 50);
+    EXPECT_EQ(divider.right(), shown.width() - 1 - ActivityPageLayout::horizontalPadding - 50);
     EXPECT_EQ(shown.filterBar().mapTo(&shown, QPoint(0, 0)).y(),
               divider.bottom() + 1 + ActivityPageLayout::spacing);
 

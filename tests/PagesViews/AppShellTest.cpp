@@ -132,29 +132,29 @@ TEST(AppShell, TheSidebarAndTheAccountButtonFollowTheSelection) {
               QStringLiteral("Stats"));
 }
 
-TEST(AppShell, TheDetailColumnStaysAtMost900WideAndCentred) {
+TEST(AppShell, TheBannerStaysAtMost900WideAndCentredWhileThePageSpansTheColumn) {
     ShellFixture fixture;
     EXPECT_EQ(fixture.shell.windowTitle().label().text(), QStringLiteral("Larkvale Time Tracker"));
     struct Case {
         int shellWidth;
-        int columnWidth;
+        int bannerWidth;
     };
     const int chrome = AppShell::sidebarWidth + 1;
-    for (const Case c :
-         {Case{chrome + 1400, 900}, Case{chrome + 901, 900}, Case{chrome + 700, 700}}) {
+    for (const Case c : {Case{chrome + 1400, 900 - 48}, Case{chrome + 901, 900 - 48},
+                         Case{chrome + 700, 700 - 48}}) {
         SCOPED_TRACE(c.shellWidth);
         fixture.shell.resize(c.shellWidth, 600);
         QApplication::processEvents();
         const QWidget& column = fixture.shell.detailColumn();
         const QRect inShell(column.mapTo(&fixture.shell, QPoint(0, 0)), column.size());
-        EXPECT_EQ(inShell.width(), c.columnWidth);
         const int detailWidth = c.shellWidth - chrome;
-        EXPECT_EQ(inShell.left() - chrome, (detailWidth - c.columnWidth) / 2);
-        // The banner stands above the page, inside the same width, inset 24 at the sides.
+        EXPECT_EQ(inShell.left(), chrome);
+        EXPECT_EQ(inShell.width(), detailWidth);
+        // The banner stands above the page, centred, inset 24 from the sides of its width.
         const QRect banner(fixture.banner->mapTo(&column, QPoint(0, 0)), fixture.banner->size());
         const QRect content(fixture.content->mapTo(&column, QPoint(0, 0)), fixture.content->size());
-        EXPECT_EQ(banner.left(), 24);
-        EXPECT_EQ(banner.right(), column.width() - 25);
+        EXPECT_EQ(banner.width(), c.bannerWidth);
+        EXPECT_EQ(banner.left(), (detailWidth - c.bannerWidth) / 2);
         EXPECT_EQ(banner.top(), 16);
         EXPECT_EQ(content.top(), banner.bottom() + 1);
         EXPECT_EQ(content.width(), column.width());

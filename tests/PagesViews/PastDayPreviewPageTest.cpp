@@ -7,6 +7,7 @@
 #include "Components/Views/CountingTextView.h"
 #include "Components/Views/DayRibbonView.h"
 #include "Components/Views/ElidedLabel.h"
+#include "Components/Views/EmptyState.h"
 #include "Components/Views/IconStatTile.h"
 #include "Components/Views/PurposeShareBar.h"
 #include "Components/Views/PushButton.h"
@@ -211,7 +212,9 @@ TEST_F(PastDayPreviewPageTest, WithoutTimePerAppOrScreenTimeTheSlotsCollapse) {
             // How the reading ended is not progress.
             EXPECT_FALSE(page->status().spinner().isVisible());
         }
-        EXPECT_EQ(page->breakdown().isVisible(), c.showsOpenedApps);
+        // An empty day says why in the breakdown's place.
+        EXPECT_EQ(page->breakdown().isVisible(), c.showsOpenedApps || !c.showsFigures);
+        EXPECT_EQ(page->nothingToReplay().isVisible(), !c.showsFigures);
         EXPECT_FALSE(page->purposesSection().isVisible());
         if (c.showsOpenedApps) {
             EXPECT_TRUE(page->openedAppsSection().isVisible());
@@ -221,9 +224,10 @@ TEST_F(PastDayPreviewPageTest, WithoutTimePerAppOrScreenTimeTheSlotsCollapse) {
         if (!c.showsFigures) {
             EXPECT_EQ(page->layout().subtitleText().text().toStdString(),
                       PastDayPreviewModel::emptySubtitle);
-            // Only the hero's texts remain: the stats row and breakdown take no height.
+            // The hero's texts and the reason remain: the stats row takes no height.
             EXPECT_EQ(page->layout().section(2).height(), 0);
-            EXPECT_TRUE(page->layout().section(3).isHidden());
+            EXPECT_FALSE(page->openedAppsSection().isVisible());
+            EXPECT_EQ(page->nothingToReplay().title().text(), "Nothing to replay yet");
         }
     }
 }

@@ -107,13 +107,20 @@ TEST_F(ReportProblemPageTest, SignedInOnlyAMessageIsNeededAndReturnInItStartsANe
 TEST_F(ReportProblemPageTest, SignedOutSendWaitsForAValidAddressAndALongMessageIsWarned) {
     makePage(false);
     ASSERT_TRUE(shows(page->email()));
+    EXPECT_FALSE(shows(page->emailHint())) << "nothing to send yet";
     type(editor(), QStringLiteral("The stats page is empty"));
     EXPECT_FALSE(page->send().isEnabled()) << "no address yet";
+    // Send says why it waits, right under the address.
+    ASSERT_TRUE(shows(page->emailHint()));
+    EXPECT_EQ(page->emailHint().text(), "Add your email address so we can get back to you.");
+    EXPECT_GT(topIn(page->emailHint(), *page), topIn(page->email(), *page));
     page->email().setFocus(Qt::OtherFocusReason);
     type(page->email(), QStringLiteral("me@example"));
     EXPECT_FALSE(page->send().isEnabled());
+    EXPECT_EQ(page->emailHint().text(), "Enter a whole email address, like name@example.com.");
     type(page->email(), QStringLiteral(".com"));
     EXPECT_TRUE(page->send().isEnabled());
+    EXPECT_FALSE(shows(page->emailHint()));
 
     EXPECT_FALSE(shows(page->lengthWarning()));
     model->message().set(std::string(ProblemReporter::maximumMessageLength + 1, 'a'));

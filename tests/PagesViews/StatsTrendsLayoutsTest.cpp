@@ -1,6 +1,7 @@
 #include "Components/Testing/FakeViewEnvironment.h"
 #include "Components/Views/TextLabel.h"
 #include "PageViewTesting.h"
+#include "Pages/Views/CentredContent.h"
 #include "Pages/Views/ChartSection.h"
 #include "Pages/Views/PageSection.h"
 #include "Pages/Views/StatsPageLayout.h"
@@ -8,6 +9,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -32,29 +34,59 @@ protected:
     FakeViewEnvironment environment;
 };
 
-TEST_F(StatsTrendsLayouts, StatsFrameKeepsControlsAndSectionsToTheLeadingEdge) {
-    QWidget* picker = fixed(120, 24);
-    QWidget* navigator = fixed(170, 20);
-    QWidget* narrow = fixed(200, 40);
-    QWidget* chart = wide(100);
-    StatsPageLayout layout(picker, navigator, {narrow, chart});
-    // Far wider than the content: nothing centres.
-    layout.resize(1400, 600);
-    layout.show();
-    settle();
-    const QWidget& column = layout.column();
+TEST_F(StatsTrendsLayouts, StatsFrameKeepsItsColumnToContentWidthWithTheScrollBarAtTheEdge) {
+    struct Case {
+        int width;
+        int sectionHeight;
+        int left;
+    };
+    // A page as wide as content keeps to its leading edge; a wider one centres the column
+    // of at most 900 (its padding included), whether or not the page scrolls.
+    for (const Case c : {Case{700, 40, 24}, Case{1400, 40, 24 + 250}, Case{1400, 2000, 24 + 250}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, sections " << c.sectionHeight);
+        QWidget* picker = fixed(120, 24);
+        QWidget* navigator = fixed(170, 20);
+        QWidget* narrow = fixed(200, c.sectionHeight);
+        QWidget* chart = wide(100);
+        StatsPageLayout layout(picker, navigator, {narrow, chart});
+        layout.resize(c.width, 600);
+        layout.show();
+        settle();
+        const QWidget& column = layout.column();
+        const bool scrolls = layout.verticalScrollBar()->isVisible();
+        EXPECT_EQ(scrolls, c.sectionHeight > 600);
+        if (scrolls) {
+            const QScrollBar& bar = *layout.verticalScrollBar();
+            EXPECT_EQ(bar.mapTo(&layout, QPoint(bar.width() - 1, 0)).x(), c.width - 1);
+        }
 
-    EXPECT_EQ(frameIn(*picker, column).topLeft(), QPoint(24, 20));
-    const QRect nav = frameIn(*navigator, column);
-    EXPECT_EQ(nav.left(), 24 + 120 + 12);
-    EXPECT_EQ(nav.center().y(), frameIn(*picker, column).center().y());
+        EXPECT_EQ(frameIn(*picker, column).topLeft(), QPoint(c.left, 20));
+        const QRect nav = frameIn(*navigator, column);
+        EXPECT_EQ(nav.left(), c.left + 120 + 12);
+        EXPECT_EQ(nav.center().y(), frameIn(*picker, column).center().y());
 
-    const QRect first = frameIn(*narrow, column);
-    EXPECT_EQ(first.topLeft(), QPoint(24, 20 + 24 + 28));
-    const QRect second = frameIn(*chart, column);
-    EXPECT_EQ(second.left(), 24);
-    EXPECT_EQ(second.width(), layout.viewport()->width() - 48);
-    EXPECT_EQ(second.top(), first.bottom() + 1 + 28);
+        const QRect first = frameIn(*narrow, column);
+        EXPECT_EQ(first.topLeft(), QPoint(c.left, 20 + 24 + 28));
+        const QRect second = frameIn(*chart, column);
+        EXPECT_EQ(second.left(), c.left);
+        EXPECT_EQ(second.width(), std::min(layout.viewport()->width(), 900) - 48);
+        EXPECT_EQ(second.top(), first.bottom() + 1 + 28);
+    }
+}
+
+TEST(CentredContent, MarginsShareWhatIsLeftOverAndGiveTheScrollBarItsShare) {
+    struct Case {
+        int pageWidth;
+        int inset;
+        CentredContent::Margins margins;
+    };
+    for (const Case c :
+         {Case{600, 0, {24, 24}}, Case{900, 0, {24, 24}}, Case{901, 0, {24, 25}},
+          Case{1300, 0, {224, 224}}, Case{1300, 15, {224, 209}}, Case{910, 15, {29, 24}},
+          Case{1301, 0, {224, 225}}, Case{600, 15, {24, 24}}}) {
+        EXPECT_EQ(CentredContent::margins(c.pageWidth, c.inset, 24), c.margins)
+            << c.pageWidth << " wide, " << c.inset << " inset";
+    }
 }
 
 TEST_F(StatsTrendsLayouts, TallSectionsScrollTogetherWithTheControls) {
@@ -134,7 +166,7 @@ TEST_F(StatsTrendsLayouts, TrendsFrameStacksChartsThenBestsThenRecommendations) 
     QWidget* bests = wide(90);
     QWidget* recommendations = wide(60);
     TrendsPageLayout layout(environment, charts, {streaks, bests}, recommendations);
-    layout.resize(1000, 700);
+    layout.resize(800, 700);
     layout.show();
     settle();
     const QWidget& column = layout.column();

@@ -7,8 +7,11 @@
 #include "Support/TemporaryDirectory.h"
 #include "X11Fixture.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <xcb/dpms.h>
+#include <xcb/xcb.h>
 
 namespace larkvale {
 
@@ -116,6 +119,28 @@ TEST_F(X11WorkspaceTest, RunningApplicationsFollowTheWindowManagersListAndTaskba
     // A process without windows (this one) is no application.
     EXPECT_EQ(applications->runningApplication(static_cast<std::int32_t>(::getpid())),
               std::nullopt);
+}
+
+TEST_F(X11WorkspaceTest, AWindowOfThisProcessWithoutAClassYetIsNamedAsItsWindowsAre) {
+    // A window just made by this process: no class and no _NET_WM_PID yet; the server knows
+    // who made it. (A stale active-window id resolves to the process the same way.)
+    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(own), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+    const xcb_window_t window = xcb_generate_id(own);
+    xcb_create_window(own, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+
+    const auto unnamed = applications->ofWindow(window);
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->processIdentifier, static_cast<std::int32_t>(::getpid()));
+    EXPECT_EQ(unnamed->localizedName, std::nullopt) << "no class said yet";
+    applications->setOwnWindowClass({"larkvale", "Larkvale"});
+    const auto named = applications->ofWindow(window);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->localizedName, "Larkvale");
+    xcb_disconnect(own);
 }
 
 TEST_F(X11WorkspaceTest, FocusedWindowAndTitleChangesReachOnlyTheirRegistrations) {

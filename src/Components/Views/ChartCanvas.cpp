@@ -38,6 +38,7 @@ Measured measure(const ChartScene& scene, const QSizeF& size) {
     metrics.width = size.width();
     metrics.height = size.height();
     metrics.labelHeight = axis.height();
+    metrics.yLabelWidth = axis.horizontalAdvance(qText(scene.y.labelRoom));
     for (const auto& mark : scene.y.marks) {
         metrics.yLabelWidth =
             std::max(metrics.yLabelWidth, axis.horizontalAdvance(qText(mark.label)));

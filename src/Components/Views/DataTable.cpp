@@ -3,13 +3,14 @@
 #include "Components/SystemColor.h"
 #include "Components/TextStyle.h"
 #include "Components/Views/DataTableRow.h"
+#include "Components/Views/PushButton.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/TextFonts.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 #include <limits>
@@ -130,7 +131,47 @@ void DataTable::showRows(const std::vector<TableRow>& rows, const ListChange& ch
     reconcile(rows);
 }
 
+std::optional<DataTable::Anchor> DataTable::rowUnderPointer() const {
+    // Only while the user looks at the window: a pointer merely left over a window in the
+    // background must not make the list scroll on its own.
+    if (slots_.empty() || !isVisible() || !isActiveWindow()) {
+        return std::nullopt;
+    }
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(pointer)) {
+        return std::nullopt;
+    }
+    const int top = verticalScrollBar()->value();
+    const int y = top + pointer.y();
+    const auto slot = std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& each) {
+        return each.y + each.height + (each.divider ? dividerHeight : 0) <= y;
+    });
+    if (slot == slots_.end()) {
+        return std::nullopt;
+    }
+    return Anchor{slot->key, slot->y - top};
+}
+
+void DataTable::keepInPlace(const std::optional<Anchor>& anchor) {
+    if (!anchor) {
+        return;
+    }
+    // Asked once per update, only with the pointer over the rows.
+    const auto slot = std::ranges::find(slots_, anchor->key, &Slot::key);
+    if (slot == slots_.end()) {
+        return;
+    }
+    QScrollBar& bar = *verticalScrollBar();
+    const int shift = slot->y - bar.value() - anchor->offset;
+    if (shift != 0) {
+        bar.setValue(bar.value() + shift);
+    }
+}
+
 void DataTable::reconcile(const std::vector<TableRow>& rows) {
+    // The row under the pointer stays under it, whatever grows or arrives above it (the
+    // live row gains its lines while the user reads the rows below).
+    const std::optional<Anchor> pointed = rowUnderPointer();
     update_ = Update{};
     // The built rows by key: a republished key keeps its widget.
     std::unordered_map<std::string, Slot> built;
@@ -168,6 +209,7 @@ void DataTable::reconcile(const std::vector<TableRow>& rows) {
     const std::size_t builds = builds_;
     layoutFrom(0);
     place();
+    keepInPlace(pointed);
     fill();
     update_.created = builds_ - builds;
 }
@@ -217,6 +259,7 @@ bool DataTable::follow(const std::vector<TableRow>& rows, const ListChange& chan
     if (edits.empty()) {
         return true;
     }
+    const std::optional<Anchor> pointed = rowUnderPointer();
     const auto forget = [&](Slot& slot) {
         release(slot);
         keys_.erase(slot.key);
@@ -245,6 +288,7 @@ bool DataTable::follow(const std::vector<TableRow>& rows, const ListChange& chan
     const std::size_t builds = builds_;
     layoutFrom(edits.front().at);
     place();
+    keepInPlace(pointed);
     fill();
     update_.created = builds_ - builds;
     return true;
@@ -281,16 +325,17 @@ void DataTable::release(Slot& slot) {
 void DataTable::setOnLoadMore(std::function<void()> onLoadMore) {
     onLoadMore_ = std::move(onLoadMore);
     if (onLoadMore_ && loadMore_ == nullptr) {
-        loadMore_ = new QPushButton(QStringLiteral("Load more"), content_);
+        // The kit's own bordered button, in the small size of the page's other controls.
+        loadMore_ = new PushButton(
+            environment_, PushButton::Look::bordered, QStringLiteral("Load more"),
+            [this] {
+                const auto callback = onLoadMore_;
+                if (callback) {
+                    callback();
+                }
+            },
+            ControlSize::small, content_);
         loadMore_->setObjectName(QStringLiteral("loadMore"));
-        // The small control size.
-        loadMore_->setFont(TextFonts::font(TextStyles::caption));
-        connect(loadMore_, &QPushButton::clicked, this, [this] {
-            const auto callback = onLoadMore_;
-            if (callback) {
-                callback();
-            }
-        });
         loadMore_->show();
     } else if (!onLoadMore_ && loadMore_ != nullptr) {
         loadMore_->hide();

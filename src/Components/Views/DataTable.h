@@ -8,16 +8,16 @@
 #include <QScrollArea>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-class QPushButton;
-
 namespace larkvale {
 
 class DataTableRow;
+class PushButton;
 
 /// The activity stream's scrolling list: one row per table row, newest first, a divider
 /// under every row but the last, and a "Load more" button after the rows when the page
@@ -70,7 +70,7 @@ public:
     QRect rowRect(std::size_t index) const;
     bool hasDivider(std::size_t index) const;
     /// Null without a load-more callback.
-    QPushButton* loadMoreButton() const { return loadMore_; }
+    PushButton* loadMoreButton() const { return loadMore_; }
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -93,6 +93,13 @@ private:
     int estimatedHeight(const TableRow& row);
     void measure(std::size_t index);
     void reconcile(const std::vector<TableRow>& rows);
+    /// A row and how far below the view's top it starts.
+    struct Anchor {
+        std::string key;
+        int offset = 0;
+    };
+    std::optional<Anchor> rowUnderPointer() const;
+    void keepInPlace(const std::optional<Anchor>& anchor);
     bool follow(const std::vector<TableRow>& rows, const ListChange& change);
     void refresh(Slot& slot, const TableRow& row);
     void layoutFrom(std::size_t index);
@@ -120,7 +127,7 @@ private:
     /// The rows on screen (and just around it).
     std::vector<DataTableRow*> shown_;
     std::function<void()> onLoadMore_;
-    QPushButton* loadMore_ = nullptr;
+    PushButton* loadMore_ = nullptr;
     int rowsHeight_ = 0;
     // The content from here down is painted again at the next place().
     int repaintFrom_ = std::numeric_limits<int>::max();

@@ -18,7 +18,6 @@
 #include "Components/Views/TextFonts.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -224,7 +223,10 @@ ValueChange DataTableRow::setRow(TableRow row) {
 
 void DataTableRow::display(const TableRow& row) {
     const TableRowShape shape = TableRowShape::of(row);
-    timestamp_->setText(timestampText(row.timestamp));
+    // The user's, made once: rows are built and rebuilt often.
+    static const Calendar calendar = Calendar::current();
+    static const DisplayLocale locale = DisplayLocale::current();
+    timestamp_->setText(timestampText(row.timestamp, calendar, locale));
     title_->setText(qText(row.title));
     duration_->setVisible(row.duration.has_value());
     duration_->setText(row.duration ? qText(*row.duration) : QString());
@@ -413,21 +415,10 @@ void DataTableRow::updateAccessibility() {
     toggleAction_->setText(expanded_ ? QStringLiteral("Show less") : QStringLiteral("Show more"));
 }
 
-QString DataTableRow::timestampText(Date timestamp, const QLocale& locale) {
-    // The locale's short time with the seconds after the minutes, in the same separator.
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("ss")) && !format.contains(QLatin1Char('s'))) {
-        const qsizetype minutes = format.indexOf(QLatin1String("mm"));
-        if (minutes > 0) {
-            const QChar separator = format.at(minutes - 1);
-            format.insert(minutes + 2, QString(separator) + QStringLiteral("ss"));
-        } else {
-            format += QStringLiteral(":ss");
-        }
-    }
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(timestamp.time_since_epoch()).count();
-    return locale.toString(QDateTime::fromMSecsSinceEpoch(milliseconds).time(), format);
+QString DataTableRow::timestampText(Date timestamp, const Calendar& calendar,
+                                    const DisplayLocale& locale) {
+    return qText(
+        locale.time(calendar.components(timestamp), DisplayLocale::TimeText::hourMinuteSecond));
 }
 
 } // namespace larkvale

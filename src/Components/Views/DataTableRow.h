@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Components/DisplayLocale.h"
 #include "Components/ShownValue.h"
 #include "Components/TableRow.h"
 #include "Components/Views/ComponentWidget.h"
+#include "Platform/Calendar.h"
 
-#include <QLocale>
 #include <functional>
 #include <vector>
 
@@ -56,8 +57,10 @@ public:
     /// The height the row takes at `width`.
     int heightAt(int width) const;
 
-    /// The time of day with seconds in `locale` (AM/PM where the locale uses it).
-    static QString timestampText(Date timestamp, const QLocale& locale = QLocale());
+    /// The time of day with seconds on `calendar`'s clock, in `locale`'s form (AM/PM where
+    /// the locale uses it): the form every other time of the pages takes.
+    static QString timestampText(Date timestamp, const Calendar& calendar,
+                                 const DisplayLocale& locale);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -65,7 +65,9 @@ void LinkButton::paintEvent(QPaintEvent*) {
         tint.setAlphaF(0.45F);
     }
     painter.setPen(tint);
-    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
+    // From the leading edge: a link under other text lines up with it; the spare pixels of
+    // the size go to the trailing side.
+    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
 } // namespace larkvale

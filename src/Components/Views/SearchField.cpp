@@ -2,6 +2,7 @@
 
 #include "Components/ControlTexts.h"
 #include "Components/SystemColor.h"
+#include "Components/Views/ControlMetrics.h"
 #include "Components/Views/IconButton.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
@@ -18,8 +19,9 @@ namespace larkvale {
 
 namespace {
 
-constexpr double cornerRadius = 7;
 constexpr double symbolSide = 13;
+// One height and corner with the filter bar's toggles and menus beside it.
+constexpr ControlMetrics metrics = ControlMetrics::of(ControlSize::small);
 
 QString qText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -34,13 +36,14 @@ SearchField::SearchField(const ViewEnvironment& environment, Binding<std::string
       field_(new QLineEdit), clear_(new IconButton(environment, QStringLiteral("xmark.circle.fill"),
                                                    qText(ControlTexts::clearTooltip))) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 5, 8, 5);
+    layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(6);
     magnifier_->setColor(TextStyles::secondary);
     layout->addWidget(magnifier_, 0, Qt::AlignVCenter);
     layout->addWidget(field_, 1, Qt::AlignVCenter);
     layout->addWidget(clear_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(static_cast<int>(metrics.height));
 
     field_->setFrame(false);
     field_->setPlaceholderText(prompt);
@@ -70,7 +73,7 @@ SearchField::SearchField(const ViewEnvironment& environment, Binding<std::string
 
 QSize SearchField::sizeHint() const {
     const QSize natural = ComponentWidget::sizeHint();
-    return {std::max(natural.width(), 180), natural.height()};
+    return {std::max(natural.width(), 180), static_cast<int>(metrics.height)};
 }
 
 void SearchField::restyle() {
@@ -94,7 +97,7 @@ void SearchField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    const QPainterPath shape = continuousRoundedRect(box, cornerRadius);
+    const QPainterPath shape = continuousRoundedRect(box, metrics.cornerRadius);
     painter.fillPath(shape, color(ColorToken::named(SystemColor::quaternary)));
     if (field_->hasFocus()) {
         paintFocusRingInside(painter, shape, toQColor(theme().accent), 2);

@@ -299,9 +299,14 @@ std::vector<DayMinutes> DayDerivation::readDays(std::span<const DateInterval> da
         const RowsByDate events(eventStore_.events(eventWindow(window)));
         const RowsByDate minutes(minuteRead.get());
         for (; batch != last + 1; ++batch) {
-            auto result =
-                derive(*batch, DayRows{events.in(eventWindow(*batch)), minutes.in(*batch)}, now);
-            derivedStore_.save(result, batch->start);
+            DayRows rows{events.in(eventWindow(*batch)), minutes.in(*batch)};
+            const bool hasRows = !rows.events.empty() || !rows.minutes.empty();
+            auto result = derive(*batch, std::move(rows), now);
+            // A day without a row (before the first recorded event, or with the computer off)
+            // derives to the same absent minutes at no cost: its file would only take room.
+            if (hasRows) {
+                derivedStore_.save(result, batch->start);
+            }
             auto summary = summaryWhen(withSummaries, result);
             derived.emplace(batch->start,
                             DayMinutes(batch->start, std::move(result), std::move(summary)));

@@ -69,8 +69,9 @@ public:
     /// derived again, nor does a day stored while the calendar had another zone.
     std::optional<std::vector<DerivedMinute>> currentStoredMinutes(const DateInterval& day) const;
 
-    /// The stored minutes when current, else the day derived from the logs and stored (also
-    /// when empty).
+    /// The stored minutes when current, else the day derived from the logs, and stored when
+    /// it had rows: a day without any (before the first event, the computer off) derives to
+    /// absent minutes again at no cost, and needs no file.
     std::vector<DerivedMinute> minutes(const DateInterval& day, Date now) const;
 
     /// One entry per day, in the order given, under the day's start and with its summary (a

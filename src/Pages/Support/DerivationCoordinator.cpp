@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace larkvale {
@@ -76,6 +77,26 @@ DerivationCoordinator::DerivationCoordinator(
 
 DerivationCoordinator::~DerivationCoordinator() = default;
 
+// The minutes since the last run stopped are absent only because nothing was recording
+// them: before this run has a minute of its own, the dials show the latest minute with
+// rows, when it is recent enough to still be the day's state.
+Meters DerivationCoordinator::launchMeters(std::span<const DerivedMinute> minutes, Date now) {
+    std::size_t end = minutes.size();
+    while (end > 0) {
+        const DerivedMinute& last = minutes[end - 1];
+        const bool skipped = last.minuteStart >= now || (last.mode == Mode::absent &&
+                                                         last.minuteStart >= now - launchCarryOver);
+        if (!skipped) {
+            break;
+        }
+        --end;
+    }
+    const auto shown = minutes.first(end);
+    return !shown.empty() && shown.back().mode != Mode::absent
+               ? MeterCalculator::meters(shown, now)
+               : MeterCalculator::meters(minutes, now);
+}
+
 void DerivationCoordinator::record(const SessionMinute& minute) noexcept {
     if (mainQueue_.isMainThread()) {
         recordOnMainThread(minute);
@@ -89,6 +110,7 @@ void DerivationCoordinator::recordOnMainThread(const SessionMinute& minute) {
     // Stored before anything else, whichever day it belongs to.
     history_->minuteStore().append(minute);
     if (takesIn(minute, minute.minuteStart, &DayRows::minutes)) {
+        hasOwnMinute_ = true;
         todayMinuteRows_.push_back(minute);
         todayBucketsChanged_.emit(ListChange::appended(todayMinuteRows_.size() - 1, 1));
         deriveToday();
@@ -193,7 +215,7 @@ void DerivationCoordinator::runNextDerivation() {
         todayInput_->continues(todayGeneration_, today_, events.size(), minuteRows.size())) {
         publish(deriveHeld(*todayInput_, *history_, work, today_, todayGeneration_,
                            std::move(events), std::move(minuteRows), derivationInstant(),
-                           clock_.now()));
+                           clock_.now(), !hasOwnMinute_));
         return;
     }
     isDeriving_ = true;
@@ -201,9 +223,9 @@ void DerivationCoordinator::runNextDerivation() {
         backgroundTasks_, mainQueue_,
         [history = history_, held = todayInput_, work, day = today_, generation = todayGeneration_,
          events = std::move(events), minuteRows = std::move(minuteRows), upTo = derivationInstant(),
-         now = clock_.now()]() mutable {
+         now = clock_.now(), launched = !hasOwnMinute_]() mutable {
             return deriveHeld(*held, *history, work, day, generation, std::move(events),
-                              std::move(minuteRows), upTo, now);
+                              std::move(minuteRows), upTo, now, launched);
         },
         lifetime_.guard(
             [this, generation = todayGeneration_](BackgroundResult<TodayResult> result) {
@@ -219,7 +241,7 @@ void DerivationCoordinator::runNextDerivation() {
 DerivationCoordinator::TodayResult DerivationCoordinator::deriveHeld(
     TodayInput& held, DayDerivation& history, TodayWork work, const DateInterval& day,
     std::uint64_t generation, SharedRows<Event>::Snapshot events,
-    SharedRows<SessionMinute>::Snapshot minuteRows, Date upTo, Date now) {
+    SharedRows<SessionMinute>::Snapshot minuteRows, Date upTo, Date now, bool launched) {
     DerivationInput& input = held.input;
     // Today's rows only grow until they are replaced (a new day, a load).
     if (!held.continues(generation, day, events.size(), minuteRows.size())) {
@@ -251,7 +273,8 @@ DerivationCoordinator::TodayResult DerivationCoordinator::deriveHeld(
         const auto& minutes = held.derivation.derive(input, upTo, unchanged);
         unchanged = {input.minutes.size(), input.sessions.size(), input.mediaSessions.size()};
         history.derivedStore().save(minutes, day.start);
-        result.meters = MeterCalculator::meters(minutes, now);
+        result.meters =
+            launched ? launchMeters(minutes, now) : MeterCalculator::meters(minutes, now);
         result.minutesFrom = held.derivation.lastSameBefore();
         result.minutes = std::vector(
             minutes.begin() + static_cast<std::ptrdiff_t>(result.minutesFrom), minutes.end());

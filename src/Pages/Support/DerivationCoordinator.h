@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace larkvale {
@@ -117,7 +118,14 @@ public:
     SharedRows<SessionMinute>::Snapshot todayBuckets() const { return todayMinuteRows_.snapshot(); }
     /// After today's session minutes changed: how (a minute taken in is appended).
     const Signal<const ListChange&>& todayBucketsChanged() const { return todayBucketsChanged_; }
+    /// The dials' scores: the latest minute's. Until this run has taken in a minute of its
+    /// own, the absent minutes since Larkvale last recorded (within `launchCarryOver`) are
+    /// passed over, so a launch shows where the day stood rather than 0.
     const Published<Meters>& meters() const { return meters_; }
+    static constexpr Seconds launchCarryOver{30 * 60};
+    /// The dials' scores of `minutes` (today's, derived up to `now`) before this run has a
+    /// minute of its own.
+    static Meters launchMeters(std::span<const DerivedMinute> minutes, Date now);
     /// The calendar day being kept: start of day up to the next day's start.
     const DateInterval& today() const { return today_; }
     /// Past days for the page models; shared, so a background task can hold it.
@@ -157,12 +165,13 @@ private:
     void setTodayRows(std::vector<Event> events, std::vector<SessionMinute> minutes);
     struct TodayInput;
     // Takes today's rows into what `held` keeps, and with minutes work derives and stores
-    // today's minutes; on whichever thread holds `held`.
+    // today's minutes; on whichever thread holds `held`. `launched`: this run has no minute
+    // of its own yet (the dials take launchMeters).
     static TodayResult deriveHeld(TodayInput& held, DayDerivation& history, TodayWork work,
                                   const DateInterval& day, std::uint64_t generation,
                                   SharedRows<Event>::Snapshot events,
                                   SharedRows<SessionMinute>::Snapshot minuteRows, Date upTo,
-                                  Date now);
+                                  Date now, bool launched);
     void deriveToday();
     void requestToday(TodayWork work);
     void storeDay(const DateInterval& day, std::optional<DayRows> rows, Date upTo);
@@ -205,6 +214,8 @@ private:
     SharedRows<SessionMinute> todayMinuteRows_;
     Emitter<const ListChange&> todayBucketsChanged_;
     bool isLoadingToday_ = false;
+    // Whether a minute recorded by this run has been taken into today.
+    bool hasOwnMinute_ = false;
     DayRows rowsSinceLoadStarted_;
     std::optional<EndedDay> endedDay_;
     // Derivations run one at a time, off the main thread: the days to store first, in order,

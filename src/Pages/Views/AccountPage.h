@@ -9,15 +9,18 @@
 namespace larkvale {
 
 class AccountPageLayout;
+class BezeledTextField;
 class ConnectionStatusView;
 class ErrorText;
 class NoticeText;
 class PushButton;
+class StatusLine;
 class TextLabel;
 
-/// The Account page: whether the user is signed in, the button to sign in or out, and under
-/// a divider the last upload, a required update and the last error, each only when there is
-/// one.
+/// The Account page: whether the user is signed in, the button to sign in or out (while a
+/// browser sign-in is waited on, a spinner and Cancel instead), and under a divider the last
+/// upload, a required update and the last error, each only when there is one; when the
+/// browser could not be opened, the sign-in address to copy under the error.
 class AccountPage : public ComponentWidget {
     Q_OBJECT
 
@@ -32,6 +35,10 @@ public:
     TextLabel& syncSummary() const { return *syncSummary_; }
     NoticeText& updateMessage() const { return *updateMessage_; }
     ErrorText& errorMessage() const { return *errorMessage_; }
+    QWidget& waiting() const { return *waiting_; }
+    PushButton& cancelSignIn() const { return *cancelSignIn_; }
+    BezeledTextField& signInAddress() const { return *signInAddress_; }
+    PushButton& copyAddress() const { return *copyAddress_; }
 
 private:
     void refresh();
@@ -43,6 +50,12 @@ private:
     TextLabel* syncSummary_;
     NoticeText* updateMessage_;
     ErrorText* errorMessage_;
+    QWidget* waiting_;
+    StatusLine* progress_;
+    PushButton* cancelSignIn_;
+    BezeledTextField* signInAddress_;
+    PushButton* copyAddress_;
+    QWidget* addressRow_;
     AccountPageLayout* layout_;
     Connection changes_;
 };

@@ -1,6 +1,7 @@
 #include "Pages/Views/AccountPageLayout.h"
 
 #include "Components/Views/Divider.h"
+#include "Pages/Views/CentredContent.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@ AccountPageLayout::AccountPageLayout(const ViewEnvironment& environment, QWidget
     stack->addWidget(divider_);
     stack->addWidget(details_);
     stack->addStretch(1);
+    new CentredContent(*this, *this, *stack, horizontalPadding);
 }
 
 } // namespace larkvale

@@ -2,6 +2,7 @@
 
 #include "Components/Views/DataTable.h"
 #include "Components/Views/Divider.h"
+#include "Pages/Views/CentredContent.h"
 
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@ ActivityPageLayout::ActivityPageLayout(const ViewEnvironment& environment, QWidg
     column->addWidget(divider_);
     column->addWidget(filters_);
     column->addWidget(stream_, 1);
+    new CentredContent(*this, *this, *column, horizontalPadding);
 
     // The stream's tables scroll their last row clear of the page's bottom edge.
     auto tables = stream_->findChildren<DataTable*>();

@@ -7,9 +7,9 @@
 #include "Components/Views/WindowTitle.h"
 #include "Pages/Views/LayoutModule.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -142,31 +142,6 @@ private:
     AppShell& shell_;
 };
 
-/// Keeps its one child at most `contentMaxWidth` wide, centred, at full height.
-class AppShell::CentredColumn final : public QWidget {
-public:
-    explicit CentredColumn(QWidget* parent) : QWidget(parent) {
-        column_ = new QWidget(this);
-        column_->setObjectName(QStringLiteral("detailColumn"));
-    }
-
-    QWidget& column() const { return *column_; }
-
-    QSize sizeHint() const override { return column_->sizeHint(); }
-    QSize minimumSizeHint() const override {
-        return column_->layout() != nullptr ? column_->layout()->minimumSize() : QSize();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        const int width = std::min(event->size().width(), contentMaxWidth);
-        column_->setGeometry((event->size().width() - width) / 2, 0, width, event->size().height());
-    }
-
-private:
-    QWidget* column_;
-};
-
 AppShell::AppShell(const ViewEnvironment& environment, Binding<NavigationItem> selection,
                    QWidget* accountFooter, QWidget* banner, QWidget* content, QWidget* parent)
     : ComponentWidget(environment, parent), selection_(std::move(selection)) {
@@ -213,15 +188,17 @@ AppShell::AppShell(const ViewEnvironment& environment, Binding<NavigationItem> s
     columns->addWidget(sidebar);
     columns->addWidget(new Hairline(environment, Qt::Vertical));
 
-    detail_ = new CentredColumn(this);
+    detail_ = new QWidget(this);
+    detail_->setObjectName(QStringLiteral("detailColumn"));
     detail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* detailLayout = new QVBoxLayout(&detail_->column());
+    auto* detailLayout = new QVBoxLayout(detail_);
     detailLayout->setContentsMargins(0, 0, 0, 0);
     detailLayout->setSpacing(0);
     bannerRow_ = new QWidget;
     auto* bannerLayout = new QVBoxLayout(bannerRow_);
     bannerLayout->setContentsMargins(24, 16, 24, 0);
     bannerLayout->addWidget(banner);
+    new CentredContent(*detail_, *bannerRow_, *bannerLayout, 24);
     // A banner that shows nothing takes no room, its padding included.
     bannerRow_->setVisible(!banner->isHidden());
     banner->installEventFilter(this);
@@ -261,7 +238,7 @@ QAbstractButton& AppShell::accountButton() const {
 }
 
 QWidget& AppShell::detailColumn() const {
-    return detail_->column();
+    return *detail_;
 }
 
 bool AppShell::eventFilter(QObject* watched, QEvent* event) {

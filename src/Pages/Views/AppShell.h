@@ -2,6 +2,7 @@
 
 #include "Components/Binding.h"
 #include "Components/Views/ComponentWidget.h"
+#include "Pages/Views/CentredContent.h"
 #include "Pages/Views/NavigationItem.h"
 #include "Platform/Connection.h"
 
@@ -14,16 +15,18 @@ namespace larkvale {
 class WindowTitle;
 
 /// The main window's unchanging frame: the sidebar with one row per page and the account
-/// button under them, and the detail column with the banner above the page, both kept at
-/// most `contentMaxWidth` wide and centred. The window title sits in the toolbar row at the
-/// top. The shell keeps no page state: the selection belongs to the binding's owner, and
-/// the caller builds the footer, banner and content once and switches the content itself.
+/// button under them, and the detail column with the banner above the page. The banner is
+/// kept at most `contentMaxWidth` wide and centred; the page spans the column and keeps its
+/// own content to that width (CentredContent), so that a scrolling page's scroll bar stands
+/// at the window's edge. The window title sits in the toolbar row at the top. The shell keeps no
+/// page state: the selection belongs to the binding's owner, and the caller builds the footer,
+/// banner and content once and switches the content itself.
 class AppShell : public ComponentWidget {
     Q_OBJECT
 
 public:
     static constexpr int sidebarWidth = 200;
-    static constexpr int contentMaxWidth = 900;
+    static constexpr int contentMaxWidth = CentredContent::maximumWidth;
 
     /// Takes ownership of the three widgets.
     AppShell(const ViewEnvironment& environment, Binding<NavigationItem> selection,
@@ -46,14 +49,13 @@ protected:
 private:
     class SidebarRow;
     class AccountButton;
-    class CentredColumn;
 
     void showSelection();
 
     Binding<NavigationItem> selection_;
     std::array<SidebarRow*, NavigationItems::sidebarItems.size()> rows_{};
     AccountButton* accountButton_;
-    CentredColumn* detail_;
+    QWidget* detail_;
     QWidget* bannerRow_;
     WindowTitle* title_;
     Connection selectionChange_;

@@ -1,5 +1,7 @@
 #include "Pages/Views/PageScrollFrame.h"
 
+#include "Pages/Views/CentredContent.h"
+
 #include <QVBoxLayout>
 
 namespace larkvale {
@@ -17,6 +19,7 @@ PageScrollFrame::PageScrollFrame(QWidget* parent)
     // Spare height goes below the last block, so the column starts at the top.
     stack_->addStretch(1);
     setWidget(column_);
+    new CentredContent(*this, *column_, *stack_, sideMargin);
 }
 
 void PageScrollFrame::append(QWidget* block) {

@@ -8,7 +8,8 @@ class QVBoxLayout;
 namespace larkvale {
 
 /// The frame of a scrolling page: one column of blocks 28 points apart, 24 points from the
-/// sides and 20 from the top and bottom, as wide as the page and kept to its leading edge.
+/// sides and 20 from the top and bottom, kept to the page's leading edge up to the width of
+/// page content and centred on a wider page, whose scroll bar stays at its trailing edge.
 /// The whole column scrolls vertically; nothing in it is pinned.
 class PageScrollFrame : public QScrollArea {
     Q_OBJECT

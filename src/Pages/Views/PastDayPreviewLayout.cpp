@@ -43,9 +43,18 @@ constexpr int statsSpacing = 12;
 constexpr int auroraRise = 40;
 constexpr int footerSpacing = 16;
 constexpr int footerPaddingY = 14;
-/// The footer's fill lets the content scrolling under it show through, barely: text under
-/// it must not compete with the note.
-constexpr double footerOpacity = 0.95;
+
+/// `text` with its last two words joined by a no-break space: a title that wraps never
+/// leaves one short word alone on its last line ("Here's your last 24 / hours").
+QString keepingLastWordsTogether(const QString& text) {
+    const qsizetype last = text.lastIndexOf(QLatin1Char(' '));
+    if (last <= 0 || text.lastIndexOf(QLatin1Char(' '), last - 1) < 0) {
+        return text;
+    }
+    QString kept = text;
+    kept[last] = QChar(0x00A0);
+    return kept;
+}
 
 /// Sections stacked top to bottom at the full width. A section of no height (hidden, or
 /// empty) takes no room, and the gap it asks for above itself is left out with it; the
@@ -287,9 +296,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(
-            rect(),
-            withOpacity(color(ColorToken::named(SystemColor::windowBackground)), footerOpacity));
+        // Opaque: rows scrolling under a see-through bar competed with the note.
+        painter.fillRect(rect(), color(ColorToken::named(SystemColor::windowBackground)));
         // The divider: one device pixel along the top edge.
         painter.fillRect(QRectF(0, 0, width(), 1 / displayScale(painter)),
                          color(Palette::hairline));
@@ -383,7 +391,7 @@ PastDayPreviewLayout::PastDayPreviewLayout(const ViewEnvironment& environment,
     column->setSpacing(0);
     column->addWidget(new TextLabel(environment, TextStyles::eyebrow, eyebrow));
     column->addSpacing(10);
-    title_ = new TextBlock(environment, TextStyles::heroTitle, title);
+    title_ = new TextBlock(environment, TextStyles::heroTitle, keepingLastWordsTogether(title));
     column->addWidget(title_);
     column->addSpacing(8);
     subtitle_ = new TextBlock(environment, TextStyles::heroSubtitle, subtitle);

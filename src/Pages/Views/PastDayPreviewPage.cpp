@@ -9,6 +9,7 @@
 #include "Components/Views/BadgedNote.h"
 #include "Components/Views/CountingTextView.h"
 #include "Components/Views/DayRibbonView.h"
+#include "Components/Views/EmptyState.h"
 #include "Components/Views/IconStatTile.h"
 #include "Components/Views/PurposeShareBar.h"
 #include "Components/Views/PushButton.h"
@@ -99,8 +100,11 @@ PastDayPreviewPage::PastDayPreviewPage(std::shared_ptr<PastDayPreviewModel> mode
                                                     iconGrid_ = new AppIconGrid(environment_, {});
                                                     card.addWidget(iconGrid_);
                                                 });
+        nothingToReplay_ = new EmptyState(environment_, qText(nothingSymbol), qText(nothingTitle),
+                                          qText(nothingMessage));
         column->addWidget(purposes_);
         column->addWidget(openedApps_);
+        column->addWidget(nothingToReplay_);
         return breakdown_;
     };
     slots.footerNote = [this] {
@@ -160,6 +164,11 @@ void PastDayPreviewPage::present(const PastDayPreviewDisplay& display) {
         });
 
     showBreakdown(display.breakdown);
+    // Without it, an empty day left most of the window blank with no word of why.
+    nothingToReplay_->setVisible(display.isEmpty);
+    if (display.isEmpty) {
+        breakdown_->show();
+    }
 }
 
 void PastDayPreviewPage::showBreakdown(const PastDayPreviewDisplay::Breakdown& breakdown) {

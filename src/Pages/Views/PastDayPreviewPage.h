@@ -16,6 +16,7 @@ namespace larkvale {
 class AppIconGrid;
 class AppUsageList;
 class DayRibbonView;
+class EmptyState;
 class HeadlineNumberView;
 class IconStatTile;
 class PastDayPreviewLayout;
@@ -47,6 +48,14 @@ public:
     static constexpr std::string_view noteMessage =
         "Built on this computer just now. Not saved, not uploaded.";
     static constexpr std::string_view getStartedTitle = "Get Started";
+    /// Where a day with nothing to show would be: what the preview is made from, and why it
+    /// found nothing.
+    static constexpr std::string_view nothingSymbol = "clock";
+    static constexpr std::string_view nothingTitle = "Nothing to replay yet";
+    static constexpr std::string_view nothingMessage =
+        "The preview is built from what this computer already keeps: the system journal's "
+        "start-up, sleep and wake times and your recently used files. Neither holds anything "
+        "from the last 24 hours that your account can read.";
 
     /// `dismiss` closes the window the page is in ("Get Started"); `onClose` runs whenever
     /// the page goes away (closed by any means, not minimized).
@@ -64,6 +73,7 @@ public:
     QWidget& breakdown() const { return *breakdown_; }
     PastDayPreviewSection& purposesSection() const { return *purposes_; }
     PastDayPreviewSection& openedAppsSection() const { return *openedApps_; }
+    EmptyState& nothingToReplay() const { return *nothingToReplay_; }
     PurposeShareBar& shareBar() const { return *shareBar_; }
     AppUsageList& appList() const { return *appList_; }
     AppIconGrid& iconGrid() const { return *iconGrid_; }
@@ -92,6 +102,7 @@ private:
     QWidget* breakdown_ = nullptr;
     PastDayPreviewSection* purposes_ = nullptr;
     PastDayPreviewSection* openedApps_ = nullptr;
+    EmptyState* nothingToReplay_ = nullptr;
     PurposeShareBar* shareBar_ = nullptr;
     AppUsageList* appList_ = nullptr;
     AppIconGrid* iconGrid_ = nullptr;

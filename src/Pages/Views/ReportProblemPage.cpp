@@ -9,6 +9,7 @@
 #include "Components/Views/QtText.h"
 #include "Components/Views/TextArea.h"
 #include "Components/Views/TextBlock.h"
+#include "Components/Views/TextLabel.h"
 #include "Pages/Views/DialogLayout.h"
 #include "Pages/Views/OptionalText.h"
 
@@ -63,11 +64,15 @@ DialogLayout* ReportProblemPage::makeForm() {
     lengthWarning_ = new ErrorText(environment(), {});
     email_ = new EmailField(environment(), model.email().binding(),
                             QStringLiteral("Your email address"));
+    emailHint_ = new TextLabel(environment(), TextStyles::secondaryCaption,
+                               qText(ReportProblemModel::emailMissingHint));
+    emailHint_->setWordWrap(true);
     includesDiagnostics_ = new CheckboxToggle(environment(), QStringLiteral("Include diagnostics"),
                                               model.includesDiagnostics().binding());
     inputs->addWidget(message_);
     inputs->addWidget(lengthWarning_);
     inputs->addWidget(email_);
+    inputs->addWidget(emailHint_);
     inputs->addWidget(includesDiagnostics_, 0, Qt::AlignLeft);
     items->addWidget(inputs_);
 
@@ -138,6 +143,16 @@ void ReportProblemPage::refresh() {
     inputs_->setEnabled(!isSending);
     showOptionalText(*lengthWarning_, model_->messageLengthWarning());
     email_->setVisible(model_->showsEmailField());
+    // The hint's line keeps its room while the address shows: the window must not jump as
+    // the user types.
+    QSizePolicy hintPolicy = emailHint_->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(model_->showsEmailField());
+    emailHint_->setSizePolicy(hintPolicy);
+    const auto hint = model_->emailHint();
+    if (hint) {
+        emailHint_->setTextIfChanged(qText(*hint));
+    }
+    emailHint_->setVisible(hint.has_value());
     const QString diagnostics = qText(model_->diagnostics());
     if (diagnostics_->content().text() != diagnostics) {
         diagnostics_->content().setText(diagnostics);

@@ -17,6 +17,7 @@ class EmailField;
 class ErrorText;
 class PushButton;
 class TextArea;
+class TextLabel;
 
 /// The content of the Report a Problem window: the form while a report is written, sent or
 /// refused, and a confirmation once the backend took it. Escape cancels the form, Return
@@ -42,6 +43,7 @@ public:
     TextArea& message() const { return *message_; }
     ErrorText& lengthWarning() const { return *lengthWarning_; }
     EmailField& email() const { return *email_; }
+    TextLabel& emailHint() const { return *emailHint_; }
     CheckboxToggle& includesDiagnostics() const { return *includesDiagnostics_; }
     DisclosedText& diagnostics() const { return *diagnostics_; }
     ErrorText& failure() const { return *failure_; }
@@ -65,6 +67,7 @@ private:
     TextArea* message_ = nullptr;
     ErrorText* lengthWarning_ = nullptr;
     EmailField* email_ = nullptr;
+    TextLabel* emailHint_ = nullptr;
     CheckboxToggle* includesDiagnostics_ = nullptr;
     DisclosedText* diagnostics_ = nullptr;
     ErrorText* failure_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Pages/Views/SettingsPageLayout.h"
 
 #include "Components/Animation.h"
+#include "Pages/Views/CentredContent.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -50,6 +51,7 @@ SettingsPageLayout::SettingsPageLayout(const ViewEnvironment& environment,
     sections_->addStretch(1);
     centring->addWidget(form);
     scroll_->setWidget(content);
+    new CentredContent(*scroll_, *content, *centring, horizontalPadding);
 
     // Only changes count: a target already set when the page is made scrolls nowhere.
     targetObservation_ = scrollTarget_.observe([this](const std::optional<std::string>& id) {

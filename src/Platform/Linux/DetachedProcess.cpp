@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-bool start(const std::string& program, const std::vector<std::string>& arguments) {
+bool start(const std::string& program, const std::vector<std::string>& arguments, Ended ended) {
     SpawnAttributes attributes;
     if (!attributes.resetSignals()) {
         return false;
@@ -65,9 +65,13 @@ bool start(const std::string& program, const std::vector<std::string>& arguments
         return false;
     }
     // An opener may run as long as what it starts; reap it whenever it ends.
-    std::thread([child] {
+    std::thread([child, ended = std::move(ended)] {
         int status = 0;
-        while (::waitpid(child, &status, 0) == -1 && errno == EINTR) {
+        pid_t reaped = -1;
+        while ((reaped = ::waitpid(child, &status, 0)) == -1 && errno == EINTR) {
+        }
+        if (ended && reaped == child) {
+            ended(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         }
     }).detach();
     return true;

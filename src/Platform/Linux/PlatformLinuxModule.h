@@ -33,13 +33,15 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "SessionPresenceCenter(session, sessionBus): the PresenceCenter of lock and unlock "
     "(logind) and screensaver start and stop (org.freedesktop.ScreenSaver and GNOME's, KDE's, "
     "Xfce's, Cinnamon's and MATE's screensavers), with the sending owner's unique name",
-    "XdgBrowserOpener: the BrowserOpener that starts xdg-open without a shell, the http or "
-    "https address as its one argument",
+    "XdgBrowserOpener(mainQueue, program): the BrowserOpener that starts xdg-open without a "
+    "shell, the http or https address as its one argument; a failure status is posted to the "
+    "caller's failure callback",
     "DesktopFolderRevealer(bus, opener): the FolderRevealer through "
     "org.freedesktop.FileManager1.ShowFolders, else the folder's file URI to xdg-open",
     "DesktopAccessibilitySettings(currentDesktop): the SystemSettingsOpener that starts the "
     "desktop's own settings program at its accessibility panel, with a fixed argv",
-    "DetachedProcess::start(program, arguments): a helper started without a shell and reaped",
+    "DetachedProcess::start(program, arguments, ended): a helper started without a shell and "
+    "reaped, its exit status handed to `ended`",
     "XcbConnection: open(display), isX11Session(environment); one X connection read on the "
     "main thread through a socket notifier, listeners of its events, counted input selection, "
     "property reads",

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <system_error>
+#include <unistd.h>
 
 namespace larkvale {
 
@@ -139,7 +140,11 @@ RunningApplication X11Applications::application(std::int32_t processIdentifier, 
         }
     }
     connection_.prefetch(requests);
-    const WindowClass windowName = windowClass(window);
+    WindowClass windowName = windowClass(window);
+    if (windowName.instance.empty() && windowName.name.empty() && ownClass_ &&
+        processIdentifier == static_cast<std::int32_t>(::getpid())) {
+        windowName = *ownClass_;
+    }
     const auto named = names_.identity(windowName.instance, windowName.name);
     RunningApplication result{processIdentifier, named.bundleIdentifier, named.localizedName,
                               ActivationPolicy::accessory};

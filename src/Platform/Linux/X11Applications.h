@@ -43,11 +43,16 @@ public:
     /// The read of `clientList`, for a caller that can send it along with its own.
     XcbConnection::PropertyRequest clientListRequest();
 
-private:
+    /// The WM_CLASS this process gives its own windows. A window of this process without a
+    /// class yet is named by it: a stale active-window id can resolve to this process before
+    /// its window has been named (the server hands the id's range to the newest client).
     struct WindowClass {
         std::string instance;
         std::string name;
     };
+    void setOwnWindowClass(WindowClass windowClass) { ownClass_ = std::move(windowClass); }
+
+private:
     struct Client {
         xcb_window_t window;
         std::int32_t processIdentifier;
@@ -72,6 +77,7 @@ private:
 
     XcbConnection& connection_;
     DesktopEntryNames names_;
+    std::optional<WindowClass> ownClass_;
 };
 
 } // namespace larkvale

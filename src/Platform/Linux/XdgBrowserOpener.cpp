@@ -20,10 +20,35 @@ bool isWebAddress(std::string_view url) {
 
 } // namespace
 
-XdgBrowserOpener::XdgBrowserOpener(std::string program) : program_(std::move(program)) {}
+XdgBrowserOpener::XdgBrowserOpener(MainQueue& mainQueue, std::string program)
+    : program_(std::move(program)), mailbox_(std::make_shared<Mailbox>()) {
+    mailbox_->queue = &mainQueue;
+}
 
-bool XdgBrowserOpener::open(const std::string& url) {
-    return isWebAddress(url) && DetachedProcess::start(program_, {url});
+XdgBrowserOpener::~XdgBrowserOpener() {
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->queue = nullptr;
+}
+
+bool XdgBrowserOpener::open(const std::string& url, Failure failed) {
+    if (!isWebAddress(url)) {
+        return false;
+    }
+    DetachedProcess::Ended ended;
+    if (failed) {
+        // xdg-open ends with a status above zero when it found no browser or the browser
+        // would not start.
+        ended = [mailbox = mailbox_, failed = std::move(failed)](int status) {
+            if (status == 0) {
+                return;
+            }
+            const std::lock_guard lock(mailbox->mutex);
+            if (mailbox->queue != nullptr) {
+                mailbox->queue->post(failed);
+            }
+        };
+    }
+    return DetachedProcess::start(program_, {url}, std::move(ended));
 }
 
 } // namespace larkvale

@@ -12,9 +12,13 @@ public:
     /// False plays a desktop without a browser opener.
     bool succeeds = true;
     std::vector<std::string> openedURLs;
+    /// The failure callback of the last open: calling it plays an opener that gave up later.
+    Failure lastFailure;
 
-    bool open(const std::string& url) override {
+    using BrowserOpener::open;
+    bool open(const std::string& url, Failure failed) override {
         openedURLs.push_back(url);
+        lastFailure = std::move(failed);
         return succeeds;
     }
 };

@@ -19,11 +19,20 @@ std::shared_ptr<AccountPageModel> accountModel(SpecimenWorld& world) {
                                     {Locale("en_US"), Calendar("America/New_York")});
 }
 
-QWidget* accountPage(FakeViewEnvironment& environment, bool signedIn) {
+/// How far a browser sign-in has got when the page is drawn.
+enum class SignInStep { none, waiting, noBrowser };
+
+QWidget* accountPage(FakeViewEnvironment& environment, bool signedIn,
+                     SignInStep step = SignInStep::none) {
     auto world = std::make_shared<SpecimenWorld>(environment, signedIn);
     if (signedIn) {
         world->uploadSomeEvents();
         world->updateControl.noteUpdateRequired(std::string(UpdateControl::defaultMessage));
+        world->mainQueue.runPending();
+    }
+    if (step != SignInStep::none) {
+        world->browser.succeeds = step != SignInStep::noBrowser;
+        world->connection->signIn();
         world->mainQueue.runPending();
     }
     auto* page = new AccountPage(accountModel(*world), environment);
@@ -76,6 +85,12 @@ std::vector<Specimen> accountPageSpecimens() {
     return {
         {"account-signed-out", [](FakeViewEnvironment& e) { return accountPage(e, false); }, {}},
         {"account-signed-in", [](FakeViewEnvironment& e) { return accountPage(e, true); }, {}},
+        {"account-signing-in",
+         [](FakeViewEnvironment& e) { return accountPage(e, false, SignInStep::waiting); },
+         {}},
+        {"account-no-browser",
+         [](FakeViewEnvironment& e) { return accountPage(e, false, SignInStep::noBrowser); },
+         {}},
         {"account-footer", footers, {}},
         {"account-banner", banner, {}},
     };
