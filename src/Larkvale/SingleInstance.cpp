@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -104,6 +105,29 @@ std::filesystem::path SingleInstance::runtimeDirectory(const std::filesystem::pa
         return fallback;
     }
     return value;
+}
+
+namespace {
+
+constexpr std::string_view tokenPrefix = "activation-token ";
+
+bool isToken(std::string_view token) {
+    // Compositors hand out short opaque ids; anything else is not passed on.
+    return !token.empty() && token.size() <= 256 &&
+           std::ranges::all_of(token, [](char each) { return each > ' ' && each < 0x7f; });
+}
+
+} // namespace
+
+std::string SingleInstance::activationTokenMessage(std::string_view token) {
+    return isToken(token) ? std::string(tokenPrefix).append(token) : std::string();
+}
+
+std::optional<std::string> SingleInstance::activationToken(std::string_view message) {
+    if (!message.starts_with(tokenPrefix) || !isToken(message.substr(tokenPrefix.size()))) {
+        return std::nullopt;
+    }
+    return std::string(message.substr(tokenPrefix.size()));
 }
 
 SingleInstance::Role SingleInstance::claim(const std::vector<std::string>& messages) {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QSocketNotifier;
@@ -37,6 +39,13 @@ public:
         /// Another process holds it but could not be reached.
         unreachable,
     };
+
+    /// The line that hands a later launch's activation token (xdg-activation, from the
+    /// launcher) to the first, which raises its window with it; empty for a token that is
+    /// not a short run of printable ASCII.
+    static std::string activationTokenMessage(std::string_view token);
+    /// The token such a line carries; none for any other message.
+    static std::optional<std::string> activationToken(std::string_view message);
 
     /// The lock and the socket for `storageDirectory` live in `runtimeDirectory`.
     SingleInstance(std::filesystem::path runtimeDirectory,

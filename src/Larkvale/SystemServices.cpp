@@ -112,24 +112,13 @@ void SystemServices::openWayland(const Environment& environment) {
     }
     waylandNames = std::make_unique<DesktopEntryNames>(desktopDataDirectories(environment),
                                                        DesktopEntry::localeSuffixes(environment));
-    const Toplevels* toplevels = nullptr;
-    if (session.desktop == DisplaySession::Desktop::kde) {
-        kwinToplevels = KWinScriptToplevels::create(QDBusConnection::sessionBus());
-        toplevels = kwinToplevels ? &kwinToplevels->toplevels() : nullptr;
-    }
-    if (toplevels == nullptr) {
-        // Any compositor that offers it, whatever it calls itself.
-        wlrToplevels = WlrForeignToplevels::create(*wayland);
-        toplevels = wlrToplevels ? &wlrToplevels->toplevels() : nullptr;
-    }
-    if (toplevels == nullptr) {
-        // GNOME and the rest tell no client of other windows: the applications' own
-        // accessibility events do.
-        accessibleToplevels = AtSpiToplevels::create(QDBusConnection::sessionBus());
-        toplevels = accessibleToplevels ? &accessibleToplevels->toplevels() : nullptr;
-    }
-    if (toplevels != nullptr) {
-        waylandDesktop = std::make_unique<WaylandDesktop>(*toplevels, *waylandNames);
+    sessionToplevels = SessionToplevels::open(*wayland, QDBusConnection::sessionBus(),
+                                              {session.desktop, environmentValue("DISPLAY"),
+                                               desktopDataDirectories(environment),
+                                               DesktopEntry::localeSuffixes(environment)});
+    if (sessionToplevels) {
+        waylandDesktop =
+            std::make_unique<WaylandDesktop>(sessionToplevels->toplevels(), *waylandNames);
     }
     // A second with input is one the compositor saw the user active in.
     userActivity = WaylandIdleNotification::create(*wayland, std::chrono::seconds(1));

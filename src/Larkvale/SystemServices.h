@@ -14,25 +14,23 @@
 #include "Pages/ApplicationIcons.h"
 #include "Pages/PastDayReading.h"
 #include "Platform/Linux/AtSpiAccessibility.h"
-#include "Platform/Linux/AtSpiToplevels.h"
 #include "Platform/Linux/DesktopAccessibility.h"
 #include "Platform/Linux/DesktopAccessibilitySettings.h"
 #include "Platform/Linux/DesktopEntryNames.h"
 #include "Platform/Linux/DesktopFolderRevealer.h"
 #include "Platform/Linux/DisplaySession.h"
 #include "Platform/Linux/IdleInhibitorAssertions.h"
-#include "Platform/Linux/KWinScriptToplevels.h"
 #include "Platform/Linux/LogindSession.h"
 #include "Platform/Linux/MutterIdleMonitor.h"
 #include "Platform/Linux/ProcfsProcessTable.h"
 #include "Platform/Linux/PulseAudioHardware.h"
 #include "Platform/Linux/SecretServiceCredentialStore.h"
 #include "Platform/Linux/SessionPresenceCenter.h"
+#include "Platform/Linux/SessionToplevels.h"
 #include "Platform/Linux/UserActivity.h"
 #include "Platform/Linux/WaylandConnection.h"
 #include "Platform/Linux/WaylandDesktop.h"
 #include "Platform/Linux/WaylandIdleNotification.h"
-#include "Platform/Linux/WlrForeignToplevels.h"
 #include "Platform/Linux/X11Applications.h"
 #include "Platform/Linux/X11InputCounters.h"
 #include "Platform/Linux/X11WindowAccessibility.h"
@@ -79,9 +77,7 @@ public:
     // A Wayland session's side: the compositor's toplevels and idle notification.
     std::unique_ptr<WaylandConnection> wayland;
     std::unique_ptr<DesktopEntryNames> waylandNames;
-    std::unique_ptr<WlrForeignToplevels> wlrToplevels;
-    std::unique_ptr<KWinScriptToplevels> kwinToplevels;
-    std::unique_ptr<AtSpiToplevels> accessibleToplevels;
+    std::unique_ptr<SessionToplevels> sessionToplevels;
     std::unique_ptr<WaylandDesktop> waylandDesktop;
     std::unique_ptr<UserActivity> userActivity;
     std::unique_ptr<ActivityInputCounters> activityCounters;

@@ -70,7 +70,17 @@ int main(int argc, char* argv[]) {
 
     larkvale::SingleInstance instance(larkvale::SingleInstance::runtimeDirectory(storageDirectory),
                                       storageDirectory);
-    switch (instance.claim(urls)) {
+    // The launcher's token lets the first launch's window come to the front on Wayland.
+    std::vector<std::string> forwarded = urls;
+    if (auto line = larkvale::SingleInstance::activationTokenMessage(
+            qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString());
+        !line.empty()) {
+        if (forwarded.empty()) {
+            forwarded.emplace_back(larkvale::SingleInstance::activateMessage);
+        }
+        forwarded.insert(forwarded.begin(), std::move(line));
+    }
+    switch (instance.claim(forwarded)) {
     case larkvale::SingleInstance::Role::forwarded:
         return 0;
     case larkvale::SingleInstance::Role::unreachable:
@@ -161,19 +171,24 @@ int main(int argc, char* argv[]) {
         });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
-    QObject::connect(&instance, &larkvale::SingleInstance::messagesReceived,
-                     [&delegate](const QStringList& messages) {
-                         std::vector<std::string> handed;
-                         for (const auto& message : messages) {
-                             if (message ==
-                                 QLatin1String(larkvale::SingleInstance::activateMessage.data())) {
-                                 delegate.activate();
-                             } else {
-                                 handed.push_back(message.toStdString());
-                             }
-                         }
-                         delegate.open(handed);
-                     });
+    QObject::connect(
+        &instance, &larkvale::SingleInstance::messagesReceived,
+        [&delegate](const QStringList& messages) {
+            std::vector<std::string> handed;
+            for (const auto& message : messages) {
+                if (const auto token =
+                        larkvale::SingleInstance::activationToken(message.toStdString())) {
+                    // Qt's Wayland window asks for the front with it, once.
+                    qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(*token));
+                } else if (message ==
+                           QLatin1String(larkvale::SingleInstance::activateMessage.data())) {
+                    delegate.activate();
+                } else {
+                    handed.push_back(message.toStdString());
+                }
+            }
+            delegate.open(handed);
+        });
 
     runningDelegate = &delegate;
     std::atexit(terminateAtExit);

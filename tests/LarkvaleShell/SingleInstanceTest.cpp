@@ -53,6 +53,23 @@ TEST(SingleInstance, ALaterLaunchHandsItsURLsToTheFirst) {
     EXPECT_EQ(received, QStringList{"activate"});
 }
 
+// The launcher's activation token travels as a line of its own; only a plain short token,
+// since the first launch puts it in its environment.
+TEST(SingleInstance, AnActivationTokenCrossesAsItsOwnLineAndNothingElseReadsAsOne) {
+    const std::string token = "sway/1234-abcd_EF.5";
+    EXPECT_EQ(SingleInstance::activationToken(SingleInstance::activationTokenMessage(token)),
+              token);
+    for (const std::string& bad :
+         std::vector<std::string>{"", "two words", "tab\there", std::string(257, 'a'),
+                                  std::string("new\nline"), std::string("caf\xc3\xa9")}) {
+        EXPECT_EQ(SingleInstance::activationTokenMessage(bad), "") << bad;
+        EXPECT_EQ(SingleInstance::activationToken("activation-token " + bad), std::nullopt) << bad;
+    }
+    for (const char* other : {"activate", "larkvale://auth/callback?code=1", "activation-token"}) {
+        EXPECT_EQ(SingleInstance::activationToken(other), std::nullopt) << other;
+    }
+}
+
 TEST(SingleInstance, OnlyItsOwnUserCanReachTheSocket) {
     Dirs dirs;
     SingleInstance first(dirs.runtime.path(), dirs.storage.path());

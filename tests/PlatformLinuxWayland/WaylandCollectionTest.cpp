@@ -1,11 +1,10 @@
 #include "Collection/ActivityLogger.h"
 #include "CollectionInfra/EventRecorder.h"
 #include "Core/Testing/InMemoryEventStore.h"
-#include "Platform/Linux/AtSpiToplevels.h"
 #include "Platform/Linux/KWinScriptToplevels.h"
 #include "Platform/Linux/ProcfsProcessTable.h"
+#include "Platform/Linux/SessionToplevels.h"
 #include "Platform/Linux/WaylandDesktop.h"
-#include "Platform/Linux/WlrForeignToplevels.h"
 #include "Platform/Testing/FakeAudioHardware.h"
 #include "Platform/Testing/FakeInputCounters.h"
 #include "Platform/Testing/FakePowerAssertions.h"
@@ -14,6 +13,7 @@
 #include "WaylandFixture.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 
 namespace larkvale {
 namespace {
@@ -34,18 +34,16 @@ protected:
             std::vector<std::filesystem::path>{dataDirectory()}, std::vector<std::string>{});
     }
 
-    // The source the session would pick for this compositor.
+    // The source the session picks for this compositor.
     const Toplevels* openSource() {
-        if (compositor() == Compositor::kwin) {
-            kwin = KWinScriptToplevels::create(QDBusConnection::sessionBus());
-            return kwin ? &kwin->toplevels() : nullptr;
-        }
-        if (compositor() == Compositor::mutter) {
-            accessible = AtSpiToplevels::create(QDBusConnection::sessionBus());
-            return accessible ? &accessible->toplevels() : nullptr;
-        }
-        wlr = WlrForeignToplevels::create(*connection);
-        return wlr ? &wlr->toplevels() : nullptr;
+        const auto family = compositor() == Compositor::kwin     ? DisplaySession::Desktop::kde
+                            : compositor() == Compositor::mutter ? DisplaySession::Desktop::gnome
+                                                                 : DisplaySession::Desktop::wlroots;
+        const char* display = std::getenv("DISPLAY");
+        source = SessionToplevels::open(
+            *connection, QDBusConnection::sessionBus(),
+            {family, display != nullptr ? display : "", {dataDirectory()}, {}});
+        return source ? &source->toplevels() : nullptr;
     }
 
     void startLogger(const Toplevels& toplevels) {
@@ -77,6 +75,15 @@ protected:
         return starts;
     }
 
+    // What was recorded, for a failure message.
+    std::string journal() const {
+        std::string text;
+        for (const std::string& line : rig.journal.lines()) {
+            text += line + "\n";
+        }
+        return text;
+    }
+
     static bool hasToplevel(const Toplevels& toplevels, const std::string& appId) {
         for (const Toplevel& toplevel : toplevels.all()) {
             if (toplevel.appId == appId) {
@@ -95,9 +102,7 @@ protected:
     FakePowerAssertions powerAssertions;
     ProcfsProcessTable processes;
     std::unique_ptr<DesktopEntryNames> names;
-    std::unique_ptr<WlrForeignToplevels> wlr;
-    std::unique_ptr<KWinScriptToplevels> kwin;
-    std::unique_ptr<AtSpiToplevels> accessible;
+    std::unique_ptr<SessionToplevels> source;
     std::unique_ptr<WaylandDesktop> desktop;
     std::unique_ptr<ActivityLogger> logger;
     Connection stored;
@@ -106,28 +111,35 @@ protected:
 TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirFocusEvents) {
     const Toplevels* toplevels = openSource();
     ASSERT_NE(toplevels, nullptr) << "the compositor offers no source of toplevels";
-    // foot stops with a floating-point exception on KWin's virtual output, and has no
-    // accessibility tree for GNOME's source: a second Qt window there.
+    // foot stops with a floating-point exception on KWin's virtual output (a second Qt
+    // window there), and has no accessibility tree for GNOME's source (a GTK dialog there).
     const bool withTerminal = compositor() == Compositor::sway;
-    auto first = withTerminal ? WaylandClient::terminal("larkvale-terminal", "Shell")
-                              : WaylandClient::window("larkvale-viewer", "Overview");
-    auto second = WaylandClient::window("larkvale-editor", "Chapter one");
-    ASSERT_TRUE(waitUntil([&] {
-        return hasToplevel(*toplevels, first->appId()) && hasToplevel(*toplevels, second->appId());
-    }));
+    auto first = shown(withTerminal ? WaylandClient::terminal("larkvale-terminal", "Shell")
+                       : compositor() == Compositor::mutter
+                           ? WaylandClient::dialog("larkvale-viewer", "Overview")
+                           : WaylandClient::window("larkvale-viewer", "Overview"));
+    auto second = shown(WaylandClient::window("larkvale-editor", "Chapter one"));
+    // The accessibility bus tells of a window once it is activated; the others list every
+    // window as soon as it is mapped.
+    if (compositor() != Compositor::mutter) {
+        ASSERT_TRUE(waitUntil([&] {
+            return hasToplevel(*toplevels, first->appId()) &&
+                   hasToplevel(*toplevels, second->appId());
+        }));
+    }
     activate(*first);
     ASSERT_TRUE(waitUntil(
         [&] { return toplevels->active() && toplevels->active()->appId == first->appId(); }));
     startLogger(*toplevels);
 
     activate(*second);
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; })) << journal();
     activate(*first);
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 3; })) << journal();
     activate(*second);
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 4; })) << journal();
     second->command("title Chapter two");
-    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 5; })) << journal();
 
     const std::string firstName = withTerminal ? "Larkvale Terminal" : "Larkvale Viewer";
     EXPECT_EQ(sessionStarts(), (std::vector<std::string>{
@@ -139,6 +151,93 @@ TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirF
                                }));
     ASSERT_TRUE(logger->currentFocus().value());
     EXPECT_EQ(logger->currentFocus().value()->title, "Chapter two");
+}
+
+// GNOME's own source sees native windows only; Xwayland's windows come from the X server
+// Mutter runs for them, and the focus moves between the two kinds both ways.
+TEST_F(WaylandCollectionTest, X11WindowsUnderXwaylandAreFollowedBesideNativeOnes) {
+    const Toplevels* toplevels = openSource();
+    ASSERT_NE(toplevels, nullptr) << "the compositor offers no source of toplevels";
+    ASSERT_EQ(source->source(), "accessibility+x11") << "no Xwayland display to follow";
+    // Each window takes the focus as it appears: no key press races a window still mapping.
+    const auto activeIs = [&](const WaylandClient& client) {
+        return waitUntil(
+            [&] { return toplevels->active() && toplevels->active()->appId == client.appId(); });
+    };
+    auto terminal =
+        shown(WaylandClient::window("larkvale-terminal", "Shell", WaylandClient::Display::x11));
+    ASSERT_TRUE(activeIs(*terminal));
+    auto viewer = shown(WaylandClient::dialog("larkvale-viewer", "Overview"));
+    ASSERT_TRUE(activeIs(*viewer));
+    startLogger(*toplevels);
+
+    activate(*terminal);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; })) << journal();
+    terminal->command("title Shell two");
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 3; })) << journal();
+    activate(*viewer);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 4; })) << journal();
+    activate(*terminal);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 5; })) << journal();
+
+    EXPECT_EQ(sessionStarts(), (std::vector<std::string>{
+                                   "session_start logging_started Larkvale Viewer",
+                                   "session_start app_switch Larkvale Terminal",
+                                   "session_start title_change Larkvale Terminal",
+                                   "session_start app_switch Larkvale Viewer",
+                                   "session_start app_switch Larkvale Terminal",
+                               }));
+    ASSERT_TRUE(logger->currentFocus().value());
+    EXPECT_EQ(logger->currentFocus().value()->title, "Shell two");
+}
+
+} // namespace
+} // namespace larkvale
+
+namespace larkvale {
+namespace {
+
+// KWin reports windows by calling an object of ours on the session bus, which anyone on
+// the bus can call: only KWin's own connection is heard.
+class KWinScriptSource : public Support::WaylandTest {};
+
+TEST_F(KWinScriptSource, ACallNotFromKWinIsRefusedAndChangesNothing) {
+    auto source = KWinScriptToplevels::create(QDBusConnection::sessionBus());
+    ASSERT_TRUE(source) << "KWin took no script";
+    auto editor = WaylandClient::window("larkvale-editor", "Chapter one");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto active = source->toplevels().active();
+        return active && active->appId == "larkvale-editor";
+    }));
+    const auto before = source->toplevels().all();
+
+    auto stranger = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                  QStringLiteral("larkvale-test-stranger"));
+    const QString service = QDBusConnection::sessionBus().baseService();
+    const QString path = QStringLiteral("/org/larkvale/KWinToplevels");
+    const QString interface = QStringLiteral("org.larkvale.KWinToplevels");
+    std::vector<QDBusMessage> calls;
+    calls.push_back(QDBusMessage::createMethodCall(service, path, interface, "windowActivated"));
+    calls.back() << "99"
+                 << "org.example.Spoof"
+                 << "Spoofed"
+                 << "1";
+    calls.push_back(QDBusMessage::createMethodCall(service, path, interface, "windowChanged"));
+    calls.back() << before.front().appId.c_str() << "org.example.Spoof"
+                 << "Spoofed"
+                 << "1";
+    calls.push_back(QDBusMessage::createMethodCall(service, path, interface, "windowClosed"));
+    calls.back() << "1";
+    for (const QDBusMessage& call : calls) {
+        // Answered by this very process: the reply is awaited with the event loop running.
+        QDBusPendingCall pending = stranger.asyncCall(call);
+        ASSERT_TRUE(waitUntil([&] { return pending.isFinished(); }));
+        EXPECT_EQ(pending.error().type(), QDBusError::AccessDenied) << call.member().toStdString();
+    }
+    EXPECT_EQ(source->toplevels().all(), before);
+    ASSERT_TRUE(source->toplevels().active());
+    EXPECT_EQ(source->toplevels().active()->appId, "larkvale-editor");
+    QDBusConnection::disconnectFromBus(QStringLiteral("larkvale-test-stranger"));
 }
 
 } // namespace

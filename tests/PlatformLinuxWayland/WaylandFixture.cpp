@@ -1,11 +1,16 @@
 #include "WaylandFixture.h"
 
+#include "Platform/Linux/XcbConnection.h"
 #include "Support/EventLoop.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -83,23 +88,163 @@ void activateInKWin(const std::string& appId) {
     bus.call(unload);
 }
 
+std::vector<WaylandClient*>& liveClients() {
+    static std::vector<WaylandClient*> clients;
+    return clients;
+}
+
+std::string launchedFrom(const std::string& appId) {
+    return "GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/" + appId + ".desktop";
+}
+
+// AT-SPI state bits of a window.
+constexpr quint32 stateActive = 1U << 1U;
+constexpr quint32 stateShowing = 1U << 25U;
+
+// The state of the first top-level window in that process's accessibility tree (none
+// while it has none).
+quint32 accessibleWindowState(pid_t pid) {
+    const QDBusMessage address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+    if (address.type() != QDBusMessage::ReplyMessage) {
+        return 0;
+    }
+    auto bus = QDBusConnection::connectToBus(address.arguments().value(0).toString(),
+                                             QStringLiteral("larkvale-test-observer"));
+    const auto children = [&](const QString& service, const QString& path) {
+        std::vector<std::pair<QString, QString>> found;
+        const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+            service, path, "org.a11y.atspi.Accessible", "GetChildren"));
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            return found;
+        }
+        const auto argument = qvariant_cast<QDBusArgument>(reply.arguments().value(0));
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            QString name;
+            QDBusObjectPath object;
+            argument.beginStructure();
+            argument >> name >> object;
+            argument.endStructure();
+            found.emplace_back(name, object.path());
+        }
+        argument.endArray();
+        return found;
+    };
+    for (const auto& [service, path] :
+         children("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")) {
+        if (bus.interface()->servicePid(service).value() != static_cast<uint>(pid)) {
+            continue;
+        }
+        for (const auto& [window, object] : children(service, path)) {
+            const QDBusMessage state = bus.call(QDBusMessage::createMethodCall(
+                window, object, "org.a11y.atspi.Accessible", "GetState"));
+            const auto words = qdbus_cast<QList<quint32>>(state.arguments().value(0));
+            return words.isEmpty() ? 0 : words.front();
+        }
+    }
+    return 0;
+}
+
+// Mutter alone has no way to raise a window from outside but the user's own keys: its
+// remote desktop session stands in for a keyboard. One session serves the whole run.
+class MutterKeyboard {
+public:
+    static MutterKeyboard& shared() {
+        static MutterKeyboard keyboard;
+        return keyboard;
+    }
+
+    // Alt+Shift+Tab raises the window used least recently, so presses go round them all.
+    void switchWindow() {
+        press({std::pair{shiftKey, true}, std::pair{altKey, true}, std::pair{tabKey, true},
+               std::pair{tabKey, false}, std::pair{altKey, false}, std::pair{shiftKey, false}});
+    }
+
+    // Alt+F4 closes the active window.
+    void closeWindow() {
+        press({std::pair{altKey, true}, std::pair{f4Key, true}, std::pair{f4Key, false},
+               std::pair{altKey, false}});
+    }
+
+private:
+    static constexpr const char* service = "org.gnome.Mutter.RemoteDesktop";
+    static constexpr unsigned shiftKey = 0xffe1;
+    static constexpr unsigned altKey = 0xffe9;
+    static constexpr unsigned tabKey = 0xff09;
+    static constexpr unsigned f4Key = 0xffc1;
+
+    void press(std::initializer_list<std::pair<unsigned, bool>> keys) {
+        for (const auto& [keysym, down] : keys) {
+            auto press = QDBusMessage::createMethodCall(service, session_,
+                                                        "org.gnome.Mutter.RemoteDesktop.Session",
+                                                        "NotifyKeyboardKeysym");
+            press << keysym << down;
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(press);
+            ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+                << reply.errorMessage().toStdString();
+        }
+    }
+
+    MutterKeyboard() {
+        auto bus = QDBusConnection::sessionBus();
+        const QDBusMessage created = bus.call(QDBusMessage::createMethodCall(
+            service, "/org/gnome/Mutter/RemoteDesktop", service, "CreateSession"));
+        if (created.type() != QDBusMessage::ReplyMessage) {
+            throw std::runtime_error("Mutter's remote desktop is missing: " +
+                                     created.errorMessage().toStdString());
+        }
+        session_ = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QDBusMessage started = bus.call(QDBusMessage::createMethodCall(
+            service, session_, "org.gnome.Mutter.RemoteDesktop.Session", "Start"));
+        if (started.type() != QDBusMessage::ReplyMessage) {
+            throw std::runtime_error("Mutter's remote desktop did not start: " +
+                                     started.errorMessage().toStdString());
+        }
+    }
+
+    QString session_;
+};
+
 } // namespace
 
+const std::vector<WaylandClient*>& WaylandClient::all() {
+    return liveClients();
+}
+
 std::unique_ptr<WaylandClient> WaylandClient::window(const std::string& appId,
-                                                     const std::string& title) {
+                                                     const std::string& title, Display display) {
+    // The Qt window joins the accessibility bus whatever the desktop's switch says.
+    std::vector<std::string> environment{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+    if (display == Display::x11) {
+        environment.insert(environment.end(), {"QT_QPA_PLATFORM=xcb", "RESOURCE_NAME=" + appId});
+    } else {
+        environment.emplace_back("QT_QPA_PLATFORM=wayland");
+    }
     return std::unique_ptr<WaylandClient>(
-        new WaylandClient(appId, {LARKVALE_WAYLAND_TEST_WINDOW, appId, title}, true));
+        new WaylandClient(display == Display::x11 ? Kind::qtX11 : Kind::qtWayland, appId,
+                          {LARKVALE_WAYLAND_TEST_WINDOW, appId, title}, std::move(environment)));
+}
+
+std::unique_ptr<WaylandClient> WaylandClient::dialog(const std::string& appId,
+                                                     const std::string& title) {
+    return std::unique_ptr<WaylandClient>(new WaylandClient(
+        Kind::dialog, appId, {"zenity", "--info", "--title=" + title, "--text=" + title},
+        {"GDK_BACKEND=wayland"}));
 }
 
 std::unique_ptr<WaylandClient> WaylandClient::terminal(const std::string& appId,
                                                        const std::string& title) {
-    return std::unique_ptr<WaylandClient>(new WaylandClient(
-        appId, {"foot", "--app-id=" + appId, "--title=" + title, "sleep", "600"}, false));
+    return std::unique_ptr<WaylandClient>(
+        new WaylandClient(Kind::terminal, appId,
+                          {"foot", "--app-id=" + appId, "--title=" + title, "sleep", "600"}, {}));
 }
 
-WaylandClient::WaylandClient(std::string appId, const std::vector<std::string>& arguments,
-                             bool talks)
-    : appId_(std::move(appId)) {
+WaylandClient::WaylandClient(Kind kind, std::string appId,
+                             const std::vector<std::string>& arguments,
+                             std::vector<std::string> environment)
+    : kind_(kind), appId_(std::move(appId)) {
+    const bool talks = kind == Kind::qtWayland || kind == Kind::qtX11;
     int toClient[2];
     int fromClient[2];
     if (::pipe(toClient) != 0 || ::pipe(fromClient) != 0) {
@@ -115,14 +260,13 @@ WaylandClient::WaylandClient(std::string appId, const std::vector<std::string>& 
     }
     posix_spawn_file_actions_addclose(&actions, toClient[1]);
     posix_spawn_file_actions_addclose(&actions, fromClient[0]);
-    // The Qt window must be a Wayland client, never an X11 one; it joins the accessibility
-    // bus, and says which desktop entry started it as GNOME Shell's launches do.
-    std::vector<std::string> environment{
-        "QT_QPA_PLATFORM=wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
-        "GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/" + appId_ + ".desktop"};
+    environment.push_back(launchedFrom(appId_));
     for (char** each = environ; *each != nullptr; ++each) {
         const std::string_view entry(*each);
-        if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("GIO_LAUNCHED_")) {
+        const bool replaced = std::ranges::any_of(environment, [&](const std::string& mine) {
+            return entry.substr(0, entry.find('=')) == mine.substr(0, mine.find('='));
+        });
+        if (!replaced) {
             environment.emplace_back(entry);
         }
     }
@@ -132,17 +276,24 @@ WaylandClient::WaylandClient(std::string appId, const std::vector<std::string>& 
     ::close(toClient[0]);
     ::close(fromClient[1]);
     input_ = ::fdopen(toClient[1], "w");
-    output_ = ::fdopen(fromClient[0], "r");
+    if (talks) {
+        output_ = ::fdopen(fromClient[0], "r");
+    } else {
+        ::close(fromClient[0]);
+    }
     if (spawned != 0) {
+        pid_ = 0;
         throw std::runtime_error("could not start " + arguments[0] +
                                  " (scripts/install-deps installs the Wayland test clients)");
     }
-    if (talks && !readLine().starts_with("ready")) {
-        throw std::runtime_error("the Wayland test window did not start");
+    liveClients().push_back(this);
+    if (talks && ask("").empty()) {
+        throw std::runtime_error("the test window did not start");
     }
 }
 
 WaylandClient::~WaylandClient() {
+    std::erase(liveClients(), this);
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
@@ -155,15 +306,58 @@ WaylandClient::~WaylandClient() {
     }
 }
 
-std::string WaylandClient::readLine() {
+// Sends a line (none when empty) and reads the answer.
+std::string WaylandClient::ask(const std::string& line) {
+    if (!line.empty()) {
+        std::fprintf(input_, "%s\n", line.c_str());
+        std::fflush(input_);
+    }
     char buffer[512];
-    return std::fgets(buffer, sizeof buffer, output_) != nullptr ? buffer : "";
+    std::string answer = std::fgets(buffer, sizeof buffer, output_) != nullptr ? buffer : "";
+    if (!answer.empty() && answer.back() == '\n') {
+        answer.pop_back();
+    }
+    return answer;
 }
 
 void WaylandClient::command(const std::string& line) {
-    std::fprintf(input_, "%s\n", line.c_str());
-    std::fflush(input_);
-    ASSERT_EQ(readLine(), "done\n") << line;
+    ASSERT_TRUE(talks());
+    ASSERT_EQ(ask(line), "done") << line;
+}
+
+bool WaylandClient::saysActive() {
+    switch (kind_) {
+    case Kind::qtWayland:
+        return ask("state") == "active";
+    case Kind::qtX11: {
+        // The X server's word: Qt notices a lost focus only after a while.
+        static const auto x11 = XcbConnection::open();
+        if (!x11) {
+            return false;
+        }
+        const auto active =
+            x11->property32(x11->root(), x11->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
+        return !active.empty() && std::to_string(active.front()) == ask("id");
+    }
+    case Kind::dialog:
+        return (accessibleWindowState(pid_) & stateActive) != 0;
+    case Kind::terminal:
+        break;
+    }
+    return false;
+}
+
+bool WaylandClient::isShown() {
+    // Mutter gives a new Qt window the focus; the dialog appears without it.
+    return kind_ == Kind::dialog ? (accessibleWindowState(pid_) & stateShowing) != 0 : saysActive();
+}
+
+std::optional<bool> WaylandClient::isActive() {
+    // Mutter may keep naming an X11 window active after a native one took the focus.
+    if (kind_ == Kind::qtWayland || kind_ == Kind::qtX11 || kind_ == Kind::terminal) {
+        return std::nullopt;
+    }
+    return saysActive();
 }
 
 Compositor WaylandTest::compositor() {
@@ -178,6 +372,11 @@ void WaylandTest::SetUp() {
         << "no Wayland compositor: run this test under scripts/with-wayland";
     connection = WaylandConnection::open();
     ASSERT_TRUE(connection) << "cannot connect to " << environmentValue("WAYLAND_DISPLAY");
+    if (compositor() == Compositor::mutter) {
+        // Its keyboard is made now, before any window: a device Mutter has just added can
+        // miss the first keys.
+        MutterKeyboard::shared();
+    }
     std::filesystem::create_directories(data.path() / "applications");
     for (const auto& [id, name] : {std::pair{"larkvale-terminal", "Larkvale Terminal"},
                                    std::pair{"larkvale-editor", "Larkvale Editor"},
@@ -191,7 +390,7 @@ bool WaylandTest::waitUntil(const std::function<bool()>& condition) {
     return processEventsUntil(condition, std::chrono::seconds(20));
 }
 
-void WaylandTest::activate(const WaylandClient& client) {
+void WaylandTest::activate(WaylandClient& client) {
     switch (compositor()) {
     case Compositor::sway: {
         glob_t found{};
@@ -206,9 +405,54 @@ void WaylandTest::activate(const WaylandClient& client) {
         activateInKWin(client.appId());
         break;
     case Compositor::mutter:
-        const_cast<WaylandClient&>(client).command("activate");
+        activateInMutter(client);
         break;
     }
+}
+
+std::unique_ptr<WaylandClient> WaylandTest::shown(std::unique_ptr<WaylandClient> client) {
+    if (compositor() == Compositor::mutter) {
+        EXPECT_TRUE(waitUntil([&] { return client->isShown(); }))
+            << client->appId() << " did not appear";
+    }
+    return client;
+}
+
+void WaylandTest::closeActiveWindowInMutter() {
+    MutterKeyboard::shared().closeWindow();
+}
+
+void WaylandTest::activateInMutter(WaylandClient& client) {
+    // The windows that can tell their state; one that cannot (at most one) is active when
+    // none of them is.
+    const auto states = [] {
+        std::vector<bool> active;
+        for (WaylandClient* each : WaylandClient::all()) {
+            if (const auto state = each->isActive()) {
+                active.push_back(*state);
+            }
+        }
+        return active;
+    };
+    const auto isActive = [&](const std::vector<bool>& now) {
+        const auto known = client.isActive();
+        return known ? *known : std::ranges::none_of(now, std::identity());
+    };
+    std::vector<bool> before = states();
+    // A window still appearing may take the focus after a press: a few rounds more.
+    for (std::size_t press = 0; press <= 2 * WaylandClient::all().size(); ++press) {
+        if (isActive(before)) {
+            return;
+        }
+        MutterKeyboard::shared().switchWindow();
+        std::vector<bool> after;
+        ASSERT_TRUE(waitUntil([&] {
+            after = states();
+            return after != before;
+        })) << "Alt+Shift+Tab changed no window's state";
+        before = std::move(after);
+    }
+    FAIL() << "Alt+Shift+Tab never reached " << client.appId();
 }
 
 } // namespace larkvale::Support

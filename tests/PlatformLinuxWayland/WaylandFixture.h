@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,11 +17,18 @@ namespace larkvale::Support {
 /// The compositor scripts/with-wayland started for this run.
 enum class Compositor { sway, kwin, mutter };
 
-/// A native Wayland window of its own process: the Qt test window, or foot (a terminal).
+/// A window of its own process: the Qt test window (native Wayland, or X11 under Xwayland),
+/// a GTK dialog (zenity) or foot (a terminal). Each says which desktop entry started it, as
+/// a desktop's launcher does.
 class WaylandClient {
 public:
+    enum class Display { wayland, x11 };
+
     /// The Qt test window with that application id and title.
-    static std::unique_ptr<WaylandClient> window(const std::string& appId,
+    static std::unique_ptr<WaylandClient> window(const std::string& appId, const std::string& title,
+                                                 Display display = Display::wayland);
+    /// A GTK dialog with that title, launched from that application's desktop entry.
+    static std::unique_ptr<WaylandClient> dialog(const std::string& appId,
                                                  const std::string& title);
     /// foot with that application id and title.
     static std::unique_ptr<WaylandClient> terminal(const std::string& appId,
@@ -30,13 +38,30 @@ public:
     WaylandClient& operator=(const WaylandClient&) = delete;
 
     const std::string& appId() const { return appId_; }
+    pid_t processIdentifier() const { return pid_; }
+    /// Whether it answers commands (the Qt window only).
+    bool talks() const { return output_ != nullptr; }
     /// The Qt window only: sends one command and waits until it was carried out.
     void command(const std::string& line);
+    /// Whether the compositor made it the active window, where that can be told for sure:
+    /// the Qt window on X11 says so itself, the GTK dialog through its accessibility tree.
+    /// A native Qt window cannot (Qt 6.4 may keep a deactivation Mutter sent), nor can foot.
+    std::optional<bool> isActive();
+    /// What the window itself says of its state, true or not (false where it cannot say).
+    bool saysActive();
+    /// On Mutter: whether the window is up.
+    bool isShown();
+    /// The clients alive now, oldest first.
+    static const std::vector<WaylandClient*>& all();
 
 private:
-    WaylandClient(std::string appId, const std::vector<std::string>& arguments, bool talks);
-    std::string readLine();
+    enum class Kind { qtWayland, qtX11, dialog, terminal };
 
+    WaylandClient(Kind kind, std::string appId, const std::vector<std::string>& arguments,
+                  std::vector<std::string> environment);
+    std::string ask(const std::string& line);
+
+    Kind kind_;
     std::string appId_;
     pid_t pid_ = 0;
     std::FILE* input_ = nullptr;
@@ -52,8 +77,14 @@ protected:
     static Compositor compositor();
     /// Runs the event loop until `condition` holds (false after 20 s).
     bool waitUntil(const std::function<bool()>& condition);
-    /// Makes the client's window the active one, as a click on it would.
-    void activate(const WaylandClient& client);
+    /// Makes the client's window the active one, as the user would.
+    void activate(WaylandClient& client);
+    void activateInMutter(WaylandClient& client);
+    /// Closes the active window on Mutter, as Alt+F4 does.
+    void closeActiveWindowInMutter();
+    /// Returns `client` once its window is up, on Mutter, where a window switch before then
+    /// would not reach it (elsewhere the tests wait for the source to list it).
+    std::unique_ptr<WaylandClient> shown(std::unique_ptr<WaylandClient> client);
     /// The data folder holding the test clients' desktop entries.
     std::filesystem::path dataDirectory() const { return data.path(); }
 

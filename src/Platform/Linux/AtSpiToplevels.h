@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,15 +18,27 @@ namespace larkvale {
 /// Mutter), from the accessibility bus: applications announce a window's activation and
 /// deactivation ("window:activate", "window:deactivate") and a change of its name
 /// ("object:property-change:accessible-name"). The window's application is its process's:
-/// the desktop entry the session launched it from (GIO_LAUNCHED_DESKTOP_FILE), else the
-/// program's name.
+/// the desktop entry the session launched it from (GIO_LAUNCHED_DESKTOP_FILE), a Flatpak's
+/// id, else the program's file name.
 ///
-/// Only windows of applications with an accessibility tree are seen, and only while the
-/// desktop's accessibility is switched on. Main thread only.
+/// Applications say only what changes, some lose a deactivation (Qt 6 on Mutter) and some
+/// never announce a new title (Qt widgets), so the windows are also asked: at the start,
+/// which window is active; when the active window deactivates and no other announces itself
+/// soon after, which known window says it is active; and every few seconds, the active
+/// window's title.
+///
+/// Only windows of applications with an accessibility tree are seen (GTK ones always, Qt
+/// ones while the desktop's accessibility is switched on). Main thread only; nothing here
+/// waits for an application.
 class AtSpiToplevels final : public QObject {
     Q_OBJECT
 
 public:
+    /// How long after a deactivation the next window may take to announce itself.
+    static constexpr int settleMilliseconds = 250;
+    /// How often the active window's title is asked.
+    static constexpr int titleMilliseconds = 2000;
+
     /// None when the session has no accessibility bus.
     static std::unique_ptr<AtSpiToplevels> create(const QDBusConnection& sessionBus,
                                                   std::filesystem::path proc = "/proc");
@@ -34,7 +47,8 @@ public:
     const Toplevels& toplevels() const { return toplevels_; }
 
     /// The application id of a process: the basename of its launched desktop file without
-    /// ".desktop", else its program's file name; empty when the process cannot be read.
+    /// ".desktop", else its Flatpak id, else its program's file name; empty when the process
+    /// cannot be read.
     static std::string applicationIdOf(const std::filesystem::path& proc, std::int32_t process);
 
 private Q_SLOTS:
@@ -42,15 +56,36 @@ private Q_SLOTS:
     void nameChanged(const QDBusMessage& message);
 
 private:
+    /// Where a window lives on the accessibility bus.
+    struct Window {
+        QString service;
+        QString path;
+    };
+
     AtSpiToplevels(QDBusConnection bus, std::filesystem::path proc);
-    std::uint64_t idOf(const QString& key);
-    void learn(const QString& service, const QString& path, bool activate);
+    std::uint64_t idOf(const Window& window);
+    /// Reads the window's title (and its process, once) into the toplevels; makes it the
+    /// active one when `activate`.
+    void learn(const Window& window, bool activate);
+    /// Asks each window whether it is active; the first that says so becomes the active one,
+    /// unless a window announced itself meanwhile. Rounds that share `decided` choose once.
+    void askWhichIsActive(const std::vector<Window>& windows, const std::shared_ptr<bool>& decided);
+    void scanApplications();
+    void forget(std::uint64_t id);
 
     QDBusConnection bus_;
     std::filesystem::path proc_;
     std::map<QString, std::uint64_t> ids_;
+    std::map<std::uint64_t, Window> windows_;
     std::uint64_t lastId_ = 0;
+    // Counts activations announced, so an answer that comes after one is dropped.
+    std::uint64_t announcements_ = 0;
+    QTimer settle_;
+    QTimer title_;
+    // Titles asked and not yet answered: a slow application is not asked again meanwhile.
+    int pendingTitles_ = 0;
     Toplevels toplevels_;
+    Connection activeChanged_;
 };
 
 } // namespace larkvale

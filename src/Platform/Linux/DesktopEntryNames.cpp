@@ -55,6 +55,20 @@ DesktopEntryNames::Identity DesktopEntryNames::identity(std::string_view instanc
             }
         }
     }
+    if (match == nullptr && !instance.empty()) {
+        // A window that names only its program (an application the accessibility bus tells
+        // of, started from a terminal): the one entry that starts it. Several entries that
+        // start one program ("flatpak", a shell) say nothing of which it is.
+        for (const auto& [id, entry] : entries_) {
+            if (entry.program == instance) {
+                if (match != nullptr) {
+                    match = nullptr;
+                    break;
+                }
+                match = &entry;
+            }
+        }
+    }
     Identity result;
     if (match != nullptr) {
         result.bundleIdentifier = match->id;

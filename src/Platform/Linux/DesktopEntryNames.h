@@ -17,8 +17,8 @@ namespace larkvale {
 /// and identifier on every display server.
 ///
 /// The entry is the one whose StartupWMClass is one of the window's names, else the one
-/// whose id is one of them (ignoring case). Entries are read again when their folders
-/// change.
+/// whose id is one of them (ignoring case), else the only one whose Exec starts the program
+/// the instance names. Entries are read again when their folders change.
 class DesktopEntryNames {
 public:
     struct Identity {

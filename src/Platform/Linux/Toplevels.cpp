@@ -33,10 +33,14 @@ void Toplevels::update(const Toplevel& toplevel) {
 }
 
 void Toplevels::remove(std::uint64_t id) {
-    if (toplevels_.erase(id) > 0 && active_ == id) {
+    if (toplevels_.erase(id) == 0) {
+        return;
+    }
+    if (active_ == id) {
         active_.reset();
         activeChanged_.emit();
     }
+    removed_.emit(id);
 }
 
 void Toplevels::activate(std::optional<std::uint64_t> id) {
@@ -51,8 +55,10 @@ void Toplevels::activate(std::optional<std::uint64_t> id) {
 }
 
 void Toplevels::clear() {
-    toplevels_.clear();
     activate(std::nullopt);
+    while (!toplevels_.empty()) {
+        remove(toplevels_.begin()->first);
+    }
 }
 
 } // namespace larkvale

@@ -14,8 +14,10 @@ namespace larkvale {
 struct Toplevel {
     /// Unique among the toplevels of one source for as long as it runs.
     std::uint64_t id = 0;
-    /// The application id the window gives (on Xwayland: its WM_CLASS); may be empty.
+    /// The application id the window gives (on Xwayland: its WM_CLASS class); may be empty.
     std::string appId{};
+    /// An X11 window's WM_CLASS instance (usually its program); empty for a native one.
+    std::string instance{};
     std::string title{};
     /// Where the compositor publishes it.
     std::optional<std::int32_t> processIdentifier{};
@@ -39,6 +41,8 @@ public:
     const Signal<>& activeChanged() const { return activeChanged_; }
     /// A toplevel's title changed; its id.
     const Signal<std::uint64_t>& titleChanged() const { return titleChanged_; }
+    /// A toplevel went; its id.
+    const Signal<std::uint64_t>& removed() const { return removed_; }
 
     /// Adds the toplevel or updates the one with its id.
     void update(const Toplevel& toplevel);
@@ -53,6 +57,7 @@ private:
     std::optional<std::uint64_t> active_;
     Emitter<> activeChanged_;
     Emitter<std::uint64_t> titleChanged_;
+    Emitter<std::uint64_t> removed_;
 };
 
 } // namespace larkvale

@@ -115,7 +115,8 @@ std::int32_t WaylandDesktop::processOf(const Toplevel& toplevel) {
 }
 
 RunningApplication WaylandDesktop::application(const Toplevel& toplevel) {
-    const auto named = names_.identity(toplevel.appId, toplevel.appId);
+    const auto named = names_.identity(
+        toplevel.instance.empty() ? toplevel.appId : toplevel.instance, toplevel.appId);
     return {processOf(toplevel), named.bundleIdentifier, named.localizedName,
             ActivationPolicy::regular};
 }

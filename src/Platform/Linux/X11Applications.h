@@ -43,13 +43,15 @@ public:
     /// The read of `clientList`, for a caller that can send it along with its own.
     XcbConnection::PropertyRequest clientListRequest();
 
-    /// The WM_CLASS this process gives its own windows. A window of this process without a
-    /// class yet is named by it: a stale active-window id can resolve to this process before
-    /// its window has been named (the server hands the id's range to the newest client).
+    /// A window's WM_CLASS: its instance (usually the program) and class names.
     struct WindowClass {
         std::string instance;
         std::string name;
     };
+    WindowClass windowClass(xcb_window_t window);
+    /// The WM_CLASS this process gives its own windows. A window of this process without a
+    /// class yet is named by it: a stale active-window id can resolve to this process before
+    /// its window has been named (the server hands the id's range to the newest client).
     void setOwnWindowClass(WindowClass windowClass) { ownClass_ = std::move(windowClass); }
 
 private:
@@ -69,7 +71,6 @@ private:
     void addRegularityRequests(xcb_window_t window,
                                std::vector<XcbConnection::PropertyRequest>& requests);
     static XcbConnection::PropertyRequest windowClassRequest(xcb_window_t window);
-    WindowClass windowClass(xcb_window_t window);
     bool isRegularWindow(xcb_window_t window);
     std::vector<Client> clients();
     RunningApplication application(std::int32_t processIdentifier, xcb_window_t window,

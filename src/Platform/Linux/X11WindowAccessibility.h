@@ -50,6 +50,7 @@ public:
     std::optional<xcb_window_t> activeWindow();
     /// The window's title as UTF-8; none when it has neither name property.
     std::optional<std::string> title(xcb_window_t window);
+    static std::optional<std::string> titleOf(XcbConnection& connection, xcb_window_t window);
 
     XcbConnection& connection() { return connection_; }
     X11Applications& applications() { return applications_; }

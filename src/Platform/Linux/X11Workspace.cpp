@@ -13,11 +13,7 @@ X11Workspace::X11Workspace(XcbConnection& connection, X11Applications& applicati
       displayPollInterval_(displayPollInterval),
       activeWindowAtom_(connection.atom("_NET_ACTIVE_WINDOW")) {
     connection_.selectInput(connection_.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
-    listener_ = connection_.addListener([this](const xcb_generic_event_t& event) {
-        if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
-            return;
-        }
-        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    listener_ = connection_.addPropertyListener([this](const xcb_property_notify_event_t& notify) {
         if (notify.window == connection_.root() && notify.atom == activeWindowAtom_) {
             activeWindowChanged();
         }

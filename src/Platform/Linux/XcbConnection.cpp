@@ -94,6 +94,15 @@ std::uint64_t XcbConnection::addListener(Listener listener) {
     return lastListener_;
 }
 
+std::uint64_t XcbConnection::addPropertyListener(
+    std::function<void(const xcb_property_notify_event_t& notify)> listener) {
+    return addListener([listener = std::move(listener)](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            listener(reinterpret_cast<const xcb_property_notify_event_t&>(event));
+        }
+    });
+}
+
 void XcbConnection::removeListener(std::uint64_t id) {
     listeners_.erase(id);
 }

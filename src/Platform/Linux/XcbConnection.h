@@ -90,6 +90,9 @@ public:
 
     /// Calls `listener` with every later event; the id removes it again.
     std::uint64_t addListener(Listener listener);
+    /// Calls `listener` with every later PropertyNotify; the id removes it again.
+    std::uint64_t
+    addPropertyListener(std::function<void(const xcb_property_notify_event_t& notify)> listener);
     /// After this returns the listener is never called again, even within the current
     /// dispatch.
     void removeListener(std::uint64_t id);

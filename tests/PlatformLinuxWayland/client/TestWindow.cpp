@@ -1,7 +1,10 @@
-// A native Wayland window for the tests: its application id and title come from the command
-// line; it prints "ready" once shown, and takes commands on standard input:
-//   title <text>   changes the window title
-//   activate       asks the compositor to make the window active
+// A window for the tests, native Wayland or X11 (QT_QPA_PLATFORM): its application id and
+// title come from the command line; it prints "ready" once shown, and answers each command
+// on standard input with one line:
+//   title <text>   changes the window title; "done"
+//   activate       asks the compositor to make the window active; "done"
+//   state          "active" or "inactive"
+//   id             the native window's id (the X11 window on X11)
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -16,7 +19,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
+    // The Wayland application id, and the class of WM_CLASS on X11.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(argv[1]));
+    QCoreApplication::setApplicationName(QString::fromUtf8(argv[1]));
     QWidget window;
     window.setWindowTitle(QString::fromUtf8(argv[2]));
     window.resize(320, 200);
@@ -28,12 +33,19 @@ int main(int argc, char** argv) {
             QApplication::quit();
             return;
         }
+        const char* answer = "done";
         if (line.starts_with("title ")) {
             window.setWindowTitle(QString::fromStdString(line.substr(6)));
         } else if (line == "activate") {
             window.activateWindow();
+        } else if (line == "state") {
+            answer = window.isActiveWindow() ? "active" : "inactive";
         }
-        std::printf("done\n");
+        if (line == "id") {
+            std::printf("%llu\n", static_cast<unsigned long long>(window.winId()));
+        } else {
+            std::printf("%s\n", answer);
+        }
         std::fflush(stdout);
     });
     QMetaObject::invokeMethod(
