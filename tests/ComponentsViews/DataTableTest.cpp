@@ -127,6 +127,13 @@ TEST_F(DataTableTest, TheRowUnderThePointerStaysThereWhenTheLiveRowAboveItGrows)
         const int grown = shown.rowRect(0).height() - shortRow;
         ASSERT_GT(grown, 0);
         EXPECT_EQ(inView(3), c.overRow ? before : before + grown);
+
+        // A row arriving on top moves the list as it always did.
+        auto arrived = rows(20);
+        arrived.insert(arrived.begin(), row("new"));
+        const int scrolled = shown.verticalScrollBar()->value();
+        shown.setRows(arrived);
+        EXPECT_EQ(shown.verticalScrollBar()->value(), scrolled);
     }
 }
 

@@ -149,18 +149,19 @@ std::optional<DataTable::Anchor> DataTable::rowUnderPointer() const {
     if (slot == slots_.end()) {
         return std::nullopt;
     }
-    return Anchor{slot->key, slot->y - top};
+    return Anchor{slot->key, static_cast<std::size_t>(slot - slots_.begin()), slot->y - top};
 }
 
 void DataTable::keepInPlace(const std::optional<Anchor>& anchor) {
     if (!anchor) {
         return;
     }
-    // Asked once per update, only with the pointer over the rows.
-    const auto slot = std::ranges::find(slots_, anchor->key, &Slot::key);
-    if (slot == slots_.end()) {
+    // Only rows above that grew or shrank move it back: rows that arrive or go above it move
+    // the list as they always do (the first rows of a launch must not scroll out of sight).
+    if (anchor->index >= slots_.size() || slots_[anchor->index].key != anchor->key) {
         return;
     }
+    const auto slot = slots_.begin() + static_cast<std::ptrdiff_t>(anchor->index);
     QScrollBar& bar = *verticalScrollBar();
     const int shift = slot->y - bar.value() - anchor->offset;
     if (shift != 0) {
@@ -169,8 +170,8 @@ void DataTable::keepInPlace(const std::optional<Anchor>& anchor) {
 }
 
 void DataTable::reconcile(const std::vector<TableRow>& rows) {
-    // The row under the pointer stays under it, whatever grows or arrives above it (the
-    // live row gains its lines while the user reads the rows below).
+    // The row under the pointer stays under it when rows above it grow (the live row gains
+    // its lines while the user reads the rows below).
     const std::optional<Anchor> pointed = rowUnderPointer();
     update_ = Update{};
     // The built rows by key: a republished key keeps its widget.

@@ -93,9 +93,10 @@ private:
     int estimatedHeight(const TableRow& row);
     void measure(std::size_t index);
     void reconcile(const std::vector<TableRow>& rows);
-    /// A row and how far below the view's top it starts.
+    /// A row, its place in the list and how far below the view's top it starts.
     struct Anchor {
         std::string key;
+        std::size_t index = 0;
         int offset = 0;
     };
     std::optional<Anchor> rowUnderPointer() const;
