@@ -118,7 +118,12 @@ public:
 
     /// The rows after the first `skip`, appended to `rows`.
     void appendTo(std::vector<Row>& rows, std::size_t skip = 0) const {
-        rows.reserve(rows.size() + size_ - std::min(skip, size_));
+        // Grown by at least doubling: a holder that catches up a few rows at a time would
+        // otherwise move every row it holds at each catch-up.
+        const std::size_t needed = rows.size() + size_ - std::min(skip, size_);
+        if (needed > rows.capacity()) {
+            rows.reserve(std::max(needed, 2 * rows.capacity()));
+        }
         for (const Row& row : from(skip)) {
             rows.push_back(row);
         }

@@ -39,6 +39,22 @@ TEST(SharedRows, KeepsEveryRowInOrderAcrossBlockEdges) {
     }
 }
 
+// Today's rows are caught up with a row or two at a time all day: the holder's list must
+// grow geometrically, not be moved whole at every catch-up.
+TEST(SharedRows, CatchingUpRowByRowMovesTheHeldRowsOnlyNowAndThen) {
+    SharedRows<int> rows;
+    std::vector<int> held;
+    int moves = 0;
+    for (int i = 0; i < 1000; ++i) {
+        rows.push_back(i);
+        const int* before = held.data();
+        rows.snapshot().appendNewerTo(held);
+        moves += held.data() != before ? 1 : 0;
+    }
+    EXPECT_EQ(held, numbers(1000));
+    EXPECT_LE(moves, 12);
+}
+
 TEST(SharedRows, ASnapshotStaysAsTakenWhileRowsGoOnOrAreReplaced) {
     SharedRows<int> rows(numbers(SharedRows<int>::blockSize + 3));
     const auto snapshot = rows.snapshot();
