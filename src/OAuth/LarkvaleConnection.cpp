@@ -71,24 +71,28 @@ LarkvaleConnection::LarkvaleConnection(std::filesystem::path tokenURL, Services 
     const std::uint64_t generation = tokenGeneration_;
     inKeyringOrder([store = &services_.credentialStore, reporter = &services_.errorReporter,
                     tokenURL = tokenURL_] { return loadToken(*store, *reporter, tokenURL); },
-                   [this, generation](BackgroundResult<std::optional<std::string>> loaded) {
+                   [this, generation](BackgroundResult<LoadedToken> loaded) {
                        if (!loaded.hasValue()) {
                            reportFailure(loaded.error(), storeContext);
                            return;
                        }
                        // A sign-in or sign-out meanwhile is newer than what the store held.
                        if (generation == tokenGeneration_) {
-                           cachedToken_ = std::move(loaded.value());
+                           cachedToken_ = std::move(loaded.value().token);
                            isSignedIn_.set(cachedToken_.has_value());
+                           // The token is still stored; the user must not think it gone.
+                           if (loaded.value().keyringLocked) {
+                               lastError_.set(std::string(keyringLockedMessage));
+                           }
                        }
                    });
 }
 
 LarkvaleConnection::~LarkvaleConnection() = default;
 
-std::optional<std::string> LarkvaleConnection::loadToken(CredentialStore& store,
-                                                         ErrorReporter& reporter,
-                                                         const std::filesystem::path& tokenURL) {
+LarkvaleConnection::LoadedToken
+LarkvaleConnection::loadToken(CredentialStore& store, ErrorReporter& reporter,
+                              const std::filesystem::path& tokenURL) {
     std::optional<std::string> fileToken;
     if (const auto contents = Files::readAll(tokenURL); contents && Text::isValidUtf8(*contents)) {
         if (auto trimmed = Text::trimmed(*contents); isUsableToken(trimmed)) {
@@ -105,21 +109,24 @@ std::optional<std::string> LarkvaleConnection::loadToken(CredentialStore& store,
             }
         } catch (const CredentialStoreError& error) {
             reporter.report(error, storeContext);
-            return fileToken;
+            return {std::move(fileToken)};
         }
         removeTokenFile(tokenURL, reporter);
-        return fileToken;
+        return {std::move(fileToken)};
     }
 
     try {
         auto stored = store.read(tokenAccount);
         if (stored && isUsableToken(*stored)) {
-            return stored;
+            return {std::move(stored)};
         }
+    } catch (const CredentialStoreLockedError&) {
+        // The user's answer to the unlock dialog, not a fault: shown, not reported.
+        return {std::nullopt, true};
     } catch (const CredentialStoreError& error) {
         reporter.report(error, storeContext);
     }
-    return std::nullopt;
+    return {};
 }
 
 void LarkvaleConnection::removeTokenFile(const std::filesystem::path& tokenURL,

@@ -71,6 +71,8 @@ public:
     static constexpr std::string_view exchangePath = "api/exchange_desktop_auth_code/";
     static constexpr std::string_view callbackMismatchMessage =
         "Sign-in callback did not match the pending request";
+    static constexpr std::string_view keyringLockedMessage =
+        "Signed out for this session: the system keyring stayed locked";
     static constexpr std::string_view browserFailedMessage =
         "Couldn't open a web browser for the sign-in. Open the address below in your browser "
         "to go on.";
@@ -138,10 +140,15 @@ public:
     static bool isUsableToken(std::string_view token);
 
 private:
+    // What loading found: the token, or that the store kept it locked.
+    struct LoadedToken {
+        std::optional<std::string> token;
+        bool keyringLocked = false;
+    };
     // The token of the former file (then moved into the store), else the store's. Runs in
     // the background; reports its failures itself.
-    static std::optional<std::string> loadToken(CredentialStore& store, ErrorReporter& reporter,
-                                                const std::filesystem::path& tokenURL);
+    static LoadedToken loadToken(CredentialStore& store, ErrorReporter& reporter,
+                                 const std::filesystem::path& tokenURL);
     static void removeTokenFile(const std::filesystem::path& tokenURL, ErrorReporter& reporter);
     void saveToken(const std::string& token);
     void browserFailed(std::uint64_t attempt);

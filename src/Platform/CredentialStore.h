@@ -13,6 +13,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The store holds a secret for the account but stays locked: the user did not unlock it
+/// when asked. The secret is still there for a later attempt.
+class CredentialStoreLockedError : public CredentialStoreError {
+public:
+    using CredentialStoreError::CredentialStoreError;
+};
+
 /// The user's protected credential store: one secret per account name, kept by the desktop
 /// (the Secret Service on Linux), never in a plain file of ours. The store's own owner
 /// (application, build) is part of the adapter, so accounts are plain names such as
@@ -23,7 +30,7 @@ public:
     virtual ~CredentialStore() = default;
 
     /// The secret of `account`, or nullopt when there is none. Throws CredentialStoreError
-    /// when the store cannot say.
+    /// when the store cannot say, CredentialStoreLockedError when it stays locked.
     virtual std::optional<std::string> read(std::string_view account) = 0;
 
     /// Keeps `secret` as it is for `account`, replacing an earlier one. Throws

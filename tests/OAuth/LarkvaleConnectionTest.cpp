@@ -371,6 +371,23 @@ TEST_F(LarkvaleConnectionTest, AFileWithoutATokenLeavesTheStoresTokenInCharge) {
     }
 }
 
+// Dismissing the unlock dialog at launch leaves the user signed out for this run, says so,
+// and keeps the stored token for the next launch.
+TEST_F(LarkvaleConnectionTest, AKeyringLeftLockedAtLaunchIsShownAndKeepsTheToken) {
+    store.save("access-token", "tok-kept");
+    store.staysLocked = true;
+    auto connection = makeConnection();
+    EXPECT_FALSE(connection->isSignedIn().value());
+    EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::keyringLockedMessage);
+    EXPECT_EQ(store.secrets().at("access-token"), "tok-kept");
+    EXPECT_EQ(reportNames(), std::vector<std::string>{});
+
+    store.staysLocked = false;
+    connection = makeConnection();
+    EXPECT_EQ(connection->token(), "tok-kept");
+    EXPECT_EQ(connection->lastError().value(), std::nullopt);
+}
+
 TEST_F(LarkvaleConnectionTest, AStoreThatRefusesTheNewTokenKeepsItInMemoryOnly) {
     exchangeReplies({200, R"({"token":"tok-3"})", {}, {}, false});
     store.failsSaves = true;

@@ -85,7 +85,7 @@ protected:
         }
     }
 
-    // What read() gives, or the error's message.
+    // What read() gives, or the error's message ("locked: " where the keyring stays locked).
     std::string outcomeOfRead(
         const std::string& account,
         const std::filesystem::path& module = SecretServiceCredentialStore::defaultModule()) {
@@ -94,6 +94,8 @@ protected:
             try {
                 SecretServiceCredentialStore store("org.larkvale.Test", "Larkvale Test", module);
                 outcome = store.read(account).value_or("(none)");
+            } catch (const CredentialStoreLockedError& error) {
+                outcome = std::string("locked: ") + error.what();
             } catch (const CredentialStoreError& error) {
                 outcome = std::string("error: ") + error.what();
             }
@@ -192,7 +194,7 @@ TEST_F(SecretServiceCredentialStoreTest, AnUnlockedMatchIsReadWithoutAskingToUnl
 TEST_F(SecretServiceCredentialStoreTest, WhenEveryMatchIsLockedTheUserIsAsked) {
     ASSERT_EQ(keyring.plantLocked({attributesOf("locked-token"), "locked", "Locked"}), "");
     EXPECT_EQ(outcomeOfRead("locked-token"),
-              "error: The keyring could not read locked-token: the keyring stays locked");
+              "locked: The keyring could not read locked-token: the keyring stays locked");
     const auto asked = prompter.calls().size();
     EXPECT_GT(asked, 0U);
 

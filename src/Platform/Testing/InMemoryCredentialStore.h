@@ -14,9 +14,15 @@ public:
     bool failsReads = false;
     bool failsSaves = false;
     bool failsRemovals = false;
+    /// Reads find the secrets but cannot open them, as when the user dismisses the unlock
+    /// dialog.
+    bool staysLocked = false;
 
     std::optional<std::string> read(std::string_view account) override {
         failIf(failsReads, "read");
+        if (staysLocked && secrets_.contains(account)) {
+            throw CredentialStoreLockedError("the credential store stays locked");
+        }
         const auto found = secrets_.find(account);
         return found != secrets_.end() ? std::optional(found->second) : std::nullopt;
     }

@@ -53,6 +53,11 @@ using Value = std::unique_ptr<SecretValue, ValueUnref>;
     throw CredentialStoreError("The keyring could not " + action + ": " + reason);
 }
 
+[[noreturn]] void failLocked(const std::string& action) {
+    throw CredentialStoreLockedError("The keyring could not " + action +
+                                     ": the keyring stays locked");
+}
+
 Attributes attributesOf(const std::string& service, const std::string& account) {
     return Attributes(secret_attributes_build(credentialSchema(), "service", service.c_str(),
                                               "account", account.c_str(), nullptr));
@@ -92,7 +97,7 @@ std::optional<std::string> LibsecretCredentialStore::read(std::string_view accou
     auto* item = static_cast<SecretItem*>(items->data);
     // The user dismissed the unlock dialog: the secret is there, but not for us.
     if (secret_item_get_locked(item)) {
-        fail(action, "the keyring stays locked");
+        failLocked(action);
     }
     const Value value(secret_item_get_secret(item));
     if (!value) {
@@ -136,7 +141,7 @@ void LibsecretCredentialStore::remove(std::string_view account) {
     for (GList* entry = items.get(); entry != nullptr; entry = entry->next) {
         auto* item = static_cast<SecretItem*>(entry->data);
         if (secret_item_get_locked(item)) {
-            fail(action, "the keyring stays locked");
+            failLocked(action);
         }
         GError* error = nullptr;
         if (!secret_item_delete_sync(item, nullptr, &error)) {
