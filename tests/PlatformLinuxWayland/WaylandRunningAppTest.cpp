@@ -3,6 +3,7 @@
 // after the other tests of the binary: closing its window leaves Mutter's focus history
 // unlike a fresh session's.
 #include "Platform/Files.h"
+#include "PlatformLinux/ScriptedService.h"
 #include "Support/ChildProcess.h"
 #include "Support/TemporaryDirectory.h"
 #include "WaylandFixture.h"
@@ -12,6 +13,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QImage>
 #include <QJsonArray>
@@ -152,19 +154,66 @@ TEST_F(WaylandRunningAppTest, RecordsTheSessionsOfTwoApplicationsFromStartToStop
         << log();
 }
 
-// The desktop's own screen locker (KWin's, in its session as in Plasma) locked as the lock
-// shortcut and logind's lock-session have it do. It runs last: unlocking needs the user's
-// password at the locker's greeter, or logind, which the tests do not have.
-using WaylandLockTest = WaylandRunningAppTest;
+// The desktop's own screen locker (KWin's, in its session as in Plasma), locked and unlocked
+// as logind's lock-session and unlock-session have it do. Only logind is scripted: this
+// machine runs none; the locker finds it on the session's own system bus.
+class WaylandLockTest : public WaylandRunningAppTest {
+protected:
+    static constexpr const char* sessionPath = "/org/freedesktop/login1/session/_31";
+    static constexpr const char* sessionInterface = "org.freedesktop.login1.Session";
 
-TEST_F(WaylandLockTest, TheLockersLockIsRecorded) {
+    // logind as far as the locker and the program use it: the session of any process, its
+    // lock hint, and its Lock and Unlock signals.
+    void standInForLogind() {
+        for (const char* lookup : {"GetSessionByPID", "GetSession"}) {
+            logind.script("org.freedesktop.login1.Manager", lookup, [](const QDBusMessage& call) {
+                return call.createReply(QVariant::fromValue(QDBusObjectPath(sessionPath)));
+            });
+        }
+        logind.script(sessionInterface, "SetLockedHint", [this](const QDBusMessage& call) {
+            lockedHint = call.arguments().value(0).toBool();
+            auto changed = QDBusMessage::createSignal(
+                sessionPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");
+            changed << QString(sessionInterface) << QVariantMap{{"LockedHint", lockedHint}}
+                    << QStringList{};
+            system.send(changed);
+            return call.createReply();
+        });
+        logind.script("org.freedesktop.DBus.Properties", "Get", [this](const QDBusMessage& call) {
+            if (call.arguments().value(1).toString() != "LockedHint") {
+                return call.createErrorReply(QDBusError::InvalidArgs, "not scripted");
+            }
+            return call.createReply(QVariant::fromValue(QDBusVariant(lockedHint)));
+        });
+        ASSERT_TRUE(system.isConnected()) << "the session has no system bus of its own";
+        ASSERT_TRUE(logind.serve(system, "/org/freedesktop/login1"));
+        ASSERT_TRUE(system.registerService("org.freedesktop.login1"));
+    }
+
+    // What logind sends its session on `loginctl lock-session` or `unlock-session`.
+    void send(const char* signal) {
+        system.send(QDBusMessage::createSignal(sessionPath, sessionInterface, signal));
+    }
+
+    QDBusConnection system = QDBusConnection::systemBus();
+    ScriptedService logind;
+    bool lockedHint = false;
+};
+
+TEST_F(WaylandLockTest, TheLockersLockAndUnlockAreRecorded) {
+    ASSERT_NO_FATAL_FAILURE(standInForLogind());
+    ASSERT_TRUE(waitUntil([&] {
+        return logind.count("GetSessionByPID") + logind.count("GetSession") > 0;
+    })) << "KWin's screen locker never looked for its session";
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
-    const QDBusMessage locked = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        "org.freedesktop.ScreenSaver", "/ScreenSaver", "org.freedesktop.ScreenSaver", "Lock"));
-    ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage)
-        << "the screen locker did not answer: " << locked.errorMessage().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return count("screensaver_started") == 1; })) << log();
+
+    send("Lock");
+    EXPECT_TRUE(waitUntil([&] { return count("screen_locked") == 1; })) << log();
+    EXPECT_EQ(count("screensaver_started"), 1u) << log();
+    send("Unlock");
+    EXPECT_TRUE(waitUntil([&] { return count("screen_unlocked") == 1; })) << log();
+    EXPECT_TRUE(waitUntil([&] { return count("screensaver_stopped") == 1; })) << log();
 }
 
 // The panel's tray: the bar sway starts (swaybar), which is also the StatusNotifierWatcher.
