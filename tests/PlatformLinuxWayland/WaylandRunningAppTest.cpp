@@ -206,7 +206,14 @@ TEST_F(WaylandLockTest, TheLockersLockAndUnlockAreRecorded) {
         return logind.count("GetSessionByPID") + logind.count("GetSession") > 0;
     })) << "KWin's screen locker never looked for its session";
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
+    // The program watches the lock hint once it has read it.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::any_of(logind.calls(), [&](const QDBusMessage& call) {
+            return call.member() == "Get" &&
+                   system.interface()->servicePid(call.service()).value() == static_cast<uint>(app);
+        });
+    })) << "the program never read its session's lock hint\n"
+        << log();
 
     send("Lock");
     EXPECT_TRUE(waitUntil([&] { return count("screen_locked") == 1; })) << log();
