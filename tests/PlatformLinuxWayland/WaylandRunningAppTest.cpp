@@ -285,14 +285,16 @@ protected:
         return find(tree.object());
     }
 
-    // The middles of a menu's items as the screen shows them: the bands of dark text rows,
-    // which leaves out the separators' light lines.
+    // The middles of a menu's items as the screen shows them: the bands of rows with dark
+    // text on the menu's light ground, which leaves out the separators' light lines.
     static std::vector<QPoint> menuItems(const QImage& screen, const QRect& menu) {
         std::vector<QPoint> items;
         int bandStart = -1;
         for (int y = menu.top(); y <= menu.bottom() + 1; ++y) {
             bool inked = false;
-            for (int x = menu.left() + 4; y <= menu.bottom() && x < menu.right() - 4; ++x) {
+            const bool light =
+                y <= menu.bottom() && QColor(screen.pixel(menu.left() + 1, y)).lightness() > 200;
+            for (int x = menu.left() + 4; light && x < menu.right() - 4; ++x) {
                 inked = inked || QColor(screen.pixel(x, y)).lightness() < 100;
             }
             if (inked && bandStart < 0) {
@@ -356,13 +358,12 @@ protected:
     }
 
     // A press and release of `button` where the pointer is, the button held as a hand holds
-    // it. Qt's menu opened as a window of its own (our tray menu on Wayland) takes no click
-    // released within about 150 ms of its press under sway.
+    // it.
     void press(std::uint32_t button) {
         zwlr_virtual_pointer_v1_button(pointer, now(), button, WL_POINTER_BUTTON_STATE_PRESSED);
         zwlr_virtual_pointer_v1_frame(pointer);
         pointerConnection->roundtrip();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         zwlr_virtual_pointer_v1_button(pointer, now(), button, WL_POINTER_BUTTON_STATE_RELEASED);
         zwlr_virtual_pointer_v1_frame(pointer);
         pointerConnection->roundtrip();
@@ -394,7 +395,7 @@ TEST_F(WaylandTrayTest, TheBarShowsTheItemWhoseClickAndMenuReachTheProgram) {
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcons(screen())) != empty; }))
         << "the bar drew no icon for the item";
 
-    // The window closed, a click on the icon brings it back with the focus.
+    // The window closed, a click on the icon brings it back.
     swayMessage({"[pid=" + std::to_string(app) + "] kill"});
     ASSERT_TRUE(waitUntil([&] { return !hasWindow(); }));
     moveTo(icon.center());
@@ -404,13 +405,17 @@ TEST_F(WaylandTrayTest, TheBarShowsTheItemWhoseClickAndMenuReachTheProgram) {
     // The bar draws no menus: a right click asks the program to show its own, whose
     // "Pause logging" (the third item in this development build) reaches the logger.
     press(BTN_RIGHT);
+    // sway centres the window once it has its size: the items are read off a screen taken
+    // while the window stayed in place.
     QRect menu;
-    ASSERT_TRUE(waitUntil([&] { return !(menu = windowNamed("Larkvale")).isEmpty(); }))
-        << "a right click on the icon showed no menu";
     std::vector<QPoint> items;
-    ASSERT_TRUE(waitUntil([&] { return (items = menuItems(screen(), menu)).size() == 5; }))
-        << items.size() << " items drawn";
-    // The menu takes a click once it shows the item under the pointer chosen.
+    ASSERT_TRUE(waitUntil([&] {
+        menu = windowNamed("Larkvale");
+        items = menu.isEmpty() ? std::vector<QPoint>() : menuItems(screen(), menu);
+        return items.size() == 5 && windowNamed("Larkvale") == menu;
+    })) << "a right click on the icon showed no menu of five items ("
+        << items.size() << ")";
+    // The pointer is on the item once the menu shows it chosen.
     moveTo(items[2]);
     ASSERT_TRUE(waitUntil([&] {
         return QColor(screen().pixel(menu.left() + 6, items[2].y())).lightness() < 200;
@@ -418,6 +423,7 @@ TEST_F(WaylandTrayTest, TheBarShowsTheItemWhoseClickAndMenuReachTheProgram) {
     press(BTN_LEFT);
     EXPECT_TRUE(waitUntil([&] { return windowNamed("Larkvale").isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return count("stopped") == 1; })) << log();
+    EXPECT_FALSE(hasExited(app)) << "the click reached Quit, not Pause logging";
 }
 
 } // namespace
