@@ -222,6 +222,12 @@ public:
     // Shift alone: input for the focused window that changes nothing.
     void tapShift() { press({std::pair{shiftKey, true}, std::pair{shiftKey, false}}); }
 
+    // Ctrl+Q, for the focused window.
+    void controlQ() {
+        press({std::pair{controlKey, true}, std::pair{qKey, true}, std::pair{qKey, false},
+               std::pair{controlKey, false}});
+    }
+
     // Alt+F4 closes the active window.
     void closeWindow() {
         press({std::pair{altKey, true}, std::pair{f4Key, true}, std::pair{f4Key, false},
@@ -231,6 +237,8 @@ public:
 private:
     static constexpr const char* service = "org.gnome.Mutter.RemoteDesktop";
     static constexpr unsigned shiftKey = 0xffe1;
+    static constexpr unsigned controlKey = 0xffe3;
+    static constexpr unsigned qKey = 0x71;
     static constexpr unsigned altKey = 0xffe9;
     static constexpr unsigned tabKey = 0xff09;
     static constexpr unsigned f4Key = 0xffc1;
@@ -534,6 +542,10 @@ void WaylandTest::setAccessibility(bool enabled) {
 
 void WaylandTest::pressShiftInMutter() {
     MutterKeyboard::shared().tapShift();
+}
+
+void WaylandTest::pressControlQInMutter() {
+    MutterKeyboard::shared().controlQ();
 }
 
 void WaylandTest::closeActiveWindowInMutter() {

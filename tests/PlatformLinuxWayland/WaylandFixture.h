@@ -90,6 +90,8 @@ protected:
     static void swayCommand(const std::string& command);
     /// Presses and releases Shift on Mutter, input the focused window gets and ignores.
     void pressShiftInMutter();
+    /// Presses Ctrl+Q on Mutter, for the window that has the keyboard.
+    void pressControlQInMutter();
     /// Closes the active window on Mutter, as Alt+F4 does.
     void closeActiveWindowInMutter();
     /// Returns `client` once its window is up, on Mutter, where a window switch before then

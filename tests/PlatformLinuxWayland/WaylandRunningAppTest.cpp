@@ -226,8 +226,19 @@ TEST_F(WaylandRunningAppTest, ASecondLaunchWithTheLaunchersTokenBringsTheWindowT
     const std::string token = launcher->activationToken();
     ASSERT_FALSE(token.empty()) << "the compositor issued no activation token";
     EXPECT_EQ(launchAgain({}, {"XDG_ACTIVATION_TOKEN=" + token}), 0);
-    EXPECT_TRUE(waitUntil(inFront)) << log();
-    EXPECT_FALSE(launcher->saysActive());
+    if (compositor() == Compositor::mutter) {
+        // Qt may not tell Mutter's activation on the accessibility bus: the window that has
+        // the keyboard quits on Ctrl+Q.
+        ASSERT_TRUE(waitUntil([&] { return !launcher->saysActive(); }));
+        ASSERT_NO_FATAL_FAILURE(pressControlQInMutter());
+        int status = -1;
+        EXPECT_TRUE(waitUntil([&] { return ::waitpid(app, &status, WNOHANG) == app; })) << log();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log();
+        app = -1;
+    } else {
+        EXPECT_TRUE(waitUntil(inFront)) << log();
+        EXPECT_FALSE(launcher->saysActive());
+    }
 }
 
 // The browser's redirect to the callback starts a second launch, which hands the address to
