@@ -519,6 +519,7 @@ bool WaylandTest::pressAccessible(pid_t pid, const std::string& name) {
     const AccessibleTree tree(pid);
     for (const auto& element : tree.elements()) {
         if (tree.name(element).toStdString() == name) {
+            // Its first action, as a screen reader's user gives it.
             return tree.call(element, "org.a11y.atspi.Action", "DoAction", {0}).type() ==
                    QDBusMessage::ReplyMessage;
         }

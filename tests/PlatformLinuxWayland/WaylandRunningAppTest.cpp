@@ -265,10 +265,9 @@ TEST_F(WaylandSignInTest, ACallbackHandedToASecondLaunchSignsTheRunningProgramIn
     ASSERT_NO_FATAL_FAILURE(launch(environment));
     ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
 
-    // Signing in from the banner of a new user's first launch, pressed as a screen reader's
-    // user would.
-    ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Try free for 14 days"); }))
-        << namesOf(app);
+    // Signing in as a screen reader's user would: the Account page, then its button.
+    ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Account"); })) << namesOf(app);
+    ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Sign in"); })) << namesOf(app);
     ASSERT_TRUE(waitUntil([&] { return Files::readAll(opened).has_value(); })) << log();
     auto page = *Files::readAll(opened);
     page = page.substr(0, page.find('\n'));
