@@ -5,6 +5,7 @@
 #include "Platform/Linux/AtSpiAccessibility.h"
 #include "Support/AccessibleForm.h"
 #include "Support/SignInBackend.h"
+#include "Support/SystemData.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestBackend.h"
 
@@ -80,6 +81,7 @@ struct UserDirectories {
             fs::create_directories(storage());
             Files::writeAtomically(settings(), R"({"hasSeenPastDayPreview":true})");
         }
+        systemData = Support::systemDataWithoutEntries(home / "system");
     }
     fs::path settings() const { return storage() / "settings.json"; }
     fs::path storage() const { return home / "data" / "Larkvale-Dev"; }
@@ -97,6 +99,7 @@ struct UserDirectories {
         variables["XDG_CONFIG_HOME"] = home / "config";
         variables["XDG_CACHE_HOME"] = home / "cache";
         variables["XDG_RUNTIME_DIR"] = home / "runtime";
+        variables["XDG_DATA_DIRS"] = systemData;
         for (const auto& [name, value] : extra) {
             variables[name] = value;
         }
@@ -108,6 +111,7 @@ struct UserDirectories {
     }
 
     Support::TemporaryDirectory home;
+    std::string systemData;
 };
 
 class RunningApp {
@@ -408,9 +412,9 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     // The user's default browser is this one, whatever browsers the machine has installed:
     // xdg-open asks the scheme's default handler before $BROWSER.
     fs::create_directories(user.home / "data" / "applications");
-    Files::writeAtomically(user.home / "data" / "applications" / "test-browser.desktop",
-                           "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" +
-                               browser.string() + " %u\n");
+    Files::writeAtomically(
+        user.home / "data" / "applications" / "test-browser.desktop",
+        "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" + browser.string() + " %u\n");
     Files::writeAtomically(user.home / "config" / "mimeapps.list",
                            "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
                            "x-scheme-handler/https=test-browser.desktop\n");

@@ -6,6 +6,7 @@
 #include "PlatformLinux/ScriptedService.h"
 #include "Support/ChildProcess.h"
 #include "Support/SignInBackend.h"
+#include "Support/SystemData.h"
 #include "Support/TemporaryDirectory.h"
 #include "WaylandFixture.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -97,7 +98,8 @@ protected:
             "XDG_DATA_HOME=" + (home.path() / "data").string(),
             "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
             "XDG_CACHE_HOME=" + (home.path() / "cache").string(),
-            "XDG_DATA_DIRS=" + dataDirectory().string() + ":/usr/share",
+            "XDG_DATA_DIRS=" + dataDirectory().string() + ":" +
+                Support::systemDataWithoutEntries(home.path() / "system"),
             // GNOME's source sees its window as a user's with a screen reader would, and
             // the tests press its buttons as that user does.
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
