@@ -317,7 +317,7 @@ void XcbConnection::prefetch(const std::vector<PropertyRequest>& requests,
     // take one round trip.
     const auto queries = !creatorsOf.empty() && hasExtension(&xcb_res_id)
                              ? askCreators(creatorsOf)
-                             : std::vector<std::optional<xcb_res_query_client_ids_cookie_t>>{};
+                             : std::vector<std::optional<unsigned int>>{};
     propertyReplies(requests);
     for (std::size_t i = 0; i < queries.size(); ++i) {
         if (queries[i]) {
@@ -387,23 +387,23 @@ XcbConnection::creatorProcesses(const std::vector<xcb_window_t>& windows) {
     return processes;
 }
 
-std::vector<std::optional<xcb_res_query_client_ids_cookie_t>>
+std::vector<std::optional<unsigned int>>
 XcbConnection::askCreators(const std::vector<xcb_window_t>& windows) {
-    std::vector<std::optional<xcb_res_query_client_ids_cookie_t>> queries(windows.size());
+    std::vector<std::optional<unsigned int>> queries(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
         if (readScopes_ > 0 && creators_.contains(windows[i])) {
             continue;
         }
         const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        queries[i] = xcb_res_query_client_ids(connection_, 1, &spec);
+        queries[i] = xcb_res_query_client_ids(connection_, 1, &spec).sequence;
     }
     return queries;
 }
 
-std::optional<std::int32_t> XcbConnection::creatorFrom(xcb_window_t window,
-                                                       xcb_res_query_client_ids_cookie_t query) {
+std::optional<std::int32_t> XcbConnection::creatorFrom(xcb_window_t window, unsigned int query) {
     std::optional<std::int32_t> process;
-    const auto reply = owned(xcb_res_query_client_ids_reply(connection_, query, nullptr));
+    const auto reply = owned(xcb_res_query_client_ids_reply(
+        connection_, xcb_res_query_client_ids_cookie_t{query}, nullptr));
     for (auto ids = reply ? xcb_res_query_client_ids_ids_iterator(reply.get())
                           : xcb_res_client_id_value_iterator_t{};
          ids.rem > 0; xcb_res_client_id_value_next(&ids)) {

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 class QSocketNotifier;
@@ -166,12 +165,11 @@ private:
     std::vector<const std::optional<PropertyReply>*>
     propertyReplies(const std::vector<PropertyRequest>& requests);
     void deliver(const xcb_generic_event_t& event);
-    // Sends the X-Resource question of each window not already answered in the shared read.
-    std::vector<std::optional<xcb_res_query_client_ids_cookie_t>>
-    askCreators(const std::vector<xcb_window_t>& windows);
+    // Sends the X-Resource question of each window not already answered in the shared read;
+    // the sequence number of each question sent.
+    std::vector<std::optional<unsigned int>> askCreators(const std::vector<xcb_window_t>& windows);
     // The answer to one question, kept for the shared read.
-    std::optional<std::int32_t> creatorFrom(xcb_window_t window,
-                                            xcb_res_query_client_ids_cookie_t query);
+    std::optional<std::int32_t> creatorFrom(xcb_window_t window, unsigned int query);
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
