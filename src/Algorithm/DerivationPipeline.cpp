@@ -287,14 +287,19 @@ std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now) {
     return minuteInputs(input, now, absentMinutes(input, now), 0, 0, quietRuns);
 }
 
-std::vector<bool> absentMinutes(const DerivationInput& input, Date now) {
-    std::vector<Date> rowMinutes;
-    rowMinutes.reserve(input.minutes.size());
-    for (const auto& row : input.minutes) {
-        rowMinutes.push_back(row.minuteStart);
+std::vector<Date> distinctRowMinutes(const RowBlocks<SessionMinute>& rows) {
+    std::vector<Date> minutes;
+    minutes.reserve(rows.size());
+    for (const auto& row : rows) {
+        minutes.push_back(row.minuteStart);
     }
-    std::ranges::sort(rowMinutes);
-    rowMinutes.erase(std::ranges::unique(rowMinutes).begin(), rowMinutes.end());
+    std::ranges::sort(minutes);
+    minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
+    return minutes;
+}
+
+std::vector<bool> absentMinutes(const DerivationInput& input, Date now) {
+    const auto rowMinutes = distinctRowMinutes(input.minutes);
     std::vector<Event> events;
     for (const auto& event : input.events) {
         if (takesPartInAbsence(event.kind)) {

@@ -41,6 +41,9 @@ std::vector<bool> absentMinutes(const DerivationInput& input, Date now);
 /// Whether an event of `kind` opens or closes a stretch of absence.
 bool takesPartInAbsence(EventKind kind);
 
+/// The minute starts of `rows`, each once, in time order.
+std::vector<Date> distinctRowMinutes(const RowBlocks<SessionMinute>& rows);
+
 /// absentMinutes from what it reads of the input, for a caller that keeps it as rows arrive:
 /// the distinct minute starts of the rows in time order, and the events that take part in
 /// absence in recorded order.

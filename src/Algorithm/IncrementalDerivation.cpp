@@ -119,13 +119,7 @@ std::vector<bool> IncrementalDerivation::absentMinutes(const DerivationInput& in
     absenceKept_ = false;
     if (!sameDay || unchanged.rows < rowMinutes_.size() ||
         input.minutes.size() < rowMinutes_.size()) {
-        distinctRowMinutes_.clear();
-        for (const auto& row : input.minutes) {
-            distinctRowMinutes_.push_back(row.minuteStart);
-        }
-        std::ranges::sort(distinctRowMinutes_);
-        distinctRowMinutes_.erase(std::ranges::unique(distinctRowMinutes_).begin(),
-                                  distinctRowMinutes_.end());
+        distinctRowMinutes_ = DerivationPipeline::distinctRowMinutes(input.minutes);
     } else {
         // Rows come in time order, so each new minute is usually the last one.
         for (const auto& row : input.minutes.from(rowMinutes_.size())) {
