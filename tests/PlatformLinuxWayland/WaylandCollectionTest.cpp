@@ -93,6 +93,16 @@ protected:
         return text;
     }
 
+    // The source's windows and which is active, for a failure message.
+    static std::string described(const Toplevels& toplevels) {
+        std::string text = "active: ";
+        text += toplevels.active() ? toplevels.active()->appId : "none";
+        for (const Toplevel& toplevel : toplevels.all()) {
+            text += "; " + toplevel.appId + " \"" + toplevel.title + "\"";
+        }
+        return text;
+    }
+
     static bool hasToplevel(const Toplevels& toplevels, const std::string& appId) {
         for (const Toplevel& toplevel : toplevels.all()) {
             if (toplevel.appId == appId) {
@@ -138,8 +148,9 @@ TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirF
         }));
     }
     activate(*first);
-    ASSERT_TRUE(waitUntil(
-        [&] { return toplevels->active() && toplevels->active()->appId == first->appId(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return toplevels->active() && toplevels->active()->appId == first->appId();
+    })) << described(*toplevels);
     startLogger(*toplevels);
 
     activate(*second);

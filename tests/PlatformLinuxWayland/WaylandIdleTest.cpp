@@ -68,14 +68,18 @@ TEST_F(WaylandIdleTest, IdlePastTheTimeOutAndBackIsSeenAndCountsSecondsWithInput
     const std::uint32_t idleRead = counters.unattributedInputCounter();
     EXPECT_EQ(counters.unattributedInputCounter(), idleRead) << "no input while idle";
 
+    // Waits for the compositor's word of the input, not for the active state: on a busy
+    // machine the time-out may pass again before the test looks.
+    std::uint32_t resumptions = activity->resumptions();
     simulateInput();
-    ASSERT_TRUE(waitUntil([&] { return !activity->isIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return activity->resumptions() > resumptions; }));
     EXPECT_GT(counters.unattributedInputCounter(), idleRead);
     // Input that came and went between two reads still makes one second with input.
     ASSERT_TRUE(waitUntil([&] { return activity->isIdle(); }));
     const std::uint32_t idleAgain = counters.unattributedInputCounter();
+    resumptions = activity->resumptions();
     simulateInput();
-    ASSERT_TRUE(waitUntil([&] { return !activity->isIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return activity->resumptions() > resumptions; }));
     ASSERT_TRUE(waitUntil([&] { return activity->isIdle(); }));
     EXPECT_EQ(counters.unattributedInputCounter(), idleAgain + 1);
     EXPECT_EQ(counters.eventSourceCounter(InputEventType::keyDown), 0u)
