@@ -21,7 +21,7 @@ run: build
 	@scripts/run-app $(BUILD)/src/Larkvale/larkvale
 
 # Everything under a private display and D-Bus session, then the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets under libFuzzer.
 test: test-default test-sanitize
 
 test-default: build

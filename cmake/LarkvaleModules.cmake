@@ -10,15 +10,30 @@ if(LARKVALE_WERROR)
     list(APPEND LARKVALE_WARNINGS -Werror)
 endif()
 
-if(LARKVALE_FUZZERS)
-    # Coverage for libFuzzer everywhere; the fuzzer's own runtime joins at the final link.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
-elseif(LARKVALE_SANITIZE)
+if(LARKVALE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The sanitize build, made by clang, serves the fuzz targets under libFuzzer too: everything is
+# compiled with the fuzzer's coverage, and only `larkvale-fuzz` links the fuzzer's runtime
+# (tests/Fuzz), so that one build runs both.
+option(LARKVALE_LIBFUZZER "Run the fuzz targets under libFuzzer in the sanitize build" ON)
+set(LARKVALE_WITH_LIBFUZZER OFF)
+if(LARKVALE_SANITIZE AND LARKVALE_LIBFUZZER)
+    set(fuzzer_runtime "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.fuzzer-x86_64.a
+            OUTPUT_VARIABLE fuzzer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT IS_ABSOLUTE "${fuzzer_runtime}" OR NOT EXISTS "${fuzzer_runtime}")
+        message(FATAL_ERROR "The sanitize build runs the fuzz targets under libFuzzer: it needs "
+            "clang and its libFuzzer runtime (scripts/install-deps installs clang and "
+            "libclang-rt-14-dev), or -DLARKVALE_LIBFUZZER=OFF")
+    endif()
+    set(LARKVALE_WITH_LIBFUZZER ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # lld links the large test binaries (debug info, sanitizers) several times faster than the
@@ -172,16 +187,31 @@ function(larkvale_write_module_map file)
     file(WRITE ${file} "${text}")
 endfunction()
 
-# larkvale_discover_tests(<target> [PER_TEST] [PROPERTIES <properties>...])
+# larkvale_discover_tests(<target> [PER_TEST] [PROPERTIES <properties>...]
+#                         [COSTS <suite>=<seconds>...])
 # Registers the GoogleTest tests of `target` with CTest when the tests run, one test per
 # test, or one per suite under LARKVALE_TEST_PER_SUITE (the presets' choice): a test binary
 # takes a few tenths of a second to start, a sanitized one most of a second, which over a
 # thousand tests outweighs the tests themselves. PER_TEST keeps one per test for a binary
 # whose tests are long, so that they still run side by side.
+# COSTS name the long suites with their rough seconds in the sanitize build. CTest starts the
+# costliest tests first, but knows their times only after a first run: without this, a fresh
+# build tree may start a long suite last, and wait for it alone on one core. One test per test
+# gives each of them the largest cost named.
 option(LARKVALE_TEST_PER_SUITE "Register one CTest test per GoogleTest suite" OFF)
 function(larkvale_discover_tests target)
-    cmake_parse_arguments(ARG "PER_TEST" "" "PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "" "PROPERTIES;COSTS" ${ARGN})
     if(NOT LARKVALE_TEST_PER_SUITE OR ARG_PER_TEST)
+        set(largest 0)
+        foreach(cost IN LISTS ARG_COSTS)
+            string(REGEX REPLACE "^.*=" "" seconds "${cost}")
+            if(seconds GREATER largest)
+                set(largest ${seconds})
+            endif()
+        endforeach()
+        if(largest GREATER 0)
+            list(APPEND ARG_PROPERTIES COST ${largest})
+        endif()
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES ${ARG_PROPERTIES})
         return()
@@ -199,6 +229,7 @@ else()
             OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
         set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
         set(properties [==[${properties}]==])
+        set(costs [==[${ARG_COSTS}]==])
         include([==[${PROJECT_SOURCE_DIR}/cmake/LarkvaleSuiteTests.cmake]==])
     endif()
     include(\"\${tests_file}\")
@@ -208,12 +239,12 @@ endif()
 endfunction()
 
 # larkvale_test(<Module> LABEL unit|widget|e2e [LINKS <targets>...] [MAIN <target>] [NAME <binary>]
-#               [PER_TEST])
+#               [PER_TEST] [COSTS <suite>=<seconds>...] [TIMEOUT <seconds>])
 # Builds tests/<Module>/*.cpp into <Module>Tests and registers each test with CTest.
 # Discovery runs at test time so that binaries needing a display list their tests
 # inside the display the test run provides.
 function(larkvale_test module)
-    cmake_parse_arguments(ARG "PER_TEST" "LABEL;MAIN;NAME" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "LABEL;MAIN;NAME;TIMEOUT" "LINKS;COSTS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "larkvale_test(${module}) needs a LABEL")
     endif()
@@ -233,6 +264,9 @@ function(larkvale_test module)
         LARKVALE_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
     target_link_libraries(${target} PRIVATE ${module} ${ARG_LINKS} GTest::gmock ${ARG_MAIN})
     set(properties LABELS ${ARG_LABEL})
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
     if(ARG_LABEL STREQUAL "e2e")
         # End-to-end tests share the display's keyboard focus: one at a time.
         list(APPEND properties RESOURCE_LOCK display)
@@ -241,7 +275,7 @@ function(larkvale_test module)
     if(ARG_PER_TEST)
         set(each PER_TEST)
     endif()
-    larkvale_discover_tests(${target} ${each} PROPERTIES ${properties})
+    larkvale_discover_tests(${target} ${each} PROPERTIES ${properties} COSTS ${ARG_COSTS})
     if(ARG_LABEL STREQUAL "unit")
         add_dependencies(unit-tests ${target})
     endif()

@@ -405,9 +405,11 @@ DerivationInput busyMorning(const DayBuilder& day, std::mt19937& random) {
     Date start = day.at(8);
     while (start < day.at(11, 30)) {
         const Date end = start + std::chrono::seconds(20 + pick(900));
+        // One pick per statement: the order of a call's arguments differs between compilers.
         const auto app = apps[pick(6)];
-        const auto session = builder.session(
-            app, start, end, app == "Firefox" ? hosts[pick(3)] : nullopt, pick(12) == 0);
+        const bool blocked = pick(12) == 0;
+        const auto host = app == "Firefox" ? hosts[pick(3)] : nullopt;
+        const auto session = builder.session(app, start, end, host, blocked);
         const auto first = std::chrono::floor<std::chrono::minutes>(start - day.day().start);
         for (Date minute = day.day().start + first; minute < end;
              minute += std::chrono::minutes(1)) {
@@ -431,7 +433,8 @@ DerivationInput busyMorning(const DayBuilder& day, std::mt19937& random) {
     }
     for (int i = 0; i < 12; ++i) {
         const auto stream = static_cast<MediaStream>(pick(3));
-        const Date from = day.at(8, pick(200), pick(60));
+        const int second = pick(60);
+        const Date from = day.at(8, pick(200), second);
         builder.media(stream, "Zoom", from,
                       pick(4) == 0 ? std::optional<Date>()
                                    : from + std::chrono::seconds(pick(1200)));
@@ -441,7 +444,8 @@ DerivationInput busyMorning(const DayBuilder& day, std::mt19937& random) {
         EventKind::displayWoke,  EventKind::stopped,        EventKind::started,
         EventKind::sessionStart, EventKind::slept,          EventKind::woke};
     for (int i = 0; i < 30; ++i) {
-        const Date date = day.at(8, pick(220), pick(60));
+        const int second = pick(60);
+        const Date date = day.at(8, pick(220), second);
         builder.event(kinds[pick(9)], date);
         if (pick(3) == 0) {
             builder.event(kinds[pick(9)], date); // the same instant

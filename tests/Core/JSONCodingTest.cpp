@@ -70,8 +70,9 @@ TEST(JSONCoding, MalformedRequiredOrPresentValuesRejectTheRecord) {
         R"({"date":"2023-11-14T22:13:20Z"})",
         R"({"id":"not-a-uuid","date":"2023-11-14T22:13:20Z"})",
         R"({"id":"0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3","date":"2023-11-14T22:13:20.5Z"})",
-        R"({"id":"0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3","date":"2023-11-14T22:13:20Z",)"
-        R"("fruit":"Apple"})",
+        // One literal in two halves (parenthesized, so not taken for a missing comma).
+        (R"({"id":"0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3","date":"2023-11-14T22:13:20Z",)"
+         R"("fruit":"Apple"})"),
         R"([1,2])",
     };
     for (const char* text : rejected) {

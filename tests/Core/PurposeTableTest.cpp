@@ -223,8 +223,8 @@ TEST(PurposeTable, OneUnreadableRowFailsTheWholeTable) {
     EXPECT_EQ(decoded("{}"), PurposeTable::empty());
     EXPECT_EQ(decoded(R"({"apps":null,"hosts":{}})"), PurposeTable::empty());
     const char* rejected[] = {
-        R"({"apps":{"Mail":{"percentages":{"plan":100}}},)"
-        R"("hosts":{"example.com":{"percentages":{"gaming":100}}}})",
+        (R"({"apps":{"Mail":{"percentages":{"plan":100}}},)"
+         R"("hosts":{"example.com":{"percentages":{"gaming":100}}}})"),
         R"({"apps":{"Mail":[]}})",
         R"({"apps":[]})",
         R"({"hosts":"example.com"})",

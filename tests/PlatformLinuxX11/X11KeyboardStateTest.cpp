@@ -1,5 +1,6 @@
 #include "Platform/Linux/X11KeyboardState.h"
 
+#include "Platform/Linux/XcbXkb.h"
 #include "X11Fixture.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 #include <memory>
 #include <poll.h>
 #include <vector>
-
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 
 namespace larkvale {
 namespace {

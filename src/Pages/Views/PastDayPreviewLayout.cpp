@@ -289,8 +289,8 @@ public:
         }
     }
 
-    int heightFor(int width) const {
-        return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    int heightFor(int availableWidth) const {
+        return hasHeightForWidth() ? heightForWidth(availableWidth) : sizeHint().height();
     }
 
 protected:

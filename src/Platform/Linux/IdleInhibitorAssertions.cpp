@@ -202,7 +202,7 @@ void IdleInhibitorAssertions::readKde(const std::shared_ptr<Reading>& reading) {
     // the screen on.
     auto screen = call(service, path, service, "HasInhibition");
     screen << kdeScreenSettings;
-    part(reading, sessionBus_, screen, [this, reading, service, path](const QDBusMessage& reply) {
+    part(reading, sessionBus_, screen, [this, reading, path](const QDBusMessage& reply) {
         if (!reply.arguments().first().toBool()) {
             return;
         }

@@ -1,12 +1,9 @@
 #include "Platform/Linux/X11KeyboardState.h"
 
+#include "Platform/Linux/XcbXkb.h"
+
 #include <cstdlib>
 #include <memory>
-
-// The XKB header names a member `explicit`, which C++ reserves.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 
 namespace larkvale::X11KeyboardState {
 
