@@ -112,13 +112,18 @@ void SystemServices::openWayland(const Environment& environment) {
     }
     waylandNames = std::make_unique<DesktopEntryNames>(desktopDataDirectories(environment),
                                                        DesktopEntry::localeSuffixes(environment));
-    sessionToplevels = SessionToplevels::open(*wayland, QDBusConnection::sessionBus(),
-                                              {session.desktop, environmentValue("DISPLAY"),
-                                               desktopDataDirectories(environment),
-                                               DesktopEntry::localeSuffixes(environment)});
+    auto& accessibilitySwitch = elementAccessibility.accessibilitySwitch();
+    sessionToplevels = SessionToplevels::open(
+        *wayland, QDBusConnection::sessionBus(), accessibilitySwitch,
+        {session.desktop, environmentValue("DISPLAY"), desktopDataDirectories(environment),
+         DesktopEntry::localeSuffixes(environment)});
     if (sessionToplevels) {
-        waylandDesktop =
-            std::make_unique<WaylandDesktop>(sessionToplevels->toplevels(), *waylandNames);
+        WaylandDesktop::Permission permission;
+        if (sessionToplevels->needsAccessibility()) {
+            permission = {&accessibilitySwitch, &accessibilityConsent};
+        }
+        waylandDesktop = std::make_unique<WaylandDesktop>(sessionToplevels->toplevels(),
+                                                          *waylandNames, permission);
     }
     // A second with input is one the compositor saw the user active in.
     userActivity = WaylandIdleNotification::create(*wayland, std::chrono::seconds(1));

@@ -9,6 +9,7 @@
 #include "Pages/Views/LayoutModule.h"
 #include "Pages/Views/NavigationItem.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -130,6 +131,30 @@ TEST(AppShell, TheSidebarAndTheAccountButtonFollowTheSelection) {
     EXPECT_EQ(fixture.shell.accountButton().accessibleName(), QStringLiteral("Account"));
     EXPECT_EQ(fixture.shell.sidebarRow(NavigationItem::stats).accessibleName(),
               QStringLiteral("Stats"));
+}
+
+// A screen reader toggles the sidebar's checkable buttons rather than clicking them.
+TEST(AppShell, AScreenReadersToggleSelectsAPageAndNeverLeavesNoneSelected) {
+    ShellFixture fixture;
+    const auto toggle = [](QAbstractButton& button) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    for (int round = 0; round < 2; ++round) {
+        toggle(fixture.shell.accountButton());
+        EXPECT_EQ(fixture.selection.value(), NavigationItem::account) << round;
+        EXPECT_TRUE(fixture.shell.accountButton().isChecked()) << round;
+        EXPECT_TRUE(fixture.checkedRows().empty()) << round;
+    }
+    for (int round = 0; round < 2; ++round) {
+        toggle(fixture.shell.sidebarRow(NavigationItem::stats));
+        EXPECT_EQ(fixture.selection.value(), NavigationItem::stats) << round;
+        EXPECT_EQ(fixture.checkedRows(), std::vector{NavigationItem::stats}) << round;
+        EXPECT_FALSE(fixture.shell.accountButton().isChecked()) << round;
+    }
 }
 
 TEST(AppShell, TheBannerStaysAtMost900WideAndCentredWhileThePageSpansTheColumn) {

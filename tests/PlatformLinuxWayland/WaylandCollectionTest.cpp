@@ -1,3 +1,4 @@
+#include "Collection/AccessibilityStatus.h"
 #include "Collection/ActivityLogger.h"
 #include "CollectionInfra/EventRecorder.h"
 #include "Core/Testing/InMemoryEventStore.h"
@@ -12,8 +13,11 @@
 #include "Support/CollectionRig.h"
 #include "WaylandFixture.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <set>
 
 namespace larkvale {
 namespace {
@@ -34,20 +38,25 @@ protected:
             std::vector<std::filesystem::path>{dataDirectory()}, std::vector<std::string>{});
     }
 
-    // The source the session picks for this compositor.
-    const Toplevels* openSource() {
+    // The source the session picks for this compositor; GNOME's with the desktop's
+    // accessibility on, as a user who agreed has it.
+    const Toplevels* openSource(bool accessibilityOn = true) {
+        if (compositor() == Compositor::mutter) {
+            setAccessibility(accessibilityOn);
+        }
         const auto family = compositor() == Compositor::kwin     ? DisplaySession::Desktop::kde
                             : compositor() == Compositor::mutter ? DisplaySession::Desktop::gnome
                                                                  : DisplaySession::Desktop::wlroots;
         const char* display = std::getenv("DISPLAY");
         source = SessionToplevels::open(
-            *connection, QDBusConnection::sessionBus(),
+            *connection, QDBusConnection::sessionBus(), accessibility,
             {family, display != nullptr ? display : "", {dataDirectory()}, {}});
         return source ? &source->toplevels() : nullptr;
     }
 
-    void startLogger(const Toplevels& toplevels) {
-        desktop = std::make_unique<WaylandDesktop>(toplevels, *names);
+    void startLogger(const Toplevels& toplevels,
+                     WaylandDesktop::Permission permission = WaylandDesktop::Permission()) {
+        desktop = std::make_unique<WaylandDesktop>(toplevels, *names, permission);
         logger = std::make_unique<ActivityLogger>(
             recorder, rig.journal, rig.settingsProvider(), [] { return PurposeTable{}; },
             "device-1",
@@ -102,6 +111,7 @@ protected:
     FakePowerAssertions powerAssertions;
     ProcfsProcessTable processes;
     std::unique_ptr<DesktopEntryNames> names;
+    AccessibilitySwitch accessibility{QDBusConnection::sessionBus()};
     std::unique_ptr<SessionToplevels> source;
     std::unique_ptr<WaylandDesktop> desktop;
     std::unique_ptr<ActivityLogger> logger;
@@ -189,6 +199,90 @@ TEST_F(WaylandCollectionTest, X11WindowsUnderXwaylandAreFollowedBesideNativeOnes
                                }));
     ASSERT_TRUE(logger->currentFocus().value());
     EXPECT_EQ(logger->currentFocus().value()->title, "Shell two");
+}
+
+// The user says yes at once.
+class YesConsent final : public AccessibilityConsent {
+public:
+    void ask(Answer answer) override {
+        ++asked;
+        answer(true);
+    }
+    int asked = 0;
+};
+
+// GNOME's windows are read through the desktop's accessibility switch, which is the user's
+// permission: nothing is followed before their yes, and nothing once it is switched off.
+class GnomeAccessibilitySource : public WaylandCollectionTest {
+protected:
+    // The events the source asked applications to send, as the accessibility registry
+    // holds them: applications send nothing no one asked for.
+    static std::set<std::string> eventsAsked() {
+        const QDBusConnection source(QStringLiteral("larkvale-accessibility-toplevels"));
+        const QDBusMessage reply = QDBusConnection(source).call(
+            QDBusMessage::createMethodCall("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                           "org.a11y.atspi.Registry", "GetRegisteredEvents"));
+        std::set<std::string> asked;
+        const auto argument = qvariant_cast<QDBusArgument>(reply.arguments().value(0));
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            QString listener;
+            QString event;
+            argument.beginStructure();
+            argument >> listener >> event;
+            argument.endStructure();
+            if (listener == source.baseService()) {
+                asked.insert(event.toStdString());
+            }
+        }
+        argument.endArray();
+        return asked;
+    }
+};
+
+TEST_F(GnomeAccessibilitySource, NativeWindowsAreFollowedOnlyWhileAccessibilityIsOn) {
+    const Toplevels* toplevels = openSource(false);
+    ASSERT_NE(toplevels, nullptr) << "no accessibility bus";
+    ASSERT_TRUE(source->needsAccessibility());
+    YesConsent consent;
+    startLogger(*toplevels, {&accessibility, &consent});
+    AccessibilityStatus status(*desktop);
+    int trustChanges = 0;
+    const Connection trust = status.changed().connect([&] { ++trustChanges; });
+    EXPECT_FALSE(status.isTrusted()) << "Settings would not say it needs accessibility";
+
+    auto viewer = shown(WaylandClient::dialog("larkvale-viewer", "Overview"));
+    auto editor = shown(WaylandClient::window("larkvale-editor", "Chapter one"));
+    activate(*viewer);
+    activate(*editor);
+    EXPECT_EQ(eventsAsked(), std::set<std::string>{});
+    EXPECT_TRUE(toplevels->all().empty());
+    EXPECT_TRUE(sessionStarts().empty()) << "followed before the user's yes:\n" << journal();
+
+    // The user's yes switches it on, and the window in front is followed at once.
+    status.promptIfNeeded();
+    EXPECT_EQ(consent.asked, 1);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 1; })) << journal();
+    // (as the registry writes their names)
+    EXPECT_EQ(eventsAsked(), (std::set<std::string>{"Object:PropertyChange:AccessibleName",
+                                                    "Window:Activate:", "Window:Deactivate:"}));
+    EXPECT_TRUE(status.isTrusted());
+    EXPECT_EQ(trustChanges, 1);
+    activate(*viewer);
+    ASSERT_TRUE(waitUntil([&] { return sessionStarts().size() == 2; })) << journal();
+
+    // Switched off in the desktop's settings: every window is forgotten, none is heard.
+    setAccessibility(false);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !status.isTrusted() && toplevels->all().empty() && eventsAsked().empty(); }));
+    EXPECT_EQ(trustChanges, 2);
+    activate(*editor);
+    activate(*viewer);
+    EXPECT_TRUE(toplevels->all().empty());
+    EXPECT_EQ(sessionStarts(), (std::vector<std::string>{
+                                   "session_start app_switch Larkvale Editor",
+                                   "session_start app_switch Larkvale Viewer",
+                               }));
 }
 
 } // namespace

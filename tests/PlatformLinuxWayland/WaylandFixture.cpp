@@ -8,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -101,20 +102,34 @@ std::string launchedFrom(const std::string& appId) {
 constexpr quint32 stateActive = 1U << 1U;
 constexpr quint32 stateShowing = 1U << 25U;
 
-// The state of the first top-level window in that process's accessibility tree (none
-// while it has none).
-quint32 accessibleWindowState(pid_t pid) {
-    const QDBusMessage address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    if (address.type() != QDBusMessage::ReplyMessage) {
-        return 0;
-    }
-    auto bus = QDBusConnection::connectToBus(address.arguments().value(0).toString(),
+// That process's accessibility tree, on a connection of the test's own.
+class AccessibleTree {
+public:
+    using Node = std::pair<QString, QString>;
+
+    explicit AccessibleTree(pid_t pid) {
+        const QDBusMessage address =
+            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+        if (address.type() != QDBusMessage::ReplyMessage) {
+            return;
+        }
+        bus_ = QDBusConnection::connectToBus(address.arguments().value(0).toString(),
                                              QStringLiteral("larkvale-test-observer"));
-    const auto children = [&](const QString& service, const QString& path) {
-        std::vector<std::pair<QString, QString>> found;
-        const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
-            service, path, "org.a11y.atspi.Accessible", "GetChildren"));
+        for (const auto& [service, path] :
+             children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) {
+            if (bus_->interface()->servicePid(service).value() == static_cast<uint>(pid)) {
+                application_ = {service, path};
+                return;
+            }
+        }
+    }
+
+    std::optional<Node> application() const { return application_; }
+
+    std::vector<Node> children(const Node& node) const {
+        std::vector<Node> found;
+        const QDBusMessage reply = call(node, "org.a11y.atspi.Accessible", "GetChildren");
         if (reply.type() != QDBusMessage::ReplyMessage) {
             return found;
         }
@@ -130,15 +145,58 @@ quint32 accessibleWindowState(pid_t pid) {
         }
         argument.endArray();
         return found;
-    };
-    for (const auto& [service, path] :
-         children("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")) {
-        if (bus.interface()->servicePid(service).value() != static_cast<uint>(pid)) {
-            continue;
+    }
+
+    QString name(const Node& node) const {
+        auto get = QDBusMessage::createMethodCall(node.first, node.second,
+                                                  "org.freedesktop.DBus.Properties", "Get");
+        get << QString("org.a11y.atspi.Accessible") << QString("Name");
+        const QDBusMessage reply = bus_->call(get);
+        return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString();
+    }
+
+    // Every element under the application, outermost first.
+    std::vector<Node> elements() const {
+        std::vector<Node> found;
+        if (!application_) {
+            return found;
         }
-        for (const auto& [window, object] : children(service, path)) {
-            const QDBusMessage state = bus.call(QDBusMessage::createMethodCall(
-                window, object, "org.a11y.atspi.Accessible", "GetState"));
+        std::vector<std::pair<Node, int>> pending{{*application_, 0}};
+        while (!pending.empty() && found.size() < 5000) {
+            auto [node, depth] = pending.back();
+            pending.pop_back();
+            found.push_back(node);
+            if (depth < 40) {
+                for (Node& child : children(node)) {
+                    pending.emplace_back(std::move(child), depth + 1);
+                }
+            }
+        }
+        return found;
+    }
+
+    QDBusMessage call(const Node& node, const char* interface, const char* method,
+                      const QVariantList& arguments = {}) const {
+        if (!bus_) {
+            return {};
+        }
+        auto message = QDBusMessage::createMethodCall(node.first, node.second, interface, method);
+        message.setArguments(arguments);
+        return bus_->call(message);
+    }
+
+private:
+    std::optional<QDBusConnection> bus_;
+    std::optional<Node> application_;
+};
+
+// The state of the first top-level window in that process's accessibility tree (none
+// while it has none).
+quint32 accessibleWindowState(pid_t pid) {
+    const AccessibleTree tree(pid);
+    if (const auto application = tree.application()) {
+        for (const auto& window : tree.children(*application)) {
+            const QDBusMessage state = tree.call(window, "org.a11y.atspi.Accessible", "GetState");
             const auto words = qdbus_cast<QList<quint32>>(state.arguments().value(0));
             return words.isEmpty() ? 0 : words.front();
         }
@@ -161,6 +219,15 @@ public:
                std::pair{tabKey, false}, std::pair{altKey, false}, std::pair{shiftKey, false}});
     }
 
+    // Shift alone: input for the focused window that changes nothing.
+    void tapShift() { press({std::pair{shiftKey, true}, std::pair{shiftKey, false}}); }
+
+    // Ctrl+Q, for the focused window.
+    void controlQ() {
+        press({std::pair{controlKey, true}, std::pair{qKey, true}, std::pair{qKey, false},
+               std::pair{controlKey, false}});
+    }
+
     // Alt+F4 closes the active window.
     void closeWindow() {
         press({std::pair{altKey, true}, std::pair{f4Key, true}, std::pair{f4Key, false},
@@ -170,6 +237,8 @@ public:
 private:
     static constexpr const char* service = "org.gnome.Mutter.RemoteDesktop";
     static constexpr unsigned shiftKey = 0xffe1;
+    static constexpr unsigned controlKey = 0xffe3;
+    static constexpr unsigned qKey = 0x71;
     static constexpr unsigned altKey = 0xffe9;
     static constexpr unsigned tabKey = 0xff09;
     static constexpr unsigned f4Key = 0xffc1;
@@ -240,11 +309,22 @@ std::unique_ptr<WaylandClient> WaylandClient::terminal(const std::string& appId,
                           {"foot", "--app-id=" + appId, "--title=" + title, "sleep", "600"}, {}));
 }
 
+std::unique_ptr<WaylandClient> WaylandClient::launcher(const std::string& appId,
+                                                       const std::string& title) {
+    return std::unique_ptr<WaylandClient>(new WaylandClient(
+        Kind::launcher, appId, {LARKVALE_WAYLAND_ACTIVATION_CLIENT, appId, title}, {}));
+}
+
+std::string WaylandClient::activationToken() {
+    EXPECT_EQ(kind_, Kind::launcher);
+    return ask("token");
+}
+
 WaylandClient::WaylandClient(Kind kind, std::string appId,
                              const std::vector<std::string>& arguments,
                              std::vector<std::string> environment)
     : kind_(kind), appId_(std::move(appId)) {
-    const bool talks = kind == Kind::qtWayland || kind == Kind::qtX11;
+    const bool talks = kind == Kind::qtWayland || kind == Kind::qtX11 || kind == Kind::launcher;
     int toClient[2];
     int fromClient[2];
     if (::pipe(toClient) != 0 || ::pipe(fromClient) != 0) {
@@ -328,6 +408,7 @@ void WaylandClient::command(const std::string& line) {
 bool WaylandClient::saysActive() {
     switch (kind_) {
     case Kind::qtWayland:
+    case Kind::launcher:
         return ask("state") == "active";
     case Kind::qtX11: {
         // The X server's word: Qt notices a lost focus only after a while.
@@ -354,7 +435,7 @@ bool WaylandClient::isShown() {
 
 std::optional<bool> WaylandClient::isActive() {
     // Mutter may keep naming an X11 window active after a native one took the focus.
-    if (kind_ == Kind::qtWayland || kind_ == Kind::qtX11 || kind_ == Kind::terminal) {
+    if (kind_ != Kind::dialog && kind_ != Kind::launcher) {
         return std::nullopt;
     }
     return saysActive();
@@ -392,15 +473,9 @@ bool WaylandTest::waitUntil(const std::function<bool()>& condition) {
 
 void WaylandTest::activate(WaylandClient& client) {
     switch (compositor()) {
-    case Compositor::sway: {
-        glob_t found{};
-        const std::string pattern = environmentValue("XDG_RUNTIME_DIR") + "/sway-ipc.*.sock";
-        ASSERT_EQ(::glob(pattern.c_str(), 0, nullptr, &found), 0) << "no sway IPC socket";
-        const std::string socket = found.gl_pathv[0];
-        globfree(&found);
-        ASSERT_EQ(run({"swaymsg", "-s", socket, "[app_id=\"" + client.appId() + "\"] focus"}), 0);
+    case Compositor::sway:
+        swayCommand("[app_id=\"" + client.appId() + "\"] focus");
         break;
-    }
     case Compositor::kwin:
         activateInKWin(client.appId());
         break;
@@ -410,12 +485,68 @@ void WaylandTest::activate(WaylandClient& client) {
     }
 }
 
+void WaylandTest::swayCommand(const std::string& command) {
+    glob_t found{};
+    const std::string pattern = environmentValue("XDG_RUNTIME_DIR") + "/sway-ipc.*.sock";
+    ASSERT_EQ(::glob(pattern.c_str(), 0, nullptr, &found), 0) << "no sway IPC socket";
+    const std::string socket = found.gl_pathv[0];
+    globfree(&found);
+    ASSERT_EQ(run({"swaymsg", "-s", socket, command}), 0) << command;
+}
+
 std::unique_ptr<WaylandClient> WaylandTest::shown(std::unique_ptr<WaylandClient> client) {
     if (compositor() == Compositor::mutter) {
         EXPECT_TRUE(waitUntil([&] { return client->isShown(); }))
             << client->appId() << " did not appear";
     }
     return client;
+}
+
+std::vector<std::string> WaylandTest::accessibleNames(pid_t pid) {
+    const AccessibleTree tree(pid);
+    std::vector<std::string> names;
+    for (const auto& element : tree.elements()) {
+        names.push_back(tree.name(element).toStdString());
+    }
+    return names;
+}
+
+bool WaylandTest::saysItsWindowIsActive(pid_t pid) {
+    return (accessibleWindowState(pid) & stateActive) != 0;
+}
+
+bool WaylandTest::pressAccessible(pid_t pid, const std::string& name) {
+    const AccessibleTree tree(pid);
+    for (const auto& element : tree.elements()) {
+        if (tree.name(element).toStdString() == name) {
+            // Its first action, as a screen reader's user gives it.
+            return tree.call(element, "org.a11y.atspi.Action", "DoAction", {0}).type() ==
+                   QDBusMessage::ReplyMessage;
+        }
+    }
+    return false;
+}
+
+void WaylandTest::setAccessibility(bool enabled) {
+    // A connection of its own, as the desktop's settings would be.
+    auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                             QStringLiteral("larkvale-test-settings"));
+    auto set = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
+                                              "org.freedesktop.DBus.Properties", "Set");
+    set << QString("org.a11y.Status") << QString("IsEnabled")
+        << QVariant::fromValue(QDBusVariant(enabled));
+    const QDBusMessage reply = bus.call(set);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+        << "no accessibility bus launcher (package at-spi2-core): "
+        << reply.errorMessage().toStdString();
+}
+
+void WaylandTest::pressShiftInMutter() {
+    MutterKeyboard::shared().tapShift();
+}
+
+void WaylandTest::pressControlQInMutter() {
+    MutterKeyboard::shared().controlQ();
 }
 
 void WaylandTest::closeActiveWindowInMutter() {

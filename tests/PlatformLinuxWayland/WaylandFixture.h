@@ -33,13 +33,19 @@ public:
     /// foot with that application id and title.
     static std::unique_ptr<WaylandClient> terminal(const std::string& appId,
                                                    const std::string& title);
+    /// A plain window that asks the compositor for activation tokens, as a launcher does.
+    static std::unique_ptr<WaylandClient> launcher(const std::string& appId,
+                                                   const std::string& title);
     ~WaylandClient();
     WaylandClient(const WaylandClient&) = delete;
     WaylandClient& operator=(const WaylandClient&) = delete;
 
     const std::string& appId() const { return appId_; }
     pid_t processIdentifier() const { return pid_; }
-    /// Whether it answers commands (the Qt window only).
+    /// The launcher only: a token the compositor issued it for its last input; empty when
+    /// the compositor offers no activation.
+    std::string activationToken();
+    /// Whether it answers commands (the Qt window and the launcher).
     bool talks() const { return output_ != nullptr; }
     /// The Qt window only: sends one command and waits until it was carried out.
     void command(const std::string& line);
@@ -55,7 +61,7 @@ public:
     static const std::vector<WaylandClient*>& all();
 
 private:
-    enum class Kind { qtWayland, qtX11, dialog, terminal };
+    enum class Kind { qtWayland, qtX11, dialog, terminal, launcher };
 
     WaylandClient(Kind kind, std::string appId, const std::vector<std::string>& arguments,
                   std::vector<std::string> environment);
@@ -80,11 +86,27 @@ protected:
     /// Makes the client's window the active one, as the user would.
     void activate(WaylandClient& client);
     void activateInMutter(WaylandClient& client);
+    /// Gives sway a command over its IPC socket.
+    static void swayCommand(const std::string& command);
+    /// Presses and releases Shift on Mutter, input the focused window gets and ignores.
+    void pressShiftInMutter();
+    /// Presses Ctrl+Q on Mutter, for the window that has the keyboard.
+    void pressControlQInMutter();
     /// Closes the active window on Mutter, as Alt+F4 does.
     void closeActiveWindowInMutter();
     /// Returns `client` once its window is up, on Mutter, where a window switch before then
     /// would not reach it (elsewhere the tests wait for the source to list it).
     std::unique_ptr<WaylandClient> shown(std::unique_ptr<WaylandClient> client);
+    /// The names in that process's accessibility tree, as a screen reader reads them.
+    static std::vector<std::string> accessibleNames(pid_t pid);
+    /// Whether that process's first window says, in its accessibility tree, that it is active.
+    static bool saysItsWindowIsActive(pid_t pid);
+    /// Presses the first element of that name in that process's accessibility tree, as a
+    /// screen reader's user does; whether there was one that took the press.
+    static bool pressAccessible(pid_t pid, const std::string& name);
+    /// Switches the desktop's accessibility on or off, as its own settings do, and waits
+    /// until the accessibility bus launcher holds it.
+    static void setAccessibility(bool enabled);
     /// The data folder holding the test clients' desktop entries.
     std::filesystem::path dataDirectory() const { return data.path(); }
 

@@ -4,11 +4,13 @@
 // unlike a fresh session's.
 #include "Platform/Files.h"
 #include "Support/ChildProcess.h"
+#include "Support/SignInBackend.h"
 #include "Support/TemporaryDirectory.h"
 #include "WaylandFixture.h"
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,8 +22,33 @@ namespace {
 using namespace Support;
 namespace fs = std::filesystem;
 
+// Where the page sends the browser on to, as curl reads it.
+std::string redirectOf(const std::string& page) {
+    std::string output;
+    if (FILE* pipe =
+            ::popen(("curl -s -o /dev/null -w '%{redirect_url}' '" + page + "'").c_str(), "r")) {
+        char buffer[512];
+        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
+            output.append(buffer, read);
+        }
+        ::pclose(pipe);
+    }
+    return output;
+}
+
 class WaylandRunningAppTest : public WaylandTest {
 protected:
+    // What a screen reader reads of the program, for a failure message.
+    static std::string namesOf(pid_t process) {
+        std::string text;
+        for (const std::string& name : accessibleNames(process)) {
+            if (!name.empty()) {
+                text += name + "\n";
+            }
+        }
+        return text;
+    }
+
     fs::path storage() const { return home.path() / "data" / "Larkvale-Dev"; }
 
     std::string events() const { return Files::readAll(storage() / "events.jsonl").value_or(""); }
@@ -47,29 +74,54 @@ protected:
 
     std::size_t count(const std::string& row) const { return std::ranges::count(rows(), row); }
 
-    void launch() {
+    // The environment of each launch of this user, with `extra` (NAME=value).
+    std::vector<std::string> appEnvironment(const std::vector<std::string>& extra = {}) const {
+        // The test clients' desktop entries name them; the runtime directory is the
+        // compositor's, where its socket is.
+        std::vector<std::string> overrides{
+            "XDG_DATA_HOME=" + (home.path() / "data").string(),
+            "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
+            "XDG_CACHE_HOME=" + (home.path() / "cache").string(),
+            "XDG_DATA_DIRS=" + dataDirectory().string() + ":/usr/share",
+            // GNOME's source sees its window as a user's with a screen reader would, and
+            // the tests press its buttons as that user does.
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+        overrides.insert(overrides.end(), extra.begin(), extra.end());
+        auto environment = environmentWith(overrides);
+        // The platform the program picks itself, not this test's offscreen one.
+        std::erase_if(environment, [](const std::string& entry) {
+            return entry.starts_with("QT_QPA_PLATFORM=");
+        });
+        return environment;
+    }
+
+    void launch(const std::vector<std::string>& extra = {}) {
+        // On GNOME the user has let it read windows through the desktop's accessibility.
+        if (compositor() == Compositor::mutter) {
+            ASSERT_NO_FATAL_FAILURE(setAccessibility(true));
+        }
         for (const char* name : {"data", "config", "cache"}) {
             fs::create_directories(home.path() / name);
         }
         fs::create_directories(storage());
         Files::writeAtomically(storage() / "settings.json", R"({"hasSeenPastDayPreview":true})");
-        // The test clients' desktop entries name them; the runtime directory is the
-        // compositor's, where its socket is.
-        auto environment =
-            environmentWith({"XDG_DATA_HOME=" + (home.path() / "data").string(),
-                             "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
-                             "XDG_CACHE_HOME=" + (home.path() / "cache").string(),
-                             "XDG_DATA_DIRS=" + dataDirectory().string() + ":/usr/share",
-                             // GNOME's source sees its window as a user's with a screen
-                             // reader would.
-                             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-        // The platform the program picks itself, not this test's offscreen one.
-        std::erase_if(environment, [](const std::string& entry) {
-            return entry.starts_with("QT_QPA_PLATFORM=");
-        });
-        app = spawn({LARKVALE_APP_BINARY}, environment, -1, -1, (home.path() / "app.log").string());
+        app = spawn({LARKVALE_APP_BINARY}, appEnvironment(extra), -1, -1,
+                    (home.path() / "app.log").string());
         ASSERT_GT(app, 0) << "cannot start " << LARKVALE_APP_BINARY;
         ASSERT_TRUE(waitUntil([&] { return count("started") == 1; })) << log();
+    }
+
+    // Another launch of the program, as the desktop starts it; its exit status.
+    int launchAgain(std::vector<std::string> arguments, const std::vector<std::string>& extra) {
+        arguments.insert(arguments.begin(), LARKVALE_APP_BINARY);
+        const auto environment = appEnvironment(extra);
+        pid_t second = spawn(arguments, environment, -1, -1, (home.path() / "second.log").string());
+        int status = -1;
+        if (second > 0 &&
+            !waitUntil([&] { return ::waitpid(second, &status, WNOHANG) == second; })) {
+            stopProcess(second);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // Whether the program draws its windows through the compositor rather than an X server.
@@ -137,6 +189,96 @@ TEST_F(WaylandRunningAppTest, RecordsTheSessionsOfTwoApplicationsFromStartToStop
                   kinds, [](const std::string& row) { return row.starts_with("session_start"); }),
               std::ranges::count(kinds, "session_end"))
         << log();
+}
+
+// A launcher hands the program the token the compositor gave it for the user's click; the
+// second launch passes it on, and the running program's window comes to the front with it.
+TEST_F(WaylandRunningAppTest, ASecondLaunchWithTheLaunchersTokenBringsTheWindowToTheFront) {
+    if (compositor() == Compositor::sway) {
+        // As a sway user who lets activation focus windows has it (its default only marks
+        // them urgent).
+        ASSERT_NO_FATAL_FAILURE(swayCommand("focus_on_window_activation focus"));
+    }
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
+    // Whether the program's window is in front. The program hears it from the compositor
+    // itself, but on GNOME, whose source does not see the launcher (it has no accessibility
+    // tree), the window's own state tells.
+    const auto inFront = [&] {
+        if (compositor() == Compositor::mutter) {
+            return saysItsWindowIsActive(app);
+        }
+        const auto kinds = rows();
+        const auto last = std::ranges::find_if(kinds.rbegin(), kinds.rend(), [](const auto& row) {
+            return row.starts_with("session_start");
+        });
+        return last != kinds.rend() && *last == "session_start Larkvale Dev";
+    };
+    // The launcher opens over it and takes the focus, as a new window does.
+    auto launcher = WaylandClient::launcher("larkvale-viewer", "Launcher");
+    ASSERT_TRUE(waitUntil([&] { return launcher->saysActive(); })) << "the launcher got no focus";
+    ASSERT_TRUE(waitUntil([&] { return !inFront(); })) << log();
+
+    if (compositor() == Compositor::mutter) {
+        // Mutter grants activation only for the user's input in the launcher's window.
+        ASSERT_NO_FATAL_FAILURE(pressShiftInMutter());
+    }
+    const std::string token = launcher->activationToken();
+    ASSERT_FALSE(token.empty()) << "the compositor issued no activation token";
+    EXPECT_EQ(launchAgain({}, {"XDG_ACTIVATION_TOKEN=" + token}), 0);
+    if (compositor() == Compositor::mutter) {
+        // Qt may not tell Mutter's activation on the accessibility bus: the window that has
+        // the keyboard quits on Ctrl+Q.
+        ASSERT_TRUE(waitUntil([&] { return !launcher->saysActive(); }));
+        ASSERT_NO_FATAL_FAILURE(pressControlQInMutter());
+        int status = -1;
+        EXPECT_TRUE(waitUntil([&] { return ::waitpid(app, &status, WNOHANG) == app; })) << log();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log();
+        app = -1;
+    } else {
+        EXPECT_TRUE(waitUntil(inFront)) << log();
+        EXPECT_FALSE(launcher->saysActive());
+    }
+}
+
+// The browser's redirect to the callback starts a second launch, which hands the address to
+// the running program over its socket; the program finishes the sign-in with the backend.
+class WaylandSignInTest : public WaylandRunningAppTest {};
+
+TEST_F(WaylandSignInTest, ACallbackHandedToASecondLaunchSignsTheRunningProgramIn) {
+    TestBackend backend;
+    SignInBackend signIn(backend, "larkvale-dev", "token-1");
+    // The user's browser: notes the page it was asked to open.
+    const auto opened = home.path() / "opened";
+    const auto browser = home.path() / "browser";
+    Files::writeAtomically(browser, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n", 0755);
+    fs::create_directories(home.path() / "data" / "applications");
+    Files::writeAtomically(
+        home.path() / "data" / "applications" / "test-browser.desktop",
+        "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" + browser.string() + " %u\n");
+    fs::create_directories(home.path() / "config");
+    Files::writeAtomically(home.path() / "config" / "mimeapps.list",
+                           "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
+                           "x-scheme-handler/https=test-browser.desktop\n");
+    const std::vector<std::string> environment{"BACKEND_URL=" + backend.baseURL(),
+                                               "BROWSER=" + browser.string()};
+    ASSERT_NO_FATAL_FAILURE(launch(environment));
+    ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
+
+    // Signing in as a screen reader's user would: the Account page, then its button.
+    ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Account"); })) << namesOf(app);
+    ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Sign in"); })) << namesOf(app);
+    ASSERT_TRUE(waitUntil([&] { return Files::readAll(opened).has_value(); })) << log();
+    auto page = *Files::readAll(opened);
+    page = page.substr(0, page.find('\n'));
+    const std::string callback = redirectOf(page);
+    ASSERT_EQ(callback.rfind("larkvale-dev://auth/callback?", 0), 0U) << callback;
+
+    EXPECT_EQ(launchAgain({callback}, environment), 0);
+    EXPECT_TRUE(waitUntil([&] { return signIn.tokensIssued() == 1; })) << log();
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::count(accessibleNames(app), "Connected") > 0;
+    })) << namesOf(app);
 }
 
 } // namespace

@@ -75,6 +75,14 @@ public:
         symbol_ = qText(NavigationItems::systemImage(item));
         connect(this, &QAbstractButton::clicked, this,
                 [this, item] { shell_.setSidebarSelection(item); });
+        // A screen reader toggles the button without a click.
+        connect(this, &QAbstractButton::toggled, this, [this, item](bool checked) {
+            if (checked) {
+                shell_.setSidebarSelection(item);
+            } else if (shell_.sidebarSelection() == item) {
+                shell_.setSidebarSelection(std::nullopt);
+            }
+        });
     }
 
 protected:
@@ -119,6 +127,14 @@ public:
         footer->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(this, &QAbstractButton::clicked, this,
                 [this] { shell_.selection_.set(NavigationItem::account); });
+        // A screen reader toggles the button without a click.
+        connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+            if (checked) {
+                shell_.selection_.set(NavigationItem::account);
+            } else if (!shell_.sidebarSelection()) {
+                shell_.showSelection();
+            }
+        });
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }

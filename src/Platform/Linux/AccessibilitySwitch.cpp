@@ -102,6 +102,23 @@ void AccessibilitySwitch::switchOn(int timeoutMs) {
     }
 }
 
+void AccessibilitySwitch::askToSwitchOn(AccessibilityConsent& consent, int timeoutMs) {
+    if (*asking_) {
+        return;
+    }
+    *asking_ = true;
+    consent.ask([this, asking = std::weak_ptr(asking_), timeoutMs](bool agreed) {
+        const auto alive = asking.lock();
+        if (!alive) {
+            return;
+        }
+        *alive = false;
+        if (agreed) {
+            switchOn(timeoutMs);
+        }
+    });
+}
+
 bool AccessibilitySwitch::hasGnomeSchema() const {
     const std::string file = std::string(gnomeInterfaceSchema) + ".gschema.xml";
     for (const auto& directory : schemaDirectories_) {
@@ -127,11 +144,14 @@ void AccessibilitySwitch::propertiesChanged(const QDBusMessage& message) {
 void AccessibilitySwitch::launcherChanged(bool running) {
     // A new launcher has a value of its own. One that went is not asked (asking would start
     // another): without it nothing is on.
+    const bool before = enabled_.value_or(false);
     enabled_.reset();
-    if (running) {
-        changed_.emit(isEnabled());
-    } else {
-        note(false);
+    const bool now = running ? isEnabled() : false;
+    if (!running) {
+        enabled_ = false;
+    }
+    if (now != before) {
+        changed_.emit(now);
     }
 }
 

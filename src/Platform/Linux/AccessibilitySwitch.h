@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Platform/AccessibilityConsent.h"
 #include "Platform/Signal.h"
 
 #include <QDBusConnection>
 #include <QObject>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +41,10 @@ public:
     /// user's yes.
     void switchOn(int timeoutMs = 1000);
 
+    /// Asks the user and switches it on at their yes; a question still open is not asked
+    /// again.
+    void askToSwitchOn(AccessibilityConsent& consent, int timeoutMs = 1000);
+
     /// Emitted with the new value whenever it changes, here or elsewhere.
     const Signal<bool>& changed() const { return changed_; }
 
@@ -56,6 +62,8 @@ private:
     QDBusConnection bus_;
     std::vector<std::filesystem::path> schemaDirectories_;
     std::optional<bool> enabled_;
+    // Set while the user is being asked; gone with us.
+    std::shared_ptr<bool> asking_ = std::make_shared<bool>(false);
     Emitter<bool> changed_;
 };
 

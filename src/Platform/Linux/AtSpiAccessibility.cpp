@@ -365,18 +365,8 @@ bool AtSpiAccessibility::isProcessTrusted() {
 
 bool AtSpiAccessibility::isProcessTrustedWithPrompt() {
     const bool trusted = isProcessTrusted();
-    if (!trusted && consent_ != nullptr && !*asking_) {
-        *asking_ = true;
-        consent_->ask([this, asking = std::weak_ptr(asking_)](bool agreed) {
-            const auto alive = asking.lock();
-            if (!alive) {
-                return;
-            }
-            *alive = false;
-            if (agreed) {
-                switch_.switchOn(timeoutMs_);
-            }
-        });
+    if (!trusted && consent_ != nullptr) {
+        switch_.askToSwitchOn(*consent_, timeoutMs_);
     }
     return trusted;
 }

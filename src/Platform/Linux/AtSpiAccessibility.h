@@ -99,8 +99,6 @@ private:
     Connection switchConnection_;
     Emitter<> trustChanged_;
     AccessibilityConsent* consent_ = nullptr;
-    // Set while the user is being asked, so that a second press asks once; gone with us.
-    std::shared_ptr<bool> asking_ = std::make_shared<bool>(false);
     std::optional<QDBusConnection> accessibilityBus_;
     int timeoutMs_ = 1000;
     std::map<std::int32_t, QString> busNames_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Linux/AccessibilitySwitch.h"
 #include "Platform/Linux/Toplevels.h"
 
 #include <QDBusConnection>
@@ -28,8 +29,10 @@ namespace larkvale {
 /// window's title.
 ///
 /// Only windows of applications with an accessibility tree are seen (GTK ones always, Qt
-/// ones while the desktop's accessibility is switched on). Main thread only; nothing here
-/// waits for an application.
+/// ones while the desktop's accessibility is switched on). Windows are followed only while
+/// the desktop's accessibility switch is on, the user's permission to read them: switched
+/// off, every window is forgotten and nothing is heard until it is on again. Main thread
+/// only; nothing here waits for an application.
 class AtSpiToplevels final : public QObject {
     Q_OBJECT
 
@@ -39,8 +42,9 @@ public:
     /// How often the active window's title is asked.
     static constexpr int titleMilliseconds = 2000;
 
-    /// None when the session has no accessibility bus.
+    /// None when the session has no accessibility bus. `accessibility` outlives this object.
     static std::unique_ptr<AtSpiToplevels> create(const QDBusConnection& sessionBus,
+                                                  AccessibilitySwitch& accessibility,
                                                   std::filesystem::path proc = "/proc");
     ~AtSpiToplevels() override;
 
@@ -62,7 +66,11 @@ private:
         QString path;
     };
 
-    AtSpiToplevels(QDBusConnection bus, std::filesystem::path proc);
+    AtSpiToplevels(QDBusConnection bus, AccessibilitySwitch& accessibility,
+                   std::filesystem::path proc);
+    void follow(bool enabled);
+    /// Registers for the events (or withdraws) with the registry.
+    void registerEvents(bool listen);
     std::uint64_t idOf(const Window& window);
     /// Reads the window's title (and its process, once) into the toplevels; makes it the
     /// active one when `activate`.
@@ -75,6 +83,9 @@ private:
 
     QDBusConnection bus_;
     std::filesystem::path proc_;
+    bool following_ = false;
+    // Counts starts and stops of following, so an answer asked for before one is dropped.
+    std::uint64_t round_ = 0;
     std::map<QString, std::uint64_t> ids_;
     std::map<std::uint64_t, Window> windows_;
     std::uint64_t lastId_ = 0;
@@ -86,6 +97,7 @@ private:
     int pendingTitles_ = 0;
     Toplevels toplevels_;
     Connection activeChanged_;
+    Connection switched_;
 };
 
 } // namespace larkvale

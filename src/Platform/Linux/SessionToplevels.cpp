@@ -6,6 +6,7 @@ SessionToplevels::~SessionToplevels() = default;
 
 std::unique_ptr<SessionToplevels> SessionToplevels::open(WaylandConnection& wayland,
                                                          const QDBusConnection& sessionBus,
+                                                         AccessibilitySwitch& accessibility,
                                                          Options options) {
     std::unique_ptr<SessionToplevels> session(new SessionToplevels());
     if (options.desktop == DisplaySession::Desktop::kde) {
@@ -24,7 +25,7 @@ std::unique_ptr<SessionToplevels> SessionToplevels::open(WaylandConnection& wayl
     }
     // GNOME and the rest tell no client of other windows: the applications' own
     // accessibility events do, for native windows.
-    session->accessible_ = AtSpiToplevels::create(sessionBus);
+    session->accessible_ = AtSpiToplevels::create(sessionBus, accessibility);
     if (!session->accessible_) {
         return nullptr;
     }

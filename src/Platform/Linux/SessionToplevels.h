@@ -34,15 +34,20 @@ public:
         std::vector<std::string> localeSuffixes{};
     };
 
-    /// None when the session offers no source at all.
-    static std::unique_ptr<SessionToplevels>
-    open(WaylandConnection& wayland, const QDBusConnection& sessionBus, Options options);
+    /// None when the session offers no source at all. The accessibility source follows
+    /// `accessibility`, which outlives this object.
+    static std::unique_ptr<SessionToplevels> open(WaylandConnection& wayland,
+                                                  const QDBusConnection& sessionBus,
+                                                  AccessibilitySwitch& accessibility,
+                                                  Options options);
     ~SessionToplevels();
 
     const Toplevels& toplevels() const { return *toplevels_; }
     /// Which source answers: "kwin-script", "foreign-toplevel", "accessibility" or
     /// "accessibility+x11".
     std::string_view source() const { return source_; }
+    /// Whether native windows are told only while the desktop's accessibility is on.
+    bool needsAccessibility() const { return accessible_ != nullptr; }
 
 private:
     SessionToplevels() = default;

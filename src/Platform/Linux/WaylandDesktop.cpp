@@ -96,11 +96,35 @@ private:
 } // namespace
 
 WaylandDesktop::WaylandDesktop(const Toplevels& toplevels, DesktopEntryNames& names)
-    : toplevels_(toplevels), names_(names) {
+    : WaylandDesktop(toplevels, names, Permission{}) {}
+
+WaylandDesktop::WaylandDesktop(const Toplevels& toplevels, DesktopEntryNames& names,
+                               Permission permission)
+    : toplevels_(toplevels), names_(names), permission_(permission) {
     if (const auto active = toplevels_.active()) {
         frontmostProcess_ = processOf(*active);
     }
     activeChanged_ = toplevels_.activeChanged().connect([this] { activeChanged(); });
+    if (permission_.accessibility != nullptr) {
+        switched_ = permission_.accessibility->changed().connect([this](bool) {
+            // Whatever is in front once windows are followed again is news, even the
+            // application that was in front before they were not.
+            frontmostProcess_.reset();
+            trustChanged_.emit();
+        });
+    }
+}
+
+bool WaylandDesktop::isProcessTrusted() {
+    return permission_.accessibility == nullptr || permission_.accessibility->isEnabled();
+}
+
+bool WaylandDesktop::isProcessTrustedWithPrompt() {
+    const bool trusted = isProcessTrusted();
+    if (!trusted && permission_.consent != nullptr) {
+        permission_.accessibility->askToSwitchOn(*permission_.consent);
+    }
+    return trusted;
 }
 
 WaylandDesktop::~WaylandDesktop() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/Accessibility.h"
+#include "Platform/AccessibilityConsent.h"
+#include "Platform/Linux/AccessibilitySwitch.h"
 #include "Platform/Linux/DesktopEntryNames.h"
 #include "Platform/Linux/Toplevels.h"
 #include "Platform/ObserverRegistry.h"
@@ -23,15 +25,24 @@ namespace larkvale {
 /// entry. Where the compositor publishes no process, the application gets a stand-in
 /// identifier above every real process id, the same for the session's life.
 ///
-/// Like the X11 window level, it asks no permission and answers nothing inside a window.
-/// System and display sleep are not the compositor's to tell here: those observers are kept
-/// but never called. Main thread only; `toplevels` and `names` outlive this object.
+/// It answers nothing inside a window. Where the source reads windows only with the
+/// desktop's accessibility on (GNOME's), that switch is the permission, asked through the
+/// consent as on X11; elsewhere it asks none. System and display sleep are not the
+/// compositor's to tell here: those observers are kept but never called. Main thread only;
+/// what it is given outlives this object.
 class WaylandDesktop final : public Workspace, public RunningApplications, public Accessibility {
 public:
     /// Stand-in process identifiers start here (above the kernel's largest pid).
     static constexpr std::int32_t standInProcessBase = 1 << 30;
 
+    /// The accessibility switch whose state is the permission, and who asks the user for it.
+    struct Permission {
+        AccessibilitySwitch* accessibility = nullptr;
+        AccessibilityConsent* consent = nullptr;
+    };
+
     WaylandDesktop(const Toplevels& toplevels, DesktopEntryNames& names);
+    WaylandDesktop(const Toplevels& toplevels, DesktopEntryNames& names, Permission permission);
     ~WaylandDesktop() override;
 
     std::optional<RunningApplication> frontmostApplication() override;
@@ -42,8 +53,9 @@ public:
     std::optional<RunningApplication> runningApplication(std::int32_t processIdentifier) override;
     std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override;
 
-    bool isProcessTrusted() override { return true; }
-    bool isProcessTrustedWithPrompt() override { return true; }
+    bool isProcessTrusted() override;
+    bool isProcessTrustedWithPrompt() override;
+    const Signal<>& trustChanged() const override { return trustChanged_; }
     /// The compositor's list is kept here: no application is ever waited on.
     void setMessagingTimeout(Seconds) override {}
     AccessibilityElement applicationElement(std::int32_t processIdentifier) override;
@@ -73,6 +85,9 @@ private:
 
     const Toplevels& toplevels_;
     DesktopEntryNames& names_;
+    Permission permission_;
+    Emitter<> trustChanged_;
+    Connection switched_;
     ObserverRegistry<WorkspaceNotification, WorkspaceNote> observers_;
     std::map<std::string, std::int32_t, std::less<>> standIns_;
     std::optional<std::int32_t> frontmostProcess_;
