@@ -116,11 +116,16 @@ public:
         }
         bus_ = QDBusConnection::connectToBus(address.arguments().value(0).toString(),
                                              QStringLiteral("larkvale-test-observer"));
-        for (const auto& [service, path] :
-             children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) {
-            if (bus_->interface()->servicePid(service).value() == static_cast<uint>(pid)) {
-                application_ = {service, path};
-                return;
+        // The process's connection that holds its tree: a program that also reads others'
+        // windows has more than one there, and the registry may list either.
+        const QStringList names = bus_->interface()->registeredServiceNames().value();
+        for (const QString& service : names) {
+            if (service.startsWith(':') &&
+                bus_->interface()->servicePid(service).value() == static_cast<uint>(pid)) {
+                const Node root{service, QStringLiteral("/org/a11y/atspi/accessible/root")};
+                if (!application_ || !children(root).empty()) {
+                    application_ = root;
+                }
             }
         }
     }
@@ -509,10 +514,6 @@ std::vector<std::string> WaylandTest::accessibleNames(pid_t pid) {
         names.push_back(tree.name(element).toStdString());
     }
     return names;
-}
-
-bool WaylandTest::saysItsWindowIsActive(pid_t pid) {
-    return (accessibleWindowState(pid) & stateActive) != 0;
 }
 
 bool WaylandTest::pressAccessible(pid_t pid, const std::string& name) {

@@ -99,8 +99,6 @@ protected:
     std::unique_ptr<WaylandClient> shown(std::unique_ptr<WaylandClient> client);
     /// The names in that process's accessibility tree, as a screen reader reads them.
     static std::vector<std::string> accessibleNames(pid_t pid);
-    /// Whether that process's first window says, in its accessibility tree, that it is active.
-    static bool saysItsWindowIsActive(pid_t pid);
     /// Presses the first element of that name in that process's accessibility tree, as a
     /// screen reader's user does; whether there was one that took the press.
     static bool pressAccessible(pid_t pid, const std::string& name);

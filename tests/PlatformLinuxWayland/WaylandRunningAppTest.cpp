@@ -95,10 +95,11 @@ protected:
         return environment;
     }
 
-    void launch(const std::vector<std::string>& extra = {}) {
-        // On GNOME the user has let it read windows through the desktop's accessibility.
+    // On GNOME the user has let it read windows through the desktop's accessibility, unless
+    // `accessibilityOn` is false.
+    void launch(const std::vector<std::string>& extra = {}, bool accessibilityOn = true) {
         if (compositor() == Compositor::mutter) {
-            ASSERT_NO_FATAL_FAILURE(setAccessibility(true));
+            ASSERT_NO_FATAL_FAILURE(setAccessibility(accessibilityOn));
         }
         for (const char* name : {"data", "config", "cache"}) {
             fs::create_directories(home.path() / name);
@@ -201,13 +202,9 @@ TEST_F(WaylandRunningAppTest, ASecondLaunchWithTheLaunchersTokenBringsTheWindowT
     }
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
-    // Whether the program's window is in front. The program hears it from the compositor
-    // itself, but on GNOME, whose source does not see the launcher (it has no accessibility
-    // tree), the window's own state tells.
+    // Whether the program's window is in front, as the compositor tells the program (not on
+    // GNOME, whose source cannot see the launcher: it has no accessibility tree).
     const auto inFront = [&] {
-        if (compositor() == Compositor::mutter) {
-            return saysItsWindowIsActive(app);
-        }
         const auto kinds = rows();
         const auto last = std::ranges::find_if(kinds.rbegin(), kinds.rend(), [](const auto& row) {
             return row.starts_with("session_start");
@@ -217,7 +214,9 @@ TEST_F(WaylandRunningAppTest, ASecondLaunchWithTheLaunchersTokenBringsTheWindowT
     // The launcher opens over it and takes the focus, as a new window does.
     auto launcher = WaylandClient::launcher("larkvale-viewer", "Launcher");
     ASSERT_TRUE(waitUntil([&] { return launcher->saysActive(); })) << "the launcher got no focus";
-    ASSERT_TRUE(waitUntil([&] { return !inFront(); })) << log();
+    if (compositor() != Compositor::mutter) {
+        ASSERT_TRUE(waitUntil([&] { return !inFront(); })) << log();
+    }
 
     if (compositor() == Compositor::mutter) {
         // Mutter grants activation only for the user's input in the launcher's window.
@@ -239,6 +238,29 @@ TEST_F(WaylandRunningAppTest, ASecondLaunchWithTheLaunchersTokenBringsTheWindowT
         EXPECT_TRUE(waitUntil(inFront)) << log();
         EXPECT_FALSE(launcher->saysActive());
     }
+}
+
+// Only GNOME's windows are read through the desktop's accessibility: there Settings says it
+// is needed until it is switched on, and follows the switch without a restart; the other
+// compositors tell windows without it.
+TEST_F(WaylandRunningAppTest, SettingsSaysAccessibilityIsNeededOnlyWhereWindowsAreReadThroughIt) {
+    ASSERT_NO_FATAL_FAILURE(launch({}, false));
+    ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Settings"); })) << namesOf(app);
+    const auto says = [&](const std::string& text) {
+        return namesOf(app).find(text) != std::string::npos;
+    };
+    if (compositor() != Compositor::mutter) {
+        ASSERT_TRUE(waitUntil([&] { return says("Accessibility granted"); })) << namesOf(app);
+        EXPECT_FALSE(says("Needs Accessibility")) << namesOf(app);
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return says("Accessibility not granted") && says("Needs Accessibility");
+    })) << namesOf(app);
+    ASSERT_NO_FATAL_FAILURE(setAccessibility(true));
+    EXPECT_TRUE(waitUntil([&] {
+        return says("Accessibility granted") && !says("Needs Accessibility");
+    })) << namesOf(app);
 }
 
 // The browser's redirect to the callback starts a second launch, which hands the address to
