@@ -146,19 +146,13 @@ FocusSwitches focusSwitches(const RowBlocks<FocusSession>& sessions, const DateI
     return switches;
 }
 
-bool takesPartInAbsence(EventKind kind) {
-    const auto& pairs = absenceEndByStart();
-    return pairs.contains(kind) ||
-           std::ranges::any_of(pairs, [&](const auto& pair) { return pair.second == kind; });
-}
-
 // The events before `end` that can open or close an absence, by date; events of one instant
 // keep their recorded order, so "stopped" then "started" in one second ends logging's pause
 // rather than starting one.
-std::vector<Event> absenceEvents(const RowBlocks<Event>& events, Date end) {
+std::vector<Event> absenceEventsBefore(std::span<const Event> events, Date end) {
     std::vector<Event> kept;
     for (const auto& event : events) {
-        if (event.date < end && takesPartInAbsence(event.kind)) {
+        if (event.date < end) {
             kept.push_back(event);
         }
     }
@@ -267,6 +261,12 @@ std::optional<DayMinuteGrid> gridOf(const DateInterval& day, Date now) {
 
 } // namespace
 
+bool takesPartInAbsence(EventKind kind) {
+    const auto& pairs = absenceEndByStart();
+    return pairs.contains(kind) ||
+           std::ranges::any_of(pairs, [&](const auto& pair) { return pair.second == kind; });
+}
+
 const std::map<EventKind, EventKind>& absenceEndByStart() {
     static const std::map<EventKind, EventKind> pairs = {
         {EventKind::screenLocked, EventKind::screenUnlocked},
@@ -287,23 +287,40 @@ std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now) {
     return minuteInputs(input, now, absentMinutes(input, now), 0, 0, quietRuns);
 }
 
+std::vector<Date> distinctRowMinutes(const RowBlocks<SessionMinute>& rows) {
+    std::vector<Date> minutes;
+    minutes.reserve(rows.size());
+    for (const auto& row : rows) {
+        minutes.push_back(row.minuteStart);
+    }
+    std::ranges::sort(minutes);
+    minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
+    return minutes;
+}
+
 std::vector<bool> absentMinutes(const DerivationInput& input, Date now) {
-    const auto grid = gridOf(input.day, now);
+    const auto rowMinutes = distinctRowMinutes(input.minutes);
+    std::vector<Event> events;
+    for (const auto& event : input.events) {
+        if (takesPartInAbsence(event.kind)) {
+            events.push_back(event);
+        }
+    }
+    return absentMinutes(input.day, now, rowMinutes, events);
+}
+
+std::vector<bool> absentMinutes(const DateInterval& day, Date now, std::span<const Date> rowMinutes,
+                                std::span<const Event> absenceEvents) {
+    const auto grid = gridOf(day, now);
     if (!grid) {
         return {};
     }
-    const DateInterval& day = input.day;
     // Every minute with rows counts, also one whose rows all belong to blocked sessions.
-    std::vector<bool> hasRows(at(grid->count()), false);
-    for (const auto& row : input.minutes) {
-        if (const auto index = grid->index(row.minuteStart)) {
-            hasRows[at(*index)] = true;
-        }
-    }
     std::vector<std::int64_t> minutesWithRows;
-    for (std::int64_t i = 0; i < grid->count(); ++i) {
-        if (hasRows[at(i)]) {
-            minutesWithRows.push_back(i);
+    for (const Date minuteStart : rowMinutes) {
+        const auto index = grid->index(minuteStart);
+        if (index && (minutesWithRows.empty() || minutesWithRows.back() != *index)) {
+            minutesWithRows.push_back(*index);
         }
     }
     // A closing event without its opening one: absence from the end of the last minute with
@@ -317,7 +334,7 @@ std::vector<bool> absentMinutes(const DerivationInput& input, Date now) {
         return grid->minuteStart(*std::prev(earlier) + 1);
     };
     const Date eventsEnd = std::min(day.end, now);
-    const auto intervals = pairedIntervals(absenceEvents(input.events, eventsEnd),
+    const auto intervals = pairedIntervals(absenceEventsBefore(absenceEvents, eventsEnd),
                                            absenceEndByStart(), day, eventsEnd, unmatchedEndStart);
     return absentByMidpoint(intervals, *grid);
 }

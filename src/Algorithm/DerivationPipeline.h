@@ -38,6 +38,18 @@ std::vector<MinuteInput> minuteInputs(const DerivationInput& input, Date now);
 /// Per complete minute, whether the user was away: a stretch of absence covers its midpoint.
 std::vector<bool> absentMinutes(const DerivationInput& input, Date now);
 
+/// Whether an event of `kind` opens or closes a stretch of absence.
+bool takesPartInAbsence(EventKind kind);
+
+/// The minute starts of `rows`, each once, in time order.
+std::vector<Date> distinctRowMinutes(const RowBlocks<SessionMinute>& rows);
+
+/// absentMinutes from what it reads of the input, for a caller that keeps it as rows arrive:
+/// the distinct minute starts of the rows in time order, and the events that take part in
+/// absence in recorded order.
+std::vector<bool> absentMinutes(const DateInterval& day, Date now, std::span<const Date> rowMinutes,
+                                std::span<const Event> absenceEvents);
+
 /// The minute inputs from minute `from` on, as minuteInputs gives them there, with `absent`
 /// from absentMinutes and the idle run counted up to minute `from` (0 before the first).
 /// Each minute's idle run is appended to `quietRuns`.

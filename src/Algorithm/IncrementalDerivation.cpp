@@ -111,6 +111,38 @@ std::size_t IncrementalDerivation::firstChangedMinute(const DerivationInput& inp
     return from;
 }
 
+std::vector<bool> IncrementalDerivation::absentMinutes(const DerivationInput& input, Date now,
+                                                       const Unchanged& unchanged) {
+    // Called before `rowMinutes_` takes this call's rows: it still holds the last call's.
+    // Trusted again only once both are brought up to date.
+    const bool sameDay = day_ == input.day && absenceKept_;
+    absenceKept_ = false;
+    if (!sameDay || unchanged.rows < rowMinutes_.size() ||
+        input.minutes.size() < rowMinutes_.size()) {
+        distinctRowMinutes_ = DerivationPipeline::distinctRowMinutes(input.minutes);
+    } else {
+        // Rows come in time order, so each new minute is usually the last one.
+        for (const auto& row : input.minutes.from(rowMinutes_.size())) {
+            const auto at = std::ranges::lower_bound(distinctRowMinutes_, row.minuteStart);
+            if (at == distinctRowMinutes_.end() || *at != row.minuteStart) {
+                distinctRowMinutes_.insert(at, row.minuteStart);
+            }
+        }
+    }
+    if (!sameDay || unchanged.events < eventsRead_ || input.events.size() < eventsRead_) {
+        absenceEvents_.clear();
+        eventsRead_ = 0;
+    }
+    for (const auto& event : input.events.from(eventsRead_)) {
+        if (DerivationPipeline::takesPartInAbsence(event.kind)) {
+            absenceEvents_.push_back(event);
+        }
+    }
+    eventsRead_ = input.events.size();
+    absenceKept_ = true;
+    return DerivationPipeline::absentMinutes(input.day, now, distinctRowMinutes_, absenceEvents_);
+}
+
 const std::vector<DerivedMinute>& IncrementalDerivation::derive(const DerivationInput& input,
                                                                 Date now) {
     return derive(input, now, Unchanged{});
@@ -118,7 +150,7 @@ const std::vector<DerivedMinute>& IncrementalDerivation::derive(const Derivation
 
 const std::vector<DerivedMinute>& IncrementalDerivation::derive(const DerivationInput& input,
                                                                 Date now, Unchanged unchanged) {
-    auto absent = DerivationPipeline::absentMinutes(input, now);
+    auto absent = absentMinutes(input, now, unchanged);
     const bool kept = day_.has_value();
     const std::size_t from = kept ? firstChangedMinute(input, now, absent, unchanged) : 0;
     // Kept state is only trusted again once this call has brought all of it up to date: after

@@ -25,13 +25,15 @@ namespace larkvale {
 class IncrementalDerivation {
 public:
     /// What the caller knows is as the last call was given it: the first `rows` minute rows,
-    /// `sessions` focus sessions and `mediaSessions` media sessions. The sessions after them
-    /// are compared with the last call's; the rows after them count as changed, uncompared:
-    /// the rows are the bulk of a day, and only their minutes are kept, not a copy of them.
+    /// `sessions` focus sessions, `mediaSessions` media sessions and `events` events. The
+    /// sessions after them are compared with the last call's; the rows after them count as
+    /// changed, uncompared: the rows are the bulk of a day, and only their minutes are kept,
+    /// not a copy of them. Only the events after `events` are read for absence.
     struct Unchanged {
         std::size_t rows = 0;
         std::size_t sessions = 0;
         std::size_t mediaSessions = 0;
+        std::size_t events = 0;
     };
 
     /// The day's minutes, kept until the next call.
@@ -47,6 +49,10 @@ public:
 private:
     // The minute of the kept day holding `date`; 0 before the day.
     std::size_t minuteOf(Date date) const;
+    // Absence from the rows and events given, reading only those that came since the last
+    // call when it can.
+    std::vector<bool> absentMinutes(const DerivationInput& input, Date now,
+                                    const Unchanged& unchanged);
     // The first minute whose input may differ from the last derivation's.
     std::size_t firstChangedMinute(const DerivationInput& input, Date now,
                                    const std::vector<bool>& absent,
@@ -61,6 +67,13 @@ private:
     std::vector<FocusSession> sessions_;
     std::vector<MediaSession> mediaSessions_;
     std::vector<bool> absent_;
+    // What absence reads, kept as rows and events arrive: the distinct minute starts of the
+    // rows (in time order) and the events that take part in absence, of the first
+    // `eventsRead_` events.
+    std::vector<Date> distinctRowMinutes_;
+    std::vector<Event> absenceEvents_;
+    std::size_t eventsRead_ = 0;
+    bool absenceKept_ = false;
     Date now_{};
     std::vector<MinuteInput> inputs_;
     // The idle run after each minute.

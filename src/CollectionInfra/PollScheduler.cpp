@@ -1,5 +1,8 @@
 #include "CollectionInfra/PollScheduler.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace larkvale {
 
 PollScheduler::PollScheduler(MainQueue& mainQueue, const Clock& clock)
@@ -19,7 +22,28 @@ void PollScheduler::start() {
         return;
     }
     isRunning_ = true;
-    for (Poller* poller : pollers_) {
+    if (pollers_.empty()) {
+        return;
+    }
+    const Seconds shortest = std::ranges::min(pollers_, {}, [](const Poller* poller) {
+                                 return poller->interval();
+                             })->interval();
+    // All timers start now, so a multiple's every so many ticks of the shortest timer come
+    // exactly one of its own intervals apart, the first one interval from now. The shortest
+    // timer's own lateness (a tenth of it) is within the multiple's.
+    const double base = shortest.count();
+    for (const Poller* poller : pollers_) {
+        const double interval = poller->interval().count();
+        const double multiple = interval / base;
+        if (base > 0 && interval > base && multiple == std::floor(multiple) &&
+            multiple * base == interval) {
+            riders_.emplace(interval, Rider{static_cast<long>(multiple), 0});
+        }
+    }
+    const double key = base;
+    timers_.emplace(key, mainQueue_.scheduleRepeating(shortest, shortest / 10,
+                                                      [this, key] { fireWithRiders(key); }));
+    for (const Poller* poller : pollers_) {
         ensureTimer(poller->interval());
     }
 }
@@ -27,18 +51,36 @@ void PollScheduler::start() {
 void PollScheduler::stop() {
     assertMainThread(mainQueue_);
     timers_.clear();
+    riders_.clear();
     isRunning_ = false;
 }
 
 void PollScheduler::ensureTimer(Seconds interval) {
     const double key = interval.count();
-    if (timers_.contains(key)) {
+    if (timers_.contains(key) || riders_.contains(key)) {
         return;
     }
     // The timer is cancelled when the scheduler lets go of it, so the action never outlives
     // the scheduler.
     timers_.emplace(
         key, mainQueue_.scheduleRepeating(interval, interval / 10, [this, key] { fire(key); }));
+}
+
+void PollScheduler::fireWithRiders(double interval) {
+    fire(interval);
+    std::vector<double> due;
+    for (auto& [riding, rider] : riders_) {
+        if (++rider.ticks == rider.every) {
+            rider.ticks = 0;
+            due.push_back(riding);
+        }
+    }
+    // A poll may stop the scheduler.
+    for (const double riding : due) {
+        if (riders_.contains(riding)) {
+            fire(riding);
+        }
+    }
 }
 
 void PollScheduler::fire(double interval) {

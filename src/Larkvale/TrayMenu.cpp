@@ -5,6 +5,7 @@
 #include "Larkvale/TrayPanel.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -57,6 +58,14 @@ TrayMenu::TrayMenu(const Published<bool>& isLogging, bool showsPastDayPreview, A
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger && actions_.openMainWindow) {
                     actions_.openMainWindow();
+                } else if (why == QSystemTrayIcon::Context && iconWindow() == 0) {
+                    // A StatusNotifier host that draws no menus itself (swaybar) asks us to.
+                    // A Wayland client cannot place a popup beside another's panel: the menu
+                    // opens as a small window of its own, which a fixed size keeps floating.
+                    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+                        menu_->setFixedSize(menu_->sizeHint());
+                    }
+                    menu_->popup(QCursor::pos());
                 }
             });
     panelCheck_ = new QTimer(this);

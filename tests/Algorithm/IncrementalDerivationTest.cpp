@@ -49,6 +49,7 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     std::vector<DerivedMinute> before;
     IncrementalSessionLedger ledger;
     std::size_t derivedRows = 0;
+    std::size_t derivedEvents = 0;
     while (next < arrivals.size()) {
         // Everything that arrived up to 90 s after the next arrival, as the coordinator
         // batches what came while it derived.
@@ -82,12 +83,15 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
         // Told what stayed as before, as the coordinator tells it: its rows only grow, and its
         // kept sessions say from where they changed.
         const std::size_t rowsBefore = derivedRows;
+        const std::size_t eventsBefore = derivedEvents;
         ledger.update(input.events, input.minutes);
         ASSERT_EQ(ledger.focusSessions(), input.sessions.rows());
         ASSERT_EQ(ledger.mediaSessions(), input.mediaSessions.rows());
         const auto kept = incremental.derive(
-            input, now, {rowsBefore, ledger.focusChangedFrom(), ledger.mediaChangedFrom()});
+            input, now,
+            {rowsBefore, ledger.focusChangedFrom(), ledger.mediaChangedFrom(), eventsBefore});
         derivedRows = rows.size();
+        derivedEvents = events.size();
         // The whole day derived from the same rows, each list in one piece.
         DerivationInput whole = input;
         whole.events = eventList;

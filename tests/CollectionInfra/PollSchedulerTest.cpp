@@ -61,28 +61,40 @@ protected:
     NamedPoller media{*this, "media", 15s};
 };
 
-TEST_F(PollSchedulerTest, OneTimerPerIntervalWithATenthOfItAsTolerance) {
+TEST_F(PollSchedulerTest, TheShortestIntervalHasATimerAndItsMultiplesTickWithIt) {
     for (Poller* poller : std::initializer_list<Poller*>{&interaction, &focus, &audio, &video}) {
         scheduler.add(*poller);
     }
     EXPECT_EQ(rig.queue.activeTimerCount(), 0U) << "stopped until started";
     scheduler.start();
     scheduler.start();
-    const std::vector<Repeating> expected = {{1s, 0.1s}, {5s, 0.5s}, {15s, Seconds(1.5)}};
-    EXPECT_EQ(timers(), expected);
+    const std::vector<Repeating> expected = {{1s, 0.1s}};
+    EXPECT_EQ(timers(), expected) << "the 5 s and 15 s ticks share the 1 s wake-up";
 
     scheduler.add(media);
-    EXPECT_EQ(timers(), expected) << "a 15 s poller joins the 15 s timer";
+    EXPECT_EQ(timers(), expected) << "a 15 s poller joins the 15 s tick";
 
     NamedPoller odd(*this, "odd", Seconds(15.000001));
     scheduler.add(odd);
-    EXPECT_EQ(rig.queue.activeTimerCount(), 4U);
+    EXPECT_EQ(timers(),
+              (std::vector<Repeating>{{1s, 0.1s}, {odd.interval(), odd.interval() / 10}}));
 
     scheduler.stop();
     EXPECT_EQ(rig.queue.activeTimerCount(), 0U);
     EXPECT_FALSE(scheduler.isRunning());
     scheduler.start();
-    EXPECT_EQ(rig.queue.activeTimerCount(), 4U) << "the pollers stay across a stop";
+    EXPECT_EQ(rig.queue.activeTimerCount(), 2U) << "the pollers stay across a stop";
+}
+
+TEST_F(PollSchedulerTest, AMultipleFirstAddedWhileRunningTicksOneIntervalAfterItsAdd) {
+    scheduler.add(interaction);
+    scheduler.start();
+    rig.queue.advance(2.5s);
+    // The 1 s ticks would bring its first poll early: it gets a timer of its own.
+    scheduler.add(focus);
+    EXPECT_EQ(timers(), (std::vector<Repeating>{{1s, 0.1s}, {5s, 0.5s}}));
+    rig.queue.advance(10s);
+    EXPECT_EQ(pollsOf("focus"), (std::vector<Poll>{{"focus", 7.5}, {"focus", 12.5}}));
 }
 
 TEST_F(PollSchedulerTest, PollersOfATickShareItsInstantInTheOrderAdded) {

@@ -1,6 +1,7 @@
 #include "WaylandFixture.h"
 
 #include "Platform/Linux/XcbConnection.h"
+#include "Support/ChildProcess.h"
 #include "Support/EventLoop.h"
 
 #include <QDBusArgument>
@@ -40,17 +41,6 @@ std::vector<char*> argv(const std::vector<std::string>& arguments) {
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-int run(const std::vector<std::string>& arguments) {
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, arguments[0].c_str(), nullptr, nullptr, argv(arguments).data(),
-                     environ) != 0) {
-        return 127;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 // KWin has no command to activate a window: a one-line script of ours does it.
@@ -479,7 +469,7 @@ bool WaylandTest::waitUntil(const std::function<bool()>& condition) {
 void WaylandTest::activate(WaylandClient& client) {
     switch (compositor()) {
     case Compositor::sway:
-        swayCommand("[app_id=\"" + client.appId() + "\"] focus");
+        swayMessage({"[app_id=\"" + client.appId() + "\"] focus"});
         break;
     case Compositor::kwin:
         activateInKWin(client.appId());
@@ -490,13 +480,21 @@ void WaylandTest::activate(WaylandClient& client) {
     }
 }
 
-void WaylandTest::swayCommand(const std::string& command) {
+std::string WaylandTest::swayMessage(const std::vector<std::string>& arguments) {
     glob_t found{};
     const std::string pattern = environmentValue("XDG_RUNTIME_DIR") + "/sway-ipc.*.sock";
-    ASSERT_EQ(::glob(pattern.c_str(), 0, nullptr, &found), 0) << "no sway IPC socket";
-    const std::string socket = found.gl_pathv[0];
+    if (::glob(pattern.c_str(), 0, nullptr, &found) != 0) {
+        ADD_FAILURE() << "no sway IPC socket";
+        return {};
+    }
+    std::vector<std::string> command{"swaymsg", "-s", found.gl_pathv[0]};
     globfree(&found);
-    ASSERT_EQ(run({"swaymsg", "-s", socket, command}), 0) << command;
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    QTemporaryDir directory;
+    const std::string output = directory.filePath(QStringLiteral("reply")).toStdString();
+    EXPECT_EQ(runToEnd(command, std::chrono::seconds(10), output), 0) << arguments.back();
+    QFile reply(QString::fromStdString(output));
+    return reply.open(QIODevice::ReadOnly) ? reply.readAll().toStdString() : std::string();
 }
 
 std::unique_ptr<WaylandClient> WaylandTest::shown(std::unique_ptr<WaylandClient> client) {

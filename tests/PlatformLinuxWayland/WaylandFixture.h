@@ -86,8 +86,11 @@ protected:
     /// Makes the client's window the active one, as the user would.
     void activate(WaylandClient& client);
     void activateInMutter(WaylandClient& client);
+    /// What swaymsg with these arguments prints (a command's reply, or the tree with
+    /// "-t", "get_tree").
+    static std::string swayMessage(const std::vector<std::string>& arguments);
     /// Gives sway a command over its IPC socket.
-    static void swayCommand(const std::string& command);
+    static void swayCommand(const std::string& command) { swayMessage({command}); }
     /// Presses and releases Shift on Mutter, input the focused window gets and ignores.
     void pressShiftInMutter();
     /// Presses Ctrl+Q on Mutter, for the window that has the keyboard.

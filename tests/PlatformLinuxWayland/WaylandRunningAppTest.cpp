@@ -3,18 +3,33 @@
 // after the other tests of the binary: closing its window leaves Mutter's focus history
 // unlike a fresh session's.
 #include "Platform/Files.h"
+#include "PlatformLinux/ScriptedService.h"
 #include "Support/ChildProcess.h"
 #include "Support/SignInBackend.h"
 #include "Support/TemporaryDirectory.h"
 #include "WaylandFixture.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
+#include <QColor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <linux/input-event-codes.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 namespace larkvale {
 namespace {
@@ -301,6 +316,278 @@ TEST_F(WaylandSignInTest, ACallbackHandedToASecondLaunchSignsTheRunningProgramIn
     EXPECT_TRUE(waitUntil([&] {
         return std::ranges::count(accessibleNames(app), "Connected") > 0;
     })) << namesOf(app);
+}
+
+// The desktop's own screen locker (KWin's, in its session as in Plasma), locked and unlocked
+// as logind's lock-session and unlock-session have it do. Only logind is scripted: this
+// machine runs none; the locker finds it on the session's own system bus.
+class WaylandLockTest : public WaylandRunningAppTest {
+protected:
+    static constexpr const char* sessionPath = "/org/freedesktop/login1/session/_31";
+    static constexpr const char* sessionInterface = "org.freedesktop.login1.Session";
+
+    // logind as far as the locker and the program use it: the session of any process, its
+    // lock hint, and its Lock and Unlock signals.
+    void standInForLogind() {
+        for (const char* lookup : {"GetSessionByPID", "GetSession"}) {
+            logind.script("org.freedesktop.login1.Manager", lookup, [](const QDBusMessage& call) {
+                return call.createReply(QVariant::fromValue(QDBusObjectPath(sessionPath)));
+            });
+        }
+        logind.script(sessionInterface, "SetLockedHint", [this](const QDBusMessage& call) {
+            lockedHint = call.arguments().value(0).toBool();
+            auto changed = QDBusMessage::createSignal(
+                sessionPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");
+            changed << QString(sessionInterface) << QVariantMap{{"LockedHint", lockedHint}}
+                    << QStringList{};
+            system.send(changed);
+            return call.createReply();
+        });
+        logind.script("org.freedesktop.DBus.Properties", "Get", [this](const QDBusMessage& call) {
+            if (call.arguments().value(1).toString() != "LockedHint") {
+                return call.createErrorReply(QDBusError::InvalidArgs, "not scripted");
+            }
+            return call.createReply(QVariant::fromValue(QDBusVariant(lockedHint)));
+        });
+        ASSERT_TRUE(system.isConnected()) << "the session has no system bus of its own";
+        ASSERT_TRUE(logind.serve(system, "/org/freedesktop/login1"));
+        ASSERT_TRUE(system.registerService("org.freedesktop.login1"));
+    }
+
+    // What logind sends its session on `loginctl lock-session` or `unlock-session`.
+    void send(const char* signal) {
+        system.send(QDBusMessage::createSignal(sessionPath, sessionInterface, signal));
+    }
+
+    QDBusConnection system = QDBusConnection::systemBus();
+    ScriptedService logind;
+    bool lockedHint = false;
+};
+
+TEST_F(WaylandLockTest, TheLockersLockAndUnlockAreRecorded) {
+    ASSERT_NO_FATAL_FAILURE(standInForLogind());
+    ASSERT_TRUE(waitUntil([&] {
+        return logind.count("GetSessionByPID") + logind.count("GetSession") > 0;
+    })) << "KWin's screen locker never looked for its session";
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The program watches the lock hint once it has read it.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::any_of(logind.calls(), [&](const QDBusMessage& call) {
+            return call.member() == "Get" &&
+                   system.interface()->servicePid(call.service()).value() == static_cast<uint>(app);
+        });
+    })) << "the program never read its session's lock hint\n"
+        << log();
+
+    send("Lock");
+    EXPECT_TRUE(waitUntil([&] { return count("screen_locked") == 1; })) << log();
+    EXPECT_EQ(count("screensaver_started"), 1u) << log();
+    send("Unlock");
+    EXPECT_TRUE(waitUntil([&] { return count("screen_unlocked") == 1; })) << log();
+    EXPECT_TRUE(waitUntil([&] { return count("screensaver_stopped") == 1; })) << log();
+}
+
+// The panel's tray: the bar sway starts (swaybar), which is also the StatusNotifierWatcher.
+class WaylandTrayTest : public WaylandRunningAppTest {
+protected:
+    // Our item as the watcher lists it (its bus name and path), once registered.
+    QString registeredItem() const {
+        auto bus = QDBusConnection::sessionBus();
+        auto get = QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher",
+                                                  "/StatusNotifierWatcher",
+                                                  "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("org.kde.StatusNotifierWatcher")
+            << QStringLiteral("RegisteredStatusNotifierItems");
+        const QDBusMessage reply = bus.call(get);
+        const QStringList items =
+            qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toStringList();
+        for (const QString& item : items) {
+            const QString name = item.section('/', 0, 0);
+            if (bus.interface()->servicePid(name).value() == static_cast<uint>(app)) {
+                return item;
+            }
+        }
+        return {};
+    }
+
+    // The whole output, as grim takes it from the compositor.
+    QImage screen() const {
+        const auto file = home.path() / "screen.png";
+        EXPECT_EQ(runToEnd({"grim", file.string()}, std::chrono::seconds(10)), 0)
+            << "grim, the test's screenshot tool, is missing or failed";
+        return QImage(QString::fromStdString(file.string()));
+    }
+
+    // Whether sway shows a window of the program.
+    bool hasWindow() const {
+        return swayMessage({"-t", "get_tree"}).find("\"pid\": " + std::to_string(app) + ",") !=
+               std::string::npos;
+    }
+
+    // Where sway shows the program's window with that title (its content, without the
+    // title bar); empty while there is none.
+    QRect windowNamed(const QString& title) const {
+        const auto tree =
+            QJsonDocument::fromJson(QByteArray::fromStdString(swayMessage({"-t", "get_tree"})));
+        std::function<QRect(const QJsonObject&)> find = [&](const QJsonObject& node) {
+            if (node.value("pid").toInt() == app && node.value("name").toString() == title) {
+                const auto rect = node.value("rect").toObject();
+                const auto inner = node.value("window_rect").toObject();
+                return QRect(rect.value("x").toInt() + inner.value("x").toInt(),
+                             rect.value("y").toInt() + inner.value("y").toInt(),
+                             inner.value("width").toInt(), inner.value("height").toInt());
+            }
+            for (const char* children : {"nodes", "floating_nodes"}) {
+                for (const auto child : node.value(children).toArray()) {
+                    if (const QRect found = find(child.toObject()); !found.isEmpty()) {
+                        return found;
+                    }
+                }
+            }
+            return QRect();
+        };
+        return find(tree.object());
+    }
+
+    // The middles of a menu's items as the screen shows them: the bands of rows with dark
+    // text on the menu's light ground, which leaves out the separators' light lines.
+    static std::vector<QPoint> menuItems(const QImage& screen, const QRect& menu) {
+        std::vector<QPoint> items;
+        int bandStart = -1;
+        for (int y = menu.top(); y <= menu.bottom() + 1; ++y) {
+            bool inked = false;
+            const bool light =
+                y <= menu.bottom() && QColor(screen.pixel(menu.left() + 1, y)).lightness() > 200;
+            for (int x = menu.left() + 4; light && x < menu.right() - 4; ++x) {
+                inked = inked || QColor(screen.pixel(x, y)).lightness() < 100;
+            }
+            if (inked && bandStart < 0) {
+                bandStart = y;
+            } else if (!inked && bandStart >= 0) {
+                items.emplace_back(menu.center().x(), (bandStart + y) / 2);
+                bandStart = -1;
+            }
+        }
+        return items;
+    }
+
+    // Where the bar draws icons at its right end: the box of what differs from the bar's
+    // own colour there.
+    static QRect trayIcons(const QImage& screen) {
+        const QRgb bar = screen.pixel(screen.width() / 2, 0);
+        int height = 0;
+        while (height < screen.height() && screen.pixel(screen.width() / 2, height) == bar) {
+            ++height;
+        }
+        QRect box;
+        for (int y = 0; y < height; ++y) {
+            for (int x = screen.width() - 100; x < screen.width(); ++x) {
+                if (screen.pixel(x, y) != bar) {
+                    box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return box;
+    }
+
+    // Event times as a device gives them, in milliseconds.
+    static std::uint32_t now() {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    }
+
+    // A mouse of the test's own (a virtual pointer), made early: the bar takes pointer
+    // events only once the seat it knows has a pointer.
+    void plugMouse() {
+        pointerConnection = WaylandConnection::open();
+        ASSERT_TRUE(pointerConnection);
+        pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            pointerConnection->bind(zwlr_virtual_pointer_manager_v1_interface.name,
+                                    &zwlr_virtual_pointer_manager_v1_interface, 1));
+        ASSERT_NE(pointers, nullptr) << "the compositor takes no virtual pointer";
+        pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointers,
+                                                                         pointerConnection->seat());
+        pointerConnection->roundtrip();
+    }
+
+    // Onto `at`, then a step within it, as a hand moves a mouse.
+    void moveTo(QPoint at) {
+        for (const int step : {1, 0}) {
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, now(), at.x() - step, at.y(), 1280,
+                                                    720);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        }
+        pointerConnection->roundtrip();
+    }
+
+    // A press and release of `button` where the pointer is, the button held as a hand holds
+    // it.
+    void press(std::uint32_t button) {
+        zwlr_virtual_pointer_v1_button(pointer, now(), button, WL_POINTER_BUTTON_STATE_PRESSED);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        pointerConnection->roundtrip();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        zwlr_virtual_pointer_v1_button(pointer, now(), button, WL_POINTER_BUTTON_STATE_RELEASED);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        pointerConnection->roundtrip();
+    }
+
+    void TearDown() override {
+        WaylandRunningAppTest::TearDown();
+        if (pointer != nullptr) {
+            zwlr_virtual_pointer_v1_destroy(pointer);
+            zwlr_virtual_pointer_manager_v1_destroy(pointers);
+            pointerConnection->roundtrip();
+        }
+    }
+
+    std::unique_ptr<WaylandConnection> pointerConnection;
+    zwlr_virtual_pointer_manager_v1* pointers = nullptr;
+    zwlr_virtual_pointer_v1* pointer = nullptr;
+};
+
+TEST_F(WaylandTrayTest, TheBarShowsTheItemWhoseClickAndMenuReachTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(plugMouse());
+    const QRect empty = trayIcons(screen());
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
+    QString item;
+    ASSERT_TRUE(waitUntil([&] { return !(item = registeredItem()).isEmpty(); }))
+        << "the bar's watcher never listed the program's item";
+    QRect icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcons(screen())) != empty; }))
+        << "the bar drew no icon for the item";
+
+    // The window closed, a click on the icon brings it back.
+    swayMessage({"[pid=" + std::to_string(app) + "] kill"});
+    ASSERT_TRUE(waitUntil([&] { return !hasWindow(); }));
+    moveTo(icon.center());
+    press(BTN_LEFT);
+    EXPECT_TRUE(waitUntil([&] { return hasWindow(); })) << "a click on the icon opened no window";
+
+    // The bar draws no menus: a right click asks the program to show its own, whose
+    // "Pause logging" (the third item in this development build) reaches the logger.
+    press(BTN_RIGHT);
+    // sway centres the window once it has its size: the items are read off a screen taken
+    // while the window stayed in place.
+    QRect menu;
+    std::vector<QPoint> items;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = windowNamed("Larkvale");
+        items = menu.isEmpty() ? std::vector<QPoint>() : menuItems(screen(), menu);
+        return items.size() == 5 && windowNamed("Larkvale") == menu;
+    })) << "a right click on the icon showed no menu of five items ("
+        << items.size() << ")";
+    // The pointer is on the item once the menu shows it chosen.
+    moveTo(items[2]);
+    ASSERT_TRUE(waitUntil([&] {
+        return QColor(screen().pixel(menu.left() + 6, items[2].y())).lightness() < 200;
+    })) << "the menu never showed its item under the pointer";
+    press(BTN_LEFT);
+    EXPECT_TRUE(waitUntil([&] { return windowNamed("Larkvale").isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return count("stopped") == 1; })) << log();
+    EXPECT_FALSE(hasExited(app)) << "the click reached Quit, not Pause logging";
 }
 
 } // namespace

@@ -89,6 +89,55 @@ TEST_F(X11WorkspaceTest, ActivatingAnotherClientsWindowAnnouncesItsApplicationOn
                                   ActivationPolicy::regular}));
 }
 
+TEST_F(X11WorkspaceTest, SwitchesAfterTheWindowListChangedNameTheirApplications) {
+    // A switch sends its reads for the windows listed at the switch before: windows that
+    // came or went since must still be read right.
+    auto writer = std::make_unique<TestClient>("writer", "LarkvaleWriter", 1);
+    TestClient viewer("larkvaleViewer", "LarkvaleViewer", 1);
+    waitUntilManaged(*writer);
+    waitUntilManaged(viewer);
+    activate(viewer.window(0));
+    X11Workspace workspace(*connection, *applications, queue);
+    std::vector<WorkspaceNote> notes;
+    workspace.addObserver(WorkspaceNotification::didActivateApplication,
+                          [&](const WorkspaceNote& note) { notes.push_back(note); });
+    activate(writer->window(0));
+    ASSERT_TRUE(waitUntil([&] { return notes.size() == 1; }));
+
+    TestClient silent("silent", "LarkvaleSilent", 1, {"no-pid"});
+    TestClient panel("panel", "LarkvalePanel", 1, {"skip-taskbar"});
+    waitUntilManaged(silent);
+    waitUntilManaged(panel);
+    activate(silent.window(0));
+    ASSERT_TRUE(waitUntil([&] { return notes.size() == 2; }));
+    activate(panel.window(0));
+    ASSERT_TRUE(waitUntil([&] { return notes.size() == 3; }));
+    const pid_t gone = writer->pid();
+    writer.reset();
+    activate(viewer.window(0));
+    ASSERT_TRUE(waitUntil([&] { return notes.size() == 4; }));
+    // The server's record of a window that does not say, read along with the switch after.
+    activate(silent.window(0));
+    ASSERT_TRUE(waitUntil([&] { return notes.size() == 5; }));
+    sync();
+
+    std::vector<std::optional<RunningApplication>> heard;
+    for (const WorkspaceNote& note : notes) {
+        heard.push_back(note.application);
+    }
+    const RunningApplication silentApplication{silent.pid(), std::nullopt, "LarkvaleSilent",
+                                               ActivationPolicy::regular};
+    EXPECT_EQ(heard, (std::vector<std::optional<RunningApplication>>{
+                         RunningApplication{gone, "org.example.Writer", "Example Writer",
+                                            ActivationPolicy::regular},
+                         silentApplication,
+                         RunningApplication{panel.pid(), std::nullopt, "LarkvalePanel",
+                                            ActivationPolicy::accessory},
+                         RunningApplication{viewer.pid(), "larkvaleviewer", "Viewer",
+                                            ActivationPolicy::regular},
+                         silentApplication}));
+}
+
 TEST_F(X11WorkspaceTest, RunningApplicationsFollowTheWindowManagersListAndTaskbarState) {
     TestClient writer("writer", "LarkvaleWriter", 2);
     TestClient panel("panel", "LarkvalePanel", 1, {"skip-taskbar"});

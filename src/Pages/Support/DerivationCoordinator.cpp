@@ -271,7 +271,8 @@ DerivationCoordinator::TodayResult DerivationCoordinator::deriveHeld(
     if (work == TodayWork::minutes) {
         history.applySettings(input);
         const auto& minutes = held.derivation.derive(input, upTo, unchanged);
-        unchanged = {input.minutes.size(), input.sessions.size(), input.mediaSessions.size()};
+        unchanged = {input.minutes.size(), input.sessions.size(), input.mediaSessions.size(),
+                     input.events.size()};
         history.derivedStore().save(minutes, day.start);
         result.meters =
             launched ? launchMeters(minutes, now) : MeterCalculator::meters(minutes, now);

@@ -31,7 +31,22 @@ XcbConnection::PropertyRequest X11Applications::clientListRequest() {
 
 std::vector<xcb_window_t> X11Applications::clientList() {
     const auto request = clientListRequest();
-    return connection_.property32(request.window, request.property, request.type);
+    auto windows = connection_.property32(request.window, request.property, request.type);
+    listed_ = windows;
+    std::erase_if(unsaid_, [&](xcb_window_t window) { return !contains(windows, window); });
+    return windows;
+}
+
+void X11Applications::addSwitchRequests(std::vector<XcbConnection::PropertyRequest>& requests,
+                                        std::vector<xcb_window_t>& creatorsOf) {
+    // The windows listed last time are most likely still the list, the newly active one
+    // among them: what a switch reads of them goes along with the active window.
+    for (const xcb_window_t window : listed_) {
+        requests.push_back(windowClassRequest(window));
+        requests.push_back(processRequest(window));
+        addRegularityRequests(window, requests);
+    }
+    creatorsOf.insert(creatorsOf.end(), unsaid_.begin(), unsaid_.end());
 }
 
 std::optional<std::int32_t> X11Applications::processOf(xcb_window_t window) {
@@ -50,8 +65,10 @@ X11Applications::processesOf(const std::vector<xcb_window_t>& windows) {
         const auto& pid = pids[i];
         if (!pid.empty() && pid.front() > 0 && pid.front() <= 0x7fffffffU) {
             processes[i] = static_cast<std::int32_t>(pid.front());
+            unsaid_.erase(windows[i]);
         } else {
             unsaid.push_back(windows[i]);
+            unsaid_.insert(windows[i]);
         }
     }
     const auto creators = connection_.creatorProcesses(unsaid);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     std::vector<xcb_window_t> clientList();
     /// The read of `clientList`, for a caller that can send it along with its own.
     XcbConnection::PropertyRequest clientListRequest();
+    /// What `ofWindow` will read of the windows listed at the last `clientList`, for a
+    /// caller that can send it along with its own (the active window's read).
+    void addSwitchRequests(std::vector<XcbConnection::PropertyRequest>& requests,
+                           std::vector<xcb_window_t>& creatorsOf);
 
     /// A window's WM_CLASS: its instance (usually the program) and class names.
     struct WindowClass {
@@ -79,6 +84,9 @@ private:
     XcbConnection& connection_;
     DesktopEntryNames names_;
     std::optional<WindowClass> ownClass_;
+    // The windows of the last `clientList`, and those of them that do not say their process.
+    std::vector<xcb_window_t> listed_;
+    std::set<xcb_window_t> unsaid_;
 };
 
 } // namespace larkvale

@@ -30,9 +30,12 @@ X11Workspace::~X11Workspace() {
 
 xcb_window_t X11Workspace::activeWindow() {
     // The window's application is looked up next, among the listed windows.
-    connection_.prefetch(
-        {XcbConnection::itemsRequest(connection_.root(), activeWindowAtom_, XCB_ATOM_WINDOW, 1),
-         applications_.clientListRequest()});
+    std::vector<XcbConnection::PropertyRequest> requests{
+        XcbConnection::itemsRequest(connection_.root(), activeWindowAtom_, XCB_ATOM_WINDOW, 1),
+        applications_.clientListRequest()};
+    std::vector<xcb_window_t> creatorsOf;
+    applications_.addSwitchRequests(requests, creatorsOf);
+    connection_.prefetch(requests, creatorsOf);
     const auto active =
         connection_.property32(connection_.root(), activeWindowAtom_, XCB_ATOM_WINDOW, 1);
     return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active.front();

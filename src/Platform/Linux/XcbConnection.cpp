@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/res.h>
@@ -307,10 +308,23 @@ XcbConnection::propertyReplies(const std::vector<PropertyRequest>& requests) {
     return replies;
 }
 
-void XcbConnection::prefetch(const std::vector<PropertyRequest>& requests) {
-    if (readScopes_ > 0) {
-        propertyReplies(requests);
+void XcbConnection::prefetch(const std::vector<PropertyRequest>& requests,
+                             const std::vector<xcb_window_t>& creatorsOf) {
+    if (readScopes_ == 0) {
+        return;
     }
+    // The X-Resource questions go out before the properties' replies are awaited, so both
+    // take one round trip.
+    const auto queries = !creatorsOf.empty() && hasExtension(&xcb_res_id)
+                             ? askCreators(creatorsOf)
+                             : std::vector<std::optional<unsigned int>>{};
+    propertyReplies(requests);
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        if (queries[i]) {
+            creatorFrom(creatorsOf[i], *queries[i]);
+        }
+    }
+    scheduleDispatch();
 }
 
 std::optional<std::string> XcbConnection::property(xcb_window_t window, xcb_atom_t property,
@@ -362,45 +376,50 @@ XcbConnection::creatorProcesses(const std::vector<xcb_window_t>& windows) {
     if (windows.empty() || !hasExtension(&xcb_res_id)) {
         return processes;
     }
-    const bool shared = readScopes_ > 0;
-    std::vector<std::optional<xcb_res_query_client_ids_cookie_t>> cookies(windows.size());
-    bool sent = false;
+    const auto queries = askCreators(windows);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (shared) {
-            if (const auto found = creators_.find(windows[i]); found != creators_.end()) {
-                processes[i] = found->second;
-                continue;
-            }
-        }
-        const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        cookies[i] = xcb_res_query_client_ids(connection_, 1, &spec);
-        sent = true;
+        processes[i] =
+            queries[i] ? creatorFrom(windows[i], *queries[i]) : creators_.find(windows[i])->second;
     }
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (!cookies[i]) {
-            continue;
-        }
-        const auto reply = owned(xcb_res_query_client_ids_reply(connection_, *cookies[i], nullptr));
-        for (auto ids = reply ? xcb_res_query_client_ids_ids_iterator(reply.get())
-                              : xcb_res_client_id_value_iterator_t{};
-             ids.rem > 0; xcb_res_client_id_value_next(&ids)) {
-            if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
-                xcb_res_client_id_value_value_length(ids.data) == 1) {
-                const std::uint32_t value = *xcb_res_client_id_value_value(ids.data);
-                if (value > 0 && value <= 0x7fffffffU) {
-                    processes[i] = static_cast<std::int32_t>(value);
-                    break;
-                }
-            }
-        }
-        if (shared) {
-            creators_.insert_or_assign(windows[i], processes[i]);
-        }
-    }
-    if (sent) {
+    if (std::ranges::any_of(queries, [](const auto& query) { return query.has_value(); })) {
         scheduleDispatch();
     }
     return processes;
+}
+
+std::vector<std::optional<unsigned int>>
+XcbConnection::askCreators(const std::vector<xcb_window_t>& windows) {
+    std::vector<std::optional<unsigned int>> queries(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (readScopes_ > 0 && creators_.contains(windows[i])) {
+            continue;
+        }
+        const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        queries[i] = xcb_res_query_client_ids(connection_, 1, &spec).sequence;
+    }
+    return queries;
+}
+
+std::optional<std::int32_t> XcbConnection::creatorFrom(xcb_window_t window, unsigned int query) {
+    std::optional<std::int32_t> process;
+    const auto reply = owned(xcb_res_query_client_ids_reply(
+        connection_, xcb_res_query_client_ids_cookie_t{query}, nullptr));
+    for (auto ids = reply ? xcb_res_query_client_ids_ids_iterator(reply.get())
+                          : xcb_res_client_id_value_iterator_t{};
+         ids.rem > 0; xcb_res_client_id_value_next(&ids)) {
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+            xcb_res_client_id_value_value_length(ids.data) == 1) {
+            const std::uint32_t value = *xcb_res_client_id_value_value(ids.data);
+            if (value > 0 && value <= 0x7fffffffU) {
+                process = static_cast<std::int32_t>(value);
+                break;
+            }
+        }
+    }
+    if (readScopes_ > 0) {
+        creators_.insert_or_assign(window, process);
+    }
+    return process;
 }
 
 } // namespace larkvale

@@ -135,9 +135,11 @@ public:
     /// The request `property32` sends for the same arguments, for `prefetch`.
     static PropertyRequest itemsRequest(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                                         std::uint32_t maxItems = 4096);
-    /// Within a shared read, reads all of `requests` not yet read in one round trip, so the
-    /// reads that follow wait for nothing; outside one it does nothing.
-    void prefetch(const std::vector<PropertyRequest>& requests);
+    /// Within a shared read, reads all of `requests` not yet read, and the `creatorProcess`
+    /// of `creatorsOf` not yet asked, in one round trip, so the reads that follow wait for
+    /// nothing; outside one it does nothing.
+    void prefetch(const std::vector<PropertyRequest>& requests,
+                  const std::vector<xcb_window_t>& creatorsOf = {});
 
     /// The process of the local client that made `window`, as the server records it (the
     /// X-Resource extension); none when the server cannot say.
@@ -163,6 +165,11 @@ private:
     std::vector<const std::optional<PropertyReply>*>
     propertyReplies(const std::vector<PropertyRequest>& requests);
     void deliver(const xcb_generic_event_t& event);
+    // Sends the X-Resource question of each window not already answered in the shared read;
+    // the sequence number of each question sent.
+    std::vector<std::optional<unsigned int>> askCreators(const std::vector<xcb_window_t>& windows);
+    // The answer to one question, kept for the shared read.
+    std::optional<std::int32_t> creatorFrom(xcb_window_t window, unsigned int query);
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
