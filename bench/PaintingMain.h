@@ -3,10 +3,11 @@
 // The main() of a benchmark program that paints: Qt's offscreen platform unless another is
 // chosen, an application for fonts and images, then the registered benchmarks.
 
+#include "QtMain.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
-#include <benchmark/benchmark.h>
 
 namespace larkvale {
 
@@ -15,10 +16,7 @@ inline int runPaintingBenchmarks(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }
 
 /// For programs that show widgets: a widget application at the display scale of
@@ -32,10 +30,7 @@ inline int runWidgetBenchmarks(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }
 
 } // namespace larkvale

@@ -10,9 +10,9 @@
 #include "Platform/Linux/PulseAudioHardware.h"
 #include "Platform/Linux/PulseProtocol.h"
 #include "Platform/Qt/QtMainQueue.h"
+#include "QtMain.h"
 #include "Support/ScriptedSoundServer.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -99,9 +99,5 @@ BENCHMARK(SoundServerFlood)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return larkvale::runMainLoopBenchmarks(argc, argv);
 }

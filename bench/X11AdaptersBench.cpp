@@ -14,8 +14,8 @@
 #include "Platform/Linux/X11Workspace.h"
 #include "Platform/Linux/XcbConnection.h"
 #include "Platform/Qt/QtMainQueue.h"
+#include "QtMain.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -196,9 +196,5 @@ BENCHMARK(BM_X11WindowSwitchReads)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return larkvale::runMainLoopBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 #include "Platform/Files.h"
 #include "Platform/Linux/AtSpiAccessibility.h"
 #include "Support/AccessibleForm.h"
+#include "Support/ChildProcess.h"
+#include "Support/PrivateBus.h"
 #include "Support/SignInBackend.h"
 #include "Support/SystemData.h"
 #include "Support/TemporaryDirectory.h"
@@ -20,7 +22,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -605,6 +609,77 @@ TEST(AppLaunch, TheFirstRunOpensThePreviewWhoseCloseOpensTheMainWindow) {
     EXPECT_TRUE(next.windows("Larkvale").empty());
     ::kill(next.pid(), SIGTERM);
     EXPECT_EQ(next.waitForExit(), 0);
+}
+
+// The inode numbers of the process's open sockets.
+std::vector<std::string> socketsOf(pid_t process) {
+    std::vector<std::string> inodes;
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path("/proc") / std::to_string(process) / "fd", error)) {
+        const auto target = fs::read_symlink(entry.path(), error).string();
+        if (target.starts_with("socket:[")) {
+            inodes.push_back(target.substr(8, target.size() - 9));
+        }
+    }
+    return inodes;
+}
+
+// Whether any of `inodes` is an internet socket (TCP or UDP, IPv4 or IPv6).
+bool anyInternetSocket(const std::vector<std::string>& inodes) {
+    for (const char* table : {"tcp", "tcp6", "udp", "udp6"}) {
+        std::ifstream lines(fs::path("/proc/net") / table);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::vector<std::string> columns{std::istream_iterator<std::string>(fields), {}};
+            if (columns.size() > 9 &&
+                std::find(inodes.begin(), inodes.end(), columns[9]) != inodes.end()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Signed out on a desktop with no keyring at all: nothing to upload and nothing gone wrong, so
+// the launch loads neither the HTTP nor the keyring module and sends nothing anywhere.
+TEST(AppLaunch, ASignedOutLaunchWithoutAKeyringMakesNoRequest) {
+    Support::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.problem();
+    // What the bus answers the program's keyring lookup.
+    const auto monitorLog = bus.directory() / "monitor.log";
+    pid_t monitor = Support::spawn({"dbus-monitor", "--address", bus.address(),
+                                    "type='method_call',member='SearchItems'", "type='error'"},
+                                   Support::environmentWith({}), -1, -1, monitorLog.string());
+    ASSERT_GT(monitor, 0) << "dbus-monitor (package dbus-bin) did not start";
+    // It has become a monitor once it lost its own name.
+    ASSERT_TRUE(waitFor([&] {
+        return Files::readAll(monitorLog).value_or("").find("member=NameLost") != std::string::npos;
+    })) << Files::readAll(monitorLog).value_or("");
+    TestBackend backend;
+    UserDirectories user;
+
+    RunningApp app(
+        user, {},
+        {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"BACKEND_URL", backend.baseURL()}});
+    ASSERT_FALSE(app.waitForMainWindow().empty());
+    EXPECT_TRUE(waitFor([&] {
+        return Files::readAll(monitorLog)
+                   .value_or("")
+                   .find("org.freedesktop.secrets was not provided") != std::string::npos;
+    })) << "the program never looked for its token: "
+        << Files::readAll(monitorLog).value_or("");
+    std::ifstream mapsFile(fs::path("/proc") / std::to_string(app.pid()) / "maps");
+    const std::string maps{std::istreambuf_iterator<char>(mapsFile), {}};
+    for (const char* library : {"liblarkvale-curl", "libcurl", "libcrypto", "libssl",
+                                "liblarkvale-secret", "libsecret"}) {
+        EXPECT_TRUE(maps.find(library) == std::string::npos) << library << " is mapped";
+    }
+    EXPECT_FALSE(anyInternetSocket(socketsOf(app.pid())));
+    ::kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.waitForExit(), 0);
+    Support::stopProcess(monitor);
+    EXPECT_TRUE(backend.requests().empty()) << backend.requests().front().path;
 }
 
 } // namespace

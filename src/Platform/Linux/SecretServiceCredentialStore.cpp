@@ -44,6 +44,15 @@ std::optional<Paths> pathsIn(const QVariant& value) {
     return qdbus_cast<Paths>(argument);
 }
 
+// Whether the error says that nothing on the session bus provides the service, or that there
+// is no session bus at all.
+bool noServiceAnswers(const QDBusMessage& reply) {
+    const QString name = reply.errorName();
+    return name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
+}
+
 } // namespace
 
 SecretServiceCredentialStore::SecretServiceCredentialStore(std::string service,
@@ -81,6 +90,11 @@ bool SecretServiceCredentialStore::holdsItemOf(std::string_view account,
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
     call << QVariant::fromValue(attributes);
     const auto reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage && noServiceAnswers(reply)) {
+        // A desktop without a keyring can hold none of our items; that is no fault to
+        // report at every launch.
+        return false;
+    }
     if (reply.type() != QDBusMessage::ReplyMessage) {
         const QString reason =
             reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();

@@ -20,8 +20,9 @@ namespace larkvale {
 /// or a secret stored: the service is first asked over the session bus whether any item
 /// matches, so a signed-out launch never maps libsecret or GIO. A read takes an unlocked
 /// match where there is one and asks the user to unlock the keyring only when every match
-/// is locked; a removal removes every match. A module that cannot be opened, or is not one of
-/// ours, is a CredentialStoreError.
+/// is locked; a removal removes every match. A session with no Secret Service at all (or no
+/// session bus) holds no item: a read finds nothing and a removal has nothing to do. A module
+/// that cannot be opened, or is not one of ours, is a CredentialStoreError.
 ///
 /// Calls wait on the service and may wait on the user: never call them on the main thread.
 class SecretServiceCredentialStore final : public CredentialStore {
