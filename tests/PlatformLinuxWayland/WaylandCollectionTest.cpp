@@ -150,7 +150,9 @@ TEST_F(WaylandCollectionTest, ActivationsAndTitleChangesOfTwoClientsBecomeTheirF
     activate(*first);
     ASSERT_TRUE(waitUntil([&] {
         return toplevels->active() && toplevels->active()->appId == first->appId();
-    })) << described(*toplevels);
+    })) << described(*toplevels)
+        << "; says active: the first " << first->isActive().value_or(false) << ", the second "
+        << second->isShown();
     startLogger(*toplevels);
 
     activate(*second);
