@@ -166,7 +166,8 @@ protected:
 
 TEST_F(WaylandRunningAppTest, RecordsTheSessionsOfTwoApplicationsFromStartToStop) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_TRUE(waitUntil([&] { return drawsOnWayland(); })) << "the window is not on Wayland";
+    ASSERT_TRUE(waitUntil([&] { return drawsOnWayland(); })) << "the window is not on Wayland\n"
+                                                             << log();
     // Its own window first, so that no client appears while it is still opening.
     ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
 
