@@ -429,7 +429,10 @@ TEST(AppLaunch, ACallbackHandedToASecondLaunchReachesTheExchange) {
     const auto window = first.waitForMainWindow();
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(pressSignIn(window));
-    ASSERT_TRUE(waitFor([&] { return Files::readAll(opened).has_value(); }));
+    ASSERT_TRUE(waitFor([&] {
+        // The browser's shell creates the file before it writes the line.
+        return Files::readAll(opened).value_or("").find('\n') != std::string::npos;
+    }));
     auto page = *Files::readAll(opened);
     page = page.substr(0, page.find('\n'));
 

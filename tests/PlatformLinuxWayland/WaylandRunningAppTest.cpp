@@ -308,7 +308,10 @@ TEST_F(WaylandSignInTest, ACallbackHandedToASecondLaunchSignsTheRunningProgramIn
     // Signing in as a screen reader's user would: the Account page, then its button.
     ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Account"); })) << namesOf(app);
     ASSERT_TRUE(waitUntil([&] { return pressAccessible(app, "Sign in"); })) << namesOf(app);
-    ASSERT_TRUE(waitUntil([&] { return Files::readAll(opened).has_value(); })) << log();
+    ASSERT_TRUE(waitUntil([&] {
+        // The browser's shell creates the file before it writes the line.
+        return Files::readAll(opened).value_or("").find('\n') != std::string::npos;
+    })) << log();
     auto page = *Files::readAll(opened);
     page = page.substr(0, page.find('\n'));
     const std::string callback = redirectOf(page);
