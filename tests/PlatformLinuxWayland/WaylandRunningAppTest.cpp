@@ -387,7 +387,8 @@ TEST_F(WaylandLockTest, TheLockersLockAndUnlockAreRecorded) {
 
     send("Lock");
     EXPECT_TRUE(waitUntil([&] { return count("screen_locked") == 1; })) << log();
-    EXPECT_EQ(count("screensaver_started"), 1u) << log();
+    // The locker's screensaver news comes from KWin, the lock from logind: either may be first.
+    EXPECT_TRUE(waitUntil([&] { return count("screensaver_started") == 1; })) << log();
     send("Unlock");
     EXPECT_TRUE(waitUntil([&] { return count("screen_unlocked") == 1; })) << log();
     EXPECT_TRUE(waitUntil([&] { return count("screensaver_stopped") == 1; })) << log();
