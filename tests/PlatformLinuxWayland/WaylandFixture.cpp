@@ -424,7 +424,7 @@ bool WaylandClient::saysActive() {
 }
 
 std::optional<int> WaylandClient::keyPresses() {
-    if (kind_ != Kind::qtWayland) {
+    if (kind_ != Kind::qtWayland && kind_ != Kind::launcher) {
         return std::nullopt;
     }
     return std::atoi(ask("keys").c_str());

@@ -238,7 +238,10 @@ TEST_F(WaylandRunningAppTest, ASecondLaunchWithTheLaunchersTokenBringsTheWindowT
 
     if (compositor() == Compositor::mutter) {
         // Mutter grants activation only for the user's input in the launcher's window.
+        const auto before = launcher->keyPresses();
         ASSERT_NO_FATAL_FAILURE(pressShiftInMutter());
+        ASSERT_TRUE(waitUntil([&] { return launcher->keyPresses() > before; }))
+            << "the launcher never saw the key";
     }
     const std::string token = launcher->activationToken();
     ASSERT_FALSE(token.empty()) << "the compositor issued no activation token";
