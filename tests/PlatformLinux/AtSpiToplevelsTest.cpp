@@ -51,10 +51,11 @@ protected:
         launcher.script("org.freedesktop.DBus.Properties", "Get", [](const QDBusMessage& call) {
             return call.createReply(QVariant::fromValue(QDBusVariant(true)));
         });
-        // The source asks the launcher and waits for the answer.
+        // The source asks the launcher and waits for the answer. Served before it moves: what
+        // the bus makes for it then is its child and moves along, never left over.
+        launcher.serve(launcherConnection, "/org/a11y/bus");
         launcher.moveToThread(&launcherThread);
         launcherThread.start();
-        launcher.serve(launcherConnection, "/org/a11y/bus");
         ASSERT_TRUE(launcherConnection.registerService("org.a11y.Bus"));
         source = AtSpiToplevels::create(session, accessibility);
         ASSERT_NE(source, nullptr);
@@ -96,7 +97,8 @@ protected:
 
 // Long enough for the slow application's answers and the rest after a deactivation.
 constexpr auto slowAnswer = 400ms;
-constexpr auto afterAll = slowAnswer + 2 * std::chrono::milliseconds(AtSpiToplevels::settleMilliseconds);
+constexpr auto afterAll =
+    slowAnswer + 2 * std::chrono::milliseconds(AtSpiToplevels::settleMilliseconds);
 
 TEST_F(AtSpiToplevelsTest, ALaterActivationWinsOverAnEarlierOneWhoseAnswerComesLast) {
     slow.window.delay("Get", slowAnswer);
