@@ -279,7 +279,8 @@ void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key,
     }
     painter.save();
     // Unscaled, so that each kept pixel lands on one device pixel.
-    painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
+    painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale) *
+                              painter.worldTransform());
     painter.drawImage(at_, image_);
     painter.restore();
 }
