@@ -4,6 +4,8 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <utility>
@@ -23,6 +25,9 @@ public:
     void script(const QString& interface, const QString& member, Answer answer) {
         answers_[{interface, member}] = std::move(answer);
     }
+
+    /// Answers `member` only after `delay`, as a busy application does.
+    void delay(const QString& member, std::chrono::milliseconds delay) { delays_[member] = delay; }
 
     /// Registers at `path` and below on `connection`.
     bool serve(QDBusConnection& connection, const QString& path) {
@@ -48,11 +53,18 @@ public:
                                  ? found->second(message)
                                  : message.createErrorReply(QDBusError::UnknownMethod,
                                                             "not scripted: " + message.member());
+        if (const auto delayed = delays_.find(message.member()); delayed != delays_.end()) {
+            QTimer::singleShot(delayed->second, [connection, reply] {
+                QDBusConnection(connection).send(reply);
+            });
+            return true;
+        }
         return QDBusConnection(connection).send(reply);
     }
 
 private:
     std::map<std::pair<QString, QString>, Answer> answers_;
+    std::map<QString, std::chrono::milliseconds> delays_;
     std::vector<QDBusMessage> calls_;
 };
 

@@ -423,6 +423,13 @@ bool WaylandClient::saysActive() {
     return false;
 }
 
+std::optional<int> WaylandClient::keyPresses() {
+    if (kind_ != Kind::qtWayland && kind_ != Kind::launcher) {
+        return std::nullopt;
+    }
+    return std::atoi(ask("keys").c_str());
+}
+
 bool WaylandClient::isShown() {
     // Mutter gives a new Qt window the focus; the dialog appears without it.
     return kind_ == Kind::dialog ? (accessibleWindowState(pid_) & stateShowing) != 0 : saysActive();
@@ -498,10 +505,29 @@ std::string WaylandTest::swayMessage(const std::vector<std::string>& arguments) 
 }
 
 std::unique_ptr<WaylandClient> WaylandTest::shown(std::unique_ptr<WaylandClient> client) {
-    if (compositor() == Compositor::mutter) {
-        EXPECT_TRUE(waitUntil([&] { return client->isShown(); }))
-            << client->appId() << " did not appear";
+    if (compositor() != Compositor::mutter) {
+        return client;
     }
+    EXPECT_TRUE(waitUntil([&] { return client->isShown(); }))
+        << client->appId() << " did not appear";
+    if (!client->keyPresses()) {
+        return client;
+    }
+    // Qt 6.4 may take itself for active while Mutter left the focus with a window that came
+    // up just before; a Shift press tells where the focus really is.
+    const auto hasTheKeyboard = [&] {
+        const auto before = client->keyPresses();
+        MutterKeyboard::shared().tapShift();
+        return processEventsUntil([&] { return client->keyPresses() > before; },
+                                  std::chrono::seconds(2));
+    };
+    for (std::size_t press = 0; press <= 2 * WaylandClient::all().size(); ++press) {
+        if (hasTheKeyboard()) {
+            return client;
+        }
+        MutterKeyboard::shared().switchWindow();
+    }
+    ADD_FAILURE() << client->appId() << " never got the keyboard";
     return client;
 }
 

@@ -55,6 +55,9 @@ public:
     std::optional<bool> isActive();
     /// What the window itself says of its state, true or not (false where it cannot say).
     bool saysActive();
+    /// How many key presses the window has received, which the compositor sends only to the
+    /// window with the keyboard's focus; only the native Qt window and the launcher can tell.
+    std::optional<int> keyPresses();
     /// On Mutter: whether the window is up.
     bool isShown();
     /// The clients alive now, oldest first.
@@ -98,7 +101,8 @@ protected:
     /// Closes the active window on Mutter, as Alt+F4 does.
     void closeActiveWindowInMutter();
     /// Returns `client` once its window is up, on Mutter, where a window switch before then
-    /// would not reach it (elsewhere the tests wait for the source to list it).
+    /// would not reach it (elsewhere the tests wait for the source to list it). There a window
+    /// that counts its key presses is returned with the keyboard's focus.
     std::unique_ptr<WaylandClient> shown(std::unique_ptr<WaylandClient> client);
     /// The names in that process's accessibility tree, as a screen reader reads them.
     static std::vector<std::string> accessibleNames(pid_t pid);

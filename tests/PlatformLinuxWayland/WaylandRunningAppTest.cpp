@@ -238,7 +238,10 @@ TEST_F(WaylandRunningAppTest, ASecondLaunchWithTheLaunchersTokenBringsTheWindowT
 
     if (compositor() == Compositor::mutter) {
         // Mutter grants activation only for the user's input in the launcher's window.
+        const auto before = launcher->keyPresses();
         ASSERT_NO_FATAL_FAILURE(pressShiftInMutter());
+        ASSERT_TRUE(waitUntil([&] { return launcher->keyPresses() > before; }))
+            << "the launcher never saw the key";
     }
     const std::string token = launcher->activationToken();
     ASSERT_FALSE(token.empty()) << "the compositor issued no activation token";
@@ -387,7 +390,8 @@ TEST_F(WaylandLockTest, TheLockersLockAndUnlockAreRecorded) {
 
     send("Lock");
     EXPECT_TRUE(waitUntil([&] { return count("screen_locked") == 1; })) << log();
-    EXPECT_EQ(count("screensaver_started"), 1u) << log();
+    // The locker's screensaver news comes from KWin, the lock from logind: either may be first.
+    EXPECT_TRUE(waitUntil([&] { return count("screensaver_started") == 1; })) << log();
     send("Unlock");
     EXPECT_TRUE(waitUntil([&] { return count("screen_unlocked") == 1; })) << log();
     EXPECT_TRUE(waitUntil([&] { return count("screensaver_stopped") == 1; })) << log();

@@ -15,6 +15,8 @@ TEST_F(XcbConnectionTest, ReadsAreSharedWhileEventsAreHandedOutAndFreshForEvents
     const xcb_atom_t name = connection->atom("_NET_WM_NAME");
     const xcb_atom_t utf8 = connection->atom("UTF8_STRING");
     connection->selectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    // The server may carry out the writer's change before a selection it has not read yet.
+    sync();
     std::vector<std::string> heard;
     std::optional<std::string> readAgain;
     connection->addListener([&](const xcb_generic_event_t& event) {

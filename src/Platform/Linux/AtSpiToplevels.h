@@ -73,7 +73,7 @@ private:
     void registerEvents(bool listen);
     std::uint64_t idOf(const Window& window);
     /// Reads the window's title (and its process, once) into the toplevels; makes it the
-    /// active one when `activate`.
+    /// active one when `activate` and nothing was announced since.
     void learn(const Window& window, bool activate);
     /// Asks each window whether it is active; the first that says so becomes the active one,
     /// unless a window announced itself meanwhile. Rounds that share `decided` choose once.
@@ -89,8 +89,11 @@ private:
     std::map<QString, std::uint64_t> ids_;
     std::map<std::uint64_t, Window> windows_;
     std::uint64_t lastId_ = 0;
-    // Counts activations announced, so an answer that comes after one is dropped.
+    // Counts activations announced (and withdrawn), so an answer that comes after one is
+    // dropped: applications answer at their own pace, so reads finish out of order.
     std::uint64_t announcements_ = 0;
+    // The window whose announced activation is still being read.
+    std::optional<std::uint64_t> activating_;
     QTimer settle_;
     QTimer title_;
     // Titles asked and not yet answered: a slow application is not asked again meanwhile.

@@ -2,7 +2,7 @@
 // does before it starts a program. Its window gets the application id and title of its
 // arguments. It says "ready" once its window is up, then answers a line on standard input:
 // "state" with "active" or "inactive", "token" with a token the compositor issued for the
-// last input this window saw.
+// last input this window saw, "keys" with how many key presses it has seen.
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -38,6 +38,7 @@ struct Client {
     // The serial of the last input event: a compositor grants a token for it.
     std::optional<std::uint32_t> serial;
     std::optional<std::string> token;
+    int keys = 0;
 };
 
 Client client;
@@ -52,7 +53,10 @@ const wl_keyboard_listener keyboardListener{
                 wl_array*) { noted(serial); },
     .leave = [](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
     .key = [](void*, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t,
-              std::uint32_t) { noted(serial); },
+              std::uint32_t state) {
+        noted(serial);
+        client.keys += state == WL_KEYBOARD_KEY_STATE_PRESSED ? 1 : 0;
+    },
     .modifiers = [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                     std::uint32_t) {},
     .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
@@ -247,6 +251,8 @@ int main(int argc, char* argv[]) {
         wl_display_roundtrip(client.display);
         if (command == "state") {
             std::printf("%s\n", client.active ? "active" : "inactive");
+        } else if (command == "keys") {
+            std::printf("%d\n", client.keys);
         } else if (command == "token") {
             std::printf("%s\n", client.activation != nullptr ? requestToken(appId).c_str() : "");
         } else {

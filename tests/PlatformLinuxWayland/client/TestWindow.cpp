@@ -5,7 +5,9 @@
 //   activate       asks the compositor to make the window active; "done"
 //   state          "active" or "inactive"
 //   id             the native window's id (the X11 window on X11)
+//   keys           how many key presses the window has received: the keyboard's focus
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cstdio>
@@ -22,7 +24,18 @@ int main(int argc, char** argv) {
     // The Wayland application id, and the class of WM_CLASS on X11.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(argv[1]));
     QCoreApplication::setApplicationName(QString::fromUtf8(argv[1]));
-    QWidget window;
+    // Counts the presses that reach the window, which the compositor sends only to the
+    // window with the keyboard's focus.
+    class CountingWindow : public QWidget {
+    public:
+        int keys = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override {
+            ++keys;
+            QWidget::keyPressEvent(event);
+        }
+    } window;
     window.setWindowTitle(QString::fromUtf8(argv[2]));
     window.resize(320, 200);
     window.show();
@@ -43,6 +56,8 @@ int main(int argc, char** argv) {
         }
         if (line == "id") {
             std::printf("%llu\n", static_cast<unsigned long long>(window.winId()));
+        } else if (line == "keys") {
+            std::printf("%d\n", window.keys);
         } else {
             std::printf("%s\n", answer);
         }
