@@ -2,24 +2,30 @@
 // unsynced tail of 500 rows, and a rewrite that changes nothing; then appends made while a
 // prune or a blocklist purge rewrites three years of logs on another thread, each append
 // timed on the wall clock (the worst one is what the main thread would wait; the rows are
-// written on the logs' own threads). maxRSS shows that reads never bring a whole log into
-// memory.
+// written on the logs' own threads). The heap and the idle thread are set up as the program
+// sets them up. maxRSS shows that reads never bring a whole log into memory.
 
 #include "Core/ErrorReporter.h"
 #include "Platform/Files.h"
+#include "Platform/HeapMemory.h"
+#include "Platform/IdlePriority.h"
 #include "Storage/BlocklistPurge.h"
 #include "Storage/DerivedDayStore.h"
 #include "Storage/Pruner.h"
 #include "YearOfLogs.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <sys/resource.h>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -107,6 +113,28 @@ double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// How long the calling thread has waited on a run queue, in milliseconds: runnable, but
+// another task had the core. Zero where the kernel keeps no scheduling statistics.
+class RunQueueWait {
+public:
+    RunQueueWait()
+        : file_(FileDescriptor::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+
+    double milliseconds() const {
+        std::array<char, 128> text{};
+        const auto read = file_ ? ::pread(file_.get(), text.data(), text.size() - 1, 0) : -1;
+        unsigned long long onCore = 0;
+        unsigned long long waiting = 0;
+        if (read <= 0 || std::sscanf(text.data(), "%llu %llu", &onCore, &waiting) != 2) {
+            return 0;
+        }
+        return static_cast<double>(waiting) / 1e6;
+    }
+
+private:
+    FileDescriptor file_;
+};
+
 // Appends one row to each log in turn, one every two milliseconds (far more often than a
 // recorder does), for as long as `maintenance` rewrites three years of logs on another
 // thread. Reports the worst, 99th-percentile and median append. Each append is followed by
@@ -125,6 +153,11 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
     double worstNotSwitched = 0;
     double worstAt = 0;
     double worst = 0;
+    // The part of the worst append spent runnable without a core, and the worst append less
+    // that part: what an append takes when nothing preempts it.
+    double worstQueued = 0;
+    double worstUnqueued = 0;
+    const RunQueueWait runQueue;
     double maintenanceSeconds = 0;
     double orderSeconds = 0;
     int rewrites = 0;
@@ -153,6 +186,7 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
             const std::int64_t second = logs.years * days * secondsPerDay + i;
             rusage switchesBefore{};
             ::getrusage(RUSAGE_THREAD, &switchesBefore);
+            const double queuedBefore = runQueue.milliseconds();
             const auto before = Clock::now();
             if (i % 2 == 0) {
                 Event event = eventNumber(i, session);
@@ -164,6 +198,8 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
                 minutes->append(minute);
             }
             waits.push_back(milliseconds(Clock::now() - before));
+            const double queued = runQueue.milliseconds() - queuedBefore;
+            worstUnqueued = std::max(worstUnqueued, waits.back() - queued);
             rusage switchesAfter{};
             ::getrusage(RUSAGE_THREAD, &switchesAfter);
             if (switchesAfter.ru_nvcsw > switchesBefore.ru_nvcsw) {
@@ -174,6 +210,7 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
             }
             if (waits.back() > worst) {
                 worst = waits.back();
+                worstQueued = queued;
                 worstAt = milliseconds(before - started) / 1000;
             }
             const auto unrelated = Clock::now();
@@ -197,6 +234,8 @@ void appendsDuring(benchmark::State& state, const Maintenance& maintenance, int 
     state.counters["appendsThatSlept"] = slept;
     state.counters["worstSleptAppendMs"] = worstSlept;
     state.counters["worstUnswitchedAppendMs"] = worstNotSwitched;
+    state.counters["worstAppendQueuedMs"] = worstQueued;
+    state.counters["worstUnqueuedAppendMs"] = worstUnqueued;
     state.counters["rewriteSeconds"] = maintenanceSeconds;
     state.counters["orderNotingSeconds"] = orderSeconds;
     reportMemory(state);
@@ -242,4 +281,15 @@ BENCHMARK(BM_AppendDuringPurgeOfThreeYears)->Unit(benchmark::kSecond)->Iteration
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // As the program does, so that an append's allocations meet the heap it meets there.
+    HeapMemory::limitPools();
+    IdlePriority::start();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

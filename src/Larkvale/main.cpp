@@ -14,6 +14,7 @@
 #include "Larkvale/WindowScenes.h"
 #include "Platform/Environment.h"
 #include "Platform/HeapMemory.h"
+#include "Platform/IdlePriority.h"
 #include "Platform/ProgramFiles.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ std::vector<std::string> urlArguments(const QStringList& arguments) {
 
 int main(int argc, char* argv[]) {
     larkvale::HeapMemory::limitPools();
+    // Before Qt starts threads of its own, so that the idle thread's heap pool is not this one.
+    larkvale::IdlePriority::start();
     QApplication application(argc, argv);
     // No display name besides: the toolkit would append it to every window's title
     // ("Larkvale Time Tracker — Larkvale").

@@ -53,6 +53,8 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "SharedRows, RowBlocks: rows kept on one thread in frozen blocks that a snapshot shares "
     "with readers on any thread instead of copying them; a list of rows is one block",
     "HeapMemory: keeps the heap to a few pools shared by every thread",
+    "IdlePriority: long work run on one thread at idle scheduling priority, with a heap pool "
+    "of its own, the caller waiting for it",
     "PageArena: memory mapped on its own in huge pages, filled by many threads at once and "
     "given back whole",
     "Environment, processEnvironment: the process's environment variables by name",

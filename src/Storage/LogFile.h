@@ -2,6 +2,7 @@
 
 #include "Core/RewriteOutcome.h"
 #include "Platform/Files.h"
+#include "Platform/IdlePriority.h"
 #include "Storage/JSONLines.h"
 #include "Storage/LogAppendQueue.h"
 #include "Storage/LogOrder.h"
@@ -46,8 +47,8 @@ struct LogFilePlace {
 /// Appends are written by the log's own thread (`LogAppendQueue`), so the caller never waits on
 /// the disk; every other operation first writes what waits, so it sees every row appended
 /// before it. Every operation holds the log's lock from start to end but a rewrite, which
-/// writes the new file from the bulk of the log without it and takes it only to carry over
-/// what was appended meanwhile and rename. The
+/// writes the new file from the bulk of the log without it, at idle priority, and takes it
+/// only to carry over what was appended meanwhile and rename. The
 /// sync-state file's lock is taken only inside the log's lock. The log is never opened
 /// through a symlink, and a log that is not a regular file (a FIFO) fails at once. Nothing
 /// throws once made: a failure that could lose rows unseen is reported once to the log's
@@ -292,24 +293,39 @@ private:
         LogOrder newOrder(orderFile_);
         const auto lineDate = dateOfLine();
         const auto context = decodingContext();
+        bool unencodable = false;
         LogRewriter rewriter(
-            fileURL(), [&](std::string_view line) { return rewritten(line, transform, context); },
+            fileURL(),
+            [&](std::string_view line) { return rewritten(line, transform, context, unencodable); },
             [&](std::uint64_t start, std::string_view line) {
                 newOrder.note(start, line.size(), lineDate(line));
             });
-        if (!rewriter.feed(reader, before.size) || !catchUp(reader, rewriter) ||
-            !rewriter.flush()) {
-            return RewriteOutcome::failed;
-        }
-        // The new file keeps its identity through the rename, so its order can be saved now,
-        // outside the lock; the few lines carried over below are noted by the next catch-up.
+        // The bulk holds no lock, so it runs at idle priority: seconds of work on a long log
+        // that would otherwise take a core from the main thread on a busy machine.
+        bool fed = false;
         bool orderSaved = false;
-        if (const auto output = rewriter.output()) {
-            newOrder.save(output->first, output->second.identifier, true);
-            orderSaved = true;
+        int error = 0;
+        IdlePriority::run([&] {
+            fed =
+                rewriter.feed(reader, before.size) && catchUp(reader, rewriter) && rewriter.flush();
+            error = errno;
+            // The new file keeps its identity through the rename, so its order can be saved
+            // now; the few lines carried over below are noted by the next catch-up.
+            if (fed) {
+                if (const auto output = rewriter.output()) {
+                    newOrder.save(output->first, output->second.identifier, true);
+                    orderSaved = true;
+                }
+            }
+        });
+        reportUnencodable(unencodable);
+        if (!fed) {
+            errno = error;
+            return RewriteOutcome::failed;
         }
 
         const auto outcome = replaceUnderLock(reader, before, rewriter, newOrder, orderSaved);
+        reportUnencodable(unencodable);
         if (outcome == RewriteOutcome::rewritten) {
             // The new cursor and generation are seen by every operation already; the file
             // that keeps them is replaced once appends can go on.
@@ -374,10 +390,20 @@ private:
         return RewriteOutcome::rewritten;
     }
 
+    void reportUnencodable(bool& unencodable) {
+        if (unencodable) {
+            report("A rewritten row could not be encoded; the row was kept as it was",
+                   std::nullopt);
+            unencodable = false;
+        }
+    }
+
     // A row that does not decode is dropped; a row the transform gives back unchanged keeps
-    // its bytes.
+    // its bytes. A row given back that cannot be encoded is kept as it was and noted in
+    // `unencodable`, reported by the caller: the bulk runs where no lock may be taken.
     std::optional<std::string> rewritten(std::string_view line, const Transform& transform,
-                                         const JSONCoding::DecodingContext& context) {
+                                         const JSONCoding::DecodingContext& context,
+                                         bool& unencodable) {
         const auto row = JSONLines::decodeLine<Row>(line, context);
         if (!row) {
             return std::nullopt;
@@ -391,8 +417,7 @@ private:
         }
         auto encoded = JSONLines::encodeLine(*result);
         if (!encoded) {
-            report("A rewritten row could not be encoded; the row was kept as it was",
-                   std::nullopt);
+            unencodable = true;
             return std::string(line);
         }
         encoded->pop_back(); // the line feed

@@ -51,11 +51,14 @@ protected:
         launcher.script("org.freedesktop.DBus.Properties", "Get", [](const QDBusMessage& call) {
             return call.createReply(QVariant::fromValue(QDBusVariant(true)));
         });
+        launcher.serve(launcherConnection, "/org/a11y/bus");
         // The source asks the launcher and waits for the answer.
         launcher.moveToThread(&launcherThread);
         launcherThread.start();
-        launcher.serve(launcherConnection, "/org/a11y/bus");
         ASSERT_TRUE(launcherConnection.registerService("org.a11y.Bus"));
+    }
+
+    void open() {
         source = AtSpiToplevels::create(session, accessibility);
         ASSERT_NE(source, nullptr);
         changes = source->toplevels().activeChanged().connect([this] {
@@ -99,6 +102,7 @@ constexpr auto slowAnswer = 400ms;
 constexpr auto afterAll = slowAnswer + 2 * std::chrono::milliseconds(AtSpiToplevels::settleMilliseconds);
 
 TEST_F(AtSpiToplevelsTest, ALaterActivationWinsOverAnEarlierOneWhoseAnswerComesLast) {
+    ASSERT_NO_FATAL_FAILURE(open());
     slow.window.delay("Get", slowAnswer);
     activateAndWaitForTheQuestion(slow);
     slow.announce("Deactivate");
@@ -109,6 +113,7 @@ TEST_F(AtSpiToplevelsTest, ALaterActivationWinsOverAnEarlierOneWhoseAnswerComesL
 }
 
 TEST_F(AtSpiToplevelsTest, AWindowDeactivatedBeforeItsActivationIsReadIsNotMadeActive) {
+    ASSERT_NO_FATAL_FAILURE(open());
     activateAndWaitForTheQuestion(quick);
     ASSERT_TRUE(processEventsUntil([&] { return activeTitle() == "Quick"; }));
     slow.window.delay("Get", slowAnswer);
@@ -123,6 +128,7 @@ TEST_F(AtSpiToplevelsTest, AWindowDeactivatedBeforeItsActivationIsReadIsNotMadeA
 }
 
 TEST_F(AtSpiToplevelsTest, TheFocusPassesWithoutAGapWhenTheDeactivationOvertakesTheActivation) {
+    ASSERT_NO_FATAL_FAILURE(open());
     activateAndWaitForTheQuestion(quick);
     ASSERT_TRUE(processEventsUntil([&] { return activeTitle() == "Quick"; }));
     slow.window.delay("Get", slowAnswer);
@@ -131,6 +137,21 @@ TEST_F(AtSpiToplevelsTest, TheFocusPassesWithoutAGapWhenTheDeactivationOvertakes
 
     processEventsFor(afterAll);
     EXPECT_EQ(actives, (std::vector<std::string>{"Quick", "Slow"}));
+}
+
+// The launcher starts the bus on the first request, which a busy login may make slow.
+TEST_F(AtSpiToplevelsTest, ALauncherThatAnswersLateIsJoinedOnceItAnswers) {
+    launcher.delay("GetAddress", 2500ms);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(processEventsUntil([&] { return launcher.count("GetAddress") == 2; }));
+
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            quick.announce("Activate");
+            processEventsFor(100ms);
+            return activeTitle() == "Quick";
+        },
+        10s));
 }
 
 } // namespace

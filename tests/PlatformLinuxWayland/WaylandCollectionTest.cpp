@@ -1,4 +1,5 @@
 #include "Collection/AccessibilityStatus.h"
+#include "Support/EventLoop.h"
 #include "Collection/ActivityLogger.h"
 #include "CollectionInfra/EventRecorder.h"
 #include "Core/Testing/InMemoryEventStore.h"
@@ -191,7 +192,13 @@ TEST_F(WaylandCollectionTest, X11WindowsUnderXwaylandAreFollowedBesideNativeOnes
         shown(WaylandClient::window("larkvale-terminal", "Shell", WaylandClient::Display::x11));
     ASSERT_TRUE(activeIs(*terminal));
     auto viewer = shown(WaylandClient::dialog("larkvale-viewer", "Overview"));
-    ASSERT_TRUE(activeIs(*viewer));
+    // A busy Mutter may leave the focus with the terminal; the user would then click.
+    if (!processEventsUntil([&] { return viewer->isActive().value_or(false); },
+                            std::chrono::seconds(5))) {
+        activate(*viewer);
+    }
+    ASSERT_TRUE(activeIs(*viewer)) << described(*toplevels) << "; the dialog says it is active: "
+                                   << viewer->isActive().value_or(false);
     startLogger(*toplevels);
 
     activate(*terminal);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -340,10 +341,14 @@ TYPED_TEST(LogFileTest, AppendsAndUploadsDuringARewriteNeitherWaitNorGetLost) {
 
 // The last step of a rewrite holds the log's lock, and a write can stall on the disk for as
 // long: an append made meanwhile returns at once, and its row lands after every row before
-// it, ahead of what any later read sees.
+// it, ahead of what any later read sees. The bulk runs at idle priority, the step under the
+// lock at the caller's: a thread the machine may starve never holds what others wait for.
 TYPED_TEST(LogFileTest, AnAppendReturnsWhileTheLogIsLockedAndLandsInOrder) {
     auto store = this->factory.open(256);
     store->append(TypeParam::row(1, 60));
+    const int ownPolicy = ::sched_getscheduler(0);
+    int bulkPolicy = -1;
+    int lastStepPolicy = -1;
     std::promise<void> bulkReached;
     std::promise<void> bulkGoesOn;
     std::promise<void> lastStepReached;
@@ -353,10 +358,12 @@ TYPED_TEST(LogFileTest, AnAppendReturnsWhileTheLogIsLockedAndLandsInOrder) {
     std::jthread rewriting([&] {
         store->rewrite([&](const auto& row) {
             if (TypeParam::label(row) == 1) {
+                bulkPolicy = ::sched_getscheduler(0);
                 bulkReached.set_value();
                 goesOn.wait();
             } else if (TypeParam::label(row) == 2) {
                 // Appended during the bulk, so met by the last step, under the lock.
+                lastStepPolicy = ::sched_getscheduler(0);
                 lastStepReached.set_value();
                 lastGoesOn.wait();
             }
@@ -376,6 +383,8 @@ TYPED_TEST(LogFileTest, AnAppendReturnsWhileTheLogIsLockedAndLandsInOrder) {
     rewriting.join();
     EXPECT_TRUE(returned) << "the append waited for the rewrite's lock";
     EXPECT_EQ(this->stored(*store), (std::vector{11, 12, 3}));
+    EXPECT_EQ(bulkPolicy, SCHED_IDLE);
+    EXPECT_EQ(lastStepPolicy, ownPolicy);
 }
 
 // Writers append, a purge runs again and again, and an uploader cuts batches at line ends

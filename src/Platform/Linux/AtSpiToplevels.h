@@ -42,7 +42,9 @@ public:
     /// How often the active window's title is asked.
     static constexpr int titleMilliseconds = 2000;
 
-    /// None when the session has no accessibility bus. `accessibility` outlives this object.
+    /// None when the session has no accessibility bus; a bus launcher that is slow to answer
+    /// (still starting its bus) is asked again until it does. `accessibility` outlives this
+    /// object.
     static std::unique_ptr<AtSpiToplevels> create(const QDBusConnection& sessionBus,
                                                   AccessibilitySwitch& accessibility,
                                                   std::filesystem::path proc = "/proc");
@@ -66,8 +68,12 @@ private:
         QString path;
     };
 
-    AtSpiToplevels(QDBusConnection bus, AccessibilitySwitch& accessibility,
+    AtSpiToplevels(QDBusConnection sessionBus, AccessibilitySwitch& accessibility,
                    std::filesystem::path proc);
+    /// Connects to the accessibility bus at `address` and follows it if switched on.
+    bool join(const QString& address);
+    /// Asks the launcher for the bus's address without waiting, and again later on failure.
+    void askAddress();
     void follow(bool enabled);
     /// Registers for the events (or withdraws) with the registry.
     void registerEvents(bool listen);
@@ -81,7 +87,10 @@ private:
     void scanApplications();
     void forget(std::uint64_t id);
 
-    QDBusConnection bus_;
+    QDBusConnection session_;
+    AccessibilitySwitch& accessibility_;
+    // The accessibility bus; not connected until the launcher told its address.
+    QDBusConnection bus_{QString()};
     std::filesystem::path proc_;
     bool following_ = false;
     // Counts starts and stops of following, so an answer asked for before one is dropped.

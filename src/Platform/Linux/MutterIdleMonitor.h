@@ -5,8 +5,10 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace larkvale {
 
@@ -29,13 +31,20 @@ private Q_SLOTS:
 
 private:
     MutterIdleMonitor(QDBusConnection bus, std::chrono::milliseconds timeout);
+    /// Adds a watch; its id goes to `into` once Mutter answers, then `added` runs.
     void addWatch(const char* method, std::optional<unsigned int>& into,
-                  std::optional<qulonglong> interval);
+                  std::optional<qulonglong> interval, std::function<void()> added = {});
     void removeWatch(std::optional<unsigned int>& watch);
+    /// Input that came between the idle watch firing and the user-active watch being in
+    /// place would not fire it: Mutter's idle time tells.
+    void checkInputSinceIdle();
 
     QDBusConnection bus_;
+    std::chrono::milliseconds timeout_;
     std::optional<unsigned int> idleWatch_;
     std::optional<unsigned int> activeWatch_;
+    // Watches that fired before Mutter's answer told their id.
+    std::vector<unsigned int> firedEarly_;
 };
 
 } // namespace larkvale
