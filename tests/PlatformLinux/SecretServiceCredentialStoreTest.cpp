@@ -223,6 +223,21 @@ TEST_F(SecretServiceCredentialStoreTest, FindingNothingNeverOpensTheModule) {
     });
 }
 
+// A blocking call records its reply as the connection's last error, unlocked; one made off the
+// main thread races the main thread's own blocking calls there and corrupts the heap.
+TEST_F(SecretServiceCredentialStoreTest, AReadLeavesTheMainThreadsLastErrorAlone) {
+    auto bus = QDBusConnection::sessionBus();
+    bus.call(QDBusMessage::createMethodCall("org.larkvale.Nobody", "/", "org.larkvale.Nobody",
+                                            "Answer"));
+    const std::string error = bus.lastError().name().toStdString();
+    ASSERT_FALSE(error.empty());
+    EXPECT_EQ(outcomeOfRead("absent-token"), "(none)");
+    ASSERT_NO_FATAL_FAILURE(offMainThread([&] {
+        SecretServiceCredentialStore("org.larkvale.Test", "Larkvale Test").remove("absent-token");
+    }));
+    EXPECT_EQ(bus.lastError().name().toStdString(), error);
+}
+
 TEST_F(SecretServiceCredentialStoreTest, AModuleThatCannotBeLoadedIsAnError) {
     ASSERT_EQ(keyring.plant({attributesOf("module-token"), "stored", "Module"}), "");
     Support::TemporaryDirectory directory;

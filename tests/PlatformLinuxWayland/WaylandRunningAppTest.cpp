@@ -400,18 +400,21 @@ TEST_F(WaylandLockTest, TheLockersLockAndUnlockAreRecorded) {
 // The panel's tray: the bar sway starts (swaybar), which is also the StatusNotifierWatcher.
 class WaylandTrayTest : public WaylandRunningAppTest {
 protected:
-    // Our item as the watcher lists it (its bus name and path), once registered.
-    QString registeredItem() const {
-        auto bus = QDBusConnection::sessionBus();
+    // Every item the watcher lists (bus name and path).
+    static QStringList registeredItems() {
         auto get = QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher",
                                                   "/StatusNotifierWatcher",
                                                   "org.freedesktop.DBus.Properties", "Get");
         get << QStringLiteral("org.kde.StatusNotifierWatcher")
             << QStringLiteral("RegisteredStatusNotifierItems");
-        const QDBusMessage reply = bus.call(get);
-        const QStringList items =
-            qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toStringList();
-        for (const QString& item : items) {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(get);
+        return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toStringList();
+    }
+
+    // Our item as the watcher lists it, once registered.
+    QString registeredItem() const {
+        auto bus = QDBusConnection::sessionBus();
+        for (const QString& item : registeredItems()) {
             const QString name = item.section('/', 0, 0);
             if (bus.interface()->servicePid(name).value() == static_cast<uint>(app)) {
                 return item;
@@ -559,14 +562,18 @@ protected:
 
 TEST_F(WaylandTrayTest, TheBarShowsTheItemWhoseClickAndMenuReachTheProgram) {
     ASSERT_NO_FATAL_FAILURE(plugMouse());
-    const QRect empty = trayIcons(screen());
+    // The program of an earlier test may still be on the bar, its icon where ours will be.
+    ASSERT_TRUE(waitUntil([&] {
+        return registeredItems().isEmpty() && trayIcons(screen()).isEmpty();
+    })) << "the bar still shows an item: "
+        << registeredItems().join(' ').toStdString();
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return count("session_start Larkvale Dev") == 1; })) << log();
     QString item;
     ASSERT_TRUE(waitUntil([&] { return !(item = registeredItem()).isEmpty(); }))
         << "the bar's watcher never listed the program's item";
     QRect icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcons(screen())) != empty; }))
+    ASSERT_TRUE(waitUntil([&] { return !(icon = trayIcons(screen())).isEmpty(); }))
         << "the bar drew no icon for the item";
 
     // The window closed, a click on the icon brings it back.

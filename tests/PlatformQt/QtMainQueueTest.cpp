@@ -83,7 +83,9 @@ TEST(QtMainQueue, CancelledOrDroppedTimersNeverFire) {
 
     bool done = false;
     auto marker = queue.postAfter(60ms, [&] { done = true; });
-    ASSERT_TRUE(processEventsUntil([&] { return done; }));
+    // A loaded machine may fire the repeating timer late, and only once for the intervals it
+    // missed, so the marker alone does not say it has repeated.
+    ASSERT_TRUE(processEventsUntil([&] { return done && !repeating.isActive(); }));
 
     EXPECT_EQ(fired, (std::vector<std::string>{"pair"}));
     EXPECT_EQ(repeats, 3);

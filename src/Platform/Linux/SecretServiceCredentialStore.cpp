@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QList>
 #include <QMap>
 
@@ -89,7 +90,11 @@ bool SecretServiceCredentialStore::holdsItemOf(std::string_view account,
         QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
     call << QVariant::fromValue(attributes);
-    const auto reply = QDBusConnection::sessionBus().call(call);
+    // Not QDBusConnection::call: it stores every reply as the shared connection's last error
+    // without a lock, and racing the main thread's blocking calls that way corrupts the heap.
+    auto pending = QDBusConnection::sessionBus().asyncCall(call);
+    pending.waitForFinished();
+    const QDBusMessage reply = pending.reply();
     if (reply.type() != QDBusMessage::ReplyMessage && noServiceAnswers(reply)) {
         // A desktop without a keyring can hold none of our items; that is no fault to
         // report at every launch.
