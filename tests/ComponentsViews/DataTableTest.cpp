@@ -6,6 +6,7 @@
 #include "Components/Views/LinkButton.h"
 #include "Components/Views/MinuteActivityStrip.h"
 #include "Components/Views/PushButton.h"
+#include "Rendering.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -349,6 +350,57 @@ TEST(DataTableRow, ABadgeStaysAtTheSameDistanceFromTheEdgeWithOrWithoutActions) 
     };
     EXPECT_EQ(badgeRight(without), badgeRight(with));
     EXPECT_TRUE(without.findChild<QWidget*>(QStringLiteral("actions"))->isHidden());
+}
+
+// Labels, badges and links keep the pixels they drew: a row that shows something else, or
+// the same in another appearance, must paint what a row built for it paints.
+TEST(DataTableRow, KeptPixelsFollowWhatTheRowShows) {
+    FakeViewEnvironment environment;
+    TableRow before = row("a");
+    before.subtitle = "~/notes";
+    TableRow after = before;
+    after.title = "Build the release";
+    after.duration = "1h 2m";
+    after.subtitle = "~/release";
+    after.totals = "9 keys";
+    after.rowType = TableRowType::system;
+    after.timestamp = morning + std::chrono::seconds(61);
+
+    // At the screen's own scale, so that its paints and the renders share the kept pixels.
+    const auto paint = [](DataTableRow& widget) {
+        widget.resize(600, widget.heightAt(600));
+        widget.show();
+        QApplication::processEvents();
+        return render(widget, widget.devicePixelRatioF(), Qt::white);
+    };
+    DataTableRow kept(environment, before);
+    const QImage first = paint(kept);
+    EXPECT_EQ(maxDifference(paint(kept), first), 0) << "painted twice";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(DataTableRow&)> prepare;
+    };
+    const std::vector<Step> steps = {
+        {"new texts and kind", [&] { kept.setRow(after); }, {}},
+        {"dark", [&] { environment.setAppearance(Appearance::dark); }, {}},
+        {"another accent", [&] { environment.setAccent(Color::rgb8(200, 40, 90)); }, {}},
+        {"expanded", [&] { kept.setExpanded(true); },
+         [](DataTableRow& fresh) { fresh.setExpanded(true); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        DataTableRow fresh(environment, after);
+        if (step.prepare) {
+            step.prepare(fresh);
+        }
+        const QImage expected = paint(fresh);
+        const QImage shown = paint(kept);
+        ASSERT_EQ(shown.size(), expected.size()) << step.what;
+        EXPECT_EQ(maxDifference(shown, expected), 0) << step.what;
+        EXPECT_GT(maxDifference(shown, first), 0) << step.what;
+    }
 }
 
 TEST(DataTableRow, DetailsTakeTwoPairsALineWhileTheyFitAndOneOtherwise) {

@@ -1,4 +1,5 @@
 #include "Components/Testing/FakeViewEnvironment.h"
+#include "Components/Views/ElidedLabel.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextFonts.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QIcon>
+#include <QPainter>
+#include <QStaticText>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -65,6 +68,40 @@ TEST(TextLabel, AStyleWithAColourFollowsTheAppearance) {
     secondary.setTextStyle(TextStyles::caption);
     EXPECT_EQ(textColor(secondary), inherited);
     EXPECT_EQ(secondary.font(), plain.font());
+}
+
+// A label paints its glyphs once and copies those pixels afterwards: the copy, at each
+// scale and wherever the label stands, must be what drawing the glyphs there gives.
+TEST(ElidedLabel, ItsKeptPixelsAreTheGlyphsDrawnInPlace) {
+    FakeViewEnvironment environment;
+    const QColor ink(30, 90, 200);
+    QWidget window;
+    window.resize(300, 40);
+    ElidedLabel label(environment, TextStyles::body, QStringLiteral("Visual Studio Code — fjqy"),
+                      Qt::ElideRight, &window);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label.setPalette(palette);
+    for (const double scale : {1.0, 2.0}) {
+        for (const int x : {0, 7}) {
+            label.setGeometry(x, 5, 260, label.sizeHint().height());
+            const QImage copied = render(window, scale, Qt::white);
+            QImage drawn(copied.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.setDevicePixelRatio(scale);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            painter.setFont(label.font());
+            painter.setPen(ink);
+            painter.drawStaticText(label.pos() + label.contentsRect().topLeft(),
+                                   QStaticText(label.text()));
+            painter.end();
+            // Overlapping glyph edges may round one step apart.
+            EXPECT_LE(maxDifference(copied, drawn.convertToFormat(QImage::Format_ARGB32)), 1)
+                << "scale " << scale << ", x " << x;
+            // Painted a second time from the kept pixels.
+            EXPECT_EQ(maxDifference(render(window, scale, Qt::white), copied), 0);
+        }
+    }
 }
 
 TEST(Symbols, EveryBundledNameHasItsDrawing) {

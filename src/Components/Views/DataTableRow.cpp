@@ -63,25 +63,35 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Color ink = Palette::color(type_).resolve(theme());
+        const QColor ink = toQColor(Palette::color(type_).resolve(theme()));
         const QRectF box(rect());
-        painter.fillPath(continuousRoundedRect(box, box.height() / 2),
-                         withOpacity(toQColor(ink), 0.15));
-        painter.setFont(font());
-        // The label in its colour, moved until it reads on its own tint.
-        const Color surface = Contrast::hardestSurface(theme().appearance).blended(0.15, ink);
-        painter.setPen(toQColor(Contrast::legible(ink, surface)));
-        const QFontMetricsF metrics(font());
-        painter.drawText(QPointF(padX, padY + metrics.ascent()), label());
+        const PixelCache::Key key{static_cast<double>(type_), static_cast<double>(ink.rgba()),
+                                  static_cast<double>(theme().appearance)};
+        pixels_.paint(painter, box, key, [&](QPainter& target) {
+            target.setRenderHint(QPainter::Antialiasing);
+            target.fillPath(continuousRoundedRect(box, box.height() / 2), withOpacity(ink, 0.15));
+            target.setFont(font());
+            // The label in its colour, moved until it reads on its own tint.
+            const Color tint = Palette::color(type_).resolve(theme());
+            const Color surface = Contrast::hardestSurface(theme().appearance).blended(0.15, tint);
+            target.setPen(toQColor(Contrast::legible(tint, surface)));
+            const QFontMetricsF metrics(font());
+            target.drawText(QPointF(padX, padY + metrics.ascent()), label());
+        });
     }
 
     void changeEvent(QEvent* event) override {
         ComponentWidget::changeEvent(event);
         if (event->type() == QEvent::ApplicationFontChange) {
             setFont(TextFonts::font(TextStyle::font(FontRole::caption2)));
+            pixels_.clear();
             updateGeometry();
         }
+    }
+
+    void hideEvent(QHideEvent* event) override {
+        ComponentWidget::hideEvent(event);
+        pixels_.clear();
     }
 
 private:
@@ -91,6 +101,8 @@ private:
     QString label() const { return qText(Palette::label(type_)); }
 
     TableRowType type_;
+    // The capsule and its label: the same on many rows, and repainted as rows move.
+    PixelCache pixels_;
 };
 
 /// The row's action menu: a borderless "hand.raised" button without a menu indicator.

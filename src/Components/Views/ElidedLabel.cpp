@@ -111,10 +111,12 @@ const ElidedLabel::Shown& ElidedLabel::shown() const {
     const QFontMetricsF metrics(next.shownFont);
     next.shownText = metrics.elidedText(text_, mode_, room);
     next.shownAdvance = metrics.horizontalAdvance(next.shownText);
+    next.inkBounds = metrics.boundingRect(next.shownText);
     next.laidOut.setText(next.shownText);
     next.laidOut.setTextFormat(Qt::PlainText);
     next.laidOut.prepare(QTransform(), next.shownFont);
     shown_ = std::move(next);
+    pixels_.clear();
     return *shown_;
 }
 
@@ -147,6 +149,12 @@ QSize ElidedLabel::minimumSizeHint() const {
                  sizeHint().height());
 }
 
+void ElidedLabel::hideEvent(QHideEvent* event) {
+    ComponentWidget::hideEvent(event);
+    // Hidden labels (rows waiting for reuse among them) keep no pixels.
+    pixels_.clear();
+}
+
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor ink = style_.color ? color(*style_.color) : palette().color(QPalette::WindowText);
@@ -167,10 +175,19 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
                          color(Palette::placeholder));
         return;
     }
-    painter.setFont(text.shownFont);
-    painter.setPen(ink);
     // Laid out once; the text's top stands an ascent above its baseline.
-    painter.drawStaticText(QPointF(left, baseline - metrics.ascent()), text.laidOut);
+    const QPointF origin(left, baseline - metrics.ascent());
+    // The glyphs' own bounds, a little wider for their antialiasing.
+    const QRectF bounds = text.inkBounds.translated(origin.x(), origin.y() + metrics.ascent())
+                              .united(QRectF(origin, QSizeF(text.shownAdvance, metrics.height())))
+                              .adjusted(-2, -2, 2, 2)
+                              .intersected(QRectF(rect()));
+    const PixelCache::Key key{static_cast<double>(ink.rgba()), origin.x(), origin.y()};
+    pixels_.paint(painter, bounds, key, [&](QPainter& target) {
+        target.setFont(text.shownFont);
+        target.setPen(ink);
+        target.drawStaticText(origin, text.laidOut);
+    });
 }
 
 } // namespace larkvale

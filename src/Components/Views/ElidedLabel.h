@@ -2,6 +2,7 @@
 
 #include "Components/TextStyle.h"
 #include "Components/Views/ComponentWidget.h"
+#include "Components/Views/Painting.h"
 
 #include <QFont>
 #include <QStaticText>
@@ -50,6 +51,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The text as it stands at the current width, worked out once for each text, width and
@@ -63,12 +65,16 @@ private:
         QFont shownFont;
         QString shownText;
         double shownAdvance = 0;
+        // The glyphs' bounds, bearings included, from the start of the baseline.
+        QRectF inkBounds;
         QStaticText laidOut;
     };
     const Shown& shown() const;
     void applyFont();
 
     mutable std::optional<Shown> shown_;
+    // The glyphs as last drawn, for as long as the text, its width and font stay.
+    mutable PixelCache pixels_;
     TextStyle style_;
     QString text_;
     Qt::TextElideMode mode_;

@@ -5,6 +5,7 @@
 #include "Components/Views/QtColor.h"
 #include "Components/Views/TextFonts.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -32,6 +33,7 @@ void LinkButton::setTitle(const QString& title) {
 void LinkButton::setTextStyle(const TextStyle& style) {
     if (!(style == style_)) {
         style_ = style;
+        pixels_.clear();
         updateGeometry();
         update();
     }
@@ -55,7 +57,6 @@ void LinkButton::paintEvent(QPaintEvent*) {
     }
     QFont font = titleFont();
     font.setUnderline(isHovered());
-    painter.setFont(font);
     QColor tint =
         toQColor(Contrast::legible(theme().accent, Contrast::hardestSurface(theme().appearance)));
     if (isDown()) {
@@ -64,10 +65,32 @@ void LinkButton::paintEvent(QPaintEvent*) {
     if (!isEnabled()) {
         tint.setAlphaF(0.45F);
     }
-    painter.setPen(tint);
-    // From the leading edge: a link under other text lines up with it; the spare pixels of
-    // the size go to the trailing side.
-    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    const QRectF box(rect());
+    if (text() != drawnTitle_) {
+        drawnTitle_ = text();
+        pixels_.clear();
+    }
+    const PixelCache::Key key{static_cast<double>(tint.rgba()), font.underline() ? 1.0 : 0.0,
+                              font.pointSizeF()};
+    pixels_.paint(painter, box, key, [&](QPainter& target) {
+        target.setFont(font);
+        target.setPen(tint);
+        // From the leading edge: a link under other text lines up with it; the spare pixels
+        // of the size go to the trailing side.
+        target.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    });
+}
+
+void LinkButton::hideEvent(QHideEvent* event) {
+    KitButton::hideEvent(event);
+    pixels_.clear();
+}
+
+void LinkButton::changeEvent(QEvent* event) {
+    KitButton::changeEvent(event);
+    if (event->type() == QEvent::ApplicationFontChange) {
+        pixels_.clear();
+    }
 }
 
 } // namespace larkvale

@@ -2,6 +2,7 @@
 
 #include "Components/TextStyle.h"
 #include "Components/Views/KitButton.h"
+#include "Components/Views/Painting.h"
 
 namespace larkvale {
 
@@ -23,11 +24,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QFont titleFont() const;
 
     TextStyle style_;
+    // The title as last drawn: rows repainted as they move copy it.
+    PixelCache pixels_;
+    QString drawnTitle_;
 };
 
 } // namespace larkvale

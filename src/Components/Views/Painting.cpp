@@ -251,4 +251,44 @@ void PaintLayer::composite() {
     target_.restore();
 }
 
+void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key,
+                       const std::function<void(QPainter&)>& draw) {
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 ||
+        device.dx() != std::round(device.dx()) || device.dy() != std::round(device.dy())) {
+        draw(painter);
+        return;
+    }
+    if (scale != scale_ || key != key_ || bounds != bounds_) {
+        clear();
+        const QRect pixels =
+            QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect();
+        if (pixels.isEmpty()) {
+            return;
+        }
+        key_ = key;
+        bounds_ = bounds;
+        scale_ = scale;
+        at_ = pixels.topLeft();
+        image_ = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        QPainter offscreen(&image_);
+        offscreen.setTransform(QTransform(scale, 0, 0, scale, -pixels.x(), -pixels.y()));
+        draw(offscreen);
+    }
+    painter.save();
+    // Unscaled, so that each kept pixel lands on one device pixel.
+    painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale) *
+                              painter.worldTransform());
+    painter.drawImage(at_, image_);
+    painter.restore();
+}
+
+void PixelCache::clear() {
+    bounds_ = QRectF();
+    scale_ = 0;
+    image_ = QImage();
+}
+
 } // namespace larkvale

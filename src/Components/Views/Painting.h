@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
+#include <array>
+#include <functional>
 
 namespace larkvale {
 
@@ -63,6 +65,30 @@ private:
     QImage image_;
     QPainter painter_;
     bool composited_ = false;
+};
+
+/// Pixels a widget drew, kept for its next paints while what they show stays the same: a
+/// row that moves or is uncovered copies them instead of drawing its glyphs and shapes again.
+/// Copying gives what drawing gives wherever the painter maps points to whole device pixels
+/// at one scale; elsewhere it draws every time.
+class PixelCache {
+public:
+    /// What the pixels show, in numbers: colours, places, sizes.
+    using Key = std::array<double, 6>;
+
+    /// Paints what `draw` paints inside `bounds` (the painter's points), drawing it again
+    /// only when `key`, `bounds` or the device's scale changed. `draw` sets the state it
+    /// needs.
+    void paint(QPainter& painter, const QRectF& bounds, const Key& key,
+               const std::function<void(QPainter&)>& draw);
+    void clear();
+
+private:
+    Key key_{};
+    QRectF bounds_;
+    double scale_ = 0;
+    QPoint at_;
+    QImage image_;
 };
 
 } // namespace larkvale
