@@ -81,6 +81,8 @@ void SystemServices::openX11(const Environment& environment) {
                                 ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                                 : nullptr) {
         X11KeyboardState::notifyOnlyModifiersAndGroup(qtX11->connection());
+        // It hears the root's property changes for itself: a window switch wakes us once.
+        x11->hearRootPropertiesThrough(qtX11->connection());
     }
     applications = std::make_unique<X11Applications>(*x11, desktopDataDirectories(environment),
                                                      DesktopEntry::localeSuffixes(environment));

@@ -1,6 +1,7 @@
 #include "Platform/Linux/DesktopEntryNames.h"
 
 #include "Platform/Linux/AtSpiToplevels.h"
+#include "Support/EventLoop.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <fstream>
@@ -52,6 +53,31 @@ TEST(DesktopEntryNames, AWindowIsNamedAfterTheEntryItsNamesOrProgramPointTo) {
         EXPECT_EQ(names.identity(each.instance, each.windowClass), each.expected)
             << each.instance << " / " << each.windowClass;
     }
+}
+
+// Entries are read again only when their folders are heard to change: an application
+// installed while the program runs is named after its entry, in a folder that did not exist
+// at launch too, and a removed one is forgotten.
+TEST(DesktopEntryNames, EntriesInstalledOrRemovedWhileRunningAreFollowed) {
+    const TemporaryDirectory home;
+    const TemporaryDirectory system;
+    write(system / "applications/org.example.Old.desktop", entry("Old", "Exec=old\n"));
+    DesktopEntryNames names({home / "share", system.path()}, {});
+    using Identity = DesktopEntryNames::Identity;
+    const auto named = [&](const char* program, const Identity& expected) {
+        return processEventsUntil([&] { return names.identity(program, "") == expected; });
+    };
+    EXPECT_TRUE(named("old", {"org.example.Old", "Old"}));
+    EXPECT_EQ(names.identity("new", ""), (Identity{std::nullopt, "new"}));
+    // The user's folder appears with the new entry (its parent too).
+    write(home / "share/applications/org.example.New.desktop", entry("New", "Exec=new\n"));
+    EXPECT_TRUE(named("new", {"org.example.New", "New"}));
+    // An entry of the same id in the user's folder comes first.
+    write(home / "share/applications/org.example.Old.desktop", entry("Old Mine", "Exec=old\n"));
+    EXPECT_TRUE(named("old", {"org.example.Old", "Old Mine"}));
+    fs::remove(system / "applications/org.example.Old.desktop");
+    fs::remove(home / "share/applications/org.example.Old.desktop");
+    EXPECT_TRUE(named("old", {std::nullopt, "old"}));
 }
 
 // A process on the accessibility bus is named by how it was started, read from /proc.

@@ -7,6 +7,8 @@
 #include "Support/TemporaryDirectory.h"
 #include "X11Fixture.h"
 
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -136,6 +138,57 @@ TEST_F(X11WorkspaceTest, SwitchesAfterTheWindowListChangedNameTheirApplications)
                          RunningApplication{viewer.pid(), "larkvaleviewer", "Viewer",
                                             ActivationPolicy::regular},
                          silentApplication}));
+}
+
+// The toolkit's own connection hears the root's property changes anyway: taken from its
+// event filters, a switch reaches the workspace while this connection no longer asks for
+// them. A connection that does not hear them is refused.
+TEST_F(X11WorkspaceTest, SwitchesAreHeardThroughTheToolkitsConnectionWhenItHearsTheRoot) {
+    TestClient writer("writer", "LarkvaleWriter", 1);
+    TestClient viewer("larkvaleViewer", "LarkvaleViewer", 1);
+    waitUntilManaged(writer);
+    waitUntilManaged(viewer);
+    activate(viewer.window(0));
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> toolkit(
+        xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    ASSERT_EQ(xcb_connection_has_error(toolkit.get()), 0);
+    X11Workspace workspace(*connection, *applications, queue);
+    std::vector<WorkspaceNote> notes;
+    workspace.addObserver(WorkspaceNotification::didActivateApplication,
+                          [&](const WorkspaceNote& note) { notes.push_back(note); });
+    const auto asked = [&](xcb_connection_t* c) {
+        const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, connection->root()),
+                                            nullptr),
+            &std::free);
+        return reply ? reply->your_event_mask : 0;
+    };
+    EXPECT_FALSE(connection->hearRootPropertiesThrough(toolkit.get()));
+    EXPECT_NE(asked(connection->connection()) & XCB_EVENT_MASK_PROPERTY_CHANGE, 0u);
+
+    const std::uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(toolkit.get(), connection->root(), XCB_CW_EVENT_MASK, &rootMask);
+    ASSERT_TRUE(connection->hearRootPropertiesThrough(toolkit.get()));
+    EXPECT_EQ(asked(connection->connection()) & XCB_EVENT_MASK_PROPERTY_CHANGE, 0u);
+    // The toolkit's events go through the event filters, as Qt's X11 platform hands them.
+    QSocketNotifier readable(xcb_get_file_descriptor(toolkit.get()), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, [&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(toolkit.get())) {
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event,
+                                                                    &result);
+            std::free(event);
+        }
+    });
+    activate(writer.window(0));
+    ASSERT_TRUE(waitUntil([&] { return notes.size() == 1; }));
+    activate(viewer.window(0));
+    ASSERT_TRUE(waitUntil([&] { return notes.size() == 2; }));
+    EXPECT_EQ(notes[0].application,
+              (RunningApplication{writer.pid(), "org.example.Writer", "Example Writer",
+                                  ActivationPolicy::regular}));
+    EXPECT_EQ(notes[1].application, (RunningApplication{viewer.pid(), "larkvaleviewer", "Viewer",
+                                                        ActivationPolicy::regular}));
 }
 
 TEST_F(X11WorkspaceTest, RunningApplicationsFollowTheWindowManagersListAndTaskbarState) {

@@ -2,16 +2,95 @@
 
 #include "Platform/Text.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QFileSystemWatcher>
+#include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <system_error>
 
 namespace larkvale {
 
+/// Tells when an "applications" folder, or the parent where a missing one would appear,
+/// changed: look-ups between changes ask the file system nothing (a window switch looks
+/// up its application).
+class DesktopEntryNames::FolderWatch {
+public:
+    explicit FolderWatch(const std::vector<std::filesystem::path>& dataDirectories) {
+        for (const auto& directory : dataDirectories) {
+            folders_.push_back(directory / "applications");
+        }
+        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_,
+                         [this] { changed_ = true; });
+    }
+
+    /// Whether the folders may have changed since the last `rearm`.
+    bool changed() const { return changed_; }
+
+    /// Watches each folder, or its nearest existing parent while it is missing. Called
+    /// before the folders are read, so a change made while reading is heard.
+    void rearm() {
+        changed_ = false;
+        QStringList wanted;
+        for (const auto& folder : folders_) {
+            std::filesystem::path existing = folder;
+            std::error_code error;
+            while (!std::filesystem::is_directory(existing, error) &&
+                   existing.has_relative_path()) {
+                existing = existing.parent_path();
+            }
+            const QString path = QString::fromStdString(existing.string());
+            if (!wanted.contains(path)) {
+                wanted.append(path);
+            }
+        }
+        QStringList stale;
+        for (const QString& watched : watcher_.directories()) {
+            if (!wanted.contains(watched)) {
+                stale.append(watched);
+            }
+        }
+        if (!stale.isEmpty()) {
+            watcher_.removePaths(stale);
+        }
+        QStringList added;
+        for (const QString& path : wanted) {
+            if (!watcher_.directories().contains(path)) {
+                added.append(path);
+            }
+        }
+        // A folder that cannot be watched is asked again at every look-up.
+        if (!added.isEmpty() && !watcher_.addPaths(added).isEmpty()) {
+            changed_ = true;
+        }
+    }
+
+private:
+    std::vector<std::filesystem::path> folders_;
+    QFileSystemWatcher watcher_;
+    bool changed_ = true;
+};
+
 DesktopEntryNames::DesktopEntryNames(std::vector<std::filesystem::path> dataDirectories,
                                      std::vector<std::string> localeSuffixes)
-    : dataDirectories_(std::move(dataDirectories)), localeSuffixes_(std::move(localeSuffixes)) {}
+    : dataDirectories_(std::move(dataDirectories)), localeSuffixes_(std::move(localeSuffixes)) {
+    // Only a thread with Qt's event loop hears the folders change.
+    if (QCoreApplication::instance() != nullptr &&
+        QAbstractEventDispatcher::instance(QThread::currentThread()) != nullptr) {
+        watch_ = std::make_unique<FolderWatch>(dataDirectories_);
+    }
+}
+
+DesktopEntryNames::~DesktopEntryNames() = default;
 
 void DesktopEntryNames::loadEntriesIfChanged() {
+    if (watch_) {
+        if (entriesLoaded_ && !watch_->changed()) {
+            return;
+        }
+        watch_->rearm();
+    }
     std::vector<std::filesystem::file_time_type> stamp;
     for (const auto& directory : dataDirectories_) {
         std::error_code error;

@@ -1,5 +1,8 @@
 #include "Platform/Linux/XcbConnection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +19,9 @@ template <class Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std
 template <class Reply> ReplyPointer<Reply> owned(Reply* reply) {
     return ReplyPointer<Reply>(reply, &std::free);
 }
+
+// The events a window's selections ask for together.
+std::uint32_t selectedMask(const std::map<std::uint32_t, int>& bits);
 
 } // namespace
 
@@ -59,7 +65,39 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, xcb_screen_t* screen)
     QObject::connect(batch_.get(), &QTimer::timeout, batch_.get(), [this] { dispatchBatch(); });
 }
 
+/// Passes the root's property changes the toolkit's connection reads on to the owner; the
+/// toolkit handles them as before.
+class XcbConnection::ToolkitEvents final : public QAbstractNativeEventFilter {
+public:
+    explicit ToolkitEvents(XcbConnection& owner) : owner_(owner) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ToolkitEvents() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+    }
+    ToolkitEvents(const ToolkitEvents&) = delete;
+    ToolkitEvents& operator=(const ToolkitEvents&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == owner_.root()) {
+            owner_.takeToolkitEvent(*event);
+        }
+        return false;
+    }
+
+private:
+    XcbConnection& owner_;
+};
+
 XcbConnection::~XcbConnection() {
+    toolkitEvents_.reset();
     batch_.reset();
     notifier_.reset();
     xcb_disconnect(connection_);
@@ -186,6 +224,58 @@ void XcbConnection::dispatchOnlyWhenRead(int idleDrainMilliseconds) {
     batch_->start();
 }
 
+bool XcbConnection::hearRootPropertiesThrough(xcb_connection_t* toolkit) {
+    if (toolkit == nullptr || toolkit == connection_ || QCoreApplication::instance() == nullptr ||
+        xcb_connection_has_error(toolkit) != 0) {
+        return false;
+    }
+    // Both connections are opened from DISPLAY; the toolkit's must have this root and
+    // hear its property changes.
+    bool sameRoot = false;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(toolkit)); roots.rem > 0;
+         xcb_screen_next(&roots)) {
+        sameRoot = sameRoot || roots.data->root == root();
+    }
+    const auto attributes = owned(xcb_get_window_attributes_reply(
+        toolkit, xcb_get_window_attributes(toolkit, root()), nullptr));
+    if (!sameRoot || !attributes ||
+        (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
+        return false;
+    }
+    const auto selected = selections_.find(root());
+    const std::uint32_t before =
+        selected != selections_.end() ? requestedMask(root(), selectedMask(selected->second)) : 0;
+    toolkitEvents_ = std::make_unique<ToolkitEvents>(*this);
+    if (selected != selections_.end()) {
+        const std::uint32_t after = requestedMask(root(), selectedMask(selected->second));
+        if (after != before) {
+            xcb_change_window_attributes(connection_, root(), XCB_CW_EVENT_MASK, &after);
+            xcb_flush(connection_);
+        }
+    }
+    return true;
+}
+
+void XcbConnection::takeToolkitEvent(const xcb_generic_event_t& event) {
+    // X events are 32 bytes; xcb's own copies are a little larger.
+    auto* copy = static_cast<xcb_generic_event_t*>(std::calloc(1, sizeof(xcb_generic_event_t)));
+    if (copy == nullptr) {
+        return;
+    }
+    std::memcpy(copy, &event, sizeof(xcb_property_notify_event_t));
+    queued_.emplace_back(copy);
+    if (toolkitTurnScheduled_) {
+        return;
+    }
+    toolkitTurnScheduled_ = true;
+    // After the toolkit's own turn, which may hold more of them; the loop is awake anyway,
+    // and this connection's rest, if any, goes on.
+    QTimer::singleShot(0, notifier_.get(), [this] {
+        toolkitTurnScheduled_ = false;
+        dispatchPending();
+    });
+}
+
 void XcbConnection::scheduleDispatch() {
     while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
         queued_.emplace_back(event);
@@ -207,17 +297,24 @@ std::uint32_t selectedMask(const std::map<std::uint32_t, int>& bits) {
 
 } // namespace
 
+std::uint32_t XcbConnection::requestedMask(xcb_window_t window, std::uint32_t selected) const {
+    return toolkitEvents_ && window == root()
+               ? selected & ~std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE}
+               : selected;
+}
+
 void XcbConnection::selectInput(xcb_window_t window, std::uint32_t mask) {
     auto& bits = selections_[window];
-    const std::uint32_t before = selectedMask(bits);
+    const std::uint32_t before = requestedMask(window, selectedMask(bits));
     for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
         if ((mask & bit) != 0) {
             ++bits[bit];
         }
     }
-    const std::uint32_t selected = selectedMask(bits);
-    // Another part already selected it all (the root's property changes, on every switch).
-    if (selected == before && before != 0) {
+    const std::uint32_t selected = requestedMask(window, selectedMask(bits));
+    // Another part already selected it all (the root's property changes, on every switch),
+    // or the toolkit's connection hears it.
+    if (selected == before) {
         return;
     }
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &selected);
@@ -229,16 +326,17 @@ void XcbConnection::deselectInput(xcb_window_t window, std::uint32_t mask) {
     if (found == selections_.end()) {
         return;
     }
-    const std::uint32_t before = selectedMask(found->second);
+    const std::uint32_t before = requestedMask(window, selectedMask(found->second));
     for (auto& [bit, count] : found->second) {
         if ((mask & bit) != 0 && count > 0) {
             --count;
         }
     }
-    const std::uint32_t selected = selectedMask(found->second);
-    if (selected == 0) {
+    const std::uint32_t remaining = selectedMask(found->second);
+    if (remaining == 0) {
         selections_.erase(found);
     }
+    const std::uint32_t selected = requestedMask(window, remaining);
     if (selected == before) {
         return; // still selected by another part
     }

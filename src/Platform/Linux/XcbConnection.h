@@ -113,6 +113,14 @@ public:
     /// holds much for this client.
     void dispatchOnlyWhenRead(int idleDrainMilliseconds);
 
+    /// Hears the root window's property changes through `toolkit`, the toolkit's own
+    /// connection to this display, which selects them for itself anyway, instead of
+    /// selecting them on this one: a window switch then wakes the program once, not once
+    /// for each connection and again after this one's rest. They go out in a turn of their
+    /// own right after the toolkit's filters saw them. False, and nothing changes, when
+    /// `toolkit` does not hear them on this root or there is no Qt application.
+    bool hearRootPropertiesThrough(xcb_connection_t* toolkit);
+
     /// Adds `mask` to what this client hears from `window`, keeping the rest.
     void selectInput(xcb_window_t window, std::uint32_t mask);
     /// Takes `mask` away again (only what no other part still selected).
@@ -170,6 +178,12 @@ private:
     std::vector<std::optional<unsigned int>> askCreators(const std::vector<xcb_window_t>& windows);
     // The answer to one question, kept for the shared read.
     std::optional<std::int32_t> creatorFrom(xcb_window_t window, unsigned int query);
+    // What this connection asks the server for: the parts' selection, less what the
+    // toolkit's connection hears for them.
+    std::uint32_t requestedMask(xcb_window_t window, std::uint32_t selected) const;
+    // A root property change the toolkit's connection heard, handed out soon after.
+    void takeToolkitEvent(const xcb_generic_event_t& event);
+    class ToolkitEvents;
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
@@ -190,6 +204,8 @@ private:
     std::map<xcb_window_t, std::optional<std::int32_t>> creators_;
     bool dispatching_ = false;
     bool dispatchesWhenRead_ = false;
+    std::unique_ptr<ToolkitEvents> toolkitEvents_;
+    bool toolkitTurnScheduled_ = false;
 };
 
 } // namespace larkvale
