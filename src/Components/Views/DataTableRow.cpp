@@ -63,7 +63,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QColor ink = toQColor(Palette::color(type_).resolve(theme()));
+        const Color tint = Palette::color(type_).resolve(theme());
+        const QColor ink = toQColor(tint);
         const QRectF box(rect());
         const PixelCache::Key key{static_cast<double>(type_), static_cast<double>(ink.rgba()),
                                   static_cast<double>(theme().appearance)};
@@ -72,7 +73,6 @@ protected:
             target.fillPath(continuousRoundedRect(box, box.height() / 2), withOpacity(ink, 0.15));
             target.setFont(font());
             // The label in its colour, moved until it reads on its own tint.
-            const Color tint = Palette::color(type_).resolve(theme());
             const Color surface = Contrast::hardestSurface(theme().appearance).blended(0.15, tint);
             target.setPen(toQColor(Contrast::legible(tint, surface)));
             const QFontMetricsF metrics(font());
