@@ -37,8 +37,8 @@ void MergedToplevels::activeChanged(std::size_t source) {
     auto active = sources_[source].toplevels->active();
     if (active && source == 0 && secondOwns_ && active->processIdentifier &&
         secondOwns_(*active->processIdentifier)) {
-        // The X server may still name the window it had before a native one took the focus:
-        // then the application's word is all that says it came back.
+        // The X11 source, read in batches, may still name the window it had before a native
+        // one took the focus: then the application's word is all that says it came back.
         const auto second = sources_[1].toplevels->active();
         if (second && second->processIdentifier == active->processIdentifier) {
             source = 1;

@@ -50,6 +50,13 @@ void X11Toplevels::activeWindowChanged() {
         return;
     }
     const xcb_window_t window = active.front();
+    if (watched_ == window) {
+        // The compositor writes the property only when the focus moves, and it is read when
+        // the change is handed out, maybe after a later one: named again, the window lost the
+        // focus and took it back in between, maybe from a native window the other source
+        // made active meanwhile.
+        toplevels_.activate(std::nullopt);
+    }
     watch(window);
     const auto windowClass = applications_.windowClass(window);
     toplevels_.update({window, windowClass.name, windowClass.instance,
