@@ -1,12 +1,15 @@
 #include "Components/Views/Painting.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainterPathStroker>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace larkvale {
@@ -251,8 +254,79 @@ void PaintLayer::composite() {
     target_.restore();
 }
 
-void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key,
+namespace {
+
+// A few letters in black on white, drawn by a widget: Qt gives subpixel glyphs only to a
+// widget's painter, so an image's painter cannot ask.
+class SmoothingProbe final : public QWidget {
+public:
+    explicit SmoothingProbe(const QFont& font) : font_(font) {
+        const QFontMetricsF metrics(font);
+        resize(static_cast<int>(std::ceil(metrics.horizontalAdvance(letters))) + 4,
+               static_cast<int>(std::ceil(metrics.height())) + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setFont(font_);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(2, 2 + QFontMetricsF(font_).ascent()), letters);
+    }
+
+private:
+    // Round and slanted strokes: some edge falls inside a pixel whatever the hinting.
+    static inline const QString letters = QStringLiteral("Oxs");
+    QFont font_;
+};
+
+} // namespace
+
+bool smoothsBySubpixel(const QFont& font) {
+    // Qt's own answer, once for each font: it weighs fontconfig, the Xft resources of the
+    // desktops that set them and the font's style strategy.
+    static std::vector<std::pair<QFont, bool>> judged;
+    for (const auto& [known, subpixel] : judged) {
+        if (known == font) {
+            return subpixel;
+        }
+    }
+    // Labels that shrink to fit ask about ever new sizes: the list stays short.
+    constexpr std::size_t mostJudged = 64;
+    if (judged.size() == mostJudged) {
+        judged.clear();
+    }
+    SmoothingProbe probe(font);
+    QImage image(probe.size(), QImage::Format_RGB32);
+    probe.render(&image);
+    bool subpixel = false;
+    for (int y = 0; y < image.height() && !subpixel; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        subpixel = std::any_of(row, row + image.width(), [](QRgb pixel) {
+            return qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+        });
+    }
+    judged.emplace_back(font, subpixel);
+    return subpixel;
+}
+
+void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key, const QFont& font,
                        const std::function<void(QPainter&)>& draw) {
+    // Only a widget's painter smooths by subpixel; an image's gives grey glyphs anyway.
+    if (painter.device()->devType() == QInternal::Widget) {
+        if (judgedFont_ != font) {
+            judgedFont_ = font;
+            subpixel_ = smoothsBySubpixel(font);
+        }
+        // Each channel of such glyphs blends with what lies beneath: kept apart from it they
+        // would come out grey, so they are drawn in place, and nothing is kept.
+        if (subpixel_) {
+            clear();
+            draw(painter);
+            return;
+        }
+    }
     const QTransform device = painter.deviceTransform();
     const double scale = device.m11();
     if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 ||
