@@ -154,6 +154,13 @@ std::string keptPixelsAgainstGlyphsDrawnInPlace(bool subpixel) {
             if (maxDifference(render(window, placement.scale, look.background), copied) != 0) {
                 failures << where.str() << "the second paint differs from the first\n";
             }
+            // Over something else beneath, nothing of what lay there before shows.
+            const QColor beneath(200, 230, 200);
+            if (const int apart = maxDifference(render(window, placement.scale, beneath),
+                                                render(otherWindow, placement.scale, beneath));
+                apart > 1) {
+                failures << where.str() << apart << " apart from the glyphs drawn over another\n";
+            }
             if (subpixel && look.ink.red() == look.ink.blue() && !hasColouredPixels(expected)) {
                 failures << where.str() << "the glyphs drawn are not smoothed by subpixel\n";
             }
@@ -167,7 +174,7 @@ TEST(ElidedLabel, ItsKeptPixelsAreTheGlyphsDrawnInPlace) {
 }
 
 // The same where the desktop smooths text by subpixel: glyphs whose colour channels blend
-// with what lies beneath cannot be kept apart from it.
+// with what lies beneath, kept only together with it.
 TEST(ElidedLabel, UnderSubpixelSmoothingItShowsTheGlyphsDrawnInPlace) {
     // fontconfig reads its settings once: each runs in a fresh process, which this style
     // starts from the binary again, with the environment set here.

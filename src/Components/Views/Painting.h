@@ -78,7 +78,9 @@ bool smoothsBySubpixel(const QFont& font);
 /// Pixels a widget drew, kept for its next paints while what they show stays the same: a
 /// row that moves or is uncovered copies them instead of drawing its glyphs and shapes again.
 /// Copying gives what drawing gives wherever the painter maps points to whole device pixels
-/// at one scale and the text is smoothed in grey; elsewhere it draws every time.
+/// at one scale; elsewhere it draws every time. Text smoothed by subpixel blends each colour
+/// channel with what lies beneath it: such pixels are kept with what lay beneath them, and
+/// copied only where that lies there still.
 class PixelCache {
 public:
     /// What the pixels show, in numbers: colours, places, sizes.
@@ -92,14 +94,26 @@ public:
     void clear();
 
 private:
+    // Whether the pixels kept with what lay beneath still fit; if not, draws in place and
+    // keeps the result.
+    bool keptBeneathIsStill(QPainter& painter, const std::function<void(QPainter&)>& draw);
+    void keepBeneath(const QImage& canvas, const QRect& onCanvas);
+    bool sameBeneath(const QImage& canvas, const QRect& onCanvas) const;
+
     Key key_{};
     QRectF bounds_;
     double scale_ = 0;
-    QPoint at_;
+    // `bounds` in device pixels, from the widget's origin.
+    QRect pixels_;
     QImage image_;
     // The last font asked about, and whether the desktop smooths it by subpixel.
     std::optional<QFont> judgedFont_;
     bool subpixel_ = false;
+    // Whether image_ holds what lay beneath too: beneath_, or where that was one colour, a
+    // null image and beneathColour_.
+    bool withBeneath_ = false;
+    QImage beneath_;
+    QRgb beneathColour_ = 0;
 };
 
 } // namespace larkvale
