@@ -1,5 +1,7 @@
 #include "Platform/IdlePriority.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -16,11 +18,24 @@ namespace larkvale::IdlePriority {
 
 namespace {
 
+// How many `Awaited` scopes live; read at every step.
+std::atomic<int> awaitedCount{0};
+
 struct Job {
-    const std::function<void()>* work = nullptr;
+    const std::function<bool()>* step = nullptr;
     std::exception_ptr failure;
+    bool running = false;
     bool done = false;
+    bool handedBack = false;
 };
+
+void runHere(const std::function<bool()>& step) {
+    while (step()) {
+    }
+}
+
+class IdleThread;
+std::atomic<IdleThread*> startedThread{nullptr};
 
 class IdleThread {
 public:
@@ -28,9 +43,11 @@ public:
         thread_ = std::make_unique<std::thread>([this] { loop(); });
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return started_; });
+        startedThread = this;
     }
 
     ~IdleThread() {
+        startedThread = nullptr;
         if (::getpid() != process_) {
             static_cast<void>(thread_.release()); // a forked child's copy of its parent's thread
             return;
@@ -46,20 +63,39 @@ public:
     IdleThread(const IdleThread&) = delete;
     IdleThread& operator=(const IdleThread&) = delete;
 
-    void run(const std::function<void()>& work) {
+    void runInSteps(const std::function<bool()>& step) {
         // A forked child has none of its parent's threads.
-        if (::getpid() != process_ || std::this_thread::get_id() == thread_->get_id()) {
-            work();
+        if (::getpid() != process_ || std::this_thread::get_id() == thread_->get_id() ||
+            awaitedCount > 0) {
+            runHere(step);
             return;
         }
-        Job job{&work, nullptr, false};
-        std::unique_lock lock(mutex_);
-        jobs_.push_back(&job);
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return job.done; });
+        Job job;
+        job.step = &step;
+        {
+            std::unique_lock lock(mutex_);
+            jobs_.push_back(&job);
+            changed_.notify_all();
+            changed_.wait(lock, [&] {
+                return job.done || job.handedBack || (!job.running && awaitedCount > 0);
+            });
+            if (!job.done && !job.handedBack) { // taken back before the thread began it
+                std::erase(jobs_, &job);
+                job.handedBack = true;
+            }
+        }
         if (job.failure) {
             std::rethrow_exception(job.failure);
         }
+        if (job.handedBack) {
+            runHere(step);
+        }
+    }
+
+    // Lets waiting callers see that work is now awaited.
+    void wake() {
+        { const std::scoped_lock lock(mutex_); }
+        changed_.notify_all();
     }
 
 private:
@@ -81,14 +117,18 @@ private:
             }
             Job* job = jobs_.front();
             jobs_.pop_front();
+            job->running = true;
             lock.unlock();
+            bool more = true;
             try {
-                (*job->work)();
+                while ((more = (*job->step)()) && awaitedCount == 0) {
+                }
             } catch (...) {
                 job->failure = std::current_exception();
+                more = false;
             }
             lock.lock();
-            job->done = true;
+            (more ? job->handedBack : job->done) = true;
             changed_.notify_all();
         }
     }
@@ -117,12 +157,23 @@ void start() {
     idleThread();
 }
 
-void run(const std::function<void()>& work) {
+void runInSteps(const std::function<bool()>& step) {
     if (auto* thread = idleThread()) {
-        thread->run(work);
+        thread->runInSteps(step);
     } else {
-        work();
+        runHere(step);
     }
+}
+
+Awaited::Awaited() {
+    ++awaitedCount;
+    if (auto* thread = startedThread.load()) {
+        thread->wake();
+    }
+}
+
+Awaited::~Awaited() {
+    --awaitedCount;
 }
 
 } // namespace larkvale::IdlePriority

@@ -16,12 +16,26 @@ namespace larkvale::IdlePriority {
 
 /// Starts the thread and waits until it has its heap pool: right after
 /// HeapMemory::limitPools, before any other thread starts. Without it the thread starts at
-/// the first `run`, and may share a pool with any thread.
+/// the first `runInSteps`, and may share a pool with any thread.
 void start();
 
-/// Runs `work` on the idle thread and returns once it is done, rethrowing what it threw;
-/// works waiting at once run in turn. Runs `work` on the caller when no thread can be
-/// started, when the caller is the idle thread, or in a forked child.
-void run(const std::function<void()>& work);
+/// Calls `step` on the idle thread until it returns false, and returns once it has,
+/// rethrowing what it threw; works waiting at once run in turn. Each step should be short
+/// (a few milliseconds of work): between steps the work can be handed back to its caller.
+/// Runs on the caller when no thread can be started, when the caller is the idle thread, in
+/// a forked child, or while work is awaited.
+void runInSteps(const std::function<bool()>& step);
+
+/// Marks work the user is waiting for, as long as it lives. Meanwhile nothing is held back
+/// at idle priority: new work runs on its caller, and work under way or queued on the idle
+/// thread goes back to its caller at the next step, so a purge the user waits for never
+/// waits behind a prune that a busy machine starves.
+class Awaited {
+public:
+    Awaited();
+    ~Awaited();
+    Awaited(const Awaited&) = delete;
+    Awaited& operator=(const Awaited&) = delete;
+};
 
 } // namespace larkvale::IdlePriority

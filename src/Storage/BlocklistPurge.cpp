@@ -1,6 +1,7 @@
 #include "Storage/BlocklistPurge.h"
 
 #include "Core/Blocklist.h"
+#include "Platform/IdlePriority.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,9 @@ void purge(std::string_view term, EventStore& events, SessionMinuteStore& minute
     if (blocklist.isEmpty()) {
         return;
     }
+    // The user waits for this one: it runs at their priority, and takes over a prune under
+    // way that it would otherwise queue behind.
+    const IdlePriority::Awaited awaited;
 
     std::set<Uuid> blockedSessions;
     const RewriteOutcome outcome = events.rewrite([&](const Event& event) -> std::optional<Event> {

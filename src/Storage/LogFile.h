@@ -10,6 +10,7 @@
 #include "Storage/LogSyncCursor.h"
 #include "Storage/SyncCursorLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <exception>
@@ -60,6 +61,8 @@ public:
     using typename Store::Transform;
 
     static constexpr std::int64_t defaultReadChunkSize = 65536;
+    /// How much of the log a rewrite treats between points where its bulk can change thread.
+    static constexpr std::uint64_t stepBytes = 1 << 20;
 
     const std::filesystem::path& fileURL() const { return cursor_.logFile(); }
     std::int64_t readChunkSize() const { return readChunkSize_; }
@@ -301,13 +304,19 @@ private:
                 newOrder.note(start, line.size(), lineDate(line));
             });
         // The bulk holds no lock, so it runs at idle priority: seconds of work on a long log
-        // that would otherwise take a core from the main thread on a busy machine.
+        // that would otherwise take a core from the main thread on a busy machine. It goes
+        // in steps, so that a purge the user waits for can take it over.
         bool fed = false;
         bool orderSaved = false;
         int error = 0;
-        IdlePriority::run([&] {
-            fed =
-                rewriter.feed(reader, before.size) && catchUp(reader, rewriter) && rewriter.flush();
+        IdlePriority::runInSteps([&] {
+            if (rewriter.bytesFed() < before.size) {
+                fed = rewriter.feed(reader,
+                                    std::min(before.size, rewriter.bytesFed() + stepBytes));
+                error = errno;
+                return fed;
+            }
+            fed = catchUp(reader, rewriter) && rewriter.flush();
             error = errno;
             // The new file keeps its identity through the rename, so its order can be saved
             // now; the few lines carried over below are noted by the next catch-up.
@@ -317,6 +326,7 @@ private:
                     orderSaved = true;
                 }
             }
+            return false;
         });
         reportUnencodable(unencodable);
         if (!fed) {

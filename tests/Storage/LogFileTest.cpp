@@ -339,6 +339,56 @@ TYPED_TEST(LogFileTest, AppendsAndUploadsDuringARewriteNeitherWaitNorGetLost) {
         << "row 2 was uploaded; row 1 is gone";
 }
 
+// A rewrite's bulk starts at idle priority; once a purge the user waits for begins, the rest
+// of it goes on its caller, which the purge would otherwise wait behind.
+TYPED_TEST(LogFileTest, ALongRewriteAwaitedMidwayEndsOnItsCallerWhole) {
+    std::string bytes;
+    int count = 0;
+    while (bytes.size() < 3 * TestFixture::File::stepBytes) {
+        ++count;
+        bytes += this->lineOf(TypeParam::row(count, count * 60)) + "\n";
+    }
+    fs::create_directories(this->file.parent_path());
+    TemporaryDirectory::put(this->file, bytes);
+    auto store = this->factory.open(256);
+
+    std::promise<void> firstReached;
+    std::promise<void> firstGoesOn;
+    auto goesOn = firstGoesOn.get_future();
+    std::thread::id firstThread;
+    std::thread::id lastThread;
+    std::thread::id caller;
+    RewriteOutcome outcome = RewriteOutcome::failed;
+    std::jthread rewriting([&] {
+        caller = std::this_thread::get_id();
+        outcome = store->rewrite([&](const auto& row) {
+            const int label = TypeParam::label(row);
+            if (label == 1) {
+                firstThread = std::this_thread::get_id();
+                firstReached.set_value();
+                goesOn.wait();
+            } else if (label == count) {
+                lastThread = std::this_thread::get_id();
+            }
+            return std::optional(TypeParam::relabeled(row, label + count));
+        });
+    });
+    firstReached.get_future().wait();
+    {
+        const IdlePriority::Awaited awaited;
+        firstGoesOn.set_value();
+        rewriting.join();
+    }
+    EXPECT_EQ(outcome, RewriteOutcome::rewritten);
+    EXPECT_NE(firstThread, caller);
+    EXPECT_EQ(lastThread, caller);
+    std::vector<int> expected;
+    for (int label = 1; label <= count; ++label) {
+        expected.push_back(label + count);
+    }
+    EXPECT_EQ(this->stored(*store), expected);
+}
+
 // The last step of a rewrite holds the log's lock, and a write can stall on the disk for as
 // long: an append made meanwhile returns at once, and its row lands after every row before
 // it, ahead of what any later read sees. The bulk runs at idle priority, the step under the
