@@ -5,13 +5,18 @@
 #include "Components/Views/TextFonts.h"
 #include "Components/Views/TextLabel.h"
 #include "Rendering.h"
+#include "Support/ScopedEnvironment.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QStaticText>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace larkvale {
 namespace {
@@ -70,37 +75,121 @@ TEST(TextLabel, AStyleWithAColourFollowsTheAppearance) {
     EXPECT_EQ(secondary.font(), plain.font());
 }
 
+// Stands where a label stands and draws its text in its font and ink, straight through the
+// widget's own painter: what the label shows if it keeps no pixels.
+class DrawnInPlace final : public QWidget {
+public:
+    DrawnInPlace(const ElidedLabel& label, QWidget& window) : QWidget(&window), label_(label) {}
+    QColor ink;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(label_.font());
+        painter.setPen(ink);
+        painter.drawStaticText(label_.contentsRect().topLeft(), QStaticText(label_.text()));
+    }
+
+private:
+    const ElidedLabel& label_;
+};
+
+bool hasColouredPixels(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() != pixel.green() || pixel.green() != pixel.blue()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // A label paints its glyphs once and copies those pixels afterwards: the copy, at each
-// scale and wherever the label stands, must be what drawing the glyphs there gives.
-TEST(ElidedLabel, ItsKeptPixelsAreTheGlyphsDrawnInPlace) {
+// scale, wherever the label stands and on light and dark, must be what drawing the glyphs
+// there gives. What differs, described; empty when nothing does. `subpixel`: the desktop
+// smooths text by subpixel, which grey ink on grey must then show.
+std::string keptPixelsAgainstGlyphsDrawnInPlace(bool subpixel) {
+    struct Look {
+        QColor ink;
+        QColor background;
+    };
+    // Places on whole device pixels, where a label keeps its pixels: odd ones too, and at 1.25
+    // those it maps to whole pixels.
+    struct Placement {
+        double scale;
+        int x;
+    };
+    const Placement placements[] = {{1, 0}, {1, 7}, {1.25, 0}, {1.25, 4}, {2, 0}, {2, 7}};
+    const Look looks[] = {{QColor(30, 90, 200), Qt::white},
+                          {QColor(225, 225, 225), QColor(30, 30, 30)}};
     FakeViewEnvironment environment;
-    const QColor ink(30, 90, 200);
     QWidget window;
     window.resize(300, 40);
     ElidedLabel label(environment, TextStyles::body, QStringLiteral("Visual Studio Code — fjqy"),
                       Qt::ElideRight, &window);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, ink);
-    label.setPalette(palette);
-    for (const double scale : {1.0, 2.0}) {
-        for (const int x : {0, 7}) {
-            label.setGeometry(x, 5, 260, label.sizeHint().height());
-            const QImage copied = render(window, scale, Qt::white);
-            QImage drawn(copied.size(), QImage::Format_ARGB32_Premultiplied);
-            drawn.setDevicePixelRatio(scale);
-            drawn.fill(Qt::white);
-            QPainter painter(&drawn);
-            painter.setFont(label.font());
-            painter.setPen(ink);
-            painter.drawStaticText(label.pos() + label.contentsRect().topLeft(),
-                                   QStaticText(label.text()));
-            painter.end();
+    QWidget otherWindow;
+    otherWindow.resize(window.size());
+    DrawnInPlace drawn(label, otherWindow);
+    std::ostringstream failures;
+    for (const Look& look : looks) {
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, look.ink);
+        label.setPalette(palette);
+        drawn.ink = look.ink;
+        for (const Placement& placement : placements) {
+            label.setGeometry(placement.x, 4, 260, label.sizeHint().height());
+            drawn.setGeometry(label.geometry());
+            const QImage copied = render(window, placement.scale, look.background);
+            const QImage expected = render(otherWindow, placement.scale, look.background);
+            std::ostringstream where;
+            where << "ink " << describe(look.ink) << ", scale " << placement.scale << ", x "
+                  << placement.x << ": ";
             // Overlapping glyph edges may round one step apart.
-            EXPECT_LE(maxDifference(copied, drawn.convertToFormat(QImage::Format_ARGB32)), 1)
-                << "scale " << scale << ", x " << x;
+            if (const int apart = maxDifference(copied, expected); apart > 1) {
+                failures << where.str() << apart << " apart from the glyphs drawn\n";
+            }
             // Painted a second time from the kept pixels.
-            EXPECT_EQ(maxDifference(render(window, scale, Qt::white), copied), 0);
+            if (maxDifference(render(window, placement.scale, look.background), copied) != 0) {
+                failures << where.str() << "the second paint differs from the first\n";
+            }
+            // Over something else beneath, nothing of what lay there before shows.
+            const QColor beneath(200, 230, 200);
+            if (const int apart = maxDifference(render(window, placement.scale, beneath),
+                                                render(otherWindow, placement.scale, beneath));
+                apart > 1) {
+                failures << where.str() << apart << " apart from the glyphs drawn over another\n";
+            }
+            if (subpixel && look.ink.red() == look.ink.blue() && !hasColouredPixels(expected)) {
+                failures << where.str() << "the glyphs drawn are not smoothed by subpixel\n";
+            }
         }
+    }
+    return failures.str();
+}
+
+TEST(ElidedLabel, ItsKeptPixelsAreTheGlyphsDrawnInPlace) {
+    EXPECT_EQ(keptPixelsAgainstGlyphsDrawnInPlace(false), "");
+}
+
+// The same where the desktop smooths text by subpixel: glyphs whose colour channels blend
+// with what lies beneath, kept only together with it.
+TEST(ElidedLabel, UnderSubpixelSmoothingItShowsTheGlyphsDrawnInPlace) {
+    // fontconfig reads its settings once: each runs in a fresh process, which this style
+    // starts from the binary again, with the environment set here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* settings : {"subpixel-rgb-hintslight.conf", "subpixel-bgr-hintfull.conf"}) {
+        SCOPED_TRACE(settings);
+        const Support::ScopedEnvironment fontconfig(
+            "FONTCONFIG_FILE", (std::string(LARKVALE_TEST_FIXTURES) + "/" + settings).c_str());
+        EXPECT_EXIT(
+            {
+                const std::string failures = keptPixelsAgainstGlyphsDrawnInPlace(true);
+                std::fputs(failures.c_str(), stderr);
+                std::exit(failures.empty() ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
     }
 }
 

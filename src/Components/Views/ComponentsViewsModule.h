@@ -48,6 +48,7 @@ inline constexpr auto publicSurface = std::to_array<std::string_view>({
     "displayScale(painter), continuousRoundedRect(rect, radius), PaintLayer",
     "fillInBands(painter, rect, brush): large fills kept off the raster engine's threads",
     "PixelCache: a widget's drawn pixels copied on its next paints while they stay the same",
+    "smoothsBySubpixel(font): whether widgets' text in a font is smoothed by subpixel",
     "ChartCanvas, ChartView<Chart>, StackedBarChartView, LineChartView, RhythmChartView",
     "MeterDialView, MeterDialRowView (dials kept by id)",
     "DayRibbonView (hover label beside it, reveal, cross-fade, shimmer)",

@@ -68,7 +68,7 @@ protected:
         const QRectF box(rect());
         const PixelCache::Key key{static_cast<double>(type_), static_cast<double>(ink.rgba()),
                                   static_cast<double>(theme().appearance)};
-        pixels_.paint(painter, box, key, [&](QPainter& target) {
+        pixels_.paint(painter, box, key, font(), [&](QPainter& target) {
             target.setRenderHint(QPainter::Antialiasing);
             target.fillPath(continuousRoundedRect(box, box.height() / 2), withOpacity(ink, 0.15));
             target.setFont(font());

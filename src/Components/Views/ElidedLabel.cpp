@@ -183,7 +183,7 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
                               .adjusted(-2, -2, 2, 2)
                               .intersected(QRectF(rect()));
     const PixelCache::Key key{static_cast<double>(ink.rgba()), origin.x(), origin.y()};
-    pixels_.paint(painter, bounds, key, [&](QPainter& target) {
+    pixels_.paint(painter, bounds, key, text.shownFont, [&](QPainter& target) {
         target.setFont(text.shownFont);
         target.setPen(ink);
         target.drawStaticText(origin, text.laidOut);

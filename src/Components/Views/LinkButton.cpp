@@ -72,7 +72,7 @@ void LinkButton::paintEvent(QPaintEvent*) {
     }
     const PixelCache::Key key{static_cast<double>(tint.rgba()), font.underline() ? 1.0 : 0.0,
                               font.pointSizeF()};
-    pixels_.paint(painter, box, key, [&](QPainter& target) {
+    pixels_.paint(painter, box, key, font, [&](QPainter& target) {
         target.setFont(font);
         target.setPen(tint);
         // From the leading edge: a link under other text lines up with it; the spare pixels

@@ -1,12 +1,17 @@
 #include "Components/Views/Painting.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPathStroker>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace larkvale {
@@ -251,7 +256,87 @@ void PaintLayer::composite() {
     target_.restore();
 }
 
-void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key,
+namespace {
+
+// A few letters in black on white, drawn by a widget: Qt gives subpixel glyphs only to a
+// widget's painter, so an image's painter cannot ask.
+class SmoothingProbe final : public QWidget {
+public:
+    explicit SmoothingProbe(const QFont& font) : font_(font) {
+        const QFontMetricsF metrics(font);
+        resize(static_cast<int>(std::ceil(metrics.horizontalAdvance(letters))) + 4,
+               static_cast<int>(std::ceil(metrics.height())) + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setFont(font_);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(2, 2 + QFontMetricsF(font_).ascent()), letters);
+    }
+
+private:
+    // Round and slanted strokes: some edge falls inside a pixel whatever the hinting.
+    static inline const QString letters = QStringLiteral("Oxs");
+    QFont font_;
+};
+
+} // namespace
+
+bool smoothsBySubpixel(const QFont& font) {
+    // Qt's own answer, once for each font: it weighs fontconfig, the Xft resources of the
+    // desktops that set them and the font's style strategy.
+    static std::vector<std::pair<QFont, bool>> judged;
+    for (const auto& [known, subpixel] : judged) {
+        if (known == font) {
+            return subpixel;
+        }
+    }
+    // Labels that shrink to fit ask about ever new sizes: the list stays short.
+    constexpr std::size_t mostJudged = 64;
+    if (judged.size() == mostJudged) {
+        judged.clear();
+    }
+    SmoothingProbe probe(font);
+    QImage image(probe.size(), QImage::Format_RGB32);
+    probe.render(&image);
+    bool subpixel = false;
+    for (int y = 0; y < image.height() && !subpixel; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        subpixel = std::any_of(row, row + image.width(), [](QRgb pixel) {
+            return qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+        });
+    }
+    judged.emplace_back(font, subpixel);
+    return subpixel;
+}
+
+namespace {
+
+// The image a raster painter writes into: a window's backing store, or the image a widget is
+// rendered into. Null for other engines and for pixel formats copied other than bit for bit.
+QImage* canvasOf(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* canvas = static_cast<QImage*>(device);
+    switch (canvas->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return canvas;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key, const QFont& font,
                        const std::function<void(QPainter&)>& draw) {
     const QTransform device = painter.deviceTransform();
     const double scale = device.m11();
@@ -260,35 +345,116 @@ void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key,
         draw(painter);
         return;
     }
-    if (scale != scale_ || key != key_ || bounds != bounds_) {
+    // Only a widget's painter smooths by subpixel; an image's gives grey glyphs anyway.
+    const bool widget = painter.device()->devType() == QInternal::Widget;
+    if (widget && judgedFont_ != font) {
+        judgedFont_ = font;
+        subpixel_ = smoothsBySubpixel(font);
+    }
+    const bool withBeneath = widget && subpixel_;
+    if (scale != scale_ || key != key_ || bounds != bounds_ || withBeneath != withBeneath_) {
         clear();
-        const QRect pixels =
-            QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect();
-        if (pixels.isEmpty()) {
+        pixels_ = QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect();
+        if (pixels_.isEmpty()) {
             return;
         }
         key_ = key;
         bounds_ = bounds;
         scale_ = scale;
-        at_ = pixels.topLeft();
-        image_ = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-        image_.fill(Qt::transparent);
-        QPainter offscreen(&image_);
-        offscreen.setTransform(QTransform(scale, 0, 0, scale, -pixels.x(), -pixels.y()));
-        draw(offscreen);
+        withBeneath_ = withBeneath;
+        if (!withBeneath) {
+            image_ = QImage(pixels_.size(), QImage::Format_ARGB32_Premultiplied);
+            image_.fill(Qt::transparent);
+            QPainter offscreen(&image_);
+            offscreen.setTransform(QTransform(scale, 0, 0, scale, -pixels_.x(), -pixels_.y()));
+            draw(offscreen);
+        }
+    }
+    if (withBeneath && !keptBeneathIsStill(painter, draw)) {
+        return;
     }
     painter.save();
     // Unscaled, so that each kept pixel lands on one device pixel.
     painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale) *
                               painter.worldTransform());
-    painter.drawImage(at_, image_);
+    if (withBeneath) {
+        // What lies beneath is in the kept pixels already.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    painter.drawImage(pixels_.topLeft(), image_);
     painter.restore();
+}
+
+bool PixelCache::keptBeneathIsStill(QPainter& painter, const std::function<void(QPainter&)>& draw) {
+    QImage* canvas = canvasOf(painter);
+    const QTransform device = painter.deviceTransform();
+    const QRect onCanvas =
+        pixels_.translated(static_cast<int>(device.dx()), static_cast<int>(device.dy()));
+    if (canvas == nullptr || !canvas->rect().contains(onCanvas)) {
+        image_ = QImage();
+        beneath_ = QImage();
+        draw(painter);
+        return false;
+    }
+    if (!image_.isNull() && sameBeneath(*canvas, onCanvas)) {
+        return true;
+    }
+    // Kept only when all of it is drawn now: elsewhere the canvas holds an older frame.
+    const QRegion exposed = painter.paintEngine()->systemClip();
+    const bool whole = !painter.hasClipping() &&
+                       (exposed.isEmpty() || QRegion(onCanvas).subtracted(exposed).isEmpty());
+    image_ = QImage();
+    beneath_ = QImage();
+    if (whole) {
+        keepBeneath(*canvas, onCanvas);
+    }
+    draw(painter);
+    if (whole) {
+        image_ = canvas->copy(onCanvas);
+        // One kept pixel to one device pixel, whatever the canvas's own ratio.
+        image_.setDevicePixelRatio(1);
+    }
+    return false;
+}
+
+void PixelCache::keepBeneath(const QImage& canvas, const QRect& onCanvas) {
+    // Mostly one colour (a row's background), kept as that colour.
+    beneathColour_ =
+        reinterpret_cast<const QRgb*>(canvas.constScanLine(onCanvas.top()))[onCanvas.left()];
+    const auto uniformRow = [&](int y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + onCanvas.left();
+        return std::all_of(row, row + onCanvas.width(),
+                           [this](QRgb pixel) { return pixel == beneathColour_; });
+    };
+    for (int y = onCanvas.top(); y <= onCanvas.bottom(); ++y) {
+        if (!uniformRow(y)) {
+            beneath_ = canvas.copy(onCanvas);
+            return;
+        }
+    }
+}
+
+bool PixelCache::sameBeneath(const QImage& canvas, const QRect& onCanvas) const {
+    const auto bytes = static_cast<std::size_t>(onCanvas.width()) * sizeof(QRgb);
+    for (int y = 0; y < onCanvas.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(onCanvas.top() + y)) +
+                          onCanvas.left();
+        const bool same = beneath_.isNull()
+                              ? std::all_of(row, row + onCanvas.width(),
+                                            [this](QRgb pixel) { return pixel == beneathColour_; })
+                              : std::memcmp(row, beneath_.constScanLine(y), bytes) == 0;
+        if (!same) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PixelCache::clear() {
     bounds_ = QRectF();
     scale_ = 0;
     image_ = QImage();
+    beneath_ = QImage();
 }
 
 } // namespace larkvale

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace larkvale {
 
@@ -67,10 +69,18 @@ private:
     bool composited_ = false;
 };
 
+/// Whether text in `font` that a widget draws comes out smoothed by subpixel: the desktop
+/// asks for it (fontconfig's or Xft's rgba) and the font does not turn it off. Such glyphs
+/// blend each colour channel with what lies beneath them; drawn into an image of their own
+/// they come out grey.
+bool smoothsBySubpixel(const QFont& font);
+
 /// Pixels a widget drew, kept for its next paints while what they show stays the same: a
 /// row that moves or is uncovered copies them instead of drawing its glyphs and shapes again.
 /// Copying gives what drawing gives wherever the painter maps points to whole device pixels
-/// at one scale; elsewhere it draws every time.
+/// at one scale; elsewhere it draws every time. Text smoothed by subpixel blends each colour
+/// channel with what lies beneath it: such pixels are kept with what lay beneath them, and
+/// copied only where that lies there still.
 class PixelCache {
 public:
     /// What the pixels show, in numbers: colours, places, sizes.
@@ -78,17 +88,32 @@ public:
 
     /// Paints what `draw` paints inside `bounds` (the painter's points), drawing it again
     /// only when `key`, `bounds` or the device's scale changed. `draw` sets the state it
-    /// needs.
-    void paint(QPainter& painter, const QRectF& bounds, const Key& key,
+    /// needs and writes its text in `font`.
+    void paint(QPainter& painter, const QRectF& bounds, const Key& key, const QFont& font,
                const std::function<void(QPainter&)>& draw);
     void clear();
 
 private:
+    // Whether the pixels kept with what lay beneath still fit; if not, draws in place and
+    // keeps the result.
+    bool keptBeneathIsStill(QPainter& painter, const std::function<void(QPainter&)>& draw);
+    void keepBeneath(const QImage& canvas, const QRect& onCanvas);
+    bool sameBeneath(const QImage& canvas, const QRect& onCanvas) const;
+
     Key key_{};
     QRectF bounds_;
     double scale_ = 0;
-    QPoint at_;
+    // `bounds` in device pixels, from the widget's origin.
+    QRect pixels_;
     QImage image_;
+    // The last font asked about, and whether the desktop smooths it by subpixel.
+    std::optional<QFont> judgedFont_;
+    bool subpixel_ = false;
+    // Whether image_ holds what lay beneath too: beneath_, or where that was one colour, a
+    // null image and beneathColour_.
+    bool withBeneath_ = false;
+    QImage beneath_;
+    QRgb beneathColour_ = 0;
 };
 
 } // namespace larkvale
