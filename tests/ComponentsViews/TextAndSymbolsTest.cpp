@@ -187,7 +187,10 @@ TEST(ElidedLabel, UnderSubpixelSmoothingItShowsTheGlyphsDrawnInPlace) {
             {
                 const std::string failures = keptPixelsAgainstGlyphsDrawnInPlace(true);
                 std::fputs(failures.c_str(), stderr);
-                std::exit(failures.empty() ? 0 : 1);
+                std::fflush(stderr);
+                // Ends without the exit handlers: fontconfig keeps caches until the process
+                // ends, which the leak checker of the sanitizer build would take for leaks.
+                std::_Exit(failures.empty() ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
     }
