@@ -27,6 +27,8 @@
 #include <QDBusVariant>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace larkvale {
@@ -54,7 +56,8 @@ protected:
             {launcherProgram},
             Support::environmentWith({"DBUS_SESSION_BUS_ADDRESS=" + session.address(),
                                       "XDG_RUNTIME_DIR=" + session.directory().path().string(),
-                                      "GSETTINGS_BACKEND=memory", "DISPLAY=", "WAYLAND_DISPLAY="}),
+                                      "GSETTINGS_BACKEND=" + settingsBackend(),
+                                      "DISPLAY=", "WAYLAND_DISPLAY="}),
             -1, -1, (session.directory() / "launcher.log").string());
         ASSERT_GT(launcher, 0) << "this test needs " << launcherProgram
                                << " (package at-spi2-core)";
@@ -121,6 +124,11 @@ protected:
         return nullptr;
     }
 
+    static std::string settingsBackend() {
+        const char* backend = std::getenv("GSETTINGS_BACKEND");
+        return backend != nullptr ? backend : "";
+    }
+
     // gsettings writes to memory, never to the display session's settings.
     Support::ScopedEnvironment noDesktopSettings{"GSETTINGS_BACKEND", "memory"};
     Support::PrivateBus session;
@@ -165,6 +173,62 @@ TEST_F(AccessibilityConsentTest, OnlyTheUsersYesSwitchesItOnAndTheNoticesFollowT
     EXPECT_TRUE(waitUntilShown(false));
     setElsewhere(true);
     EXPECT_TRUE(waitUntilShown(true));
+}
+
+// GNOME's key kept by a dconf of the test's own, as on a GNOME desktop, and written by a
+// gsettings that takes its time, as on a busy login.
+class AccessibilityConsentWithSlowSettings : public AccessibilityConsentTest {
+protected:
+    void SetUp() override {
+        settings = Support::spawn({settingsService}, Support::environmentWith({}), -1, -1,
+                                  (session.directory() / "dconf.log").string());
+        ASSERT_GT(settings, 0) << "this test needs " << settingsService
+                               << " (package dconf-service)";
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return bus.interface()->isServiceRegistered("ca.desrt.dconf").value(); }, 20s))
+            << "dconf did not start: "
+            << Support::TemporaryDirectory::contentsOf(session.directory() / "dconf.log");
+        AccessibilityConsentTest::SetUp();
+    }
+
+    void TearDown() override {
+        AccessibilityConsentTest::TearDown();
+        Support::stopProcess(settings);
+    }
+
+    static std::string pathWithSlowSettingsTool(const std::filesystem::path& directory) {
+        std::filesystem::create_directories(directory);
+        const auto tool = directory / "gsettings";
+        Support::TemporaryDirectory::put(tool,
+                                         "#!/bin/sh\nsleep 1\nexec /usr/bin/gsettings \"$@\"\n");
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+        return directory.string() + ":" + std::getenv("PATH");
+    }
+
+    static constexpr const char* settingsService = "/usr/libexec/dconf-service";
+    Support::ScopedEnvironment dconf{"GSETTINGS_BACKEND", "dconf"};
+    Support::ScopedEnvironment sessionBus{"DBUS_SESSION_BUS_ADDRESS", session.address().c_str()};
+    Support::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", session.directory().path().c_str()};
+    Support::ScopedEnvironment configHome{"XDG_CONFIG_HOME",
+                                          (session.directory() / "config").c_str()};
+    Support::ScopedEnvironment path{
+        "PATH", pathWithSlowSettingsTool(session.directory() / "tools").c_str()};
+    pid_t settings = -1;
+};
+
+TEST_F(AccessibilityConsentWithSlowSettings, SwitchedOffRightAfterTheUsersYesItStaysOff) {
+    click(page->permissionRow().openSystemSettings());
+    ASSERT_TRUE(processEventsUntil([&] { return dialogButton("Turn On") != nullptr; }));
+    dialogButton("Turn On")->click();
+    ASSERT_TRUE(waitUntilShown(true));
+
+    setElsewhere(false);
+    ASSERT_TRUE(waitUntilShown(false));
+    // Longer than the key's write takes: nothing of the yes comes after the user's no.
+    processEventsFor(2s);
+    mainQueue.runPending();
+    EXPECT_FALSE(isEnabled());
+    EXPECT_TRUE(showsNotice());
 }
 
 TEST_F(AccessibilityConsentTest, WithItOnTheDesktopsSettingsOpenOrTheUserIsToldThereAreNone) {

@@ -2,11 +2,14 @@
 
 #include "Platform/Linux/DetachedProcess.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QPointer>
 #include <QVariantMap>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -86,6 +89,34 @@ bool AccessibilitySwitch::isEnabled(int timeoutMs) {
 }
 
 void AccessibilitySwitch::switchOn(int timeoutMs) {
+    // The launcher keeps GNOME's key itself where it has the schema; it is set here too, for
+    // a launcher built without it, so that the next session starts with it on. The key goes
+    // first, and the switch only if the key's write changed nothing: either one coming late
+    // could undo the user switching it off meanwhile.
+    if (hasGnomeSchema()) {
+        const QPointer self(this);
+        const std::uint64_t changesBefore = changes_;
+        const bool started = DetachedProcess::start(
+            "gsettings",
+            {"set", std::string(gnomeInterfaceSchema), "toolkit-accessibility", "true"},
+            [self, changesBefore, timeoutMs](int) {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, changesBefore, timeoutMs] {
+                        if (self && self->changes_ == changesBefore) {
+                            self->switchLauncherOn(timeoutMs);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+        if (started) {
+            return;
+        }
+    }
+    switchLauncherOn(timeoutMs);
+}
+
+void AccessibilitySwitch::switchLauncherOn(int timeoutMs) {
     auto call =
         QDBusMessage::createMethodCall(launcherService, launcherPath, propertiesInterface, "Set");
     call << QString(statusInterface) << QString("IsEnabled")
@@ -93,12 +124,6 @@ void AccessibilitySwitch::switchOn(int timeoutMs) {
     const QDBusMessage reply = bus_.call(call, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         note(true);
-    }
-    // The launcher keeps GNOME's key itself where it has the schema; set here too, for a
-    // launcher built without it, so that the next session starts with it on.
-    if (hasGnomeSchema()) {
-        DetachedProcess::start("gsettings", {"set", std::string(gnomeInterfaceSchema),
-                                             "toolkit-accessibility", "true"});
     }
 }
 
@@ -151,6 +176,7 @@ void AccessibilitySwitch::launcherChanged(bool running) {
         enabled_ = false;
     }
     if (now != before) {
+        ++changes_;
         changed_.emit(now);
     }
 }
@@ -160,6 +186,7 @@ void AccessibilitySwitch::note(bool enabled) {
     const bool changed = enabled_ != enabled;
     enabled_ = enabled;
     if (changed) {
+        ++changes_;
         changed_.emit(enabled);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,8 +38,9 @@ public:
     bool isEnabled(int timeoutMs = 1000);
 
     /// Switches it on, and GNOME's toolkit-accessibility key where that schema is installed
-    /// (so the setting stays after the session ends). Asks the user nothing: callers have the
-    /// user's yes.
+    /// (so the setting stays after the session ends); once the key is written, back on the
+    /// event loop, the switch too unless the key's write already changed it. Asks the user
+    /// nothing: callers have the user's yes.
     void switchOn(int timeoutMs = 1000);
 
     /// Asks the user and switches it on at their yes; a question still open is not asked
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void propertiesChanged(const QDBusMessage& message);
 
 private:
+    void switchLauncherOn(int timeoutMs);
     void launcherChanged(bool running);
     void note(bool enabled);
     bool hasGnomeSchema() const;
@@ -62,6 +65,8 @@ private:
     QDBusConnection bus_;
     std::vector<std::filesystem::path> schemaDirectories_;
     std::optional<bool> enabled_;
+    // How many times the value changed, to tell whether something else switched it meanwhile.
+    std::uint64_t changes_ = 0;
     // Set while the user is being asked; gone with us.
     std::shared_ptr<bool> asking_ = std::make_shared<bool>(false);
     Emitter<bool> changed_;
