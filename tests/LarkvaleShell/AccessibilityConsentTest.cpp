@@ -49,22 +49,14 @@ QDBusConnection connectTo(const Support::PrivateBus& bus) {
 class AccessibilityConsentTest : public ::testing::Test, protected SettingsPageRig {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(session.isRunning()) << session.problem();
         // Its own runtime directory for the accessibility bus's socket; no display, whose
         // root window would then name this test's bus to every application.
-        launcher = Support::spawn(
-            {launcherProgram},
-            Support::environmentWith({"DBUS_SESSION_BUS_ADDRESS=" + session.address(),
-                                      "XDG_RUNTIME_DIR=" + session.directory().path().string(),
-                                      "GSETTINGS_BACKEND=" + settingsBackend(),
-                                      "DISPLAY=", "WAYLAND_DISPLAY="}),
-            -1, -1, (session.directory() / "launcher.log").string());
-        ASSERT_GT(launcher, 0) << "this test needs " << launcherProgram
-                               << " (package at-spi2-core)";
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return bus.interface()->isServiceRegistered("org.a11y.Bus").value(); }, 20s))
-            << "the accessibility bus launcher did not start: "
-            << Support::TemporaryDirectory::contentsOf(session.directory() / "launcher.log");
+        ASSERT_NO_FATAL_FAILURE(
+            startService(launcher, launcherProgram, "at-spi2-core",
+                         {"DBUS_SESSION_BUS_ADDRESS=" + session.address(),
+                          "XDG_RUNTIME_DIR=" + session.directory().path().string(),
+                          "GSETTINGS_BACKEND=" + settingsBackend(), "DISPLAY=", "WAYLAND_DISPLAY="},
+                         "org.a11y.Bus", "launcher.log"));
         tree.setConsent(&consent);
         model = makeModel(&status);
         page = std::make_unique<SettingsPage>(model, nullptr, environment);
@@ -74,6 +66,21 @@ protected:
     void TearDown() override {
         page.reset();
         Support::stopProcess(launcher);
+    }
+
+    // Starts `program` beside this test's bus and waits until it owns `name` there; its
+    // output goes to `log` in the bus's directory, shown when it does not start.
+    void startService(pid_t& process, const char* program, const char* package,
+                      const std::vector<std::string>& variables, const char* name,
+                      const std::string& log) {
+        ASSERT_TRUE(session.isRunning()) << session.problem();
+        const auto logFile = session.directory() / log;
+        process = Support::spawn({program}, Support::environmentWith(variables), -1, -1,
+                                 logFile.string());
+        ASSERT_GT(process, 0) << "this test needs " << program << " (package " << package << ")";
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return bus.interface()->isServiceRegistered(name).value(); }, 20s))
+            << program << " did not start: " << Support::TemporaryDirectory::contentsOf(logFile);
     }
 
     // The switch as the launcher holds it, asked over a connection of its own.
@@ -180,14 +187,8 @@ TEST_F(AccessibilityConsentTest, OnlyTheUsersYesSwitchesItOnAndTheNoticesFollowT
 class AccessibilityConsentWithSlowSettings : public AccessibilityConsentTest {
 protected:
     void SetUp() override {
-        settings = Support::spawn({settingsService}, Support::environmentWith({}), -1, -1,
-                                  (session.directory() / "dconf.log").string());
-        ASSERT_GT(settings, 0) << "this test needs " << settingsService
-                               << " (package dconf-service)";
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return bus.interface()->isServiceRegistered("ca.desrt.dconf").value(); }, 20s))
-            << "dconf did not start: "
-            << Support::TemporaryDirectory::contentsOf(session.directory() / "dconf.log");
+        ASSERT_NO_FATAL_FAILURE(startService(settings, settingsService, "dconf-service", {},
+                                             "ca.desrt.dconf", "dconf.log"));
         AccessibilityConsentTest::SetUp();
     }
 

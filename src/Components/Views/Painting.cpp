@@ -334,6 +334,15 @@ QImage* canvasOf(QPainter& painter) {
     }
 }
 
+// The canvas's pixels from (x, y) on along its row.
+const QRgb* pixelsAt(const QImage& canvas, int x, int y) {
+    return reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + x;
+}
+
+bool allOf(const QRgb* pixels, int count, QRgb colour) {
+    return std::all_of(pixels, pixels + count, [colour](QRgb pixel) { return pixel == colour; });
+}
+
 } // namespace
 
 void PixelCache::paint(QPainter& painter, const QRectF& bounds, const Key& key, const QFont& font,
@@ -419,15 +428,9 @@ bool PixelCache::keptBeneathIsStill(QPainter& painter, const std::function<void(
 
 void PixelCache::keepBeneath(const QImage& canvas, const QRect& onCanvas) {
     // Mostly one colour (a row's background), kept as that colour.
-    beneathColour_ =
-        reinterpret_cast<const QRgb*>(canvas.constScanLine(onCanvas.top()))[onCanvas.left()];
-    const auto uniformRow = [&](int y) {
-        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + onCanvas.left();
-        return std::all_of(row, row + onCanvas.width(),
-                           [this](QRgb pixel) { return pixel == beneathColour_; });
-    };
+    beneathColour_ = *pixelsAt(canvas, onCanvas.left(), onCanvas.top());
     for (int y = onCanvas.top(); y <= onCanvas.bottom(); ++y) {
-        if (!uniformRow(y)) {
+        if (!allOf(pixelsAt(canvas, onCanvas.left(), y), onCanvas.width(), beneathColour_)) {
             beneath_ = canvas.copy(onCanvas);
             return;
         }
@@ -437,11 +440,9 @@ void PixelCache::keepBeneath(const QImage& canvas, const QRect& onCanvas) {
 bool PixelCache::sameBeneath(const QImage& canvas, const QRect& onCanvas) const {
     const auto bytes = static_cast<std::size_t>(onCanvas.width()) * sizeof(QRgb);
     for (int y = 0; y < onCanvas.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(onCanvas.top() + y)) +
-                          onCanvas.left();
+        const QRgb* row = pixelsAt(canvas, onCanvas.left(), onCanvas.top() + y);
         const bool same = beneath_.isNull()
-                              ? std::all_of(row, row + onCanvas.width(),
-                                            [this](QRgb pixel) { return pixel == beneathColour_; })
+                              ? allOf(row, onCanvas.width(), beneathColour_)
                               : std::memcmp(row, beneath_.constScanLine(y), bytes) == 0;
         if (!same) {
             return false;
