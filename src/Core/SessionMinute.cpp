@@ -14,10 +14,10 @@ namespace larkvale {
 
 namespace {
 
-using Key = CounterKey<SessionMinute>;
+using MinuteKey = CounterKey<SessionMinute>;
 
 // Every integer counter in written order; mouseDistance goes between the two runs.
-constexpr std::array<Key, 10> countersBeforeDistance = {{
+constexpr std::array<MinuteKey, 10> minuteCountersBeforeDistance = {{
     {"interactionSampleCount", &SessionMinute::interactionSampleCount},
     {"samplesWithInput", &SessionMinute::samplesWithInput},
     {"samplesWithKeyPresses", &SessionMinute::samplesWithKeyPresses},
@@ -30,7 +30,7 @@ constexpr std::array<Key, 10> countersBeforeDistance = {{
     {"scrollTicks", &SessionMinute::scrollTicks},
 }};
 
-constexpr std::array<Key, 9> countersAfterDistance = {{
+constexpr std::array<MinuteKey, 9> minuteCountersAfterDistance = {{
     {"pasteboardChanges", &SessionMinute::pasteboardChanges},
     {"focusSampleCount", &SessionMinute::focusSampleCount},
     {"samplesWithTextFocus", &SessionMinute::samplesWithTextFocus},
@@ -42,11 +42,11 @@ constexpr std::array<Key, 9> countersAfterDistance = {{
     {"samplesWithForegroundVideo", &SessionMinute::samplesWithForegroundVideo},
 }};
 
-template <class F> void forEachCounter(F&& visit) {
-    for (const auto& counter : countersBeforeDistance) {
+template <class F> void forEachMinuteCounter(F&& visit) {
+    for (const auto& counter : minuteCountersBeforeDistance) {
         visit(counter.field);
     }
-    for (const auto& counter : countersAfterDistance) {
+    for (const auto& counter : minuteCountersAfterDistance) {
         visit(counter.field);
     }
 }
@@ -117,7 +117,7 @@ FocusedRole SessionMinute::dominantRole() const {
 
 SessionMinute SessionMinute::adding(const SessionMinute& other) const {
     SessionMinute sum = *this;
-    forEachCounter([&](std::int64_t SessionMinute::*field) {
+    forEachMinuteCounter([&](std::int64_t SessionMinute::*field) {
         sum.*field = saturatingAdd(sum.*field, other.*field);
     });
     sum.mouseDistance += other.mouseDistance;
@@ -173,7 +173,7 @@ void SessionMinute::zeroCounters(ContextMetric metric) {
 
 SessionMinute SessionMinute::countsOnly() const {
     SessionMinute row = *this;
-    forEachCounter([&](std::int64_t SessionMinute::*field) { row.*field = 0; });
+    forEachMinuteCounter([&](std::int64_t SessionMinute::*field) { row.*field = 0; });
     row.mouseDistance = 0;
     row.interactionSampleCount = interactionSampleCount;
     row.focusSampleCount = focusSampleCount;
@@ -187,9 +187,9 @@ void SessionMinute::encode(JsonWriter& writer) const {
     JSONCoding::writeDate(writer, "minuteStart", minuteStart);
     writer.field("timezone", timezone);
     writer.field("deviceIdentifier", deviceIdentifier);
-    writeCounters<SessionMinute>(writer, *this, countersBeforeDistance);
+    writeCounters<SessionMinute>(writer, *this, minuteCountersBeforeDistance);
     writer.field("mouseDistance", mouseDistance);
-    writeCounters<SessionMinute>(writer, *this, countersAfterDistance);
+    writeCounters<SessionMinute>(writer, *this, minuteCountersAfterDistance);
     writer.endObject();
 }
 
@@ -200,9 +200,9 @@ SessionMinute SessionMinute::decode(const boost::json::object& record,
     auto zone = Json::optionalString(record, "timezone");
     SessionMinute row(identifier, start, zone ? *zone : context.currentTimeZone,
                       Json::optionalString(record, "deviceIdentifier").value_or(""));
-    readCounters<SessionMinute>(record, row, countersBeforeDistance);
+    readCounters<SessionMinute>(record, row, minuteCountersBeforeDistance);
     row.mouseDistance = Json::optionalDouble(record, "mouseDistance").value_or(0);
-    readCounters<SessionMinute>(record, row, countersAfterDistance);
+    readCounters<SessionMinute>(record, row, minuteCountersAfterDistance);
     return row;
 }
 

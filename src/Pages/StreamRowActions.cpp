@@ -21,7 +21,7 @@ namespace StreamRowActions {
 
 namespace {
 
-std::string quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
@@ -38,11 +38,11 @@ RowActionPlan disableEventType(EventType type) {
 
 RowActionPlan blockTerm(const std::string& term, std::string title) {
     return {RowActionPlan::BlockTerm{term, std::move(title),
-                                     "Added " + quoted(shortened(term)) + " to blocklist"}};
+                                     "Added " + inQuotes(shortened(term)) + " to blocklist"}};
 }
 
 RowActionPlan blockTerm(const std::string& term) {
-    return blockTerm(term, "Anything named " + quoted(shortened(term)));
+    return blockTerm(term, "Anything named " + inQuotes(shortened(term)));
 }
 
 std::vector<RowActionPlan> plan(const FocusSession& session,
@@ -69,7 +69,7 @@ std::vector<RowActionPlan> plan(const FocusSession& session,
     }
     if (fields.urlHost) {
         // The menu names the whole host; only the toast shortens it.
-        plans.push_back(blockTerm(*fields.urlHost, "Anything on " + quoted(*fields.urlHost)));
+        plans.push_back(blockTerm(*fields.urlHost, "Anything on " + inQuotes(*fields.urlHost)));
     }
     for (const ContextItem& item : StreamRowText::totalItems(buckets)) {
         if (item.metric == ContextMetric::inputActivity) {

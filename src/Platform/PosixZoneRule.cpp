@@ -15,8 +15,6 @@ constexpr std::int64_t secondsPerDay = 86'400;
 constexpr int mostHours = 167;
 constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
-// Within the years -9999 to 9999, where the civil arithmetic below stays exact.
-constexpr std::int64_t limit = 315'000'000'000;
 
 std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
@@ -227,7 +225,7 @@ PosixZoneRule::Period PosixZoneRule::period(std::int64_t utcSeconds) const {
     if (!daylightOffset_) {
         return {lowest, highest, standardOffset_};
     }
-    const std::int64_t seconds = std::clamp(utcSeconds, -limit, limit);
+    const std::int64_t seconds = std::clamp(utcSeconds, -zoneSecondsLimit, zoneSecondsLimit);
     const Transitions transitions = transitionsAround(seconds);
     Period result{lowest, highest, standardOffset_};
     for (std::size_t i = 0; i < transitions.count; ++i) {
@@ -249,7 +247,7 @@ PosixZoneRule::WallTime PosixZoneRule::wallTime(std::int64_t localSeconds) const
     if (!daylightOffset_) {
         return {standardOffset_, false, 0};
     }
-    const std::int64_t local = std::clamp(localSeconds, -limit, limit);
+    const std::int64_t local = std::clamp(localSeconds, -zoneSecondsLimit, zoneSecondsLimit);
     const Transitions transitions = transitionsAround(local);
     for (std::size_t i = 0; i < transitions.count; ++i) {
         const Transition& transition = transitions.items[i];

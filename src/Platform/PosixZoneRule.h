@@ -6,6 +6,10 @@
 
 namespace larkvale {
 
+/// About the years -9999 to 9999 in seconds from 1970: within them the civil arithmetic of
+/// zones stays exact, and beyond them a zone answers as at these ends.
+inline constexpr std::int64_t zoneSecondsLimit = 315'000'000'000;
+
 /// The rule of a zone file's footer: a POSIX TZ string ("CET-1CEST,M3.5.0,M10.5.0/3") that
 /// states the offsets of every year after the file's last listed change.
 class PosixZoneRule {

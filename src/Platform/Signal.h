@@ -59,10 +59,10 @@ private:
             return;
         }
         // Held here so that a slot destroying this Signal does not free the list under us.
-        const auto slots = slots_;
-        const detail::SlotList::Emission emission(*slots);
-        for (std::size_t i = 0, count = slots->size(); i < count; ++i) {
-            auto& slot = static_cast<TypedSlot&>(slots->at(i));
+        const auto held = slots_;
+        const detail::SlotList::Emission emission(*held);
+        for (std::size_t i = 0, count = held->size(); i < count; ++i) {
+            auto& slot = static_cast<TypedSlot&>(held->at(i));
             if (slot.connected) {
                 slot.function(args...);
             }

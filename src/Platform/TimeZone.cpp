@@ -15,8 +15,6 @@ namespace {
 
 // Where date/tz reads the system's zone files from too.
 constexpr std::string_view zoneDirectory = "/usr/share/zoneinfo/";
-// About the years -9999 to 9999; beyond them the zone answers as at these ends.
-constexpr std::int64_t limit = 315'000'000'000;
 constexpr std::int64_t day = 86'400;
 
 const date::time_zone* listedZone(std::string_view identifier) {
@@ -58,7 +56,7 @@ TimeZone::TimeZone(const date::time_zone* listed, std::optional<PosixZoneRule> f
     : listed_(listed), footer_(std::move(footer)),
       // The period in force far in the future began at the last listed change.
       footerStart_(
-          secondsOf(listed->get_info(date::sys_seconds(std::chrono::seconds(limit))).begin)) {}
+          secondsOf(listed->get_info(date::sys_seconds(std::chrono::seconds(zoneSecondsLimit))).begin)) {}
 
 const TimeZone* TimeZone::find(std::string_view identifier) {
     static std::mutex lock;
@@ -77,7 +75,7 @@ const TimeZone* TimeZone::find(std::string_view identifier) {
 }
 
 TimeZone::Period TimeZone::period(std::int64_t utcSeconds) const {
-    const std::int64_t seconds = std::clamp(utcSeconds, -limit, limit);
+    const std::int64_t seconds = std::clamp(utcSeconds, -zoneSecondsLimit, zoneSecondsLimit);
     if (footer_ && seconds >= footerStart_) {
         Period period = footer_->period(seconds);
         period.begin = std::max(period.begin, footerStart_);
@@ -90,7 +88,7 @@ TimeZone::Period TimeZone::period(std::int64_t utcSeconds) const {
 }
 
 TimeZone::WallTime TimeZone::wallTime(std::int64_t localSeconds) const {
-    const std::int64_t local = std::clamp(localSeconds, -limit, limit);
+    const std::int64_t local = std::clamp(localSeconds, -zoneSecondsLimit, zoneSecondsLimit);
     // Every instant this wall time can name lies a day or more after the last listed change
     // (no offset reaches a day); the rule's first change comes months after that one.
     if (footer_ && local - day >= footerStart_) {

@@ -17,6 +17,12 @@
 
 namespace larkvale {
 
+// Named outside the anonymous namespace: the manager's cycle result holds it.
+struct CycleTotals {
+    std::int64_t acceptedEvents = 0;
+    std::int64_t acceptedMinutes = 0;
+};
+
 namespace {
 
 template <class Row>
@@ -113,11 +119,6 @@ LogUpload uploadLog(SyncCursorLog& log, const CycleSetup& setup,
     }
     return upload;
 }
-
-struct CycleTotals {
-    std::int64_t acceptedEvents = 0;
-    std::int64_t acceptedMinutes = 0;
-};
 
 // The events first: a failure there leaves the minutes for the next cycle. None when
 // neither log held a complete line.
