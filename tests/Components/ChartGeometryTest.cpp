@@ -3,22 +3,19 @@
 #include "Components/Palette.h"
 #include "Components/RhythmChart.h"
 #include "Components/StackedBarChart.h"
-#include "Platform/Iso8601.h"
+#include "Support/ComponentInputs.h"
+#include "Support/NonFinite.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace larkvale {
 namespace {
 
-const DisplayLocale english("en_US");
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
-
-Date at(const char* text) {
-    return *Iso8601::parse(text);
-}
+using Support::english;
+using Support::infinity;
+using Support::instant;
+using Support::nan;
 
 ChartBucketValue value(Mode mode, double amount) {
     return {ChartSeriesKey::of(mode), amount};
@@ -35,11 +32,13 @@ std::vector<double> markValues(const std::vector<ChartAxisMark>& marks) {
 TEST(StackedBarChart, SegmentsStackEachBucketsValuesInsideTheirInsets) {
     StackedBarChart chart;
     chart.buckets = {
-        {at("2024-06-12T09:00:00Z"),
-         at("2024-06-12T10:00:00Z"),
+        {instant("2024-06-12T09:00:00Z"),
+         instant("2024-06-12T10:00:00Z"),
          {value(Mode::typing, 20), value(Mode::clicking, 5), value(Mode::talking, 10)}},
-        {at("2024-06-12T10:00:00Z"), at("2024-06-12T11:00:00Z"), {value(Mode::typing, 7)}},
-        {at("2024-06-12T11:00:00Z"), at("2024-06-12T12:00:00Z"), {}},
+        {instant("2024-06-12T10:00:00Z"),
+         instant("2024-06-12T11:00:00Z"),
+         {value(Mode::typing, 7)}},
+        {instant("2024-06-12T11:00:00Z"), instant("2024-06-12T12:00:00Z"), {}},
     };
     const auto segments = chart.segments();
     ASSERT_EQ(segments.size(), 4u);
@@ -62,9 +61,9 @@ TEST(StackedBarChart, SegmentsStackEachBucketsValuesInsideTheirInsets) {
         EXPECT_EQ(segments[i].barTop, expected[i].barTop) << i;
     }
     // 4 % of an hour is 144 s at either end: neighbouring bars never touch.
-    EXPECT_EQ(segments[0].start, at("2024-06-12T09:02:24Z"));
-    EXPECT_EQ(segments[0].end, at("2024-06-12T09:57:36Z"));
-    EXPECT_EQ(segments[3].start, at("2024-06-12T10:02:24Z"));
+    EXPECT_EQ(segments[0].start, instant("2024-06-12T09:02:24Z"));
+    EXPECT_EQ(segments[0].end, instant("2024-06-12T09:57:36Z"));
+    EXPECT_EQ(segments[3].start, instant("2024-06-12T10:02:24Z"));
 
     // Buckets of a fraction of a second write their start as a decimal.
     StackedBarChart fine;
@@ -75,8 +74,8 @@ TEST(StackedBarChart, SegmentsStackEachBucketsValuesInsideTheirInsets) {
 TEST(StackedBarChart, AnAmountThatIsNotANumberStacksAsZero) {
     StackedBarChart chart;
     chart.buckets = {
-        {at("2024-06-12T09:00:00Z"),
-         at("2024-06-12T10:00:00Z"),
+        {instant("2024-06-12T09:00:00Z"),
+         instant("2024-06-12T10:00:00Z"),
          {value(Mode::typing, nan), value(Mode::clicking, 5), value(Mode::scrolling, infinity)}}};
     const auto segments = chart.segments();
     ASSERT_EQ(segments.size(), 3u);
@@ -92,11 +91,11 @@ TEST(StackedBarChart, TheLegendListsSeriesOnceInOrderOfFirstAppearance) {
     const ChartSeriesKey odd{"odd", "Typing", ColorToken::named(SystemColor::pink)};
     StackedBarChart chart;
     chart.buckets = {
-        {at("2024-06-12T09:00:00Z"),
-         at("2024-06-12T10:00:00Z"),
+        {instant("2024-06-12T09:00:00Z"),
+         instant("2024-06-12T10:00:00Z"),
          {value(Mode::clicking, 3), value(Mode::typing, 4)}},
-        {at("2024-06-12T10:00:00Z"),
-         at("2024-06-12T11:00:00Z"),
+        {instant("2024-06-12T10:00:00Z"),
+         instant("2024-06-12T11:00:00Z"),
          {value(Mode::typing, 4), value(Mode::idle, 1), {odd, 2}}},
     };
     EXPECT_EQ(chart.keys(), (std::vector<ChartSeriesKey>{ChartSeriesKey::of(Mode::clicking),
@@ -114,7 +113,7 @@ TEST(StackedBarChart, TheLegendListsSeriesOnceInOrderOfFirstAppearance) {
 TEST(StackedBarChart, OverlayForLoadingAndEmptyPeriods) {
     StackedBarChart chart;
     EXPECT_EQ(chart.emptyOverlay(), "No activity in this period");
-    chart.buckets = {{at("2024-06-12T09:00:00Z"), at("2024-06-12T10:00:00Z"), {}}};
+    chart.buckets = {{instant("2024-06-12T09:00:00Z"), instant("2024-06-12T10:00:00Z"), {}}};
     EXPECT_EQ(chart.emptyOverlay(), "No activity in this period");
     chart.buckets[0].values = {value(Mode::typing, 0.5)};
     EXPECT_EQ(chart.emptyOverlay(), "");
@@ -213,10 +212,10 @@ TEST(LineChart, YStepsAreWholeAndAtMostFive) {
 }
 
 TEST(LineChart, TheFirstSeriesIsDrawnLastAndListedFirst) {
-    const Date t0 = at("2024-06-12T09:00:00Z");
-    const Date t1 = at("2024-06-12T10:00:00Z");
+    const Date t0 = instant("2024-06-12T09:00:00Z");
+    const Date t1 = instant("2024-06-12T10:00:00Z");
     LineChart chart;
-    chart.period = {t0, at("2024-06-12T12:00:00Z")};
+    chart.period = {t0, instant("2024-06-12T12:00:00Z")};
     chart.series = {
         {ChartSeriesKey::of(Meter::lockedIn), {{t0, 3}, {t1, 4}}},
         {ChartSeriesKey::of(Meter::productivity), {{t0, 5}}},
@@ -249,7 +248,7 @@ TEST(LineChart, TheFirstSeriesIsDrawnLastAndListedFirst) {
 }
 
 TEST(LineChart, OverlayWhenEveryValueIsZeroOrWhileLoading) {
-    const Date t0 = at("2024-06-12T09:00:00Z");
+    const Date t0 = instant("2024-06-12T09:00:00Z");
     LineChart chart;
     EXPECT_EQ(chart.emptyOverlay(), "No activity in this period");
     chart.series = {{ChartSeriesKey::of(Meter::chaos), {}}};

@@ -3,6 +3,8 @@
 #include "Components/DisplayLocale.h"
 #include "Components/Palette.h"
 #include "Core/RawValue.h"
+#include "Support/ComponentInputs.h"
+#include "Support/NonFinite.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,9 +14,9 @@
 namespace larkvale {
 namespace {
 
-const DisplayLocale english("en_US");
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using Support::english;
+using Support::infinity;
+using Support::nan;
 
 TEST(ChartSeriesKey, KeysOfModesPurposesAndMetersTakeThePalettesLabelsAndColours) {
     struct Case {

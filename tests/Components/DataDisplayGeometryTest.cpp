@@ -7,16 +7,16 @@
 #include "Components/ShareBar.h"
 #include "Components/StatTileModel.h"
 #include "Components/TableRow.h"
+#include "Support/NonFinite.h"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace larkvale {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using Support::infinity;
+using Support::nan;
 
 std::vector<MinuteActivity> minutes(std::size_t count, double share = 0.5) {
     std::vector<MinuteActivity> result;

@@ -5,17 +5,18 @@
 #include "Components/Palette.h"
 #include "Components/Testing/FakeViewEnvironment.h"
 #include "Platform/Iso8601.h"
+#include "Support/ComponentInputs.h"
+#include "Support/NonFinite.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace larkvale {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
-const DisplayLocale english("en_US");
+using Support::english;
+using Support::infinity;
+using Support::nan;
 
 TEST(MeterDial, AnglesTrackAndGapPerScore) {
     EXPECT_NEAR(MeterDial::gapDegrees, 19.0986, 1e-4);

@@ -3,13 +3,16 @@
 #include "Components/LeadingReveal.h"
 #include "Components/RevealGeometry.h"
 #include "Components/ShimmerGeometry.h"
+#include "Support/NonFinite.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace larkvale {
 namespace {
+
+using Support::infinity;
+using Support::nan;
 
 std::vector<double> lowerEnds(const std::vector<LineSegment>& segments) {
     std::vector<double> xs;
@@ -52,13 +55,12 @@ TEST(HatchGeometry, RectanglesOnOneBottomEdgeContinueEachOthersLines) {
 }
 
 TEST(HatchGeometry, NothingForEmptyRectanglesOrBrokenSpacing) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const Rect empties[] = {
         {0, 0, 0, 10}, {0, 0, 10, 0}, {0, 0, 10, -3}, {0, 0, -1, 5}, {nan, 0, 10, 10}};
     for (const auto& rect : empties) {
         EXPECT_TRUE(HatchGeometry::segments(rect, 5, 1.25).empty());
     }
-    for (double spacing : {0.0, -5.0, nan, std::numeric_limits<double>::infinity()}) {
+    for (double spacing : {0.0, -5.0, nan, infinity}) {
         EXPECT_TRUE(HatchGeometry::segments({0, 0, 10, 10}, spacing, 1.25).empty()) << spacing;
     }
 }

@@ -1,17 +1,14 @@
 #include "Components/TrendAxis.h"
 
-#include "Platform/Iso8601.h"
+#include "Support/ComponentInputs.h"
 
 #include <gtest/gtest.h>
 
 namespace larkvale {
 namespace {
 
-const DisplayLocale english("en_US");
-
-Date at(const char* text) {
-    return *Iso8601::parse(text);
-}
+using Support::english;
+using Support::instant;
 
 std::vector<double> gapsInHours(const std::vector<TrendAxis::Mark>& marks) {
     std::vector<double> gaps;
@@ -62,11 +59,11 @@ TEST(TrendAxis, DaysWithAClockChangeKeepWallClockMarks) {
                                             "6\u202FPM",  "9\u202FPM",  "12\u202FAM"};
     for (const auto& c : cases) {
         const Calendar calendar(c.zone);
-        const auto marks =
-            TrendAxis::xMarks(TrendRange::day, {at(c.start), at(c.end)}, calendar, english);
+        const auto marks = TrendAxis::xMarks(TrendRange::day, {instant(c.start), instant(c.end)},
+                                             calendar, english);
         ASSERT_EQ(marks.size(), 9u) << c.zone << " " << c.start;
-        EXPECT_EQ(marks.front().date, at(c.start));
-        EXPECT_EQ(marks.back().date, at(c.end));
+        EXPECT_EQ(marks.front().date, instant(c.start));
+        EXPECT_EQ(marks.back().date, instant(c.end));
         EXPECT_EQ(labels(marks), hours) << c.zone << " " << c.start;
         const auto gaps = gapsInHours(marks);
         EXPECT_EQ(gaps.front(), c.firstGap) << c.zone << " " << c.start;
@@ -84,9 +81,9 @@ TEST(TrendAxis, DaysWithAClockChangeKeepWallClockMarks) {
 TEST(TrendAxis, TheRepeatedHourOfAClockChangeGetsItsOwnMarks) {
     // 1:00 EST, the second 1 o'clock of 3 November 2024 in New York.
     const Calendar calendar("America/New_York");
-    const auto marks = TrendAxis::xMarks(TrendRange::hour,
-                                         {at("2024-11-03T06:00:00Z"), at("2024-11-03T07:00:00Z")},
-                                         calendar, english);
+    const auto marks = TrendAxis::xMarks(
+        TrendRange::hour, {instant("2024-11-03T06:00:00Z"), instant("2024-11-03T07:00:00Z")},
+        calendar, english);
     EXPECT_EQ(labels(marks), (std::vector<std::string>{
                                  "1:00\u202FAM", "1:10\u202FAM", "1:20\u202FAM", "1:30\u202FAM",
                                  "1:40\u202FAM", "1:50\u202FAM", "2:00\u202FAM"}));
@@ -96,31 +93,31 @@ TEST(TrendAxis, TheRepeatedHourOfAClockChangeGetsItsOwnMarks) {
 TEST(TrendAxis, WeeksMarkEachLocalMidnightAndMonthsEverySeventhDay) {
     const Calendar berlin("Europe/Berlin", 2, 4);
     // The week of the spring change: Sunday is 23 hours long.
-    const auto week = TrendAxis::xMarks(TrendRange::week,
-                                        {at("2024-03-24T23:00:00Z"), at("2024-03-31T22:00:00Z")},
-                                        berlin, english);
+    const auto week = TrendAxis::xMarks(
+        TrendRange::week, {instant("2024-03-24T23:00:00Z"), instant("2024-03-31T22:00:00Z")},
+        berlin, english);
     EXPECT_EQ(labels(week),
               (std::vector<std::string>{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"}));
     EXPECT_EQ(gapsInHours(week), (std::vector<double>{24, 24, 24, 24, 24, 24, 23}));
 
-    const auto month = TrendAxis::xMarks(TrendRange::month,
-                                         {at("2024-02-29T23:00:00Z"), at("2024-03-31T22:00:00Z")},
-                                         berlin, english);
+    const auto month = TrendAxis::xMarks(
+        TrendRange::month, {instant("2024-02-29T23:00:00Z"), instant("2024-03-31T22:00:00Z")},
+        berlin, english);
     EXPECT_EQ(labels(month), (std::vector<std::string>{"1", "8", "15", "22", "29", "1"}));
-    EXPECT_EQ(month[3].date, at("2024-03-21T23:00:00Z"));
-    EXPECT_EQ(month[4].date, at("2024-03-28T23:00:00Z"));
+    EXPECT_EQ(month[3].date, instant("2024-03-21T23:00:00Z"));
+    EXPECT_EQ(month[4].date, instant("2024-03-28T23:00:00Z"));
 
     // A period that starts mid-stride takes the calendar's steps inside it only.
-    const auto partial = TrendAxis::xMarks(TrendRange::hour,
-                                           {at("2024-06-12T09:05:00Z"), at("2024-06-12T09:35:00Z")},
-                                           Calendar::utc(), english);
+    const auto partial = TrendAxis::xMarks(
+        TrendRange::hour, {instant("2024-06-12T09:05:00Z"), instant("2024-06-12T09:35:00Z")},
+        Calendar::utc(), english);
     EXPECT_EQ(labels(partial),
               (std::vector<std::string>{"9:10\u202FAM", "9:20\u202FAM", "9:30\u202FAM"}));
 }
 
 TEST(TrendAxis, LabelsFollowTheLocale) {
     const Calendar calendar("Europe/Berlin", 2, 4);
-    const DateInterval day{at("2024-06-11T22:00:00Z"), at("2024-06-12T22:00:00Z")};
+    const DateInterval day{instant("2024-06-11T22:00:00Z"), instant("2024-06-12T22:00:00Z")};
     EXPECT_EQ(TrendAxis::xMarks(TrendRange::day, day, calendar, DisplayLocale("de_DE"))[3].label,
               "09 Uhr");
     EXPECT_EQ(TrendAxis::xMarks(TrendRange::day, day, calendar, DisplayLocale("en_GB"))[5].label,
@@ -130,10 +127,11 @@ TEST(TrendAxis, LabelsFollowTheLocale) {
 }
 
 TEST(TrendAxis, AnUpsideDownPeriodHasNoMarks) {
-    EXPECT_TRUE(TrendAxis::xMarks(TrendRange::day,
-                                  {at("2024-06-12T00:00:00Z"), at("2024-06-11T00:00:00Z")},
-                                  Calendar::utc(), english)
-                    .empty());
+    EXPECT_TRUE(
+        TrendAxis::xMarks(TrendRange::day,
+                          {instant("2024-06-12T00:00:00Z"), instant("2024-06-11T00:00:00Z")},
+                          Calendar::utc(), english)
+            .empty());
 }
 
 } // namespace

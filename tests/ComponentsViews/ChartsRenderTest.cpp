@@ -4,8 +4,8 @@
 #include "Components/Views/Charts.h"
 #include "Components/Views/QtColor.h"
 #include "Components/Views/TextFonts.h"
-#include "Platform/Iso8601.h"
 #include "Rendering.h"
+#include "Support/ComponentInputs.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -15,12 +15,8 @@
 namespace larkvale {
 namespace {
 
-const QColor background(243, 243, 245);
-const DisplayLocale english("en_US");
-
-Date at(const char* text) {
-    return *Iso8601::parse(text);
-}
+using Support::english;
+using Support::instant;
 
 // Where axis values land in a canvas of `size`.
 struct Mapping {
@@ -47,14 +43,14 @@ INSTANTIATE_TEST_SUITE_P(Scales, ChartRender, ::testing::Values(1.0, 2.0));
 StackedBarChart twoBars() {
     StackedBarChart chart;
     chart.range = TrendRange::day;
-    chart.period = {at("2024-06-12T00:00:00Z"), at("2024-06-13T00:00:00Z")};
+    chart.period = {instant("2024-06-12T00:00:00Z"), instant("2024-06-13T00:00:00Z")};
     chart.buckets = {
-        {at("2024-06-12T09:00:00Z"),
-         at("2024-06-12T10:00:00Z"),
+        {instant("2024-06-12T09:00:00Z"),
+         instant("2024-06-12T10:00:00Z"),
          {{ChartSeriesKey::of(Mode::typing), 30}, {ChartSeriesKey::of(Mode::talking), 20}}},
         // A top piece of a fraction of a point over a tall one.
-        {at("2024-06-12T12:00:00Z"),
-         at("2024-06-12T13:00:00Z"),
+        {instant("2024-06-12T12:00:00Z"),
+         instant("2024-06-12T13:00:00Z"),
          {{ChartSeriesKey::of(Mode::scrolling), 40}, {ChartSeriesKey::of(Mode::clicking), 0.2}}},
     };
     return chart;
@@ -64,7 +60,7 @@ TEST_P(ChartRender, BarPiecesFillTheirRectanglesAndTheTopCornersAreRound) {
     StackedBarChartView view(environment, nullptr, Calendar::utc(), english);
     view.resize(600, 180);
     view.setChart(twoBars());
-    const QImage image = render(view, scale(), background);
+    const QImage image = render(view, scale(), lightWindowBackground);
     const Mapping map(view.scene(), QSizeF(view.size()));
     const double hour = 3600;
 
@@ -78,18 +74,18 @@ TEST_P(ChartRender, BarPiecesFillTheirRectanglesAndTheTopCornersAreRound) {
                       1);
     // The bar's corners are cut away, the middle of its top edge is not.
     const double top = map.y(50);
-    EXPECT_COLOR_NEAR(pixelAt(image, {left + 0.3, top + 0.3}), background, 2);
-    EXPECT_COLOR_NEAR(pixelAt(image, {right - 0.4, top + 0.3}), background, 2);
+    EXPECT_COLOR_NEAR(pixelAt(image, {left + 0.3, top + 0.3}), lightWindowBackground, 2);
+    EXPECT_COLOR_NEAR(pixelAt(image, {right - 0.4, top + 0.3}), lightWindowBackground, 2);
     EXPECT_COLOR_NEAR(pixelAt(image, {middle, top + 0.6}), resolve(Palette::color(Mode::talking)),
                       1);
     // Where two buckets meet, inside both insets: nothing but the background.
-    EXPECT_COLOR_NEAR(pixelAt(image, {map.x(10 * hour), map.y(20)}), background, 1);
+    EXPECT_COLOR_NEAR(pixelAt(image, {map.x(10 * hour), map.y(20)}), lightWindowBackground, 1);
 
     // The second bar's top piece is thinner than the radius: the piece under it is cut by
     // the whole bar's rounded outline, so the bar's corner stays round.
     const double left2 = map.x(12 * hour + 0.04 * hour);
     const double top2 = map.y(40.2);
-    EXPECT_COLOR_NEAR(pixelAt(image, {left2 + 0.3, top2 + 0.6}), background, 2);
+    EXPECT_COLOR_NEAR(pixelAt(image, {left2 + 0.3, top2 + 0.6}), lightWindowBackground, 2);
     EXPECT_COLOR_NEAR(pixelAt(image, {left2 + 6, top2 + 3}),
                       resolve(Palette::color(Mode::scrolling)), 1);
 }
@@ -97,10 +93,10 @@ TEST_P(ChartRender, BarPiecesFillTheirRectanglesAndTheTopCornersAreRound) {
 TEST_P(ChartRender, DotsSitAtTheirMappedPointsTheFirstSeriesOnTop) {
     LineChart chart;
     chart.range = TrendRange::week;
-    chart.period = {at("2024-06-10T00:00:00Z"), at("2024-06-17T00:00:00Z")};
+    chart.period = {instant("2024-06-10T00:00:00Z"), instant("2024-06-17T00:00:00Z")};
     chart.valueRange = {0, 10};
-    const Date wednesday = at("2024-06-12T12:00:00Z");
-    const Date friday = at("2024-06-14T12:00:00Z");
+    const Date wednesday = instant("2024-06-12T12:00:00Z");
+    const Date friday = instant("2024-06-14T12:00:00Z");
     // Single points draw a dot and no line.
     chart.series = {{ChartSeriesKey::of(Meter::productivity), {{wednesday, 7}}},
                     {ChartSeriesKey::of(Meter::chaos), {{wednesday, 7}}},
@@ -108,7 +104,7 @@ TEST_P(ChartRender, DotsSitAtTheirMappedPointsTheFirstSeriesOnTop) {
     LineChartView view(environment, nullptr, Calendar::utc(), english);
     view.resize(600, 180);
     view.setChart(chart);
-    const QImage image = render(view, scale(), background);
+    const QImage image = render(view, scale(), lightWindowBackground);
     const Mapping map(view.scene(), QSizeF(view.size()));
     const double wednesdayX = map.x(2.5 * 86400);
     const double fridayX = map.x(4.5 * 86400);
@@ -116,11 +112,11 @@ TEST_P(ChartRender, DotsSitAtTheirMappedPointsTheFirstSeriesOnTop) {
     const QColor green = withOpacity(resolve(Palette::color(Meter::productivity)), 0.9);
     const QColor yellow = withOpacity(resolve(Palette::color(Meter::chaos)), 0.9);
     const QColor purple = withOpacity(resolve(Palette::color(Meter::deepInThought)), 0.9);
-    EXPECT_COLOR_NEAR(pixelAt(image, {wednesdayX, map.y(7)}), over(green, over(yellow, background)),
-                      3);
-    EXPECT_COLOR_NEAR(pixelAt(image, {fridayX, map.y(3)}), over(purple, background), 3);
+    EXPECT_COLOR_NEAR(pixelAt(image, {wednesdayX, map.y(7)}),
+                      over(green, over(yellow, lightWindowBackground)), 3);
+    EXPECT_COLOR_NEAR(pixelAt(image, {fridayX, map.y(3)}), over(purple, lightWindowBackground), 3);
     // A dot is about 5 points across: 4 points away there is none.
-    EXPECT_COLOR_NEAR(pixelAt(image, {fridayX + 4, map.y(3) - 4}), background, 2);
+    EXPECT_COLOR_NEAR(pixelAt(image, {fridayX + 4, map.y(3) - 4}), lightWindowBackground, 2);
 }
 
 TEST_P(ChartRender, TrendChartsShareOnePlotAndADotOnItsLeadingEdgeStaysWhole) {
@@ -131,7 +127,7 @@ TEST_P(ChartRender, TrendChartsShareOnePlotAndADotOnItsLeadingEdgeStaysWhole) {
     bars.setChart(tall);
     LineChart chart;
     chart.range = TrendRange::week;
-    chart.period = {at("2024-06-10T00:00:00Z"), at("2024-06-17T00:00:00Z")};
+    chart.period = {instant("2024-06-10T00:00:00Z"), instant("2024-06-17T00:00:00Z")};
     chart.valueRange = {0, 10};
     chart.series = {{ChartSeriesKey::of(Meter::productivity), {{chart.period.start, 5}}}};
     LineChartView lines(environment, nullptr, Calendar::utc(), english);
@@ -146,10 +142,11 @@ TEST_P(ChartRender, TrendChartsShareOnePlotAndADotOnItsLeadingEdgeStaysWhole) {
     EXPECT_EQ(barMap.frame.plot.width, lineMap.frame.plot.width);
 
     // Monday's dot, at the period's start: whole, its leading half inside the canvas.
-    const QImage image = render(lines, scale(), background);
+    const QImage image = render(lines, scale(), lightWindowBackground);
     const QColor green = withOpacity(resolve(Palette::color(Meter::productivity)), 0.9);
     const double x = lineMap.x(0);
-    EXPECT_COLOR_NEAR(pixelAt(image, {x - 1.5, lineMap.y(5)}), over(green, background), 6);
+    EXPECT_COLOR_NEAR(pixelAt(image, {x - 1.5, lineMap.y(5)}), over(green, lightWindowBackground),
+                      6);
 }
 
 TEST_P(ChartRender, EmptyAndLoadingChartsSayWhyInTheMiddle) {
@@ -164,13 +161,15 @@ TEST_P(ChartRender, EmptyAndLoadingChartsSayWhyInTheMiddle) {
     const QFontMetricsF metrics(TextFonts::font(ChartCanvas::overlayStyle));
     // Text pixels: where the overlay's secondary colour shows clearly over the background.
     auto inked = [&](const QString& text) {
-        const QImage image = render(view, scale(), background);
+        const QImage image = render(view, scale(), lightWindowBackground);
         QRectF box = metrics.boundingRect(text);
         box.moveCenter(plot.center());
         int count = 0;
         for (double y = box.top(); y < box.bottom(); y += 0.5) {
             for (double x = box.left(); x < box.right(); x += 0.5) {
-                count += pixelAt(image, {x, y}).lightness() < background.lightness() - 60 ? 1 : 0;
+                count += pixelAt(image, {x, y}).lightness() < lightWindowBackground.lightness() - 60
+                             ? 1
+                             : 0;
             }
         }
         return count;
@@ -179,8 +178,8 @@ TEST_P(ChartRender, EmptyAndLoadingChartsSayWhyInTheMiddle) {
     EXPECT_GT(inked(QStringLiteral("No activity in this period")), 20);
     // One bar in the small hours, away from the middle where the text would be.
     StackedBarChart early = twoBars();
-    early.buckets = {{at("2024-06-12T02:00:00Z"),
-                      at("2024-06-12T03:00:00Z"),
+    early.buckets = {{instant("2024-06-12T02:00:00Z"),
+                      instant("2024-06-12T03:00:00Z"),
                       {{ChartSeriesKey::of(Mode::typing), 30}}}};
     view.setChart(early);
     EXPECT_EQ(inked(QStringLiteral("No activity in this period")), 0);
@@ -198,7 +197,7 @@ TEST_P(ChartRender, RhythmBarsDarkenWithIntensity) {
     view.setChart(chart);
     view.resize(600, 220);
     view.layout()->activate();
-    const QImage image = render(view, scale(), background);
+    const QImage image = render(view, scale(), lightWindowBackground);
     auto& canvas = view.canvas();
     const Mapping map(canvas.scene(), QSizeF(canvas.size()));
     const QColor blue = resolve(Palette::activity);
@@ -210,7 +209,7 @@ TEST_P(ChartRender, RhythmBarsDarkenWithIntensity) {
     };
     for (const Probe& probe : {Probe{2, 0.3}, Probe{9, 0.65}, Probe{14, 1.0}}) {
         EXPECT_COLOR_NEAR(pixelAt(image, {canvas.x() + map.x(probe.hour + 0.5), y}),
-                          over(withOpacity(blue, probe.opacity), background), 2)
+                          over(withOpacity(blue, probe.opacity), lightWindowBackground), 2)
             << probe.hour;
     }
     // The caption sits under the chart, 8 points down.

@@ -21,6 +21,7 @@
 #include "Components/Views/StatTile.h"
 #include "Components/Views/StatTileGrid.h"
 #include "Rendering.h"
+#include "Support/ComponentInputs.h"
 #include "Support/TemporaryDirectory.h"
 
 #include <QAccessible>
@@ -34,7 +35,7 @@
 namespace larkvale {
 namespace {
 
-const Date morning = dateFromUnixSeconds(1'700'041'267);
+using Support::morning;
 
 /// A child of a fixed ideal size, for layout passes.
 QWidget* block(int width, int height) {

@@ -7,6 +7,7 @@
 #include "Components/Views/MinuteActivityStrip.h"
 #include "Components/Views/PushButton.h"
 #include "Rendering.h"
+#include "Support/ComponentInputs.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -21,7 +22,7 @@
 namespace larkvale {
 namespace {
 
-const Date morning = dateFromUnixSeconds(1'700'041'267); // 09:41:07 UTC
+using Support::morning;
 
 TableRow row(const std::string& id, bool withDetails = true) {
     TableRow result;

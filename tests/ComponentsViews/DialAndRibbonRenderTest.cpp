@@ -13,6 +13,7 @@
 #include "Components/Views/TextLabel.h"
 #include "Platform/Text.h"
 #include "Rendering.h"
+#include "Support/ComponentInputs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,8 +26,7 @@
 namespace larkvale {
 namespace {
 
-const QColor background(243, 243, 245);
-const DisplayLocale english("en_US");
+using Support::english;
 
 struct DataRender : ::testing::TestWithParam<double> {
     FakeViewEnvironment environment;
@@ -57,40 +57,41 @@ TEST_P(DataRender, DialArcsLieAtTheirAnglesWithTheGapBetween) {
     MeterDialView dial(environment, MeterDial::Model::make("Productivity", 5, std::nullopt, green),
                        nullptr, english);
     dial.resize(dial.sizeHint());
-    const QImage image = render(dial, scale(), background);
+    const QImage image = render(dial, scale(), lightWindowBackground);
     const QPointF centre(dial.width() / 2.0, MeterDial::diameter / 2);
     const QColor meter = resolve(green);
-    const QColor track = over(resolve(ColorToken::named(SystemColor::tertiary)), background);
+    const QColor track =
+        over(resolve(ColorToken::named(SystemColor::tertiary)), lightWindowBackground);
 
     // The fill from 135 to 270 (the top), its colour fixed to the angle.
     for (const double degrees : {150.0, 180.0, 240.0}) {
-        EXPECT_COLOR_NEAR(pixelAt(image, onRing(centre, degrees)),
-                          over(withOpacity(meter, MeterDial::gradientOpacity(degrees)), background),
-                          4)
+        EXPECT_COLOR_NEAR(
+            pixelAt(image, onRing(centre, degrees)),
+            over(withOpacity(meter, MeterDial::gradientOpacity(degrees)), lightWindowBackground), 4)
             << degrees;
     }
     // The gap: the fill's cap, 4 points of nothing, the track's cap.
     const auto angles = MeterDial::angles(5);
     EXPECT_COLOR_NEAR(pixelAt(image, onRing(centre, angles.fillEnd + MeterDial::gapDegrees / 2)),
-                      background, 4);
+                      lightWindowBackground, 4);
     for (const double degrees : {300.0, 360.0, 400.0}) {
         EXPECT_COLOR_NEAR(pixelAt(image, onRing(centre, degrees)), track, 2) << degrees;
     }
     // Nothing below the gauge's opening.
-    EXPECT_COLOR_NEAR(pixelAt(image, onRing(centre, 90)), background, 1);
+    EXPECT_COLOR_NEAR(pixelAt(image, onRing(centre, 90)), lightWindowBackground, 1);
 
     // A changed score sweeps there over 0.6 s; half-way the fill ends where the eased score
     // puts it.
     dial.setModel(MeterDial::Model::make("Productivity", 9, std::nullopt, green));
     environment.advance(Seconds(0.3));
     EXPECT_NEAR(dial.displayedScore(), 7, 0.1);
-    const QImage moving = render(dial, scale(), background);
+    const QImage moving = render(dial, scale(), lightWindowBackground);
     const double end = MeterDial::angles(dial.displayedScore()).fillEnd;
-    EXPECT_COLOR_NEAR(pixelAt(moving, onRing(centre, end - 10)),
-                      over(withOpacity(meter, MeterDial::gradientOpacity(end - 10)), background),
-                      4);
-    EXPECT_COLOR_NEAR(pixelAt(moving, onRing(centre, end + MeterDial::gapDegrees / 2)), background,
-                      4);
+    EXPECT_COLOR_NEAR(
+        pixelAt(moving, onRing(centre, end - 10)),
+        over(withOpacity(meter, MeterDial::gradientOpacity(end - 10)), lightWindowBackground), 4);
+    EXPECT_COLOR_NEAR(pixelAt(moving, onRing(centre, end + MeterDial::gapDegrees / 2)),
+                      lightWindowBackground, 4);
     environment.advance(Seconds(0.4));
     EXPECT_FALSE(dial.isAnimating());
     EXPECT_EQ(dial.displayedScore(), 9);
@@ -104,7 +105,7 @@ TEST(MeterDialArcs, BlendedLikeStroked) {
         QColor fill, track, background;
     };
     const Look looks[] = {
-        {QColor(52, 199, 89), QColor(120, 120, 128, 51), background},
+        {QColor(52, 199, 89), QColor(120, 120, 128, 51), lightWindowBackground},
         {QColor(48, 209, 88), QColor(118, 118, 128, 61), QColor(30, 30, 32)},
     };
     for (const auto& look : looks) {
@@ -151,7 +152,7 @@ TEST(MeterDialArcs, BlendedLikeStroked) {
     const auto blended = [&looks] {
         QImage image(QSize(100, 90) * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
-        image.fill(background);
+        image.fill(lightWindowBackground);
         QPainter painter(&image);
         EXPECT_TRUE(MeterDialArcs::of(QPointF(50.5, 45.3), 7.25, looks[0].fill, looks[0].track)
                         .blend(painter));
@@ -218,8 +219,8 @@ TEST_P(DataRender, RibbonSegmentsHatchNightAndVideo) {
     view.resize(480, static_cast<int>(DayRibbon::totalHeight));
     view.show();
     environment.advance(Seconds(2));
-    const QImage image = render(view, scale(), background);
-    const QColor track = over(resolve(Palette::track), background);
+    const QImage image = render(view, scale(), lightWindowBackground);
+    const QColor track = over(resolve(Palette::track), lightWindowBackground);
     // Probes in the band's lower half, under the sheen.
     const double y = 30.5;
 
@@ -244,8 +245,9 @@ TEST_P(DataRender, RibbonSegmentsHatchNightAndVideo) {
     const double strip = DayRibbon::videoTop + DayRibbon::videoHeight / 2;
     EXPECT_COLOR_NEAR(
         pixelAt(image, {35, strip}),
-        over(withOpacity(resolve(Palette::video), DayRibbon::videoOpacity), background), 2);
-    EXPECT_COLOR_NEAR(pixelAt(image, {100, strip}), background, 0);
+        over(withOpacity(resolve(Palette::video), DayRibbon::videoOpacity), lightWindowBackground),
+        2);
+    EXPECT_COLOR_NEAR(pixelAt(image, {100, strip}), lightWindowBackground, 0);
 }
 
 TEST_P(DataRender, ARibbonScrubbedHalfWayShowsItsSegmentsToTheMasksEdge) {
@@ -255,7 +257,7 @@ TEST_P(DataRender, ARibbonScrubbedHalfWayShowsItsSegmentsToTheMasksEdge) {
     const double width = 480;
     QImage image(QSize(480, 72) * scale(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale());
-    image.fill(background);
+    image.fill(lightWindowBackground);
     {
         QPainter painter(&image);
         DayRibbonView::Frame frame;
@@ -265,7 +267,7 @@ TEST_P(DataRender, ARibbonScrubbedHalfWayShowsItsSegmentsToTheMasksEdge) {
     image = image.convertToFormat(QImage::Format_ARGB32);
     const double end = RevealGeometry::maskEnd(width, 0.5);
     const QColor build = resolve(Palette::color(Purpose::build));
-    const QColor track = over(resolve(Palette::track), background);
+    const QColor track = over(resolve(Palette::track), lightWindowBackground);
     const double y = 30.5;
     EXPECT_COLOR_NEAR(pixelAt(image, {end - RevealGeometry::feather - 4, y}), build, 1);
     EXPECT_COLOR_NEAR(pixelAt(image, {end + 4, y}), track, 1);
@@ -279,7 +281,7 @@ QImage paintedRibbon(const DayRibbon& ribbon, const DayRibbonView::Frame& frame,
                      const Theme& theme) {
     QImage image(QSize(480, 72) * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
-    image.fill(background);
+    image.fill(lightWindowBackground);
     QPainter painter(&image);
     DayRibbonView::paint(painter, 480, ribbon, frame, theme);
     painter.end();
@@ -348,7 +350,7 @@ TEST_P(DataRender, HoverOutlinesTheSegmentAndLabelsItAboveTheBand) {
     EXPECT_EQ(label->y(), hover.view->y() - static_cast<int>(DayRibbon::labelRise));
 
     // The outline: white at 0.9 just inside the segment's edges.
-    const QImage image = render(hover.window, scale(), background);
+    const QImage image = render(hover.window, scale(), lightWindowBackground);
     const QColor meet = resolve(Palette::color(Purpose::meet));
     const QPointF origin = hover.view->pos();
     EXPECT_COLOR_NEAR(pixelAt(image, origin + QPointF(200.6, 30.5)),

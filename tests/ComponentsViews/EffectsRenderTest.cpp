@@ -19,8 +19,6 @@
 namespace larkvale {
 namespace {
 
-const QColor background(243, 243, 245);
-
 // Some 25 years after the reference date, `phase` into a shimmer cycle.
 Date atPhase(double phase) {
     return ShimmerGeometry::referenceDate() + std::chrono::milliseconds(1600) * 500'000'000 +
@@ -62,7 +60,7 @@ TEST_P(ShimmerRender, TheBandLiesWhereTheClockPutsIt) {
     placeholder.resize(200, 40);
     // Band 90 wide, from 100 to 190 at phase one half.
     environment.setWallClock(atPhase(0.5));
-    const QImage image = render(placeholder, scale(), background);
+    const QImage image = render(placeholder, scale(), lightWindowBackground);
     const QColor fill = resolve(Palette::placeholder);
     const QColor highlight = resolve(Palette::shimmerHighlight);
     struct Probe {
@@ -72,14 +70,14 @@ TEST_P(ShimmerRender, TheBandLiesWhereTheClockPutsIt) {
     for (const Probe& probe : {Probe{50, 0}, Probe{99, 0}, Probe{122.5, 0.5}, Probe{145, 1},
                                Probe{167.5, 0.5}, Probe{194, 0}}) {
         EXPECT_COLOR_NEAR(pixelAt(image, {probe.x + 0.25, 20.25}),
-                          over(lit(fill, highlight, probe.strength), background), 2)
+                          over(lit(fill, highlight, probe.strength), lightWindowBackground), 2)
             << probe.x;
     }
 
     // Between sweeps the band is out of sight.
     environment.setWallClock(atPhase(0.9));
-    EXPECT_COLOR_NEAR(pixelAt(render(placeholder, scale(), background), {145.25, 20.25}),
-                      over(fill, background), 1);
+    EXPECT_COLOR_NEAR(pixelAt(render(placeholder, scale(), lightWindowBackground), {145.25, 20.25}),
+                      over(fill, lightWindowBackground), 1);
 }
 
 TEST(ShimmerOnScreen, FramesMoveTheBandAcrossAShownPlaceholder) {
@@ -87,7 +85,7 @@ TEST(ShimmerOnScreen, FramesMoveTheBandAcrossAShownPlaceholder) {
     ShimmerPlaceholder placeholder(environment);
     placeholder.resize(200, 40);
     QPalette window;
-    window.setColor(QPalette::Window, background);
+    window.setColor(QPalette::Window, lightWindowBackground);
     placeholder.setPalette(window);
     placeholder.setAutoFillBackground(true);
     environment.setWallClock(atPhase(0.5));
@@ -98,25 +96,29 @@ TEST(ShimmerOnScreen, FramesMoveTheBandAcrossAShownPlaceholder) {
     };
     const QColor fill = toQColor(Palette::placeholder, environment.theme());
     const QColor brightest =
-        over(lit(fill, toQColor(Palette::shimmerHighlight, environment.theme()), 1), background);
+        over(lit(fill, toQColor(Palette::shimmerHighlight, environment.theme()), 1),
+             lightWindowBackground);
     ASSERT_TRUE(processEventsUntil([&] { return near(onScreen(), brightest, 2); }))
         << describe(onScreen());
     // Half a second of frames later the band has left: the block shows plain again.
     environment.advance(Seconds(0.5));
-    EXPECT_TRUE(processEventsUntil([&] { return near(onScreen(), over(fill, background), 1); }))
-        << describe(onScreen());
+    EXPECT_TRUE(processEventsUntil([&] {
+        return near(onScreen(), over(fill, lightWindowBackground), 1);
+    })) << describe(onScreen());
 }
 
 TEST_P(ShimmerRender, InactiveOrUnderReduceMotionTheContentShowsAlone) {
     ShimmerPlaceholder placeholder(environment);
     placeholder.resize(200, 40);
     environment.setWallClock(atPhase(0.5));
-    const QColor plain = over(resolve(Palette::placeholder), background);
+    const QColor plain = over(resolve(Palette::placeholder), lightWindowBackground);
     placeholder.setActive(false);
-    EXPECT_COLOR_NEAR(pixelAt(render(placeholder, scale(), background), {145.25, 20.25}), plain, 1);
+    EXPECT_COLOR_NEAR(pixelAt(render(placeholder, scale(), lightWindowBackground), {145.25, 20.25}),
+                      plain, 1);
     placeholder.setActive(true);
     environment.setReduceMotion(true);
-    EXPECT_COLOR_NEAR(pixelAt(render(placeholder, scale(), background), {145.25, 20.25}), plain, 1);
+    EXPECT_COLOR_NEAR(pixelAt(render(placeholder, scale(), lightWindowBackground), {145.25, 20.25}),
+                      plain, 1);
     EXPECT_FALSE(environment.frames().isRunning());
 }
 
@@ -129,7 +131,7 @@ TEST_P(ShimmerRender, APlaceholderShimmersLikeAnyContentMaskedByItself) {
         auto paint = [&](bool direct) {
             QImage image(QSize(160, 36) * scale(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(scale());
-            image.fill(background);
+            image.fill(lightWindowBackground);
             QPainter painter(&image);
             if (direct) {
                 Shimmer::paintPlaceholder(painter, block, content, phase, fill, highlight);
@@ -162,12 +164,12 @@ TEST_P(ShimmerRender, TheEffectLightsOnlyOpaquePixelsOfAnyWidget) {
     new ShimmerEffect(environment, *bar);
     // Band 60 wide from 50 to 110.
     environment.setWallClock(atPhase(0.5));
-    const QImage image = render(window, scale(), background);
+    const QImage image = render(window, scale(), lightWindowBackground);
     const QColor highlight = resolve(Palette::shimmerHighlight);
     EXPECT_COLOR_NEAR(pixelAt(image, {70.25, 10.25}),
-                      over(lit(Qt::black, highlight, 1 - 9.75 / 30), background), 2);
+                      over(lit(Qt::black, highlight, 1 - 9.75 / 30), lightWindowBackground), 2);
     EXPECT_COLOR_NEAR(pixelAt(image, {30.25, 10.25}), QColor(Qt::black), 0);
-    EXPECT_COLOR_NEAR(pixelAt(image, {90.25, 10.25}), background, 0);
+    EXPECT_COLOR_NEAR(pixelAt(image, {90.25, 10.25}), lightWindowBackground, 0);
 }
 
 struct RevealRender : ::testing::TestWithParam<double> {
@@ -186,7 +188,8 @@ TEST_P(RevealRender, AlphaAtTheDelayHalfWayAndTheEnd) {
     window.show();
     const QColor blue = toQColor(Palette::activity, environment.theme());
     auto expected = [&](double x, double progress) {
-        return over(withOpacity(blue, RevealGeometry::alpha(x, 200, progress)), background);
+        return over(withOpacity(blue, RevealGeometry::alpha(x, 200, progress)),
+                    lightWindowBackground);
     };
     // The curve starts fast: a tenth of the time in, the edge is about half-way.
     const double early = LeadingReveal::curve.value(0.1);
@@ -208,7 +211,7 @@ TEST_P(RevealRender, AlphaAtTheDelayHalfWayAndTheEnd) {
     for (const auto& sample : samples) {
         environment.advance(Seconds(sample.time - now));
         now = sample.time;
-        const QImage image = render(window, scale(), background);
+        const QImage image = render(window, scale(), lightWindowBackground);
         for (double x : sample.xs) {
             // The mask is evaluated at the device pixel's centre.
             const double centre = (std::floor(x * scale()) + 0.5) / scale();

@@ -19,8 +19,6 @@
 namespace larkvale {
 namespace {
 
-const QColor background(243, 243, 245);
-
 struct Scaled : ::testing::TestWithParam<double> {
     FakeViewEnvironment environment;
     double scale() const { return GetParam(); }
@@ -46,9 +44,9 @@ TEST_P(HatchRender, TintShowsBetweenTheLinesAndLinesOnTheirGrid) {
     window.resize(120, 40);
     auto* hatch = new HatchPattern(environment, &window);
     hatch->setGeometry(3, 7, 100, 20);
-    const QImage image = render(window, scale(), background);
+    const QImage image = render(window, scale(), lightWindowBackground);
     const QColor gray = resolve(Palette::unclear);
-    const QColor tint = over(withOpacity(gray, 0.14), background);
+    const QColor tint = over(withOpacity(gray, 0.14), lightWindowBackground);
     const QColor line = over(withOpacity(gray, 0.5), tint);
 
     // In the hatch's points, lines run where x + y is 20 (its bottom edge) plus a multiple
@@ -77,8 +75,8 @@ TEST_P(HatchRender, TintShowsBetweenTheLinesAndLinesOnTheirGrid) {
     EXPECT_GT(between, 100);
     EXPECT_EQ(inside > 0, scale() >= 1.5);
     // Outside the hatch: the window's own colour.
-    EXPECT_COLOR_NEAR(pixelAt(image, {1.5, 1.5}), background, 0);
-    EXPECT_COLOR_NEAR(pixelAt(image, {110.5, 20.5}), background, 0);
+    EXPECT_COLOR_NEAR(pixelAt(image, {1.5, 1.5}), lightWindowBackground, 0);
+    EXPECT_COLOR_NEAR(pixelAt(image, {110.5, 20.5}), lightWindowBackground, 0);
 }
 
 TEST_P(HatchRender, RectanglesSideBySideContinueTheLinesAndEmptyOnesDrawNothing) {
@@ -86,7 +84,7 @@ TEST_P(HatchRender, RectanglesSideBySideContinueTheLinesAndEmptyOnesDrawNothing)
     auto draw = [&](const std::vector<QRectF>& rects) {
         QImage image(QSize(100, 20) * scale(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(scale());
-        image.fill(background);
+        image.fill(lightWindowBackground);
         QPainter painter(&image);
         for (const auto& rect : rects) {
             HatchPattern::draw(painter, rect, gray);
@@ -111,15 +109,15 @@ TEST_P(Scaled, PurposeFillsPaintFlatColoursOrTheHatch) {
     const Case cases[] = {
         {PurposeFill::of(Purpose::browse), gray},
         {PurposeFill::of(Purpose::unknown),
-         over(resolve(ColorToken::named(SystemColor::quaternary)), background)},
+         over(resolve(ColorToken::named(SystemColor::quaternary)), lightWindowBackground)},
         {PurposeFill::activity(), resolve(Palette::activity)},
         {PurposeFill::of(Purpose::write), resolve(ColorToken::named(SystemColor::indigo))},
-        {PurposeFill::unclear(), over(withOpacity(gray, 0.14), background)},
+        {PurposeFill::unclear(), over(withOpacity(gray, 0.14), lightWindowBackground)},
     };
     for (const auto& c : cases) {
         PurposeFillView view(environment, c.fill);
         view.resize(100, 20);
-        const QImage image = render(view, scale(), background);
+        const QImage image = render(view, scale(), lightWindowBackground);
         EXPECT_COLOR_NEAR(
             pixelAt(image, scale() == 2 ? QPointF(41.25, 11.25) : QPointF(41.5, 10.5)), c.expected,
             2)
@@ -130,13 +128,13 @@ TEST_P(Scaled, PurposeFillsPaintFlatColoursOrTheHatch) {
 TEST_P(Scaled, AnUnclearDotCarriesARingAndOtherDotsNone) {
     const double diameter = 40;
     const QColor gray = resolve(Palette::unclear);
-    const QColor ringOverTint =
-        over(withOpacity(gray, PurposeDot::ringOpacity), over(withOpacity(gray, 0.14), background));
+    const QColor ringOverTint = over(withOpacity(gray, PurposeDot::ringOpacity),
+                                     over(withOpacity(gray, 0.14), lightWindowBackground));
     const QColor blue = resolve(Palette::activity);
     PurposeDot unclear(environment, PurposeFill::unclear(), diameter);
     PurposeDot activity(environment, PurposeFill::activity(), diameter);
-    const QImage withRing = render(unclear, scale(), background);
-    const QImage plain = render(activity, scale(), background);
+    const QImage withRing = render(unclear, scale(), lightWindowBackground);
+    const QImage plain = render(activity, scale(), lightWindowBackground);
     // The ring lies inside the edge, from radius 19.25 to 20: whole device pixels of it
     // only at 2x.
     for (int step = 0; step < 8 && scale() == 2; ++step) {
@@ -147,16 +145,16 @@ TEST_P(Scaled, AnUnclearDotCarriesARingAndOtherDotsNone) {
         EXPECT_COLOR_NEAR(pixelAt(plain, QPointF(20, 20) + (onRing - QPointF(20, 20)) * 0.8), blue,
                           1);
     }
-    EXPECT_COLOR_NEAR(pixelAt(withRing, {0.25, 0.25}), background, 0);
-    EXPECT_COLOR_NEAR(pixelAt(plain, {0.25, 0.25}), background, 0);
+    EXPECT_COLOR_NEAR(pixelAt(withRing, {0.25, 0.25}), lightWindowBackground, 0);
+    EXPECT_COLOR_NEAR(pixelAt(plain, {0.25, 0.25}), lightWindowBackground, 0);
 }
 
 TEST_P(Scaled, ACardsBorderIsExactlyOneDevicePixelOverItsContent) {
     CardBackground card(environment);
     card.resize(200, 100);
-    const QColor fill = over(resolve(Palette::cardFill), background);
+    const QColor fill = over(resolve(Palette::cardFill), lightWindowBackground);
     const QColor border = over(resolve(Palette::hairline), fill);
-    const QImage image = render(card, scale(), background);
+    const QImage image = render(card, scale(), lightWindowBackground);
     const int middle = image.height() / 2;
     const int right = image.width() - 1;
     EXPECT_COLOR_NEAR(image.pixelColor(0, middle), border, 2);
@@ -166,7 +164,7 @@ TEST_P(Scaled, ACardsBorderIsExactlyOneDevicePixelOverItsContent) {
     EXPECT_COLOR_NEAR(image.pixelColor(image.width() / 2, 0), border, 2);
     EXPECT_COLOR_NEAR(image.pixelColor(image.width() / 2, 1), fill, 1);
     // Rounded: the corner pixel is the window's.
-    EXPECT_COLOR_NEAR(image.pixelColor(0, 0), background, 0);
+    EXPECT_COLOR_NEAR(image.pixelColor(0, 0), lightWindowBackground, 0);
 
     // Content fills the card and the border still lies over it.
     auto* content = new QWidget;
@@ -177,7 +175,7 @@ TEST_P(Scaled, ACardsBorderIsExactlyOneDevicePixelOverItsContent) {
     card.setContent(content);
     card.setCornerRadius(0);
     card.resize(200, 100);
-    const QImage covered = render(card, scale(), background);
+    const QImage covered = render(card, scale(), lightWindowBackground);
     EXPECT_COLOR_NEAR(covered.pixelColor(0, middle), over(resolve(Palette::hairline), Qt::red), 2);
     EXPECT_COLOR_NEAR(covered.pixelColor(1, middle), QColor(Qt::red), 0);
     // Square corners carry the border to the very corner.
@@ -188,7 +186,7 @@ TEST(AppearanceFlip, AShownCardRepaintsWithTheDarkAlphas) {
     FakeViewEnvironment environment;
     CardBackground card(environment);
     card.resize(120, 60);
-    card.setPalette(QPalette(background));
+    card.setPalette(QPalette(lightWindowBackground));
     card.setAutoFillBackground(true);
     card.show();
     auto onScreen = [&] {
@@ -196,7 +194,7 @@ TEST(AppearanceFlip, AShownCardRepaintsWithTheDarkAlphas) {
         return shown.valid(60, 30) ? shown.pixelColor(60, 30) : QColor();
     };
     const auto fillIn = [&](Appearance appearance) {
-        return over(toQColor(Palette::cardFill, Theme{appearance, {}}), background);
+        return over(toQColor(Palette::cardFill, Theme{appearance, {}}), lightWindowBackground);
     };
     ASSERT_TRUE(processEventsUntil([&] { return near(onScreen(), fillIn(Appearance::light)); }))
         << describe(onScreen());

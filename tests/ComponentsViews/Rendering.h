@@ -11,6 +11,9 @@
 
 namespace larkvale {
 
+/// The light theme's window background, which the renders are drawn over.
+inline const QColor lightWindowBackground(243, 243, 245);
+
 /// `widget` drawn over an opaque `background` into an image `scale` device pixels per
 /// point, the way the gallery renders.
 QImage render(QWidget& widget, double scale, const QColor& background);

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using Support::TemporaryDirectory;
 
-constexpr const char* identifier = "org.example.Larkvale";
+constexpr const char* larkvaleIdentifier = "org.example.Larkvale";
 
 class ScriptedAlerts final : public InstallAlerts {
 public:
@@ -67,7 +67,7 @@ bool eventually(const std::function<bool()>& done) {
 class InstallLocationTest : public ::testing::Test {
 protected:
     InstallLocation location(const fs::path& bundle,
-                             std::optional<std::string> bundleIdentifier = identifier) {
+                             std::optional<std::string> bundleIdentifier = larkvaleIdentifier) {
         return InstallLocation({
             .bundle = bundle,
             .programName = "larkvale",
@@ -154,7 +154,7 @@ TEST_F(InstallLocationTest, TheRunningProgramsBundleIsItsDirectory) {
 }
 
 TEST_F(InstallLocationTest, TheMoveCopiesTheBundleTrashesTheOlderCopyAndHandsOverToTheCopy) {
-    const fs::path bundle = makeBundle(home / "Downloads" / "Larkvale", identifier);
+    const fs::path bundle = makeBundle(home / "Downloads" / "Larkvale", larkvaleIdentifier);
     fs::create_directories(installed());
     TemporaryDirectory::put(installed() / "older", "the copy that was there");
 
@@ -189,7 +189,7 @@ TEST_F(InstallLocationTest, TheMoveCopiesTheBundleTrashesTheOlderCopyAndHandsOve
 }
 
 TEST_F(InstallLocationTest, DeclinedOrFailedTheLaunchGoesOnWhereItIs) {
-    const fs::path bundle = makeBundle(home / "Downloads" / "Larkvale", identifier);
+    const fs::path bundle = makeBundle(home / "Downloads" / "Larkvale", larkvaleIdentifier);
 
     alerts.answer = false;
     EXPECT_FALSE(location(bundle).moveToApplicationsIfNeeded());
@@ -214,7 +214,7 @@ TEST_F(InstallLocationTest, DeclinedOrFailedTheLaunchGoesOnWhereItIs) {
     EXPECT_FALSE(fs::exists(installed()));
 
     // A program kept in the home folder itself: its bundle would copy into itself.
-    makeBundle(home, identifier);
+    makeBundle(home, larkvaleIdentifier);
     EXPECT_FALSE(location(home).moveToApplicationsIfNeeded());
     ASSERT_EQ(alerts.failures.size(), 3U);
     EXPECT_FALSE(fs::exists(home / ".local" / "opt" / "home"));
@@ -242,17 +242,17 @@ pid_t runCopy(const fs::path& bundle, bool ignoresQuit = false) {
 }
 
 TEST_F(InstallLocationTest, OtherCopiesAreAskedToQuitAndWaitedForFiveSecondsAtMost) {
-    const fs::path bundle = makeBundle(home / "Downloads" / "Larkvale", identifier);
-    pid_t obeying = runCopy(makeBundle(root / "Elsewhere" / "Larkvale", identifier));
-    pid_t stubborn = runCopy(makeBundle(root / "Stubborn" / "Larkvale", identifier), true);
+    const fs::path bundle = makeBundle(home / "Downloads" / "Larkvale", larkvaleIdentifier);
+    pid_t obeying = runCopy(makeBundle(root / "Elsewhere" / "Larkvale", larkvaleIdentifier));
+    pid_t stubborn = runCopy(makeBundle(root / "Stubborn" / "Larkvale", larkvaleIdentifier), true);
     pid_t stranger = runCopy(makeBundle(root / "Other" / "App", "org.example.Other"));
     ASSERT_GT(obeying, 0);
     ASSERT_GT(stubborn, 0);
     ASSERT_GT(stranger, 0);
     ASSERT_TRUE(eventually([&] {
-        return RunningCopies::find(identifier, ::getpid()) ==
+        return RunningCopies::find(larkvaleIdentifier, ::getpid()) ==
                    std::vector<std::int32_t>{obeying, stubborn} ||
-               RunningCopies::find(identifier, ::getpid()) ==
+               RunningCopies::find(larkvaleIdentifier, ::getpid()) ==
                    std::vector<std::int32_t>{stubborn, obeying};
     }));
 
@@ -280,12 +280,12 @@ TEST_F(InstallLocationTest, OtherCopiesAreAskedToQuitAndWaitedForFiveSecondsAtMo
 
 TEST_F(InstallLocationTest, OnlyReadOnlyUserVolumesHoldingThisBundleAreEjected) {
     const fs::path media = root / "media";
-    makeBundle(media / "Larkvale Installer" / "Larkvale", identifier);
-    makeBundle(media / "Writable" / "Larkvale", identifier);
+    makeBundle(media / "Larkvale Installer" / "Larkvale", larkvaleIdentifier);
+    makeBundle(media / "Writable" / "Larkvale", larkvaleIdentifier);
     makeBundle(media / "Someone Else" / "Larkvale", "org.example.Other");
-    makeBundle(media / "Renamed" / "Larkvale 2", identifier);
-    makeBundle(root / "mnt" / "Larkvale", identifier);
-    makeBundle(media / "Image" / "Larkvale", identifier);
+    makeBundle(media / "Renamed" / "Larkvale 2", larkvaleIdentifier);
+    makeBundle(root / "mnt" / "Larkvale", larkvaleIdentifier);
+    makeBundle(media / "Image" / "Larkvale", larkvaleIdentifier);
     const std::string m = media.string();
     TemporaryDirectory::put(root / "mountinfo",
                             "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"

@@ -9,8 +9,7 @@ namespace {
 
 using namespace pages_fixtures;
 
-const Date t = at(2025, 3, 9, 1, 59);
-const Locale english("en_US");
+const Date beforeSkip = at(2025, 3, 9, 1, 59);
 
 StreamRow sessionRow(const SessionSpec& spec) {
     return StreamRow::session(session(spec), {});
@@ -23,29 +22,30 @@ TEST(ActivityFilters, TheThresholdHidesOnlyClosedRowsShorterThanIt) {
         ShortSessionThreshold threshold;
         bool shown;
     } cases[] = {
-        {"exactly 10 s", sessionRow({.start = t, .length = 10}), ShortSessionThreshold::tenSeconds,
-         true},
-        {"9.9 s", sessionRow({.start = t, .length = 9.9}), ShortSessionThreshold::tenSeconds,
-         false},
-        {"open and new", sessionRow({.start = t, .length = std::nullopt}),
+        {"exactly 10 s", sessionRow({.start = beforeSkip, .length = 10}),
+         ShortSessionThreshold::tenSeconds, true},
+        {"9.9 s", sessionRow({.start = beforeSkip, .length = 9.9}),
+         ShortSessionThreshold::tenSeconds, false},
+        {"open and new", sessionRow({.start = beforeSkip, .length = std::nullopt}),
          ShortSessionThreshold::oneMinute, true},
         // Elapsed time, not wall time: 01:59:30 to 03:00:00 is 30 s on 9 March.
-        {"across the spring change", sessionRow({.start = seconds(t, 30), .length = 30}),
+        {"across the spring change", sessionRow({.start = seconds(beforeSkip, 30), .length = 30}),
          ShortSessionThreshold::thirtySeconds, true},
-        {"short microphone stretch", StreamRow::media(media(MediaStream::audioInput, "Zoom", t, 4)),
+        {"short microphone stretch",
+         StreamRow::media(media(MediaStream::audioInput, "Zoom", beforeSkip, 4)),
          ShortSessionThreshold::fiveSeconds, false},
-        {"open video", StreamRow::media(media(MediaStream::video, "VLC", t, std::nullopt)),
+        {"open video", StreamRow::media(media(MediaStream::video, "VLC", beforeSkip, std::nullopt)),
          ShortSessionThreshold::oneMinute, true},
-        {"events have no duration", StreamRow::event(event(EventKind::screenLocked, t)),
+        {"events have no duration", StreamRow::event(event(EventKind::screenLocked, beforeSkip)),
          ShortSessionThreshold::oneMinute, true},
-        {"off shows a zero-length session", sessionRow({.start = t, .length = 0}),
+        {"off shows a zero-length session", sessionRow({.start = beforeSkip, .length = 0}),
          ShortSessionThreshold::off, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ActivityFilters filters;
         filters.shortSessionThreshold = c.threshold;
-        EXPECT_EQ(filters.includes(c.row, t, english), c.shown);
+        EXPECT_EQ(filters.includes(c.row, beforeSkip, english), c.shown);
     }
 }
 
@@ -59,8 +59,9 @@ TEST(ActivityFilters, KindsSwitchedOff) {
         {sessionRow({.reason = SessionStartReason::appSwitch}), ActivityRowKind::apps},
         {sessionRow({.reason = SessionStartReason::loggingStarted}), ActivityRowKind::apps},
         {sessionRow({.reason = SessionStartReason::resumed}), ActivityRowKind::apps},
-        {StreamRow::media(media(MediaStream::video, "VLC", t, 60)), ActivityRowKind::media},
-        {StreamRow::event(event(EventKind::woke, t)), ActivityRowKind::system},
+        {StreamRow::media(media(MediaStream::video, "VLC", beforeSkip, 60)),
+         ActivityRowKind::media},
+        {StreamRow::event(event(EventKind::woke, beforeSkip)), ActivityRowKind::system},
     };
     for (const auto& c : cases) {
         for (const ActivityRowKind hidden : allCases<ActivityRowKind>()) {
@@ -68,7 +69,7 @@ TEST(ActivityFilters, KindsSwitchedOff) {
                          " off");
             ActivityFilters filters;
             filters.hiddenKinds = {hidden};
-            EXPECT_EQ(filters.includes(c.row, t, english), hidden != c.kind);
+            EXPECT_EQ(filters.includes(c.row, beforeSkip, english), hidden != c.kind);
         }
     }
 }
@@ -80,9 +81,10 @@ TEST(ActivityFilters, SearchLooksAtTheStoredNames) {
                                        .path = "/home/me/larkvale/main.cpp"});
     const StreamRow login = sessionRow({.app = "loginwindow"});
     const StreamRow bare = sessionRow({.app = std::nullopt});
-    const StreamRow microphone = StreamRow::media(media(MediaStream::audioInput, "Zoom", t, 60));
-    const StreamRow locked = StreamRow::event(event(EventKind::screenLocked, t));
-    const StreamRow sessionStart = StreamRow::event(event(EventKind::sessionStart, t));
+    const StreamRow microphone =
+        StreamRow::media(media(MediaStream::audioInput, "Zoom", beforeSkip, 60));
+    const StreamRow locked = StreamRow::event(event(EventKind::screenLocked, beforeSkip));
+    const StreamRow sessionStart = StreamRow::event(event(EventKind::sessionStart, beforeSkip));
     const struct {
         const char* query;
         const StreamRow& row;
@@ -110,12 +112,12 @@ TEST(ActivityFilters, SearchLooksAtTheStoredNames) {
         SCOPED_TRACE(c.query);
         ActivityFilters filters;
         filters.searchText = c.query;
-        EXPECT_EQ(filters.includes(c.row, t, english), c.shown);
+        EXPECT_EQ(filters.includes(c.row, beforeSkip, english), c.shown);
     }
     // A title the row leaves out is still found.
     ActivityFilters filters;
     filters.searchText = "main.cpp";
-    EXPECT_TRUE(filters.includes(full, t));
+    EXPECT_TRUE(filters.includes(full, beforeSkip));
 }
 
 TEST(ActivityFilters, StandardFiltersAndTheirVocabularies) {

@@ -9,8 +9,6 @@ namespace {
 
 using namespace pages_fixtures;
 
-const Locale english("en_US");
-
 StatTileModel plain(StatTileModel tile) {
     tile.caption = plainSpaces(tile.caption);
     return tile;

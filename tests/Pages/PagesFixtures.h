@@ -6,7 +6,9 @@
 #include "Core/Event.h"
 #include "Core/FocusSession.h"
 #include "Core/MediaSession.h"
+#include "Core/PastDayApp.h"
 #include "Core/SessionMinute.h"
+#include "Pages/Locale.h"
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
 #include "Platform/Uuid.h"
@@ -39,6 +41,9 @@ inline Date at(int year, int month, int day, int hour = 0, int minute = 0, int s
                             .minute = minute,
                             .second = second});
 }
+
+/// The locale the expected texts are written in.
+inline const Locale english("en_US");
 
 inline Date utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return *Calendar::utc().date({.year = year,
@@ -101,6 +106,11 @@ inline MediaSession media(MediaStream stream, const std::string& app, Date start
 inline Event event(EventKind kind, Date date) {
     return Event({.id = uuid(70), .date = date, .kind = kind});
 }
+
+inline const PastDayApp editorApp("org.example.Editor", "Editor");
+
+/// U+00A0, which the locale data puts before "AM" and "PM" where U+202F is not used.
+inline const std::string nbsp = "\u00A0";
 
 /// Texts with U+202F (narrow no-break space, which newer locale data puts before "AM" and
 /// "PM") read as plain spaces.

@@ -56,7 +56,6 @@ public:
     mutable std::map<std::string, int> asked;
 };
 
-const PastDayApp editor("org.example.Editor", "Editor");
 const PastDayApp terminal("org.example.Terminal", "Terminal");
 
 class PastDayPreviewModelTest : public ::testing::Test {
@@ -74,12 +73,12 @@ protected:
     PastDayHistory history(const DateInterval& window) const {
         PastDayHistory read{window};
         read.displayOnIntervals = {{seconds(window.start, 3600), seconds(window.start, 3 * 3600)}};
-        read.openedApps = {editor, terminal};
+        read.openedApps = {editorApp, terminal};
         return read;
     }
 
     Changes changes(const DateInterval& window) const {
-        return std::vector<FrontmostChange>{{seconds(window.start, 3600), editor},
+        return std::vector<FrontmostChange>{{seconds(window.start, 3600), editorApp},
                                             {seconds(window.start, 2 * 3600), terminal}};
     }
 
@@ -208,7 +207,7 @@ TEST_F(PastDayPreviewModelTest, WithoutTimePerAppTheOpenedAppsOrNothingIsShown) 
     using Breakdown = PastDayPreviewDisplay::Breakdown;
     using OpenedApps = PastDayPreviewDisplay::OpenedApps;
     const OpenedApps both{
-        {{editor.bundleIdentifier, "Editor"}, {terminal.bundleIdentifier, "Terminal"}}};
+        {{editorApp.bundleIdentifier, "Editor"}, {terminal.bundleIdentifier, "Terminal"}}};
     const std::string unavailable(PastDayPreviewModel::unavailableStatus);
     const struct {
         const char* name;

@@ -1,6 +1,7 @@
 #include "Pages/PastDayPreviewText.h"
 
 #include "PagesFixtures.h"
+#include "Support/DateIntervalPrinting.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,19 +9,13 @@
 
 namespace larkvale {
 
-inline void PrintTo(const DateInterval& interval, std::ostream* out) {
-    *out << unixSeconds(interval.start) << "..." << unixSeconds(interval.end);
-}
-
 namespace {
 
 using namespace pages_fixtures;
 
-const std::string nbsp = "\u00A0";
-
 // A wall time on `calendar`'s clock.
-Date wall(const Calendar& calendar, int year, int month, int day, int hour, int minute,
-          int second = 0) {
+Date wallDate(const Calendar& calendar, int year, int month, int day, int hour, int minute,
+              int second = 0) {
     return *calendar.date({.year = year,
                            .month = month,
                            .day = day,
@@ -34,7 +29,6 @@ PastDaySegment segment(Date start, Date end, std::optional<PastDayApp> app = std
     return {{start, end}, std::move(app), purpose, isUnclear};
 }
 
-const PastDayApp editor("org.example.Editor", "Editor");
 const PastDayApp chat("org.example.Chat", "Chat");
 
 // New York runs whole hours from UTC, Kolkata half an hour off, Kathmandu three quarters:
@@ -46,7 +40,7 @@ TEST(PastDayPreviewText, QuarterHourBlocksAreCutToTheWindowAndKeptFromHalfCovere
     for (const Calendar& zone : zones) {
         SCOPED_TRACE(zone.timeZoneIdentifier());
         const auto at = [&](int day, int hour, int minute, int second = 0) {
-            return wall(zone, 2025, 6, day, hour, minute, second);
+            return wallDate(zone, 2025, 6, day, hour, minute, second);
         };
         const PastDayPreviewText text(zone, Locale("en_US"));
         // 14:07 yesterday to 14:07 today: the first block is 8 minutes, the last 7.
@@ -102,10 +96,10 @@ TEST(PastDayPreviewText, RunsTakeTheLongestFillAndAreNamedByTheLongestApp) {
     PastDaySummary summary{window};
     summary.segments = {
         // 15:00: equal time for two fills, so the earlier segment's fill wins.
-        segment(at(2025, 6, 10, 15, 0), at(2025, 6, 10, 15, 7, 30), editor, Purpose::build),
+        segment(at(2025, 6, 10, 15, 0), at(2025, 6, 10, 15, 7, 30), editorApp, Purpose::build),
         segment(at(2025, 6, 10, 15, 7, 30), at(2025, 6, 10, 15, 15), chat, Purpose::communicate),
         // 15:15: chat has more of this block, editor more of the run.
-        segment(at(2025, 6, 10, 15, 15), at(2025, 6, 10, 15, 20), editor, Purpose::build),
+        segment(at(2025, 6, 10, 15, 15), at(2025, 6, 10, 15, 20), editorApp, Purpose::build),
         segment(at(2025, 6, 10, 15, 20), at(2025, 6, 10, 15, 30), chat, Purpose::build),
         // 15:30: unclear time starts a run of its own.
         segment(at(2025, 6, 10, 15, 30), at(2025, 6, 10, 15, 45), chat, Purpose::unknown, true),
@@ -152,7 +146,7 @@ TEST(PastDayPreviewText, AxisLabelsStandEverySixHoursOfTheLocalClockThenNow) {
     for (const Calendar& zone : zones) {
         SCOPED_TRACE(zone.timeZoneIdentifier());
         const auto at = [&](int day, int hour, int minute) {
-            return wall(zone, 2025, 6, day, hour, minute);
+            return wallDate(zone, 2025, 6, day, hour, minute);
         };
         const PastDayPreviewText text(zone, Locale("en_US"));
         using Labels = std::vector<DayRibbon::AxisLabel>;
@@ -200,9 +194,9 @@ TEST(PastDayPreviewText, NightsRunFromEachMidnightToSixCutToTheWindow) {
         // night starts when the day does, and the next one at midnight again.
         {"a day without a midnight",
          saoPaulo,
-         {wall(saoPaulo, 2018, 11, 3, 12, 0), wall(saoPaulo, 2018, 11, 5, 12, 0)},
-         {{wall(saoPaulo, 2018, 11, 4, 1, 0), wall(saoPaulo, 2018, 11, 4, 6, 0)},
-          {wall(saoPaulo, 2018, 11, 5, 0, 0), wall(saoPaulo, 2018, 11, 5, 6, 0)}}},
+         {wallDate(saoPaulo, 2018, 11, 3, 12, 0), wallDate(saoPaulo, 2018, 11, 5, 12, 0)},
+         {{wallDate(saoPaulo, 2018, 11, 4, 1, 0), wallDate(saoPaulo, 2018, 11, 4, 6, 0)},
+          {wallDate(saoPaulo, 2018, 11, 5, 0, 0), wallDate(saoPaulo, 2018, 11, 5, 6, 0)}}},
         {"a window inside the day", newYork(), {at(2025, 6, 10, 9, 0), at(2025, 6, 10, 17, 0)}, {}},
     };
     for (const auto& c : cases) {

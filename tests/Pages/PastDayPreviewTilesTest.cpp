@@ -12,8 +12,6 @@ using namespace pages_fixtures;
 using Kind = PastDayTile::Kind;
 using State = PastDayAppHistoryState;
 
-const std::string nbsp = "\u00A0";
-
 PastDaySummary daySummary() {
     PastDaySummary summary{{at(2025, 6, 10, 14, 7), at(2025, 6, 11, 14, 7)}};
     summary.screenTime = Seconds(3600);

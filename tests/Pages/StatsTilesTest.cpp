@@ -10,8 +10,6 @@ namespace {
 
 using namespace pages_fixtures;
 
-const Locale english("en_US");
-
 std::vector<std::string> ids(const std::vector<StatTileModel>& tiles) {
     std::vector<std::string> made;
     for (const auto& tile : tiles) {

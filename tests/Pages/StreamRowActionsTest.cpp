@@ -20,10 +20,10 @@ using DisableType = RowActionPlan::DisableEventType;
 using Block = RowActionPlan::BlockTerm;
 using DisableMetric = RowActionPlan::DisableMetric;
 
-const Date t = at(2025, 11, 2, 1, 30);
+const Date repeatedHour = at(2025, 11, 2, 1, 30);
 
 std::vector<SessionMinute> typedAndClicked() {
-    SessionMinute row = minute(1, t);
+    SessionMinute row = minute(1, repeatedHour);
     row.interactionSampleCount = 60;
     row.samplesWithInput = 20;
     row.keyPresses = 40;
@@ -87,13 +87,14 @@ TEST(StreamRowActions, SessionsOfferBoundariesTermsAndMetricsInMenuOrder) {
 }
 
 TEST(StreamRowActions, MediaAndEventRowsOfferTheirEventType) {
+    EXPECT_EQ(StreamRowActions::plan(
+                  StreamRow::media(media(MediaStream::audioInput, "Zoom", repeatedHour, 9))),
+              (std::vector<Plan>{{DisableType{EventType::audioInput, "All Microphone events",
+                                              "No longer logging microphone events"}}}));
     EXPECT_EQ(
-        StreamRowActions::plan(StreamRow::media(media(MediaStream::audioInput, "Zoom", t, 9))),
-        (std::vector<Plan>{{DisableType{EventType::audioInput, "All Microphone events",
-                                        "No longer logging microphone events"}}}));
-    EXPECT_EQ(StreamRowActions::plan(StreamRow::media(media(MediaStream::video, "VLC", t, 9))),
-              (std::vector<Plan>{{DisableType{EventType::video, "All Video playback events",
-                                              "No longer logging video playback events"}}}));
+        StreamRowActions::plan(StreamRow::media(media(MediaStream::video, "VLC", repeatedHour, 9))),
+        (std::vector<Plan>{{DisableType{EventType::video, "All Video playback events",
+                                        "No longer logging video playback events"}}}));
 
     const std::map<EventKind, std::string> offered = {
         {EventKind::displaySlept, "All Display sleep events"},
@@ -106,7 +107,8 @@ TEST(StreamRowActions, MediaAndEventRowsOfferTheirEventType) {
           EventKind::screenUnlocked, EventKind::slept, EventKind::woke, EventKind::displaySlept,
           EventKind::displayWoke, EventKind::screensaverStarted, EventKind::screensaverStopped}) {
         SCOPED_TRACE(rawValue(kind));
-        const std::vector<Plan> plans = StreamRowActions::plan(StreamRow::event(event(kind, t)));
+        const std::vector<Plan> plans =
+            StreamRowActions::plan(StreamRow::event(event(kind, repeatedHour)));
         if (offered.contains(kind)) {
             ASSERT_EQ(plans.size(), 1U);
             EXPECT_EQ(plans[0].title(), offered.at(kind));
@@ -114,7 +116,8 @@ TEST(StreamRowActions, MediaAndEventRowsOfferTheirEventType) {
             EXPECT_TRUE(plans.empty());
         }
     }
-    EXPECT_EQ(StreamRowActions::plan(StreamRow::event(event(EventKind::screensaverStarted, t)))[0]
+    EXPECT_EQ(StreamRowActions::plan(
+                  StreamRow::event(event(EventKind::screensaverStarted, repeatedHour)))[0]
                   .toast(),
               "No longer logging screensaver events");
 }

@@ -20,7 +20,7 @@ namespace {
 
 using namespace pages_fixtures;
 
-const Date start = at(2025, 3, 9, 1, 58);
+const Date rowStart = at(2025, 3, 9, 1, 58);
 
 TEST(StreamRowText, SessionRowsShowTheStoredNamesButNeverThePath) {
     const std::string sixty(60, 'x');
@@ -97,12 +97,12 @@ TEST(StreamRowText, SessionRowsShowTheStoredNamesButNeverThePath) {
 }
 
 TEST(StreamRowText, MediaAndEventRows) {
-    EXPECT_EQ(StreamRowText::content(media(MediaStream::audioInput, "Zoom", start, 5)).title,
+    EXPECT_EQ(StreamRowText::content(media(MediaStream::audioInput, "Zoom", rowStart, 5)).title,
               "Zoom using microphone");
-    EXPECT_EQ(StreamRowText::content(media(MediaStream::video, "VLC", start, 5)).title,
+    EXPECT_EQ(StreamRowText::content(media(MediaStream::video, "VLC", rowStart, 5)).title,
               "VLC playing video");
     const StreamRowContent audio =
-        StreamRowText::content(media(MediaStream::audioOutput, "Music", start, std::nullopt));
+        StreamRowText::content(media(MediaStream::audioOutput, "Music", rowStart, std::nullopt));
     EXPECT_EQ(audio, (StreamRowContent{"Music playing audio", std::nullopt, TableRowType::app}));
 
     const std::map<EventKind, std::string> titles = {
@@ -119,7 +119,7 @@ TEST(StreamRowText, MediaAndEventRows) {
     };
     for (const EventKind kind : allCases<EventKind>()) {
         SCOPED_TRACE(rawValue(kind));
-        const auto shown = StreamRowText::content(event(kind, start));
+        const auto shown = StreamRowText::content(event(kind, rowStart));
         if (titles.contains(kind)) {
             EXPECT_EQ(shown,
                       (StreamRowContent{titles.at(kind), std::nullopt, TableRowType::system}));
@@ -162,18 +162,22 @@ TEST(StreamRowText, SummariesShowDurationStripAndTotals) {
         SessionSummary summary;
     } cases[] = {
         {"under 5 s: duration only",
-         {.start = start, .length = 4.9},
+         {.start = rowStart, .length = 4.9},
          {counted(m0, {.withInput = 40, .keys = 9})},
          0,
          {"4s", {}, std::nullopt, {}}},
-        {"5 s without minutes", {.start = start, .length = 5}, {}, 0, {"5s", {}, std::nullopt, {}}},
+        {"5 s without minutes",
+         {.start = rowStart, .length = 5},
+         {},
+         0,
+         {"5s", {}, std::nullopt, {}}},
         {"nothing counted",
-         {.start = start, .length = 300},
+         {.start = rowStart, .length = 300},
          {counted(m0, {.interaction = 10})},
          0,
          {"5m", {}, "No input", {}}},
         {"singular words",
-         {.start = start, .length = 120},
+         {.start = rowStart, .length = 120},
          {counted(m0, {.withInput = 6, .keys = 1, .clicks = 1, .scrolls = 1, .characters = 1})},
          0,
          {"2m",
@@ -185,7 +189,7 @@ TEST(StreamRowText, SummariesShowDurationStripAndTotals) {
            {ContextMetric::inputActivity, "6 s"},
            {ContextMetric::charactersAdded, "1"}}}},
         {"plurals across the spring change, minutes given out of order",
-         {.start = start, .length = 3 * 60 + 1},
+         {.start = rowStart, .length = 3 * 60 + 1},
          {counted(m2, {.interaction = 30, .withInput = 30, .keys = 100}),
           counted(m0, {.interaction = 31, .withInput = 31, .keys = 20, .clicks = 1}),
           counted(m1, {.interaction = 40, .withInput = 10})},
@@ -197,7 +201,7 @@ TEST(StreamRowText, SummariesShowDurationStripAndTotals) {
            {ContextMetric::clicks, "1"},
            {ContextMetric::inputActivity, "71 s"}}}},
         {"a sixth second with input makes a minute active",
-         {.start = start, .length = 60},
+         {.start = rowStart, .length = 60},
          {counted(m0, {.withInput = 5}), counted(m1, {.withInput = 6})},
          0,
          {"1m",
@@ -205,17 +209,17 @@ TEST(StreamRowText, SummariesShowDurationStripAndTotals) {
           "1 minute active",
           {{ContextMetric::inputActivity, "11 s"}}}},
         {"open session counts up to now",
-         {.start = start, .length = std::nullopt},
+         {.start = rowStart, .length = std::nullopt},
          {},
          3600 + 59,
          {"1h", {}, std::nullopt, {}}},
         {"open session before its start",
-         {.start = start, .length = std::nullopt},
+         {.start = rowStart, .length = std::nullopt},
          {},
          -30,
          {"0s", {}, std::nullopt, {}}},
         {"blocked: figures but no totals",
-         {.start = start, .length = 60, .blocked = true},
+         {.start = rowStart, .length = 60, .blocked = true},
          {counted(m0, {.withInput = 6, .keys = 3})},
          0,
          {"1m",
@@ -226,7 +230,7 @@ TEST(StreamRowText, SummariesShowDurationStripAndTotals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const FocusSession row = session(c.spec);
-        EXPECT_EQ(StreamRowText::summary(row, c.minutes, seconds(start, c.nowAfterStart)),
+        EXPECT_EQ(StreamRowText::summary(row, c.minutes, seconds(rowStart, c.nowAfterStart)),
                   c.summary);
     }
 }

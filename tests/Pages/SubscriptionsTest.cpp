@@ -13,7 +13,7 @@ namespace larkvale {
 namespace {
 
 // Stands for a page model: it only writes down what reaches it.
-struct Page {
+struct RecordingPage {
     std::vector<std::string> received;
 };
 
@@ -21,7 +21,7 @@ class SubscriptionsTest : public ::testing::Test {
 protected:
     ManualClock clock_;
     ManualMainQueue queue_{clock_};
-    std::shared_ptr<Page> page_ = std::make_shared<Page>();
+    std::shared_ptr<RecordingPage> page_ = std::make_shared<RecordingPage>();
     Subscriptions subscriptions_{queue_};
 
     // Everything a source did so far reaches the page only on the queue's next turns.
@@ -45,7 +45,7 @@ TEST_F(SubscriptionsTest, EachRuleOfAPublishedValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.rule));
         Publisher<int> source(1);
-        subscriptions_.follow(source, c.rule, page_, [](Page& page, const int& value) {
+        subscriptions_.follow(source, c.rule, page_, [](RecordingPage& page, const int& value) {
             page.received.push_back(std::to_string(value));
         });
         for (const int value : {1, 2, 2, 3, 1}) {
@@ -64,7 +64,7 @@ TEST_F(SubscriptionsTest, MappedValuesAreComparedAfterMapping) {
     Publisher<Settings> settings(Settings{{"bank"}, 3});
     subscriptions_.follow(
         settings, [](const Settings& value) { return value.blocklist; }, Delivery::changes, page_,
-        [](Page& page, const std::vector<std::string>& blocklist) {
+        [](RecordingPage& page, const std::vector<std::string>& blocklist) {
             page.received.push_back(std::to_string(blocklist.size()));
         });
     settings.set({{"bank"}, 5});
@@ -113,9 +113,10 @@ TEST_F(SubscriptionsTest, ListsArriveAsSnapshotsWithTheirChange) {
 
 TEST_F(SubscriptionsTest, SignalsDeliverEveryEmissionAndNothingAtSubscription) {
     Emitter<const std::string&, int> events;
-    subscriptions_.follow(events, page_, [](Page& page, const std::string& name, const int& n) {
-        page.received.push_back(name + std::to_string(n));
-    });
+    subscriptions_.follow(events, page_,
+                          [](RecordingPage& page, const std::string& name, const int& n) {
+                              page.received.push_back(name + std::to_string(n));
+                          });
     events.emit("a", 1);
     events.emit("a", 1);
     events.emit("b", 2);
@@ -128,8 +129,8 @@ TEST_F(SubscriptionsTest, ForwardingAnnouncesEveryChangeOfEverySource) {
     ListPublisher<int> rows;
     Emitter<> changed;
     subscriptions_.forward(
-        page_, [](Page& page) { page.received.push_back("changed"); }, signedIn, lastError, rows,
-        changed);
+        page_, [](RecordingPage& page) { page.received.push_back("changed"); }, signedIn, lastError,
+        rows, changed);
     EXPECT_EQ(drained(), std::vector<std::string>{});
     signedIn.set(true);
     signedIn.set(true);
@@ -141,9 +142,10 @@ TEST_F(SubscriptionsTest, ForwardingAnnouncesEveryChangeOfEverySource) {
 
 TEST_F(SubscriptionsTest, AModelGoneOrUnsubscribedGetsNothingMore) {
     Publisher<int> source(1);
-    subscriptions_.follow(source, Delivery::everyValue, page_, [](Page& page, const int& value) {
-        page.received.push_back(std::to_string(value));
-    });
+    subscriptions_.follow(source, Delivery::everyValue, page_,
+                          [](RecordingPage& page, const int& value) {
+                              page.received.push_back(std::to_string(value));
+                          });
     source.set(2);
     // Values already under way still arrive; later ones do not.
     subscriptions_.clear();
@@ -151,9 +153,9 @@ TEST_F(SubscriptionsTest, AModelGoneOrUnsubscribedGetsNothingMore) {
     EXPECT_EQ(drained(), (std::vector<std::string>{"1", "2"}));
 
     subscriptions_.follow(source, Delivery::laterValues, page_,
-                          [](Page& page, const int&) { page.received.push_back("late"); });
+                          [](RecordingPage& page, const int&) { page.received.push_back("late"); });
     source.set(4);
-    const std::weak_ptr<Page> watched = page_;
+    const std::weak_ptr<RecordingPage> watched = page_;
     page_.reset();
     EXPECT_TRUE(watched.expired()) << "a subscription kept the model alive";
     EXPECT_EQ(queue_.runPending(), 1U);

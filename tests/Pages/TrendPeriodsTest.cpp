@@ -13,8 +13,8 @@ using namespace pages_fixtures;
 // The US week starts on Sunday; the German one on Monday, its first week holding four days.
 const Calendar american("America/New_York", 1, 1);
 const Calendar german("America/New_York", 2, 4);
-const FormatDefaults english{Locale("en_US"), american};
-const FormatDefaults deutsch{Locale("de_DE"), german};
+const FormatDefaults usDefaults{Locale("en_US"), american};
+const FormatDefaults germanDefaults{Locale("de_DE"), german};
 
 struct Case {
     const char* name;
@@ -60,8 +60,8 @@ TEST(TrendPeriods, DaysMonthsAndWeeksAroundTheSpringChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        check(c, american, english, c.english, true);
-        check(c, german, deutsch, c.german, true);
+        check(c, american, usDefaults, c.english, true);
+        check(c, german, germanDefaults, c.german, true);
     }
 }
 
@@ -77,7 +77,7 @@ TEST(TrendPeriods, WeeksBeginOnTheCalendarsFirstWeekday) {
     };
     for (const Case& c : sundayFirst) {
         SCOPED_TRACE(c.name);
-        check(c, american, english, c.english, true);
+        check(c, american, usDefaults, c.english, true);
     }
     const Case mondayFirst[] = {
         {"this week", TrendRange::week, 0, wednesday, utc(2025, 3, 10, 4), utc(2025, 3, 17, 4), "",
@@ -89,7 +89,7 @@ TEST(TrendPeriods, WeeksBeginOnTheCalendarsFirstWeekday) {
     };
     for (const Case& c : mondayFirst) {
         SCOPED_TRACE(c.name);
-        check(c, german, deutsch, c.german, true);
+        check(c, german, germanDefaults, c.german, true);
     }
 }
 
@@ -120,8 +120,8 @@ TEST(TrendPeriods, HoursAcrossBothClockChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        check(c, american, english, c.english, true);
-        check(c, german, deutsch, c.german, true);
+        check(c, american, usDefaults, c.english, true);
+        check(c, german, germanDefaults, c.german, true);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/Calendar.h"
 #include "Platform/DateInterval.h"
 #include "Platform/Uuid.h"
+#include "Support/DateIntervalPrinting.h"
 
 #include <chrono>
 #include <cstdint>
@@ -21,10 +22,6 @@
 namespace larkvale {
 
 // Readable failures: seconds since the Unix epoch.
-inline void PrintTo(const DateInterval& interval, std::ostream* out) {
-    *out << "[" << unixSeconds(interval.start) << ", " << unixSeconds(interval.end) << ")";
-}
-
 inline void PrintTo(const DerivedMinute& minute, std::ostream* out) {
     *out << unixSeconds(minute.minuteStart) << " " << rawValue(minute.mode) << " "
          << rawValue(minute.purpose);

@@ -12,8 +12,6 @@
 
 namespace larkvale {
 
-namespace {
-
 // Puts the whole process in a German locale (decimal comma) for one test.
 class TextInGermanLocale : public testing::Test {
 protected:
@@ -28,6 +26,8 @@ protected:
 private:
     ScopedLocale german_{"de_DE.UTF-8"};
 };
+
+namespace {
 
 struct Conversion {
     std::string input;

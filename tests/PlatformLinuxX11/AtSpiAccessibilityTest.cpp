@@ -1,5 +1,6 @@
 #include "Platform/Linux/AtSpiAccessibility.h"
 
+#include "AccessibilityValues.h"
 #include "Platform/AccessibilityNames.h"
 #include "Support/AccessibleForm.h"
 #include "Support/EventLoop.h"
@@ -17,18 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace names = AccessibilityNames;
 
-std::optional<std::string> text(AccessibilityResult<AccessibilityValue> result) {
-    if (!result.value || !std::holds_alternative<std::string>(result.value->value)) {
-        return std::nullopt;
-    }
-    return std::get<std::string>(result.value->value);
-}
-
-std::optional<std::int64_t> number(AccessibilityResult<AccessibilityValue> result) {
-    if (!result.value || !std::holds_alternative<std::int64_t>(result.value->value)) {
-        return std::nullopt;
-    }
-    return std::get<std::int64_t>(result.value->value);
+std::optional<std::int64_t> number(const AccessibilityResult<AccessibilityValue>& result) {
+    return heldValue<std::int64_t>(result);
 }
 
 class AtSpiAccessibilityTest : public ::testing::Test {
@@ -75,7 +66,7 @@ TEST_F(AtSpiAccessibilityTest, FocusTypingAndRolesOfARealForm) {
     })) << "no active window; error "
         << static_cast<int>(window.error);
     const auto& windowElement = std::get<AccessibilityElement>(window.value->value);
-    EXPECT_EQ(text(accessibility.copyAttributeValue(windowElement, names::title)),
+    EXPECT_EQ(heldText(accessibility.copyAttributeValue(windowElement, names::title)),
               "Accessible form");
 
     // Focuses a widget and waits for its notice (the window's own first focus may come
@@ -85,14 +76,15 @@ TEST_F(AtSpiAccessibilityTest, FocusTypingAndRolesOfARealForm) {
         EXPECT_TRUE(form.send("focus " + widget));
         EXPECT_TRUE(processEventsUntil([&] {
             return !focused.empty() &&
-                   text(accessibility.copyAttributeValue(focused.back(), names::title)) == title;
+                   heldText(accessibility.copyAttributeValue(focused.back(), names::title)) ==
+                       title;
         })) << "no focus notice for "
             << widget;
         return focused.empty() ? AccessibilityElement{} : focused.back();
     };
 
     const AccessibilityElement name = focus("name", "Name");
-    EXPECT_EQ(text(accessibility.copyAttributeValue(name, names::role)), names::textFieldRole);
+    EXPECT_EQ(heldText(accessibility.copyAttributeValue(name, names::role)), names::textFieldRole);
     EXPECT_EQ(accessibility.isAttributeSettable(name, names::value).value, true);
     EXPECT_EQ(number(accessibility.copyAttributeValue(name, names::numberOfCharacters)), 0);
     ASSERT_TRUE(form.send("type hello"));
@@ -104,13 +96,14 @@ TEST_F(AtSpiAccessibilityTest, FocusTypingAndRolesOfARealForm) {
               AccessibilityError::attributeUnsupported);
 
     const AccessibilityElement password = focus("password", "Password");
-    EXPECT_EQ(text(accessibility.copyAttributeValue(password, names::role)), names::textFieldRole);
-    EXPECT_EQ(text(accessibility.copyAttributeValue(password, names::subrole)),
+    EXPECT_EQ(heldText(accessibility.copyAttributeValue(password, names::role)),
+              names::textFieldRole);
+    EXPECT_EQ(heldText(accessibility.copyAttributeValue(password, names::subrole)),
               names::secureTextFieldRole);
-    EXPECT_EQ(text(accessibility.copyAttributeValue(name, names::subrole)), std::nullopt);
+    EXPECT_EQ(heldText(accessibility.copyAttributeValue(name, names::subrole)), std::nullopt);
 
     const AccessibilityElement save = focus("save", "Save");
-    EXPECT_EQ(text(accessibility.copyAttributeValue(save, names::role)), names::buttonRole);
+    EXPECT_EQ(heldText(accessibility.copyAttributeValue(save, names::role)), names::buttonRole);
     EXPECT_EQ(accessibility.isAttributeSettable(save, names::value).value, false);
     // The same object reads as the same element however it is reached.
     const auto current = accessibility.copyAttributeValue(application, names::focusedUIElement);
