@@ -1,5 +1,6 @@
 #include "Larkvale/MessageBoxInstallAlerts.h"
 
+#include "Components/Views/QtText.h"
 #include "Larkvale/FrontMessageBox.h"
 #include "Larkvale/InstallLocation.h"
 
@@ -10,10 +11,6 @@
 namespace larkvale {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void prepare(QMessageBox& box, std::string_view message, const std::string& informativeText) {
     box.setTextFormat(Qt::PlainText);
