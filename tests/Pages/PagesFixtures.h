@@ -107,9 +107,10 @@ inline Event event(EventKind kind, Date date) {
     return Event({.id = uuid(70), .date = date, .kind = kind});
 }
 
+/// An app the past-day previews name.
 inline const PastDayApp editorApp("org.example.Editor", "Editor");
 
-/// U+00A0, which the locale data puts before "AM" and "PM" where U+202F is not used.
+/// U+00A0, the space the past-day preview keeps between a time and its AM or PM.
 inline const std::string nbsp = "\u00A0";
 
 /// Texts with U+202F (narrow no-break space, which newer locale data puts before "AM" and

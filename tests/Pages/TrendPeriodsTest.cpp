@@ -13,7 +13,7 @@ using namespace pages_fixtures;
 // The US week starts on Sunday; the German one on Monday, its first week holding four days.
 const Calendar american("America/New_York", 1, 1);
 const Calendar german("America/New_York", 2, 4);
-const FormatDefaults usDefaults{Locale("en_US"), american};
+const FormatDefaults usDefaults{english, american};
 const FormatDefaults germanDefaults{Locale("de_DE"), german};
 
 struct Case {
