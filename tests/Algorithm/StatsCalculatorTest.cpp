@@ -14,7 +14,6 @@ namespace {
 using namespace fixtures;
 
 // 2024-03-03 is a Sunday.
-const Calendar berlin("Europe/Berlin", 2, 4);
 
 TEST(StatsCalculator, AnEmptyPeriodGivesEmptyStats) {
     EXPECT_EQ(StatsCalculator::stats({}, berlin), PeriodStats());
