@@ -1,5 +1,6 @@
 #include "Larkvale/MessageBoxInstallAlerts.h"
 
+#include "Components/Views/QtText.h"
 #include "Larkvale/FrontMessageBox.h"
 #include "Larkvale/InstallLocation.h"
 
@@ -11,11 +12,7 @@ namespace larkvale {
 
 namespace {
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void prepare(QMessageBox& box, std::string_view message, const std::string& informativeText) {
+void prepareAlert(QMessageBox& box, std::string_view message, const std::string& informativeText) {
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QApplication::applicationDisplayName());
@@ -28,14 +25,14 @@ void prepare(QMessageBox& box, std::string_view message, const std::string& info
 } // namespace
 
 void MessageBoxInstallAlerts::prepareQuestion(QMessageBox& box) {
-    prepare(box, InstallLocation::moveQuestion, std::string(InstallLocation::moveExplanation));
+    prepareAlert(box, InstallLocation::moveQuestion, std::string(InstallLocation::moveExplanation));
     QPushButton* move = box.addButton(qText(InstallLocation::moveButton), QMessageBox::AcceptRole);
     box.addButton(qText(InstallLocation::notNowButton), QMessageBox::RejectRole);
     box.setDefaultButton(move);
 }
 
 void MessageBoxInstallAlerts::prepareFailure(QMessageBox& box, const std::string& informativeText) {
-    prepare(box, InstallLocation::moveFailedMessage, informativeText);
+    prepareAlert(box, InstallLocation::moveFailedMessage, informativeText);
     box.setStandardButtons(QMessageBox::Ok);
 }
 

@@ -1,6 +1,7 @@
 // Sample values for the charts: stacked bars in each range, meter lines, the daily rhythm.
 #include "Components/ChartValues.h"
 #include "Components/Gallery/Specimen.h"
+#include "Components/Gallery/SpecimenParts.h"
 #include "Components/TextStyle.h"
 #include "Components/Views/Charts.h"
 #include "Components/Views/TextLabel.h"
@@ -37,13 +38,6 @@ QWidget* titled(const ViewEnvironment& environment, QVBoxLayout& layout, const Q
     layout.addWidget(new TextLabel(environment, TextStyles::eyebrow, title.toUpper()));
     layout.addWidget(chart);
     return chart;
-}
-
-QVBoxLayout* column(QWidget& widget) {
-    auto* layout = new QVBoxLayout(&widget);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(8);
-    return layout;
 }
 
 StackedBarChart dayByMode() {
@@ -112,7 +106,7 @@ StackedBarChart hourShares() {
 QWidget* barCharts(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(760);
-    auto* layout = column(*widget);
+    auto* layout = specimen::column(*widget, 8);
     auto make = [&](const QString& title, StackedBarChart value) {
         auto* chart =
             new StackedBarChartView(environment, nullptr, galleryCalendar(), galleryLocale());
@@ -154,7 +148,7 @@ LineChart meterWeek() {
 QWidget* lineChart(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(760);
-    auto* layout = column(*widget);
+    auto* layout = specimen::column(*widget, 8);
     auto* week = new LineChartView(environment, nullptr, galleryCalendar(), galleryLocale());
     week->setChart(meterWeek());
     titled(environment, *layout, QStringLiteral("Signals this week (0 to 10)"), week);
@@ -175,7 +169,7 @@ QWidget* lineChart(FakeViewEnvironment& environment) {
 QWidget* rhythmChart(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(760);
-    auto* layout = column(*widget);
+    auto* layout = specimen::column(*widget, 8);
     RhythmChart rhythm;
     for (int hour = 0; hour < 24; ++hour) {
         const bool awake = hour >= 7 && hour <= 22;

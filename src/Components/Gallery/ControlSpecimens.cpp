@@ -2,6 +2,7 @@
 // filters, feedback views and status rows.
 #include "Components/Binding.h"
 #include "Components/Gallery/Specimen.h"
+#include "Components/Gallery/SpecimenParts.h"
 #include "Components/InlineNotice.h"
 #include "Components/StatusLightState.h"
 #include "Components/Views/AccessibilityPermissionRow.h"
@@ -51,13 +52,6 @@ template <class T> Binding<T> kept(QObject& owner, T initial) {
     return (new Kept<T>(owner, std::move(initial)))->state.binding();
 }
 
-QVBoxLayout* column(QWidget& widget, int spacing = 12) {
-    auto* layout = new QVBoxLayout(&widget);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QHBoxLayout* row(QVBoxLayout& into, int spacing = 10) {
     auto* layout = new QHBoxLayout;
     layout->setSpacing(spacing);
@@ -65,14 +59,10 @@ QHBoxLayout* row(QVBoxLayout& into, int spacing = 10) {
     return layout;
 }
 
-TextLabel* heading(const ViewEnvironment& environment, const QString& value) {
-    return new TextLabel(environment, TextStyles::eyebrow, value.toUpper());
-}
-
 QWidget* buttons(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget);
-    layout->addWidget(heading(environment, QStringLiteral("Buttons")));
+    auto* layout = specimen::column(*widget, 12);
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Buttons")));
     auto* first = row(*layout);
     first->addWidget(new PrimaryButton(environment, QStringLiteral("Sign In")));
     first->addWidget(new SecondaryButton(environment, QStringLiteral("Cancel")));
@@ -83,7 +73,7 @@ QWidget* buttons(FakeViewEnvironment& environment) {
         new IconButton(environment, QStringLiteral("minus.circle"), QStringLiteral("Remove")));
     first->addStretch(1);
 
-    layout->addWidget(heading(environment, QStringLiteral("Disabled")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Disabled")));
     auto* second = row(*layout);
     for (auto* button : std::initializer_list<QWidget*>{
              new PrimaryButton(environment, QStringLiteral("Send Report")),
@@ -95,7 +85,7 @@ QWidget* buttons(FakeViewEnvironment& environment) {
     }
     second->addStretch(1);
 
-    layout->addWidget(heading(environment, QStringLiteral("Filter toggles and a link")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Filter toggles and a link")));
     auto* third = row(*layout, 6);
     third->addWidget(new FilterToggle(environment, QStringLiteral("Apps"), kept(*widget, true)));
     third->addWidget(
@@ -110,8 +100,9 @@ QWidget* buttons(FakeViewEnvironment& environment) {
 QWidget* formFields(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(460);
-    auto* layout = column(*widget, 10);
-    layout->addWidget(heading(environment, QStringLiteral("Text area, empty and filled")));
+    auto* layout = specimen::column(*widget, 10);
+    layout->addWidget(
+        specimen::heading(environment, QStringLiteral("Text area, empty and filled")));
     layout->addWidget(new TextArea(environment, kept<std::string>(*widget, {}),
                                    QStringLiteral("What happened? What did you expect?")));
     auto* filled = new TextArea(
@@ -120,17 +111,18 @@ QWidget* formFields(FakeViewEnvironment& environment) {
                                    "laptop. Switching the range fixed it."),
         QStringLiteral("What happened?"));
     layout->addWidget(filled);
-    layout->addWidget(heading(environment, QStringLiteral("E-mail field")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("E-mail field")));
     layout->addWidget(new EmailField(environment, kept<std::string>(*widget, {}),
                                      QStringLiteral("Email (optional)")));
     layout->addWidget(new EmailField(environment, kept<std::string>(*widget, "ada@example.org"),
                                      QStringLiteral("Email (optional)")));
-    layout->addWidget(heading(environment, QStringLiteral("Checkboxes")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Checkboxes")));
     layout->addWidget(new CheckboxToggle(environment, QStringLiteral("Include diagnostics"),
                                          kept(*widget, true)));
     layout->addWidget(new CheckboxToggle(environment, QStringLiteral("Attach today's events"),
                                          kept(*widget, false)));
-    layout->addWidget(heading(environment, QStringLiteral("Disclosed text, folded and open")));
+    layout->addWidget(
+        specimen::heading(environment, QStringLiteral("Disclosed text, folded and open")));
     layout->addWidget(new DisclosedText(environment, QStringLiteral("Details"),
                                         QStringLiteral("larkvale 1.0 (42)")));
     auto* open = new DisclosedText(environment, QStringLiteral("What will be sent"),
@@ -148,7 +140,7 @@ InlineNotice accessibilityNotice() {
 QWidget* settings(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(500);
-    auto* layout = column(*widget, 18);
+    auto* layout = specimen::column(*widget, 18);
 
     auto* tracking =
         new SettingsSection(environment, QStringLiteral("Tracking"), QStringLiteral("General"),
@@ -190,8 +182,8 @@ QWidget* settings(FakeViewEnvironment& environment) {
 
 QWidget* pickers(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 12);
-    layout->addWidget(heading(environment, QStringLiteral("Menu picker")));
+    auto* layout = specimen::column(*widget, 12);
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Menu picker")));
     auto* menu = new MenuPicker(environment, QStringLiteral("Hide shorter than"));
     menu->setOptions<int>({0, 5, 30, 60, 300}, kept(*widget, 30), [](const int& seconds) {
         return seconds == 0   ? QStringLiteral("Show all")
@@ -202,14 +194,14 @@ QWidget* pickers(FakeViewEnvironment& environment) {
     menus->addWidget(menu);
     menus->addStretch(1);
 
-    layout->addWidget(heading(environment, QStringLiteral("Range pickers")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Range pickers")));
     auto* ranges = row(*layout, 16);
     ranges->addWidget(new RangePicker(environment, kept(*widget, TrendRange::day)));
     ranges->addWidget(new RangePicker(environment, kept(*widget, TrendRange::week),
                                       {TrendRange::day, TrendRange::week, TrendRange::month}));
     ranges->addStretch(1);
 
-    layout->addWidget(heading(environment, QStringLiteral("Period navigators")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Period navigators")));
     for (const auto& [label, forward] : std::initializer_list<std::pair<QString, bool>>{
              {QStringLiteral("Today"), false},
              {QStringLiteral("Mon, Mar 4"), true},
@@ -226,13 +218,14 @@ QWidget* pickers(FakeViewEnvironment& environment) {
 QWidget* searchAndFilters(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(520);
-    auto* layout = column(*widget, 12);
-    layout->addWidget(heading(environment, QStringLiteral("Search field, empty and typed")));
+    auto* layout = specimen::column(*widget, 12);
+    layout->addWidget(
+        specimen::heading(environment, QStringLiteral("Search field, empty and typed")));
     layout->addWidget(new SearchField(environment, kept<std::string>(*widget, {}),
                                       QStringLiteral("Search apps, titles, sites")));
     layout->addWidget(new SearchField(environment, kept<std::string>(*widget, "github"),
                                       QStringLiteral("Search apps, titles, sites")));
-    layout->addWidget(heading(environment, QStringLiteral("Filter bar")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Filter bar")));
     auto* bar = row(*layout, 6);
     bar->addWidget(
         new SearchField(environment, kept<std::string>(*widget, {}), QStringLiteral("Search")), 1);
@@ -244,7 +237,7 @@ QWidget* searchAndFilters(FakeViewEnvironment& environment) {
         return seconds == 0 ? QStringLiteral("Show all") : QStringLiteral("1 min");
     });
     bar->addWidget(menu);
-    layout->addWidget(heading(environment, QStringLiteral("Summaries")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Summaries")));
     layout->addWidget(
         new FilterSummary(environment, QStringLiteral("12 sessions hidden by filters"), [] {}));
     layout->addWidget(new FilterSummary(environment, QStringLiteral("Showing everything")));
@@ -260,21 +253,21 @@ QWidget* searchAndFilters(FakeViewEnvironment& environment) {
 QWidget* feedback(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(640);
-    auto* layout = column(*widget, 14);
+    auto* layout = specimen::column(*widget, 14);
     layout->addWidget(new Banner(
         environment,
         QStringLiteral("Sign in to keep your history safe and see it on every computer you use."),
         QStringLiteral("Sign In"), [] {}, QStringLiteral("Not Now"), [] {}, [] {}));
-    layout->addWidget(heading(environment, QStringLiteral("Inline notices")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Inline notices")));
     layout->addWidget(new InlineNoticeLine(environment, accessibilityNotice()));
     layout->addWidget(new InlineNoticeLine(
         environment, InlineNotice{std::nullopt, "Titles are hidden for this app", "Show", [] {}}));
-    layout->addWidget(heading(environment, QStringLiteral("Notice and error")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Notice and error")));
     layout->addWidget(new NoticeText(
         environment, QStringLiteral("Collection is limited: this session runs on Wayland.")));
     layout->addWidget(new ErrorText(
         environment, QStringLiteral("The report could not be sent. Check the connection.")));
-    layout->addWidget(heading(environment, QStringLiteral("Status lights")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Status lights")));
     auto* lights = row(*layout, 18);
     lights->addWidget(new StatusLight(environment, {StatusLightState::good, "Synced"}));
     lights->addWidget(new StatusLight(environment, {StatusLightState::bad, "Offline"}));
@@ -283,7 +276,7 @@ QWidget* feedback(FakeViewEnvironment& environment) {
     lights->addWidget(new StatusLight(environment, {StatusLightState::bad, std::nullopt}));
     lights->addWidget(new StatusLight(environment, {StatusLightState::neutral, std::nullopt}));
     lights->addStretch(1);
-    layout->addWidget(heading(environment, QStringLiteral("Empty state")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Empty state")));
     auto* empty =
         new EmptyState(environment, QStringLiteral("tray"), QStringLiteral("No activity yet"),
                        QStringLiteral("Sessions and system events appear here as you "
@@ -296,7 +289,7 @@ QWidget* feedback(FakeViewEnvironment& environment) {
 QWidget* statusRows(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(500);
-    auto* layout = column(*widget, 16);
+    auto* layout = specimen::column(*widget, 16);
     const QString why =
         QStringLiteral("Larkvale reads window titles, web addresses and document names through the "
                        "accessibility interface. Without it, only application names are recorded.");

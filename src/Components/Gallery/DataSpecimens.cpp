@@ -1,6 +1,7 @@
 // Sample values for the meter dials, the day ribbon and the counting numbers.
 #include "Components/DayRibbon.h"
 #include "Components/Gallery/Specimen.h"
+#include "Components/Gallery/SpecimenParts.h"
 #include "Components/MeterDial.h"
 #include "Components/Palette.h"
 #include "Components/ShimmerGeometry.h"
@@ -25,17 +26,6 @@ namespace {
 
 const DisplayLocale locale("en_US");
 
-QVBoxLayout* column(QWidget& widget, int top = 16) {
-    auto* layout = new QVBoxLayout(&widget);
-    layout->setContentsMargins(16, top, 16, 16);
-    layout->setSpacing(10);
-    return layout;
-}
-
-TextLabel* heading(const ViewEnvironment& environment, const QString& text) {
-    return new TextLabel(environment, TextStyles::eyebrow, text.toUpper());
-}
-
 std::vector<MeterDial::Model> meters(std::array<double, 4> scores) {
     return {
         MeterDial::Model::make("Locked-in", scores[0], "lock.fill",
@@ -57,14 +47,14 @@ dials() {
     auto make = [moving](FakeViewEnvironment& environment) -> QWidget* {
         auto* widget = new QWidget;
         widget->setFixedWidth(640);
-        auto* layout = column(*widget);
-        layout->addWidget(heading(environment, QStringLiteral("Scores 0, 7.25, 5, 10")));
+        auto* layout = specimen::column(*widget, 10);
+        layout->addWidget(specimen::heading(environment, QStringLiteral("Scores 0, 7.25, 5, 10")));
         auto* still = new MeterDialRowView(environment, nullptr, locale);
         still->setDials(meters({0, 7.25, 5, 10}));
         layout->addWidget(still);
         layout->addSpacing(10);
-        layout->addWidget(
-            heading(environment, QStringLiteral("From 2, 8, 9.5, 12 to 8, 2, 3, 0.4, half-way")));
+        layout->addWidget(specimen::heading(
+            environment, QStringLiteral("From 2, 8, 9.5, 12 to 8, 2, 3, 0.4, half-way")));
         auto* row = new MeterDialRowView(environment, nullptr, locale);
         row->setDials(meters({2, 8, 9.5, 12}));
         layout->addWidget(row);
@@ -136,8 +126,8 @@ QWidget* ribbonPage(FakeViewEnvironment& environment, const QString& title, DayR
     auto* widget = new QWidget;
     widget->setFixedWidth(760);
     // Room above the band for the hover label.
-    auto* layout = column(*widget, 14);
-    layout->addWidget(heading(environment, title));
+    auto* layout = specimen::column(*widget, 10, 14);
+    layout->addWidget(specimen::heading(environment, title));
     layout->addSpacing(36);
     auto* ribbon = new DayRibbonView(environment, std::move(value));
     layout->addWidget(ribbon);
@@ -199,8 +189,8 @@ std::string hoursAndMinutes(double minutes) {
 
 QWidget* headlines(FakeViewEnvironment& environment, const QString& title) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget);
-    layout->addWidget(heading(environment, title));
+    auto* layout = specimen::column(*widget, 10);
+    layout->addWidget(specimen::heading(environment, title));
     auto* row = new QHBoxLayout;
     row->setSpacing(48);
     auto* number = new HeadlineNumberView(environment, hoursAndMinutes);

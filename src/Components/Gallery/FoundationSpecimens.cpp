@@ -1,6 +1,7 @@
 // Sample values for the foundation: palette, fills, hatch, text styles, card, shimmer,
 // reveal and symbols.
 #include "Components/Gallery/Specimen.h"
+#include "Components/Gallery/SpecimenParts.h"
 #include "Components/Palette.h"
 #include "Components/ShimmerGeometry.h"
 #include "Components/SymbolNames.h"
@@ -29,26 +30,11 @@ QString text(std::string_view value) {
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
-QVBoxLayout* column(QWidget& widget, int spacing = 12) {
-    auto* layout = new QVBoxLayout(&widget);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QGridLayout* gridLayout(int horizontal, int vertical) {
     auto* layout = new QGridLayout;
     layout->setHorizontalSpacing(horizontal);
     layout->setVerticalSpacing(vertical);
     return layout;
-}
-
-TextLabel* caption(const ViewEnvironment& environment, const QString& value) {
-    return new TextLabel(environment, TextStyles::secondaryCaption, value);
-}
-
-TextLabel* heading(const ViewEnvironment& environment, const QString& value) {
-    return new TextLabel(environment, TextStyles::eyebrow, value.toUpper());
 }
 
 /// A colour chip with its name under it.
@@ -81,14 +67,14 @@ QWidget* chip(const ViewEnvironment& environment, ColorToken color, const QStrin
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(new Swatch(environment, color), 0, Qt::AlignHCenter);
-    layout->addWidget(caption(environment, name), 0, Qt::AlignHCenter);
+    layout->addWidget(specimen::caption(environment, name), 0, Qt::AlignHCenter);
     return widget;
 }
 
 template <class Cases, class Name, class Color>
 void chips(QVBoxLayout& into, const ViewEnvironment& environment, const QString& title,
            const Cases& cases, Name&& name, Color&& color) {
-    into.addWidget(heading(environment, title));
+    into.addWidget(specimen::heading(environment, title));
     auto* grid = gridLayout(10, 10);
     int index = 0;
     for (const auto& each : cases) {
@@ -102,7 +88,7 @@ void chips(QVBoxLayout& into, const ViewEnvironment& environment, const QString&
 
 QWidget* palette(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget);
+    auto* layout = specimen::column(*widget, 12);
     auto label = [](auto value) { return QString::fromStdString(Palette::label(value)); };
     auto color = [](auto value) { return Palette::color(value); };
     chips(*layout, environment, QStringLiteral("Modes"), allCases<Mode>(), label, color);
@@ -135,7 +121,7 @@ QWidget* palette(FakeViewEnvironment& environment) {
 
 QWidget* purposeFills(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 8);
+    auto* layout = specimen::column(*widget, 8);
     const std::vector<std::pair<QString, PurposeFill>> fills = {
         {QStringLiteral("Build"), PurposeFill::of(Purpose::build)},
         {QStringLiteral("Communicate"), PurposeFill::of(Purpose::communicate)},
@@ -177,18 +163,19 @@ protected:
 
 QWidget* hatch(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 8);
+    auto* layout = specimen::column(*widget, 8);
     auto* pattern = new HatchPattern(environment);
     pattern->setFixedSize(320, 48);
     layout->addWidget(pattern);
-    layout->addWidget(caption(environment, QStringLiteral("Two rectangles, one painter:")));
+    layout->addWidget(
+        specimen::caption(environment, QStringLiteral("Two rectangles, one painter:")));
     layout->addWidget(new HatchPair(environment));
     return widget;
 }
 
 QWidget* textStyles(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 0);
+    auto* layout = specimen::column(*widget, 0);
     auto* grid = gridLayout(20, 10);
     const std::vector<std::tuple<QString, TextStyle, QString>> styles = {
         {QStringLiteral("pageTitle"), TextStyles::pageTitle, QStringLiteral("Activity")},
@@ -210,12 +197,13 @@ QWidget* textStyles(FakeViewEnvironment& environment) {
     };
     int row = 0;
     for (const auto& [name, style, sample] : styles) {
-        grid->addWidget(caption(environment, name), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(specimen::caption(environment, name), row, 0,
+                        Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(new TextLabel(environment, style, sample), row, 1,
                         Qt::AlignLeft | Qt::AlignVCenter);
         ++row;
     }
-    grid->addWidget(caption(environment, QStringLiteral("digits")), row, 0,
+    grid->addWidget(specimen::caption(environment, QStringLiteral("digits")), row, 0,
                     Qt::AlignRight | Qt::AlignVCenter);
     auto* digits = new QWidget;
     auto* digitRows = new QVBoxLayout(digits);
@@ -241,13 +229,14 @@ QWidget* cardContent(const ViewEnvironment& environment, const QString& title) {
                                               "one device pixel wide."));
     body->setWordWrap(true);
     layout->addWidget(body);
-    layout->addWidget(caption(environment, QStringLiteral("No padding of its own, no shadow.")));
+    layout->addWidget(
+        specimen::caption(environment, QStringLiteral("No padding of its own, no shadow.")));
     return content;
 }
 
 QWidget* card(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 16);
+    auto* layout = specimen::column(*widget, 16);
     auto* rounded = new CardBackground(environment);
     rounded->setContent(cardContent(environment, QStringLiteral("Card, radius 14")));
     rounded->setFixedWidth(340);
@@ -262,7 +251,7 @@ QWidget* card(FakeViewEnvironment& environment) {
 
 QWidget* shimmer(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 10);
+    auto* layout = specimen::column(*widget, 10);
     auto* wide = new ShimmerPlaceholder(environment);
     wide->setFixedSize(300, 40);
     wide->setCornerRadius(8);
@@ -278,7 +267,7 @@ QWidget* shimmer(FakeViewEnvironment& environment) {
     still->setFixedSize(300, 16);
     still->setCornerRadius(4);
     still->setActive(false);
-    layout->addWidget(caption(environment, QStringLiteral("Inactive:")));
+    layout->addWidget(specimen::caption(environment, QStringLiteral("Inactive:")));
     layout->addWidget(still);
     return widget;
 }
@@ -293,7 +282,7 @@ void settleShimmer(FakeViewEnvironment& environment) {
 
 QWidget* reveal(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 8);
+    auto* layout = specimen::column(*widget, 8);
     auto* grid = gridLayout(12, 10);
     const std::vector<std::pair<QString, double>> delays = {
         {QStringLiteral("0.45 s in, delay 0"), 0.0},
@@ -303,7 +292,7 @@ QWidget* reveal(FakeViewEnvironment& environment) {
     };
     int row = 0;
     for (const auto& [name, delay] : delays) {
-        grid->addWidget(caption(environment, name), row, 0);
+        grid->addWidget(specimen::caption(environment, name), row, 0);
         auto* bar = new PurposeFillView(environment, PurposeFill::of(Purpose::build));
         bar->setFixedSize(260, 12);
         new LeadingRevealEffect(environment, *bar, false, Seconds(0.9), Seconds(delay));
@@ -316,7 +305,7 @@ QWidget* reveal(FakeViewEnvironment& environment) {
 
 QWidget* symbols(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 10);
+    auto* layout = specimen::column(*widget, 10);
     auto* grid = gridLayout(8, 12);
     std::vector<std::string_view> names(SymbolNames::bundled().begin(),
                                         SymbolNames::bundled().end());

@@ -1,6 +1,7 @@
 // Sample values for the window's own pieces: the toast, the logos and icons, the window
 // title, the aurora backdrop and the preview labels.
 #include "Components/Gallery/Specimen.h"
+#include "Components/Gallery/SpecimenParts.h"
 #include "Components/ToastCenter.h"
 #include "Components/Views/AppIcons.h"
 #include "Components/Views/AuroraBackground.h"
@@ -23,21 +24,6 @@ namespace larkvale {
 
 namespace {
 
-QVBoxLayout* column(QWidget& widget, int spacing = 12) {
-    auto* layout = new QVBoxLayout(&widget);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-TextLabel* heading(const ViewEnvironment& environment, const QString& value) {
-    return new TextLabel(environment, TextStyles::eyebrow, value.toUpper());
-}
-
-TextLabel* caption(const ViewEnvironment& environment, const QString& value) {
-    return new TextLabel(environment, TextStyles::secondaryCaption, value);
-}
-
 /// A window's content with a toast over it; owns the center and its timers.
 class ToastStage final : public ComponentWidget {
 public:
@@ -51,8 +37,9 @@ public:
         auto* inner = new QVBoxLayout(content);
         inner->setContentsMargins(16, 14, 16, 14);
         inner->addWidget(new SectionTitle(environment, QStringLiteral("Activity")));
-        inner->addWidget(caption(environment, QStringLiteral("Firefox · github.com · 12 min")));
-        inner->addWidget(caption(environment, QStringLiteral("Terminal · 48 min")));
+        inner->addWidget(
+            specimen::caption(environment, QStringLiteral("Firefox · github.com · 12 min")));
+        inner->addWidget(specimen::caption(environment, QStringLiteral("Terminal · 48 min")));
         inner->addStretch(1);
         card->setContent(content);
         layout->addWidget(card);
@@ -106,7 +93,7 @@ private:
 
 QWidget* appIcons(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 10);
+    auto* layout = specimen::column(*widget, 10);
     const AppIcons& icons = AppIcons::shared();
     static const AppIcons missing{QString()};
     auto* grid = new QGridLayout;
@@ -119,7 +106,7 @@ QWidget* appIcons(FakeViewEnvironment& environment) {
                    std::optional<QColor> panel) {
         grid->addWidget(new IconSample(environment, std::move(image), side, panel), 0, column,
                         Qt::AlignHCenter | Qt::AlignBottom);
-        grid->addWidget(caption(environment, name), 1, column, Qt::AlignHCenter);
+        grid->addWidget(specimen::caption(environment, name), 1, column, Qt::AlignHCenter);
         ++column;
     };
     add(
@@ -173,10 +160,11 @@ QWidget* appIcons(FakeViewEnvironment& environment) {
         QStringLiteral("missing"),
         [&](double s) { return missing.menuBarImage(std::nullopt, Appearance::light, s); },
         AppIcons::menuBarSide, lightPanel);
-    layout->addWidget(heading(environment, QStringLiteral("Tray, sidebar and title icons")));
+    layout->addWidget(
+        specimen::heading(environment, QStringLiteral("Tray, sidebar and title icons")));
     layout->addLayout(grid);
 
-    layout->addWidget(heading(environment, QStringLiteral("Logos, large")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Logos, large")));
     auto* logos = new QHBoxLayout;
     logos->setSpacing(14);
     logos->addWidget(new IconSample(
@@ -196,7 +184,7 @@ QWidget* appIcons(FakeViewEnvironment& environment) {
 QWidget* windowTitle(FakeViewEnvironment& environment) {
     static const AppIcons missing{QString()};
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 10);
+    auto* layout = specimen::column(*widget, 10);
     layout->addWidget(new WindowTitle(environment, QStringLiteral("Larkvale"), AppIcons::shared()));
     layout->addWidget(new WindowTitle(environment, QStringLiteral("Report a Problem"), missing));
     return widget;
@@ -224,12 +212,12 @@ QWidget* aurora(FakeViewEnvironment& environment) {
 QWidget* previewLabels(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
     widget->setFixedWidth(460);
-    auto* layout = column(*widget, 14);
-    layout->addWidget(heading(environment, QStringLiteral("Status lines")));
+    auto* layout = specimen::column(*widget, 14);
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Status lines")));
     layout->addWidget(new StatusLine(environment, QStringLiteral("Reading the system journal…")));
     layout->addWidget(
         new StatusLine(environment, QStringLiteral("Found 14 hours of activity"), false));
-    layout->addWidget(heading(environment, QStringLiteral("Badges, 40 and 32")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Badges, 40 and 32")));
     auto* badges = new QHBoxLayout;
     badges->setSpacing(18);
     badges->addWidget(new GradientIconBadge(environment, QStringLiteral("clock")));
@@ -238,7 +226,7 @@ QWidget* previewLabels(FakeViewEnvironment& environment) {
     badges->addWidget(new GradientIconBadge(environment, QStringLiteral("hourglass"), 32));
     badges->addStretch(1);
     layout->addLayout(badges);
-    layout->addWidget(heading(environment, QStringLiteral("Badged notes")));
+    layout->addWidget(specimen::heading(environment, QStringLiteral("Badged notes")));
     layout->addWidget(new BadgedNote(environment, QStringLiteral("lock.shield.fill"),
                                      QStringLiteral("Nothing left this computer"),
                                      QStringLiteral("The preview was built from files and logs "

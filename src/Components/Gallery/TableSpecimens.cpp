@@ -2,6 +2,7 @@
 // icon grid and recommendation list.
 #include "Components/AppUsage.h"
 #include "Components/Gallery/Specimen.h"
+#include "Components/Gallery/SpecimenParts.h"
 #include "Components/MinuteActivity.h"
 #include "Components/Palette.h"
 #include "Components/ShareBar.h"
@@ -35,23 +36,12 @@ namespace {
 // 09:41:07 UTC, a morning the samples share.
 const Date morning = dateFromUnixSeconds(1'700'041'267);
 
-QVBoxLayout* column(QWidget& widget, int spacing = 14) {
-    auto* layout = new QVBoxLayout(&widget);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 // A width and the height the content needs at it: the gallery's adjustSize() measures
 // wrapping content at its one-line width.
 QWidget* fixedWidth(QWidget* widget, int width) {
     widget->setFixedWidth(width);
     widget->setFixedHeight(widget->heightForWidth(width));
     return widget;
-}
-
-TextLabel* caption(const ViewEnvironment& environment, const QString& value) {
-    return new TextLabel(environment, TextStyles::secondaryCaption, value);
 }
 
 /// `count` minutes of a made-up session: busy stretches, a pause, a few idle minutes.
@@ -156,11 +146,11 @@ QWidget* dataTable(FakeViewEnvironment& environment) {
 
 QWidget* minuteStrips(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 8);
+    auto* layout = specimen::column(*widget, 8);
     for (const int count : {0, 1, 5, 20, 21, 60, 61, 180}) {
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
-        auto* label = caption(environment, QStringLiteral("%1 min").arg(count));
+        auto* label = specimen::caption(environment, QStringLiteral("%1 min").arg(count));
         label->setFixedWidth(56);
         line->addWidget(label);
         line->addWidget(new MinuteActivityStrip(environment, minutes(count)), 0, Qt::AlignVCenter);
@@ -173,7 +163,7 @@ QWidget* minuteStrips(FakeViewEnvironment& environment) {
 
 QWidget* statTiles(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 18);
+    auto* layout = specimen::column(*widget, 18);
     layout->addWidget(
         new StatTileGrid(environment, "Focus", "Last 7 days",
                          {
@@ -228,7 +218,7 @@ QWidget* iconStatTiles(FakeViewEnvironment& environment) {
 
 QWidget* shareBars(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 18);
+    auto* layout = specimen::column(*widget, 18);
     layout->addWidget(new ShareBarList(
         environment,
         {
@@ -261,7 +251,7 @@ QWidget* appUsage(FakeViewEnvironment& environment) {
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     }
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 18);
+    auto* layout = specimen::column(*widget, 18);
     layout->addWidget(new AppUsageList(
         environment, {
                          {std::nullopt, AppIconName{"utilities-terminal"}, "Terminal",
@@ -286,7 +276,7 @@ QWidget* appUsage(FakeViewEnvironment& environment) {
 
 QWidget* recommendations(FakeViewEnvironment& environment) {
     auto* widget = new QWidget;
-    auto* layout = column(*widget, 18);
+    auto* layout = specimen::column(*widget, 18);
     layout->addWidget(new RecommendationList(
         environment,
         {

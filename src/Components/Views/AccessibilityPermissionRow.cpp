@@ -4,6 +4,7 @@
 #include "Components/StatusLightState.h"
 #include "Components/Views/NoticeText.h"
 #include "Components/Views/PushButton.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/StatusLight.h"
 #include "Components/Views/TextBlock.h"
 
@@ -11,14 +12,6 @@
 #include <QVBoxLayout>
 
 namespace larkvale {
-
-namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 AccessibilityPermissionRow::AccessibilityPermissionRow(const ViewEnvironment& environment,
                                                        bool isTrusted, const QString& explanation,

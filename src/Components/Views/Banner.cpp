@@ -15,7 +15,7 @@ namespace larkvale {
 
 namespace {
 
-constexpr double cornerRadius = 10;
+constexpr double bannerCornerRadius = 10;
 
 } // namespace
 
@@ -50,7 +50,7 @@ Banner::Banner(const ViewEnvironment& environment, const QString& message,
 void Banner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(continuousRoundedRect(QRectF(rect()), cornerRadius),
+    painter.fillPath(continuousRoundedRect(QRectF(rect()), bannerCornerRadius),
                      color(ColorToken::named(SystemColor::tertiaryFill)));
 }
 

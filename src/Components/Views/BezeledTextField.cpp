@@ -16,7 +16,7 @@ namespace larkvale {
 
 namespace {
 
-constexpr double cornerRadius = 5;
+constexpr double fieldCornerRadius = 5;
 constexpr int textInset = 6;
 
 } // namespace
@@ -65,10 +65,10 @@ void BezeledTextField::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::Antialiasing);
         const Theme theme = environment_.theme();
         const QRectF box(rect());
-        const QPainterPath shape = continuousRoundedRect(box, cornerRadius);
+        const QPainterPath shape = continuousRoundedRect(box, fieldCornerRadius);
         painter.fillPath(shape, toQColor(ColorToken::named(SystemColor::textBackground), theme));
         const bool dark = theme.appearance == Appearance::dark;
-        paintHairlineBorder(painter, box, cornerRadius,
+        paintHairlineBorder(painter, box, fieldCornerRadius,
                             dark ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 52));
         if (hasFocus()) {
             paintFocusRingInside(painter, shape, toQColor(theme.accent), 2);

@@ -8,6 +8,7 @@
 #include "Components/Views/IconButton.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/PushButton.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/TextBlock.h"
 #include "Components/Views/TextLabel.h"
 
@@ -18,10 +19,6 @@
 namespace larkvale {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// A line of the list: a hairline along its top, then its content.
 class ListLine : public ComponentWidget {

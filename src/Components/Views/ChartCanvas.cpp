@@ -4,6 +4,7 @@
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/TextFonts.h"
 
 #include <QFontMetricsF>
@@ -14,10 +15,6 @@
 namespace larkvale {
 
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Legend rows are as tall as their text or swatch.
 double legendRowHeight(const QFontMetricsF& metrics) {

@@ -4,6 +4,7 @@
 #include "Components/Palette.h"
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Shimmer.h"
 #include "Components/Views/TextFonts.h"
 #include "Components/Views/TextLabel.h"
@@ -20,10 +21,6 @@ namespace {
 // A value equal to the shown one is no change, not-a-number included.
 bool same(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
-}
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 int textWidth(const QFont& font, const QString& text) {

@@ -9,6 +9,7 @@
 #include "Components/Views/LeadingRevealEffect.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Shimmer.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextFonts.h"
@@ -34,10 +35,6 @@ namespace {
 
 using Geometry = std::vector<DayRibbon::Segment>;
 namespace G = DayRibbonGeometry;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Edges on whole device pixels, so neighbouring segments meet without a seam, and at least
 // one pixel wide, so a sliver stays visible.

@@ -3,20 +3,13 @@
 #include "Components/ControlTexts.h"
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/LinkButton.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/TextBlock.h"
 #include "Components/Views/TextLabel.h"
 
 #include <QHBoxLayout>
 
 namespace larkvale {
-
-namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 FilterSummary::FilterSummary(const ViewEnvironment& environment, const QString& text,
                              std::function<void()> onReset, QWidget* parent)

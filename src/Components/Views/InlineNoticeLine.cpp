@@ -3,6 +3,7 @@
 #include "Components/ControlTexts.h"
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/LinkButton.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextBlock.h"
 #include "Components/Views/TextFonts.h"
@@ -12,14 +13,6 @@
 #include <QHBoxLayout>
 
 namespace larkvale {
-
-namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 InlineNoticeLine::InlineNoticeLine(const ViewEnvironment& environment, InlineNotice notice,
                                    QWidget* parent)

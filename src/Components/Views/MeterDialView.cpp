@@ -5,6 +5,7 @@
 #include "Components/Views/Accessibility.h"
 #include "Components/Views/MeterDialArcs.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextFonts.h"
 
@@ -14,10 +15,6 @@
 namespace larkvale {
 
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 constexpr ColorToken trackColor = ColorToken::named(SystemColor::tertiary);
 constexpr ColorToken labelBaseColor = ColorToken::named(SystemColor::gray);

@@ -3,6 +3,7 @@
 #include "Components/ControlTexts.h"
 #include "Components/SystemColor.h"
 #include "Components/Views/IconButton.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/TextBlock.h"
 
 #include <QFontMetricsF>
@@ -11,10 +12,6 @@
 namespace larkvale {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 IconButton* arrow(const ViewEnvironment& environment, const char* symbol, std::string_view help,
                   std::function<void()> action) {

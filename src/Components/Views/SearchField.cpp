@@ -6,6 +6,7 @@
 #include "Components/Views/IconButton.h"
 #include "Components/Views/Painting.h"
 #include "Components/Views/QtColor.h"
+#include "Components/Views/QtText.h"
 #include "Components/Views/Symbol.h"
 #include "Components/Views/TextEntryStyle.h"
 #include "Components/Views/TextFonts.h"
@@ -21,11 +22,7 @@ namespace {
 
 constexpr double symbolSide = 13;
 // One height and corner with the filter bar's toggles and menus beside it.
-constexpr ControlMetrics metrics = ControlMetrics::of(ControlSize::small);
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+constexpr ControlMetrics searchMetrics = ControlMetrics::of(ControlSize::small);
 
 } // namespace
 
@@ -43,7 +40,7 @@ SearchField::SearchField(const ViewEnvironment& environment, Binding<std::string
     layout->addWidget(field_, 1, Qt::AlignVCenter);
     layout->addWidget(clear_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(static_cast<int>(metrics.height));
+    setFixedHeight(static_cast<int>(searchMetrics.height));
 
     field_->setFrame(false);
     field_->setPlaceholderText(prompt);
@@ -73,7 +70,7 @@ SearchField::SearchField(const ViewEnvironment& environment, Binding<std::string
 
 QSize SearchField::sizeHint() const {
     const QSize natural = ComponentWidget::sizeHint();
-    return {std::max(natural.width(), 180), static_cast<int>(metrics.height)};
+    return {std::max(natural.width(), 180), static_cast<int>(searchMetrics.height)};
 }
 
 void SearchField::restyle() {
@@ -97,7 +94,7 @@ void SearchField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    const QPainterPath shape = continuousRoundedRect(box, metrics.cornerRadius);
+    const QPainterPath shape = continuousRoundedRect(box, searchMetrics.cornerRadius);
     painter.fillPath(shape, color(ColorToken::named(SystemColor::quaternary)));
     if (field_->hasFocus()) {
         paintFocusRingInside(painter, shape, toQColor(theme().accent), 2);

@@ -20,7 +20,7 @@ namespace {
 constexpr double trackInset = 2;
 constexpr double segmentPadding = 10;
 
-ControlMetrics metrics() {
+ControlMetrics segmentMetrics() {
     return ControlMetrics::of(ControlSize::small);
 }
 
@@ -35,7 +35,7 @@ public:
         setAccessibleName(label);
         setCheckable(true);
         setFocusPolicy(Qt::NoFocus);
-        setFont(TextFonts::font(metrics().font));
+        setFont(TextFonts::font(segmentMetrics().font));
     }
 
     double naturalWidth() const {
@@ -52,7 +52,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = theme().appearance == Appearance::dark;
         const QRectF pill(rect());
-        const double radius = metrics().cornerRadius - trackInset + 1;
+        const double radius = segmentMetrics().cornerRadius - trackInset + 1;
         if (isChecked()) {
             const QPainterPath shape = continuousRoundedRect(pill, radius);
             // A soft shadow under the raised pill.
@@ -131,7 +131,7 @@ QSize SegmentedControl::sizeHint() const {
     for (const auto* segment : segments_) {
         width += segment->naturalWidth();
     }
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(metrics().height)};
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(segmentMetrics().height)};
 }
 
 void SegmentedControl::placeSegments() {
@@ -153,7 +153,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = theme().appearance == Appearance::dark;
     const QRectF track(rect());
-    const QPainterPath shape = continuousRoundedRect(track, metrics().cornerRadius);
+    const QPainterPath shape = continuousRoundedRect(track, segmentMetrics().cornerRadius);
     painter.fillPath(shape, dark ? QColor(255, 255, 255, 20) : QColor(0, 0, 0, 14));
     if (keyboardFocus_ && hasFocus()) {
         paintFocusRingInside(painter, shape, toQColor(theme().accent), 1.5);

@@ -16,7 +16,7 @@ namespace {
 constexpr TextStyle headerStyle =
     TextStyle::font(FontRole::subheadline).weighted(FontWeight::semibold);
 
-QString qText(const std::optional<std::string>& text) {
+QString qTextOrEmpty(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }
 
@@ -53,9 +53,9 @@ StatTileGrid::StatTileGrid(const ViewEnvironment& environment, std::optional<std
 
 void StatTileGrid::setHeader(std::optional<std::string> title, std::optional<std::string> caption) {
     header_->setVisible(title.has_value());
-    title_->setText(qText(title));
+    title_->setText(qTextOrEmpty(title));
     caption_->setVisible(caption.has_value());
-    caption_->setText(qText(caption));
+    caption_->setText(qTextOrEmpty(caption));
 }
 
 Reconciliation StatTileGrid::setTiles(const std::vector<StatTileModel>& tiles) {

@@ -15,7 +15,7 @@ namespace larkvale {
 
 namespace {
 
-constexpr double cornerRadius = 6;
+constexpr double areaCornerRadius = 6;
 constexpr int padding = 6;
 
 } // namespace
@@ -69,9 +69,9 @@ void TextArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    const QPainterPath shape = continuousRoundedRect(box, cornerRadius);
+    const QPainterPath shape = continuousRoundedRect(box, areaCornerRadius);
     painter.fillPath(shape, color(ColorToken::named(SystemColor::textBackground)));
-    paintHairlineBorder(painter, box, cornerRadius,
+    paintHairlineBorder(painter, box, areaCornerRadius,
                         color(ColorToken::named(SystemColor::separator)));
     if (editor_->hasFocus()) {
         paintFocusRingInside(painter, shape, toQColor(theme().accent), 2);

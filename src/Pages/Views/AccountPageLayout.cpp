@@ -12,7 +12,7 @@ namespace {
 
 constexpr int spacing = 20;
 constexpr int actionSpacing = 10;
-constexpr int horizontalPadding = 24;
+constexpr int accountHorizontalPadding = 24;
 constexpr int verticalPadding = 20;
 
 } // namespace
@@ -22,7 +22,7 @@ AccountPageLayout::AccountPageLayout(const ViewEnvironment& environment, QWidget
     : ComponentWidget(environment, parent), status_(status), actions_(actions),
       divider_(new Divider(environment)), details_(details) {
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding,
+    stack->setContentsMargins(accountHorizontalPadding, verticalPadding, accountHorizontalPadding,
                               verticalPadding);
     stack->setSpacing(spacing);
     stack->addWidget(status_, 0, Qt::AlignLeft);
@@ -34,7 +34,7 @@ AccountPageLayout::AccountPageLayout(const ViewEnvironment& environment, QWidget
     stack->addWidget(divider_);
     stack->addWidget(details_);
     stack->addStretch(1);
-    new CentredContent(*this, *this, *stack, horizontalPadding);
+    new CentredContent(*this, *this, *stack, accountHorizontalPadding);
 }
 
 } // namespace larkvale

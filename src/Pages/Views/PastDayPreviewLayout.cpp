@@ -33,7 +33,7 @@ namespace larkvale {
 
 namespace {
 
-constexpr int horizontalPadding = 40;
+constexpr int previewHorizontalPadding = 40;
 constexpr int topPadding = 52;
 constexpr int bottomPadding = 32;
 constexpr int heroSpacing = 24;
@@ -56,9 +56,12 @@ QString keepingLastWordsTogether(const QString& text) {
     return kept;
 }
 
+} // namespace
+
 /// Sections stacked top to bottom at the full width. A section of no height (hidden, or
 /// empty) takes no room, and the gap it asks for above itself is left out with it; the
-/// first visible section never gets one. Frames are worked out on every pass.
+/// first visible section never gets one. Frames are worked out on every pass. (Not in the
+/// anonymous namespace: the content widget holds one.)
 class PreviewSectionStack final : public QLayout {
 public:
     ~PreviewSectionStack() override {
@@ -167,6 +170,8 @@ private:
     std::vector<Entry> entries_;
 };
 
+namespace {
+
 /// The stats row: every tile gets an equal share of the width; the row gives them all the
 /// height of the tallest.
 class StatsRow final : public QWidget {
@@ -247,7 +252,8 @@ class PastDayPreviewLayout::Content final : public ComponentWidget {
 public:
     Content(const ViewEnvironment& environment) : ComponentWidget(environment) {
         stack_ = new PreviewSectionStack;
-        stack_->setContentsMargins(horizontalPadding, topPadding, horizontalPadding, bottomPadding);
+        stack_->setContentsMargins(previewHorizontalPadding, topPadding, previewHorizontalPadding,
+                                   bottomPadding);
         setLayout(stack_);
     }
 
@@ -255,7 +261,7 @@ public:
 
     /// Room at the bottom for the footer bar, so the scroll range ends above it.
     void setFooterHeight(int height) {
-        stack_->setContentsMargins(horizontalPadding, topPadding, horizontalPadding,
+        stack_->setContentsMargins(previewHorizontalPadding, topPadding, previewHorizontalPadding,
                                    bottomPadding + height);
     }
 
@@ -276,7 +282,7 @@ public:
     Footer(const ViewEnvironment& environment, QWidget* note, QWidget* action)
         : ComponentWidget(environment) {
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(horizontalPadding, footerPaddingY, horizontalPadding,
+        row->setContentsMargins(previewHorizontalPadding, footerPaddingY, previewHorizontalPadding,
                                 footerPaddingY);
         row->setSpacing(footerSpacing);
         if (note != nullptr) {

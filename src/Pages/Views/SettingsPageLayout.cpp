@@ -14,7 +14,7 @@ namespace larkvale {
 
 namespace {
 
-constexpr int horizontalPadding = 24;
+constexpr int settingsHorizontalPadding = 24;
 constexpr int verticalPadding = 20;
 constexpr int sectionSpacing = 22;
 
@@ -41,8 +41,8 @@ SettingsPageLayout::SettingsPageLayout(const ViewEnvironment& environment,
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(content);
-    centring->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding,
-                                 verticalPadding);
+    centring->setContentsMargins(settingsHorizontalPadding, verticalPadding,
+                                 settingsHorizontalPadding, verticalPadding);
     auto* form = new QWidget;
     form->setMaximumWidth(maximumFormWidth);
     form->setLayout(sections_);
@@ -51,7 +51,7 @@ SettingsPageLayout::SettingsPageLayout(const ViewEnvironment& environment,
     sections_->addStretch(1);
     centring->addWidget(form);
     scroll_->setWidget(content);
-    new CentredContent(*scroll_, *content, *centring, horizontalPadding);
+    new CentredContent(*scroll_, *content, *centring, settingsHorizontalPadding);
 
     // Only changes count: a target already set when the page is made scrolls nowhere.
     targetObservation_ = scrollTarget_.observe([this](const std::optional<std::string>& id) {

@@ -1,5 +1,6 @@
 #include "Platform/Linux/AccessibilitySwitch.h"
 
+#include "Platform/Linux/DBusNames.h"
 #include "Platform/Linux/DetachedProcess.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,7 @@ namespace larkvale {
 
 namespace {
 
-constexpr const char* launcherService = "org.a11y.Bus";
-constexpr const char* launcherPath = "/org/a11y/bus";
 constexpr const char* statusInterface = "org.a11y.Status";
-constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr std::string_view gnomeInterfaceSchema = "org.gnome.desktop.interface";
 
 } // namespace
@@ -34,9 +32,9 @@ AccessibilitySwitch::AccessibilitySwitch(QDBusConnection sessionBus,
     }
     // Naming the service makes the bus deliver only what its owner sends: anyone else could
     // otherwise make the pages claim the switch is on.
-    bus_.connect(launcherService, launcherPath, propertiesInterface, "PropertiesChanged", this,
-                 SLOT(propertiesChanged(QDBusMessage)));
-    auto* watcher = new QDBusServiceWatcher(launcherService, bus_,
+    bus_.connect(atspi::launcherService, atspi::launcherPath, dbus::propertiesInterface,
+                 "PropertiesChanged", this, SLOT(propertiesChanged(QDBusMessage)));
+    auto* watcher = new QDBusServiceWatcher(atspi::launcherService, bus_,
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
@@ -76,8 +74,8 @@ bool AccessibilitySwitch::isEnabled(int timeoutMs) {
     if (enabled_) {
         return *enabled_;
     }
-    auto call =
-        QDBusMessage::createMethodCall(launcherService, launcherPath, propertiesInterface, "Get");
+    auto call = QDBusMessage::createMethodCall(atspi::launcherService, atspi::launcherPath,
+                                               dbus::propertiesInterface, "Get");
     call << QString(statusInterface) << QString("IsEnabled");
     const QDBusMessage reply = bus_.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -117,8 +115,8 @@ void AccessibilitySwitch::switchOn(int timeoutMs) {
 }
 
 void AccessibilitySwitch::switchLauncherOn(int timeoutMs) {
-    auto call =
-        QDBusMessage::createMethodCall(launcherService, launcherPath, propertiesInterface, "Set");
+    auto call = QDBusMessage::createMethodCall(atspi::launcherService, atspi::launcherPath,
+                                               dbus::propertiesInterface, "Set");
     call << QString(statusInterface) << QString("IsEnabled")
          << QVariant::fromValue(QDBusVariant(true));
     const QDBusMessage reply = bus_.call(call, QDBus::Block, timeoutMs);

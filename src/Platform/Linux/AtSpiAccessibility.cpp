@@ -1,6 +1,7 @@
 #include "Platform/Linux/AtSpiAccessibility.h"
 
 #include "Platform/AccessibilityNames.h"
+#include "Platform/Linux/DBusNames.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -19,18 +20,9 @@ namespace names = AccessibilityNames;
 
 namespace {
 
-constexpr const char* launcherService = "org.a11y.Bus";
-constexpr const char* launcherPath = "/org/a11y/bus";
-constexpr const char* registryService = "org.a11y.atspi.Registry";
-constexpr const char* rootPath = "/org/a11y/atspi/accessible/root";
 constexpr const char* nullPath = "/org/a11y/atspi/null";
-constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
-constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
-constexpr const char* objectEvents = "org.a11y.atspi.Event.Object";
-constexpr const char* windowEvents = "org.a11y.atspi.Event.Window";
 
 // AT-SPI state bits and role numbers this adapter looks at.
-constexpr int stateActive = 1;
 constexpr int stateEditable = 7;
 constexpr int stateFocused = 12;
 constexpr int stateMultiLine = 17;
@@ -211,9 +203,9 @@ public:
                   std::shared_ptr<AtSpiAccessibility::Focus> focus)
         : bus_(std::move(bus)), busName_(std::move(busName)), pid_(pid),
           callback_(std::move(callback)), focus_(std::move(focus)) {
-        for (const auto& [interface, member] :
-             {std::pair{objectEvents, "StateChanged"}, std::pair{objectEvents, "PropertyChange"},
-              std::pair{windowEvents, "Activate"}}) {
+        for (const auto& [interface, member] : {std::pair{atspi::objectEvents, "StateChanged"},
+                                                std::pair{atspi::objectEvents, "PropertyChange"},
+                                                std::pair{atspi::windowEvents, "Activate"}}) {
             bus_.connect(busName_, QString(), interface, member, this, SLOT(deliver(QDBusMessage)));
         }
     }
@@ -245,7 +237,7 @@ private Q_SLOTS:
         const QString detail = arguments.isEmpty() ? QString() : arguments.first().toString();
         const int detail1 = arguments.size() > 1 ? arguments.at(1).toInt() : 0;
         const AccessibilityElement subject = elementAt(pid_, busName_, message.path());
-        const std::string application = (busName_ + rootPath).toStdString();
+        const std::string application = (busName_ + atspi::rootPath).toStdString();
         if (message.member() == "StateChanged" && detail == "focused" && detail1 == 1) {
             // Also the focus tracker's news, which may come a turn later: whoever is told
             // asks for the focused element at once.
@@ -285,11 +277,11 @@ class FocusTracker final : public QObject {
 public:
     FocusTracker(QDBusConnection bus, std::shared_ptr<AtSpiAccessibility::Focus> focus)
         : focus_(std::move(focus)) {
-        bus.connect(QString(), QString(), objectEvents, "StateChanged", this,
+        bus.connect(QString(), QString(), atspi::objectEvents, "StateChanged", this,
                     SLOT(stateChanged(QDBusMessage)));
-        bus.connect(QString(), QString(), windowEvents, "Activate", this,
+        bus.connect(QString(), QString(), atspi::windowEvents, "Activate", this,
                     SLOT(activated(QDBusMessage)));
-        bus.connect(QString(), QString(), windowEvents, "Deactivate", this,
+        bus.connect(QString(), QString(), atspi::windowEvents, "Deactivate", this,
                     SLOT(deactivated(QDBusMessage)));
     }
 
@@ -329,9 +321,10 @@ std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
     if (accessibilityBus_ && accessibilityBus_->isConnected()) {
         return accessibilityBus_;
     }
-    const auto reply = sessionBus_.call(
-        QDBusMessage::createMethodCall(launcherService, launcherPath, "org.a11y.Bus", "GetAddress"),
-        QDBus::Block, timeoutMs_);
+    const auto reply =
+        sessionBus_.call(QDBusMessage::createMethodCall(atspi::launcherService, atspi::launcherPath,
+                                                        "org.a11y.Bus", "GetAddress"),
+                         QDBus::Block, timeoutMs_);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return std::nullopt;
     }
@@ -351,8 +344,9 @@ std::optional<QDBusConnection> AtSpiAccessibility::accessibilityBus() {
     focusTracker_ = std::make_unique<FocusTracker>(bus, focus_);
     // Applications send only the events someone registered for.
     for (const auto event : listenedEvents) {
-        auto call = QDBusMessage::createMethodCall(registryService, "/org/a11y/atspi/registry",
-                                                   "org.a11y.atspi.Registry", "RegisterEvent");
+        auto call =
+            QDBusMessage::createMethodCall(atspi::registryService, "/org/a11y/atspi/registry",
+                                           "org.a11y.atspi.Registry", "RegisterEvent");
         call << QString::fromUtf8(event.data(), static_cast<int>(event.size()));
         bus.call(call, QDBus::Block, timeoutMs_);
     }
@@ -389,9 +383,10 @@ std::optional<QString> AtSpiAccessibility::busNameOf(std::int32_t processIdentif
         return std::nullopt;
     }
     // The registry lists every application; the bus daemon tells whose each is.
-    const auto reply = bus->call(QDBusMessage::createMethodCall(registryService, rootPath,
-                                                                accessibleInterface, "GetChildren"),
-                                 QDBus::Block, timeoutMs_);
+    const auto reply =
+        bus->call(QDBusMessage::createMethodCall(atspi::registryService, atspi::rootPath,
+                                                 atspi::accessibleInterface, "GetChildren"),
+                  QDBus::Block, timeoutMs_);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return std::nullopt;
     }
@@ -437,7 +432,7 @@ AccessibilityElement AtSpiAccessibility::applicationElement(std::int32_t process
         return {processIdentifier, {}};
     }
     const auto bus = busNameOf(processIdentifier);
-    return bus ? elementAt(processIdentifier, *bus, rootPath)
+    return bus ? elementAt(processIdentifier, *bus, atspi::rootPath)
                : AccessibilityElement{processIdentifier, {}};
 }
 
@@ -485,7 +480,7 @@ AtSpiAccessibility::Reply AtSpiAccessibility::ask(const AccessibilityElement& el
 AtSpiAccessibility::Reply AtSpiAccessibility::property(const AccessibilityElement& element,
                                                        const QString& interface,
                                                        const QString& name) {
-    Reply reply = ask(element, propertiesInterface, "Get", {interface, name});
+    Reply reply = ask(element, dbus::propertiesInterface, "Get", {interface, name});
     if (reply.error == AccessibilityError::success) {
         reply.value = qvariant_cast<QDBusVariant>(reply.value).variant();
     }
@@ -493,7 +488,7 @@ AtSpiAccessibility::Reply AtSpiAccessibility::property(const AccessibilityElemen
 }
 
 AccessibilityResult<std::uint64_t> AtSpiAccessibility::states(const AccessibilityElement& element) {
-    const Reply reply = ask(element, accessibleInterface, "GetState");
+    const Reply reply = ask(element, atspi::accessibleInterface, "GetState");
     if (reply.error != AccessibilityError::success) {
         return failedWith<std::uint64_t>(reply.error);
     }
@@ -507,7 +502,7 @@ AccessibilityResult<std::uint64_t> AtSpiAccessibility::states(const Accessibilit
 
 AccessibilityResult<AccessibilityValue>
 AtSpiAccessibility::focusedWindow(const AccessibilityElement& application) {
-    const Reply children = ask(application, accessibleInterface, "GetChildren");
+    const Reply children = ask(application, atspi::accessibleInterface, "GetChildren");
     if (children.error != AccessibilityError::success) {
         return failedWith<AccessibilityValue>(children.error);
     }
@@ -517,7 +512,7 @@ AtSpiAccessibility::focusedWindow(const AccessibilityElement& application) {
         const auto window = elementAt(application.processIdentifier, child.bus, child.path);
         // The application's children are its top-level windows, whatever role they give.
         const auto bits = states(window);
-        if (bits.value && (*bits.value >> stateActive & 1U) != 0) {
+        if (bits.value && (*bits.value >> atspi::stateActive & 1U) != 0) {
             return {AccessibilityValue{window}, AccessibilityError::success};
         }
         if (activated != focus_->windows.end() && activated->second == child.path) {
@@ -549,8 +544,8 @@ AtSpiAccessibility::focusedElement(const AccessibilityElement& application) {
     // elements first.
     // The window itself counts as focused while active; the search is for what inside it is.
     std::deque<AccessibilityElement> queue;
-    const Reply top = ask(std::get<AccessibilityElement>(window.value->value), accessibleInterface,
-                          "GetChildren");
+    const Reply top = ask(std::get<AccessibilityElement>(window.value->value),
+                          atspi::accessibleInterface, "GetChildren");
     for (const Address& child : readReferences(top.value)) {
         queue.push_back(elementAt(application.processIdentifier, child.bus, child.path));
     }
@@ -568,7 +563,7 @@ AtSpiAccessibility::focusedElement(const AccessibilityElement& application) {
         if (bits.value && (*bits.value >> stateShowing & 1U) == 0) {
             continue;
         }
-        const Reply children = ask(element, accessibleInterface, "GetChildren");
+        const Reply children = ask(element, atspi::accessibleInterface, "GetChildren");
         for (const Address& child : readReferences(children.value)) {
             queue.push_back(elementAt(application.processIdentifier, child.bus, child.path));
         }
@@ -614,7 +609,7 @@ AtSpiAccessibility::focusedDocument(const AccessibilityElement& window) {
     AccessibilityElement current =
         elementAt(window.processIdentifier, address->bus, focused->second);
     for (int looked = 0; looked < documentWalkLimit; ++looked) {
-        const Reply role = ask(current, accessibleInterface, "GetRole");
+        const Reply role = ask(current, atspi::accessibleInterface, "GetRole");
         if (role.error != AccessibilityError::success) {
             return std::nullopt;
         }
@@ -629,7 +624,7 @@ AtSpiAccessibility::focusedDocument(const AccessibilityElement& window) {
         if (isOneOf(documentRoles, number) && documentAddress(current).value) {
             document = current;
         }
-        const Reply parent = property(current, accessibleInterface, "Parent");
+        const Reply parent = property(current, atspi::accessibleInterface, "Parent");
         const auto up = parent.error == AccessibilityError::success ? readReference(parent.value)
                                                                     : std::nullopt;
         if (!up) {
@@ -645,7 +640,7 @@ AccessibilityResult<AccessibilityValue>
 AtSpiAccessibility::windowDocument(const AccessibilityElement& window) {
     // A window that names the page it shows is right even while a navigation's focus
     // events are still on their way.
-    const Reply relations = ask(window, accessibleInterface, "GetRelationSet");
+    const Reply relations = ask(window, atspi::accessibleInterface, "GetRelationSet");
     if (relations.error == AccessibilityError::success) {
         for (const Address& embedded : relationTargets(relations.value, relationEmbeds)) {
             auto address =
@@ -677,7 +672,7 @@ AtSpiAccessibility::copyAttributeValue(const AccessibilityElement& element,
     const std::int32_t pid = element.processIdentifier;
 
     if (attribute == names::role || attribute == names::subrole) {
-        const Reply role = ask(element, accessibleInterface, "GetRole");
+        const Reply role = ask(element, atspi::accessibleInterface, "GetRole");
         if (role.error != AccessibilityError::success) {
             return Result::failed(role.error);
         }
@@ -699,7 +694,8 @@ AtSpiAccessibility::copyAttributeValue(const AccessibilityElement& element,
         return {AccessibilityValue{std::move(name)}, AccessibilityError::success};
     }
     if (attribute == names::title) {
-        return answer(property(element, accessibleInterface, "Name"), [](const QVariant& value) {
+        return answer(property(element, atspi::accessibleInterface, "Name"), [](const QVariant&
+                                                                                    value) {
             return Result{AccessibilityValue{value.toString().toStdString()},
                           AccessibilityError::success};
         });
@@ -712,8 +708,8 @@ AtSpiAccessibility::copyAttributeValue(const AccessibilityElement& element,
                       });
     }
     if (attribute == names::parent) {
-        return answer(property(element, accessibleInterface, "Parent"), [pid](
-                                                                            const QVariant& value) {
+        return answer(property(element, atspi::accessibleInterface, "Parent"), [pid](const QVariant&
+                                                                                         value) {
             const auto parent = readReference(value);
             return parent ? Result{AccessibilityValue{elementAt(pid, parent->bus, parent->path)},
                                    AccessibilityError::success}
@@ -722,7 +718,7 @@ AtSpiAccessibility::copyAttributeValue(const AccessibilityElement& element,
     }
     if (attribute == names::children) {
         return answer(
-            ask(element, accessibleInterface, "GetChildren"), [pid](const QVariant& value) {
+            ask(element, atspi::accessibleInterface, "GetChildren"), [pid](const QVariant& value) {
                 AccessibilityValue::Array children;
                 for (const Address& child : readReferences(value)) {
                     children.push_back(AccessibilityValue{elementAt(pid, child.bus, child.path)});
@@ -765,7 +761,7 @@ AccessibilityError AtSpiAccessibility::setAttributeValue(const AccessibilityElem
     if (attribute == names::manualAccessibility) {
         // Chromium builds the tree of its windows only once an assistive technology shows
         // itself by asking the application's attributes, as screen readers do.
-        return ask(element, accessibleInterface, "GetAttributes").error;
+        return ask(element, atspi::accessibleInterface, "GetAttributes").error;
     }
     return AccessibilityError::attributeUnsupported;
 }

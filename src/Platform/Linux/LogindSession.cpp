@@ -1,6 +1,7 @@
 #include "Platform/Linux/LogindSession.h"
 
 #include "Platform/Linux/DBusCall.h"
+#include "Platform/Linux/DBusNames.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -15,7 +16,6 @@ namespace {
 constexpr const char* managerPath = "/org/freedesktop/login1";
 constexpr const char* managerInterface = "org.freedesktop.login1.Manager";
 constexpr const char* sessionInterface = "org.freedesktop.login1.Session";
-constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 
 QDBusMessage managerCall(const QString& method) {
     return QDBusMessage::createMethodCall(LogindSession::service, managerPath, managerInterface,
@@ -66,13 +66,14 @@ void LogindSession::watchSession(const QString& path) {
         return;
     }
     sessionPath_ = path;
-    bus_.connect(service, sessionPath_, propertiesInterface, "PropertiesChanged", this,
+    bus_.connect(service, sessionPath_, dbus::propertiesInterface, "PropertiesChanged", this,
                  SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     readLockedHint();
 }
 
 void LogindSession::readLockedHint() {
-    auto call = QDBusMessage::createMethodCall(service, sessionPath_, propertiesInterface, "Get");
+    auto call =
+        QDBusMessage::createMethodCall(service, sessionPath_, dbus::propertiesInterface, "Get");
     call << QString(sessionInterface) << QString("LockedHint");
     DBusCall::async(bus_, call, this, [this](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {

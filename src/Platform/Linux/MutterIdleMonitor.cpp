@@ -10,8 +10,8 @@ namespace larkvale {
 
 namespace {
 
-constexpr const char* path = "/org/gnome/Mutter/IdleMonitor/Core";
-constexpr const char* interface = "org.gnome.Mutter.IdleMonitor";
+constexpr const char* monitorPath = "/org/gnome/Mutter/IdleMonitor/Core";
+constexpr const char* monitorInterface = "org.gnome.Mutter.IdleMonitor";
 
 } // namespace
 
@@ -26,13 +26,13 @@ std::unique_ptr<MutterIdleMonitor> MutterIdleMonitor::create(QDBusConnection bus
 
 MutterIdleMonitor::MutterIdleMonitor(QDBusConnection bus, std::chrono::milliseconds timeout)
     : bus_(std::move(bus)), timeout_(timeout) {
-    bus_.connect(service, path, interface, QStringLiteral("WatchFired"), this,
+    bus_.connect(service, monitorPath, monitorInterface, QStringLiteral("WatchFired"), this,
                  SLOT(watchFired(unsigned int)));
     addWatch("AddIdleWatch", idleWatch_, static_cast<qulonglong>(timeout.count()));
 }
 
 MutterIdleMonitor::~MutterIdleMonitor() {
-    bus_.disconnect(service, path, interface, QStringLiteral("WatchFired"), this,
+    bus_.disconnect(service, monitorPath, monitorInterface, QStringLiteral("WatchFired"), this,
                     SLOT(watchFired(unsigned int)));
     removeWatch(idleWatch_);
     removeWatch(activeWatch_);
@@ -41,7 +41,7 @@ MutterIdleMonitor::~MutterIdleMonitor() {
 void MutterIdleMonitor::addWatch(const char* method, std::optional<unsigned int>& into,
                                  std::optional<qulonglong> interval,
                                  std::function<void()> added) {
-    auto call = QDBusMessage::createMethodCall(service, path, interface, method);
+    auto call = QDBusMessage::createMethodCall(service, monitorPath, monitorInterface, method);
     if (interval) {
         call << *interval;
     }
@@ -63,7 +63,8 @@ void MutterIdleMonitor::addWatch(const char* method, std::optional<unsigned int>
 }
 
 void MutterIdleMonitor::checkInputSinceIdle() {
-    const auto ask = QDBusMessage::createMethodCall(service, path, interface, "GetIdletime");
+    const auto ask =
+        QDBusMessage::createMethodCall(service, monitorPath, monitorInterface, "GetIdletime");
     DBusCall::async(bus_, ask, this, [this](const QDBusMessage& reply) {
         if (!DBusCall::succeeded(reply) || !isIdle() || !activeWatch_) {
             return;
@@ -78,7 +79,8 @@ void MutterIdleMonitor::checkInputSinceIdle() {
 
 void MutterIdleMonitor::removeWatch(std::optional<unsigned int>& watch) {
     if (watch) {
-        auto call = QDBusMessage::createMethodCall(service, path, interface, "RemoveWatch");
+        auto call =
+            QDBusMessage::createMethodCall(service, monitorPath, monitorInterface, "RemoveWatch");
         call << *watch;
         bus_.call(call, QDBus::NoBlock);
         watch.reset();

@@ -11,8 +11,8 @@ namespace names = AccessibilityNames;
 
 namespace {
 
-constexpr std::string_view applicationIdentity = "wayland:application";
-constexpr std::string_view windowPrefix = "wayland:toplevel:";
+constexpr std::string_view waylandApplicationIdentity = "wayland:application";
+constexpr std::string_view waylandWindowPrefix = "wayland:toplevel:";
 
 class ToplevelObserver final : public AccessibilityObserver {
 public:
@@ -205,20 +205,20 @@ WaylandDesktop::runningApplications(std::string_view bundleIdentifier) {
 }
 
 AccessibilityElement WaylandDesktop::applicationElement(std::int32_t processIdentifier) {
-    return {processIdentifier, std::string(applicationIdentity)};
+    return {processIdentifier, std::string(waylandApplicationIdentity)};
 }
 
 AccessibilityElement WaylandDesktop::windowElement(std::int32_t processIdentifier,
                                                    std::uint64_t id) {
-    return {processIdentifier, std::string(windowPrefix) + std::to_string(id)};
+    return {processIdentifier, std::string(waylandWindowPrefix) + std::to_string(id)};
 }
 
 std::optional<std::uint64_t> WaylandDesktop::windowOf(const AccessibilityElement& element) {
     const std::string_view identity = element.identity;
-    if (!identity.starts_with(windowPrefix)) {
+    if (!identity.starts_with(waylandWindowPrefix)) {
         return std::nullopt;
     }
-    const std::string_view digits = identity.substr(windowPrefix.size());
+    const std::string_view digits = identity.substr(waylandWindowPrefix.size());
     std::uint64_t id = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
     if (error != std::errc() || end != digits.data() + digits.size()) {
@@ -228,7 +228,7 @@ std::optional<std::uint64_t> WaylandDesktop::windowOf(const AccessibilityElement
 }
 
 bool WaylandDesktop::isApplicationElement(const AccessibilityElement& element) {
-    return element.identity == applicationIdentity;
+    return element.identity == waylandApplicationIdentity;
 }
 
 std::unique_ptr<AccessibilityObserver>
