@@ -10,7 +10,7 @@ namespace {
 
 using namespace fixtures;
 
-// 2024-03-04 is a Monday.
+// Dates are in `berlin`: 2024-03-04 is a Monday.
 
 // A day of `count` minutes like `plan` from the hour on.
 DayMinutes repeatedDay(int dayOfMarch, int hour, std::size_t count, const MinutePlan& plan = {}) {

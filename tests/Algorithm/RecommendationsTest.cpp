@@ -10,7 +10,7 @@ namespace {
 
 using namespace fixtures;
 
-// 2024-03-04 is a Monday.
+// Dates are in `berlin`: 2024-03-04 is a Monday.
 
 DayMinutes plannedDay(int dayOfMarch, int hour, const std::vector<MinutePlan>& plans) {
     return dayFrom(at(berlin, 2024, 3, dayOfMarch, hour), plans);

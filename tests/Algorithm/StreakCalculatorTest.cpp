@@ -127,7 +127,7 @@ TEST(StreakCalculator, LockedInMinutesFloorTowardsMinusInfinity) {
     }
 }
 
-// 2024-03-01 is a Friday.
+// Dates are in `berlin`: 2024-03-01 is a Friday.
 
 DayMinutes activeDay(int dayOfMarch, std::size_t activeMinutes = 60) {
     const Date noon = at(berlin, 2024, 3, dayOfMarch, 12);
