@@ -145,9 +145,9 @@ TEST(DerivedMinute, DayTextsReadAlikeWhicheverReaderTakesThem) {
         return minutes;
     };
     const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
-        const auto minuteAt = text.find(from);
-        EXPECT_NE(minuteAt, std::string::npos) << from;
-        return minuteAt == std::string::npos ? text : text.replace(minuteAt, from.size(), to);
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
     auto edge = fullMinute;
     edge.focusedApp = "Caf\xC3\xA9 \xE2\x98\x95 with a name longer than any short string";
