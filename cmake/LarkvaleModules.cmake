@@ -16,9 +16,10 @@ if(LARKVALE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The sanitize build, made by clang, serves the fuzz targets under libFuzzer too: everything is
-# compiled with the fuzzer's coverage, and only `larkvale-fuzz` links the fuzzer's runtime
-# (tests/Fuzz), so that one build runs both.
+# The sanitize build, made by clang, serves the fuzz targets under libFuzzer too: the modules
+# (and the fuzz targets) are compiled with the fuzzer's coverage, and only `larkvale-fuzz`
+# links the fuzzer's runtime (tests/Fuzz), so that one build runs both. The tests' own code is
+# never fuzzed and goes without it, which spares a good part of that build's time.
 option(LARKVALE_LIBFUZZER "Run the fuzz targets under libFuzzer in the sanitize build" ON)
 set(LARKVALE_WITH_LIBFUZZER OFF)
 if(LARKVALE_SANITIZE AND LARKVALE_LIBFUZZER)
@@ -33,7 +34,21 @@ if(LARKVALE_SANITIZE AND LARKVALE_LIBFUZZER)
             "libclang-rt-14-dev), or -DLARKVALE_LIBFUZZER=OFF")
     endif()
     set(LARKVALE_WITH_LIBFUZZER ON)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(LARKVALE_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
+endif()
+
+# Sanitizer reports need only files and lines: line tables build faster than full debug
+# information. (The debug preset keeps it whole for the debugger.)
+if(LARKVALE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gline-tables-only)
+endif()
+
+# A test's own code is built for a quick build: light optimization and line tables only (a
+# failure's backtrace still names files and lines). The code under test keeps the build's own
+# flags: it is in the modules' libraries.
+set(LARKVALE_TEST_CODE_OPTIONS)
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+    set(LARKVALE_TEST_CODE_OPTIONS -Og -g1)
 endif()
 
 # lld links the large test binaries (debug info, sanitizers) several times faster than the
@@ -123,6 +138,7 @@ function(larkvale_module target)
     endif()
     if(sources)
         _larkvale_common(${target})
+        target_compile_options(${target} PRIVATE ${LARKVALE_FUZZ_COVERAGE})
         target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     else()
         target_link_libraries(${target} INTERFACE ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
@@ -259,6 +275,7 @@ function(larkvale_test module)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${target} ${sources})
     _larkvale_common(${target})
+    target_compile_options(${target} PRIVATE ${LARKVALE_TEST_CODE_OPTIONS})
     _larkvale_needs_loadable_modules(${target})
     target_compile_definitions(${target} PRIVATE
         LARKVALE_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

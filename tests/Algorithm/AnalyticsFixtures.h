@@ -92,6 +92,12 @@ inline void append(std::vector<DerivedMinute>& minutes, const std::vector<Derive
     minutes.insert(minutes.end(), more.begin(), more.end());
 }
 
+/// Monday, 3 June 2024, 09:00 UTC.
+inline const Date juneThirdNine = dateFromUnixSeconds(1717405200);
+
+/// Berlin, with weeks from Monday by the ISO rules.
+inline const Calendar berlin("Europe/Berlin", 2, 4);
+
 /// The instant of a wall time in the calendar's zone.
 inline Date at(const Calendar& calendar, int year, int month, int day, int hour = 0,
                int minute = 0) {

@@ -18,8 +18,6 @@ namespace {
 
 using namespace fixtures;
 
-const Calendar berlin("Europe/Berlin", 2, 4);
-
 // A fixed pseudo-random sequence, so the days are the same on every run.
 class Draws {
 public:

@@ -19,9 +19,6 @@ using fixtures::DayBuilder;
 using fixtures::quiet;
 using fixtures::typing;
 using std::nullopt;
-using std::chrono::hours;
-using std::chrono::minutes;
-using std::chrono::seconds;
 
 Date utcInstant(int year, int month, int day, int hour = 0, int minute = 0) {
     return *Calendar::utc().date(
@@ -35,11 +32,14 @@ TEST(DayBoundaries, DayIsTheCalendarsDayInterval) {
         Date start;
         Seconds length;
     } cases[] = {
-        {"UTC", utcInstant(2024, 6, 3, 17, 5), utcInstant(2024, 6, 3), hours(24)},
-        {"Europe/Berlin", utcInstant(2024, 3, 31, 12), utcInstant(2024, 3, 30, 23), hours(23)},
-        {"Europe/Berlin", utcInstant(2024, 10, 27, 12), utcInstant(2024, 10, 26, 22), hours(25)},
+        {"UTC", utcInstant(2024, 6, 3, 17, 5), utcInstant(2024, 6, 3), std::chrono::hours(24)},
+        {"Europe/Berlin", utcInstant(2024, 3, 31, 12), utcInstant(2024, 3, 30, 23),
+         std::chrono::hours(23)},
+        {"Europe/Berlin", utcInstant(2024, 10, 27, 12), utcInstant(2024, 10, 26, 22),
+         std::chrono::hours(25)},
         // Midnight does not exist: the day starts at 01:00 local, 03:00 UTC.
-        {"America/Sao_Paulo", utcInstant(2018, 11, 4, 15), utcInstant(2018, 11, 4, 3), hours(23)},
+        {"America/Sao_Paulo", utcInstant(2018, 11, 4, 15), utcInstant(2018, 11, 4, 3),
+         std::chrono::hours(23)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -54,8 +54,8 @@ TEST(DayBoundaries, DaysNearTheClocksEndsNeverWrapAround) {
     const auto late = DayBoundaries::day(utcInstant(2262, 4, 11, 23, 50), Calendar::utc());
     EXPECT_EQ(late.start, utcInstant(2262, 4, 11));
     EXPECT_EQ(late.end, utcInstant(2262, 4, 12));
-    for (const Date date : {Date::max(), Date::max() - hours(1), Date::min(),
-                            Date::min() + hours(1), utcInstant(9999, 12, 31, 23)}) {
+    for (const Date date : {Date::max(), Date::max() - std::chrono::hours(1), Date::min(),
+                            Date::min() + std::chrono::hours(1), utcInstant(9999, 12, 31, 23)}) {
         const auto day = DayBoundaries::day(date, Calendar("Europe/Berlin"));
         EXPECT_LE(day.start, date);
         EXPECT_LT(day.start, day.end);
@@ -154,7 +154,7 @@ struct Marked {
     Date date;
 };
 
-std::vector<Event> events(const std::vector<Marked>& marks) {
+std::vector<Event> eventsOf(const std::vector<Marked>& marks) {
     std::vector<Event> list;
     for (const auto& mark : marks) {
         list.emplace_back(Event::Fields{
@@ -226,7 +226,7 @@ TEST(DerivationPipeline, PairedIntervalsTrackEachPairOnItsOwn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto list = events(c.events);
+        const auto list = eventsOf(c.events);
         const auto intervals = DerivationPipeline::pairedIntervals(
             list, DerivationPipeline::absenceEndByStart(), day.day(), end,
             [&](Date) { return unmatchedStart; });
@@ -280,7 +280,7 @@ TEST(DerivationPipeline, LoggingStartingAgainEndsAnAbsenceThatNeverClosed) {
         const auto code = builder.session("Code", builder.at(11));
         builder.rows(code, builder.at(11), 7 * 60, [](SessionMinute& row) { typing(row, 50, 20); });
         auto input = builder.input();
-        input.events = events(c.events);
+        input.events = eventsOf(c.events);
         const auto inputs = DerivationPipeline::minuteInputs(input, builder.at(18));
         std::vector<bool> absent;
         for (int minute :

@@ -40,10 +40,10 @@ std::vector<Mode> modes(const std::vector<DerivedMinute>& minutes, std::size_t f
 MinuteMeters steadyTyping(double keys, double active) {
     const double intensity = std::min(1.0, keys / 200) * std::min(1.0, active / 60);
     const double efficiency = 0.4 * std::min(1.0, keys / 200);
-    const double quiet = std::tanh(std::pow(active / 30, 2));
+    const double quietShare = std::tanh(std::pow(active / 30, 2));
     return MinuteMeters{(0.3 + 0.7 * std::tanh(keys / 120)),
                         std::tanh(intensity / 0.23) * (1 - 0.15 * 1.0 * (1 - efficiency)),
-                        (1 - quiet) * std::tanh(intensity / 0.3), nullopt};
+                        (1 - quietShare) * std::tanh(intensity / 0.3), nullopt};
 }
 
 void expectMeters(const MinuteMeters& actual, const MinuteMeters& expected) {

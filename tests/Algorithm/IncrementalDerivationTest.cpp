@@ -24,9 +24,6 @@ namespace larkvale {
 namespace {
 
 using namespace fixtures;
-using std::chrono::hours;
-using std::chrono::minutes;
-using std::chrono::seconds;
 
 using testing_support::DayShape;
 
@@ -53,7 +50,7 @@ TEST_P(IncrementalDerivationTest, GivesExactlyWhatAFullDerivationGivesAfterEvery
     while (next < arrivals.size()) {
         // Everything that arrived up to 90 s after the next arrival, as the coordinator
         // batches what came while it derived.
-        const Date now = arrivals[next].at + seconds(next % 7 * 15);
+        const Date now = arrivals[next].at + std::chrono::seconds(next % 7 * 15);
         for (; next < arrivals.size() && arrivals[next].at <= now; ++next) {
             if (arrivals[next].event) {
                 events.push_back(*arrivals[next].event);

@@ -1,6 +1,7 @@
 #include "Algorithm/MinuteSampleBuilder.h"
 
 #include "Algorithm/MediaCoverage.h"
+#include "Support/NumericLimits.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -12,14 +13,14 @@ namespace {
 
 using std::nullopt;
 
-constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+using Support::int64Max;
 
 // The minute 10:00 of 1 June 2024, UTC.
 const Date tenOClock = dateFromUnixSeconds(1717236000);
-const DateInterval minute{tenOClock, tenOClock + std::chrono::seconds(60)};
+const DateInterval tenOClockMinute{tenOClock, tenOClock + std::chrono::seconds(60)};
 
 // Offset from 10:00 exactly; a double of Unix seconds would blur the microseconds.
-Date at(double secondsAfterTen) {
+Date afterTen(double secondsAfterTen) {
     return tenOClock + std::chrono::duration_cast<Date::duration>(Seconds(secondsAfterTen));
 }
 
@@ -30,16 +31,16 @@ Uuid uuid(std::uint8_t first) {
     return Uuid(bytes);
 }
 
-FocusSession session(Uuid id, Date start, const std::string& app) {
+FocusSession focusSession(Uuid id, Date start, const std::string& app) {
     return FocusSession{id,      start,
                         nullopt, FocusFields(app, nullopt, nullopt, nullopt),
                         false,   SessionStartReason::appSwitch,
                         nullopt};
 }
 
-SessionMinute row(Uuid session, std::int64_t interactionSamples,
-                  const std::string& timezone = "UTC") {
-    SessionMinute minuteRow(session, tenOClock, timezone, "device");
+SessionMinute sessionRow(Uuid focusSession, std::int64_t interactionSamples,
+                         const std::string& timezone = "UTC") {
+    SessionMinute minuteRow(focusSession, tenOClock, timezone, "device");
     minuteRow.interactionSampleCount = interactionSamples;
     return minuteRow;
 }
@@ -50,22 +51,23 @@ MediaSession microphone(Date start, std::optional<Date> end) {
 
 MinuteSample built(const std::vector<SessionMinute>& rows,
                    const std::map<Uuid, FocusSession>& sessions = {},
-                   const std::vector<MediaSession>& media = {}, Date now = at(120),
+                   const std::vector<MediaSession>& media = {}, Date now = afterTen(120),
                    std::int64_t focusSwitches = 0, std::int64_t switchSeconds = 0) {
-    auto result = MinuteSampleBuilder::build(minute, rows, sessions, focusSwitches, switchSeconds,
-                                             media, now);
+    auto result = MinuteSampleBuilder::build(tenOClockMinute, rows, sessions, focusSwitches,
+                                             switchSeconds, media, now);
     EXPECT_TRUE(result.has_value());
     return *result;
 }
 
 TEST(MinuteSampleBuilder, NoRowsGiveNoSample) {
-    EXPECT_EQ(MinuteSampleBuilder::build(minute, {}, {}, 3, 10, {}, at(120)), nullopt);
+    EXPECT_EQ(MinuteSampleBuilder::build(tenOClockMinute, {}, {}, 3, 10, {}, afterTen(120)),
+              nullopt);
 }
 
 TEST(MinuteSampleBuilder, LeadingRowHasTheMostSamplesThenTheEarliestSession) {
-    const auto early = session(uuid(0xF0), at(-600), "Xcode");
-    const auto late = session(uuid(0x10), at(-60), "Safari");
-    const auto sameStartLaterId = session(uuid(0x20), at(-60), "Notes");
+    const auto early = focusSession(uuid(0xF0), afterTen(-600), "Xcode");
+    const auto late = focusSession(uuid(0x10), afterTen(-60), "Safari");
+    const auto sameStartLaterId = focusSession(uuid(0x20), afterTen(-60), "Notes");
     const std::map<Uuid, FocusSession> sessions = {
         {early.id, early}, {late.id, late}, {sameStartLaterId.id, sameStartLaterId}};
     const auto unknown = uuid(0x01);
@@ -76,21 +78,24 @@ TEST(MinuteSampleBuilder, LeadingRowHasTheMostSamplesThenTheEarliestSession) {
         std::optional<std::string> focusedApp;
         std::string timezone;
     } cases[] = {
-        {"more samples lead", {row(early.id, 10, "A"), row(late.id, 30, "B")}, "Safari", "A"},
+        {"more samples lead",
+         {sessionRow(early.id, 10, "A"), sessionRow(late.id, 30, "B")},
+         "Safari",
+         "A"},
         {"equal samples: earlier session",
-         {row(late.id, 20, "B"), row(early.id, 20, "A")},
+         {sessionRow(late.id, 20, "B"), sessionRow(early.id, 20, "A")},
          "Xcode",
          "A"},
         {"equal start: smaller identifier",
-         {row(late.id, 20, "B"), row(sameStartLaterId.id, 20, "C")},
+         {sessionRow(late.id, 20, "B"), sessionRow(sameStartLaterId.id, 20, "C")},
          "Safari",
          "B"},
         {"unknown sessions sort last",
-         {row(unknown, 20, "U"), row(late.id, 20, "B")},
+         {sessionRow(unknown, 20, "U"), sessionRow(late.id, 20, "B")},
          "Safari",
          "B"},
         {"a leading unknown session has no app",
-         {row(unknown, 40, "U"), row(late.id, 20, "B")},
+         {sessionRow(unknown, 40, "U"), sessionRow(late.id, 20, "B")},
          nullopt,
          "B"},
     };
@@ -103,19 +108,19 @@ TEST(MinuteSampleBuilder, LeadingRowHasTheMostSamplesThenTheEarliestSession) {
     }
 
     // The role still comes from the leading row when its session is unknown.
-    auto typing = row(unknown, 40);
-    typing.focusSampleCount = 8;
-    typing.samplesWithTextFocus = 8;
-    auto reading = row(late.id, 20);
+    auto typingRow = sessionRow(unknown, 40);
+    typingRow.focusSampleCount = 8;
+    typingRow.samplesWithTextFocus = 8;
+    auto reading = sessionRow(late.id, 20);
     reading.focusSampleCount = 8;
     reading.samplesWithContentFocus = 8;
-    const auto result = built({reading, typing}, sessions);
+    const auto result = built({reading, typingRow}, sessions);
     EXPECT_EQ(result.dominantSession, nullopt);
     EXPECT_EQ(result.sample.focusedRole, FocusedRole::text);
 }
 
 TEST(MinuteSampleBuilder, SumsCountersAndCapsSeconds) {
-    auto first = row(uuid(1), 60);
+    auto first = sessionRow(uuid(1), 60);
     first.samplesWithInput = 40;
     first.samplesWithKeyPresses = 35;
     first.keyPresses = 150;
@@ -126,7 +131,7 @@ TEST(MinuteSampleBuilder, SumsCountersAndCapsSeconds) {
     first.mouseDistance = 1000.5;
     first.pasteboardChanges = 2;
     first.charactersAdded = 90;
-    auto second = row(uuid(2), 60);
+    auto second = sessionRow(uuid(2), 60);
     second.samplesWithInput = 30;
     second.samplesWithKeyPresses = 30;
     second.keyPresses = 120;
@@ -147,7 +152,7 @@ TEST(MinuteSampleBuilder, SumsCountersAndCapsSeconds) {
     expected.keyPressSeconds = 60;
     expected.focusSwitches = 75;
     expected.switchSeconds = 60;
-    EXPECT_EQ(built({first, second}, {}, {}, at(120), 75, 75).sample, expected);
+    EXPECT_EQ(built({first, second}, {}, {}, afterTen(120), 75, 75).sample, expected);
 
     // Damaged rows: sums stop at the 64-bit limit.
     first.keyPresses = int64Max;
@@ -178,7 +183,7 @@ TEST(MinuteSampleBuilder, SecondsOfAKindFallBackOnCountersWithoutPerKindSamples)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto minuteRow = row(uuid(1), 60);
+        auto minuteRow = sessionRow(uuid(1), 60);
         minuteRow.samplesWithInput = c.samplesWithInput;
         minuteRow.samplesWithKeyPresses = c.withKeys;
         minuteRow.samplesWithPointerActions = c.withPointer;
@@ -212,7 +217,7 @@ TEST(MinuteSampleBuilder, ForegroundMediaSecondsScaleEachRowDownToWholeSeconds) 
         std::vector<SessionMinute> rows;
         std::uint8_t id = 1;
         for (const auto& [interaction, media, withAudio] : c.rows) {
-            auto minuteRow = row(uuid(id++), interaction);
+            auto minuteRow = sessionRow(uuid(id++), interaction);
             minuteRow.mediaSampleCount = media;
             minuteRow.samplesWithForegroundAudio = withAudio;
             minuteRow.samplesWithForegroundVideo = withAudio;
@@ -233,20 +238,28 @@ TEST(MinuteSampleBuilder, MicrophoneSecondsRoundHalfUpButAnyOverlapCounts) {
         bool overlaps;
     } cases[] = {
         {"overlapping sessions count once",
-         {microphone(at(10), at(40)), microphone(at(30), at(50))},
-         at(120),
+         {microphone(afterTen(10), afterTen(40)), microphone(afterTen(30), afterTen(50))},
+         afterTen(120),
          40,
          true},
-        {"an open session runs until now", {microphone(at(50), nullopt)}, at(55), 5, true},
-        {"0.3 s rounds to nothing but overlaps", {microphone(at(59.7), nullopt)}, at(120), 0, true},
-        {"0.5 s rounds up", {microphone(at(-10), at(0.5))}, at(120), 1, true},
-        {"1.49 s rounds down", {microphone(at(-10), at(1.49))}, at(120), 1, true},
-        {"a whole minute and more", {microphone(at(-100), nullopt)}, at(500), 60, true},
-        {"no microphone", {}, at(120), 0, false},
+        {"an open session runs until now",
+         {microphone(afterTen(50), nullopt)},
+         afterTen(55),
+         5,
+         true},
+        {"0.3 s rounds to nothing but overlaps",
+         {microphone(afterTen(59.7), nullopt)},
+         afterTen(120),
+         0,
+         true},
+        {"0.5 s rounds up", {microphone(afterTen(-10), afterTen(0.5))}, afterTen(120), 1, true},
+        {"1.49 s rounds down", {microphone(afterTen(-10), afterTen(1.49))}, afterTen(120), 1, true},
+        {"a whole minute and more", {microphone(afterTen(-100), nullopt)}, afterTen(500), 60, true},
+        {"no microphone", {}, afterTen(120), 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = built({row(uuid(1), 60)}, {}, c.media, c.now);
+        const auto result = built({sessionRow(uuid(1), 60)}, {}, c.media, c.now);
         EXPECT_EQ(result.sample.microphoneSeconds, c.seconds);
         EXPECT_EQ(result.microphoneOverlaps, c.overlaps);
     }
@@ -263,37 +276,42 @@ TEST(MediaCoverage, UnionOfTheStreamsSessionsClippedToTheInterval) {
         double expected;
     } cases[] = {
         {"overlaps count once",
-         {microphone(at(10), at(40)), microphone(at(30), at(50))},
-         at(120),
+         {microphone(afterTen(10), afterTen(40)), microphone(afterTen(30), afterTen(50))},
+         afterTen(120),
          40},
         {"a session inside another",
-         {microphone(at(0), at(50)), microphone(at(10), at(30))},
-         at(120),
+         {microphone(afterTen(0), afterTen(50)), microphone(afterTen(10), afterTen(30))},
+         afterTen(120),
          50},
         {"clipped to the minute",
-         {microphone(at(-30), at(15)), microphone(at(45), at(90))},
-         at(120),
+         {microphone(afterTen(-30), afterTen(15)), microphone(afterTen(45), afterTen(90))},
+         afterTen(120),
          30},
         {"other streams do not count",
-         {output(at(0), at(60)), microphone(at(20), at(30))},
-         at(120),
+         {output(afterTen(0), afterTen(60)), microphone(afterTen(20), afterTen(30))},
+         afterTen(120),
          10},
         {"outside the minute",
-         {microphone(at(-30), at(0)), microphone(at(60), at(90))},
-         at(120),
+         {microphone(afterTen(-30), afterTen(0)), microphone(afterTen(60), afterTen(90))},
+         afterTen(120),
          0},
-        {"an open session before now", {microphone(at(50), nullopt)}, at(55), 5},
-        {"an open session with now before its start", {microphone(at(50), nullopt)}, at(40), 0},
-        {"an end before the start", {microphone(at(40), at(20))}, at(120), 0},
-        {"fractions", {microphone(at(10.25), at(10.75))}, at(120), 0.5},
+        {"an open session before now", {microphone(afterTen(50), nullopt)}, afterTen(55), 5},
+        {"an open session with now before its start",
+         {microphone(afterTen(50), nullopt)},
+         afterTen(40),
+         0},
+        {"an end before the start", {microphone(afterTen(40), afterTen(20))}, afterTen(120), 0},
+        {"fractions", {microphone(afterTen(10.25), afterTen(10.75))}, afterTen(120), 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(MediaCoverage::seconds(MediaStream::audioInput, minute, c.sessions, c.now),
-                         c.expected);
+        EXPECT_DOUBLE_EQ(
+            MediaCoverage::seconds(MediaStream::audioInput, tenOClockMinute, c.sessions, c.now),
+            c.expected);
         const std::vector<MediaSession> reversed(c.sessions.rbegin(), c.sessions.rend());
-        EXPECT_EQ(MediaCoverage::seconds(MediaStream::audioInput, minute, reversed, c.now),
-                  MediaCoverage::seconds(MediaStream::audioInput, minute, c.sessions, c.now));
+        EXPECT_EQ(
+            MediaCoverage::seconds(MediaStream::audioInput, tenOClockMinute, reversed, c.now),
+            MediaCoverage::seconds(MediaStream::audioInput, tenOClockMinute, c.sessions, c.now));
     }
 }
 

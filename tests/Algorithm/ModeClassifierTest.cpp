@@ -21,7 +21,7 @@ struct Figures {
     std::int64_t microphone = 0;
 };
 
-Sample sampleWith(const Figures& figures) {
+Sample sampleOf(const Figures& figures) {
     Sample sample(dateFromUnixSeconds(1717243500), "UTC", "device");
     sample.inputActiveSeconds = figures.inputActive;
     sample.keyPressSeconds = figures.keyPress;
@@ -167,7 +167,7 @@ TEST(ModeClassifier, FirstApplyingRuleDecidesTheMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = ModeClassifier::classify(sampleWith(c.figures), c.isAbsent, c.isIdle,
+        const auto result = ModeClassifier::classify(sampleOf(c.figures), c.isAbsent, c.isIdle,
                                                      c.previous, c.isMusic);
         EXPECT_EQ(result.mode, c.expected);
         if (!isActive(result.mode)) {
@@ -179,14 +179,14 @@ TEST(ModeClassifier, FirstApplyingRuleDecidesTheMode) {
 }
 
 TEST(ModeClassifier, WeightedSecondsOfTypingTieExactly) {
-    const auto sample = sampleWith({.keyPress = 30, .pointer = 21, .microphone = 40});
+    const auto sample = sampleOf({.keyPress = 30, .pointer = 21, .microphone = 40});
     EXPECT_EQ(ModeClassifier::weightedSeconds(Mode::typing, sample), 21.0);
     EXPECT_EQ(ModeClassifier::weightedSeconds(Mode::clicking, sample), 21.0);
     EXPECT_EQ(ModeClassifier::weightedSeconds(Mode::talking, sample), 0);
 }
 
 TEST(ModeClassifier, RankIgnoresTheOrderModesComeIn) {
-    const auto sample = sampleWith({.keyPress = 10, .scroll = 5, .switches = 5});
+    const auto sample = sampleOf({.keyPress = 10, .scroll = 5, .switches = 5});
     const std::vector<Mode> shuffled = {Mode::absent,    Mode::navigating, Mode::clicking,
                                         Mode::scrolling, Mode::talking,    Mode::typing};
     // typing 7.0, then scrolling and navigating tied at 5, then the zeros; outside modes last.
@@ -215,7 +215,7 @@ TEST(ModeClassifier, IntensityScalesPrimaryActivitiesByInputSeconds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.mode));
-        auto sample = sampleWith({.inputActive = c.inputActive});
+        auto sample = sampleOf({.inputActive = c.inputActive});
         sample.keyPresses = c.keyPresses;
         sample.clicks = c.clicks;
         sample.drags = c.drags;
@@ -224,9 +224,9 @@ TEST(ModeClassifier, IntensityScalesPrimaryActivitiesByInputSeconds) {
         EXPECT_DOUBLE_EQ(ModeClassifier::intensity(c.mode, sample), c.expected);
     }
 
-    auto typing = sampleWith({.inputActive = 45, .keyPress = 45});
-    typing.keyPresses = 100;
-    EXPECT_EQ(ModeClassifier::classify(typing, false, false, nullopt, false),
+    auto typingSample = sampleOf({.inputActive = 45, .keyPress = 45});
+    typingSample.keyPresses = 100;
+    EXPECT_EQ(ModeClassifier::classify(typingSample, false, false, nullopt, false),
               (ModeClassification{Mode::typing, 0.375}));
 }
 

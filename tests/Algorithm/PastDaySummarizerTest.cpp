@@ -19,22 +19,22 @@ DateInterval span(Date start, Date end) {
     return {start, end};
 }
 
-const PastDayApp code("com.example.code", "Code");
-const PastDayApp browser("com.example.browser", "browser");
-const PastDayApp chat("com.example.chat", "Chat");
-const PastDayApp mail("com.example.mail", "Mail");
-const PastDayApp notes("com.example.notes", "Notes");
+const PastDayApp codeApp("com.example.code", "Code");
+const PastDayApp browserApp("com.example.browser", "browser");
+const PastDayApp chatApp("com.example.chat", "Chat");
+const PastDayApp mailApp("com.example.mail", "Mail");
+const PastDayApp notesApp("com.example.notes", "Notes");
 
-const PurposeTable
-    table({{"Code", PurposeEntry::only(Purpose::build, false)},
-           {"browser", PurposeEntry::any()},
-           {"Paint", PurposeEntry({.percentages = {{Purpose::build, 40}, {Purpose::design, 40}},
-                                   .anyPercentage = 20})},
-           {"Planner", PurposeEntry({.percentages = {{Purpose::build, 30}}, .anyPercentage = 70})}},
-          {});
+const PurposeTable purposeTable(
+    {{"Code", PurposeEntry::only(Purpose::build, false)},
+     {"browser", PurposeEntry::any()},
+     {"Paint", PurposeEntry({.percentages = {{Purpose::build, 40}, {Purpose::design, 40}},
+                             .anyPercentage = 20})},
+     {"Planner", PurposeEntry({.percentages = {{Purpose::build, 30}}, .anyPercentage = 70})}},
+    {});
 
 TEST(PastDaySummarizer, AnEmptyHistoryGivesAnEmptySummary) {
-    const PastDaySummary summary = PastDaySummarizer::summarize({window}, table);
+    const PastDaySummary summary = PastDaySummarizer::summarize({window}, purposeTable);
     EXPECT_EQ(summary, (PastDaySummary{.window = window}));
     EXPECT_TRUE(summary.isEmpty());
 }
@@ -45,16 +45,16 @@ TEST(PastDaySummarizer, SummaryOfADayWithApplicationSwitches) {
                                   span(hm(13), hm(18))};
     history.videoPlaybacks = {VideoPlayback(span(hm(11), hm(11, 30)), "player"),
                               VideoPlayback(span(hm(20), hm(21)), "player")};
-    history.openedApps = {notes, PastDayApp("com.example.code", "Visual Code")};
+    history.openedApps = {notesApp, PastDayApp("com.example.code", "Visual Code")};
     history.frontmostChanges = std::vector<FrontmostChange>{
-        {hm(9), code},
-        {midnight - std::chrono::hours(1), browser},
-        {hm(12, 30), browser},
+        {hm(9), codeApp},
+        {midnight - std::chrono::hours(1), browserApp},
+        {hm(12, 30), browserApp},
         // A later name of the same application gives way to its first.
         {hm(14), PastDayApp("com.example.code", "Code Insiders")},
-        {hm(16), chat},
+        {hm(16), chatApp},
         // At the window's end: neither a piece nor a switch.
-        {hm(24), mail},
+        {hm(24), mailApp},
     };
 
     const PastDaySummary expected{
@@ -66,33 +66,34 @@ TEST(PastDaySummarizer, SummaryOfADayWithApplicationSwitches) {
         .displayOnSessionCount = 2,
         .appSwitchCount = 4,
         .videoTime = std::chrono::minutes(90),
-        .segments = {{span(hm(8), hm(9)), browser, Purpose::unknown, true},
-                     {span(hm(9), hm(12)), code, Purpose::build, false},
-                     {span(hm(13), hm(14)), browser, Purpose::unknown, true},
-                     {span(hm(14), hm(16)), code, Purpose::build, false},
-                     {span(hm(16), hm(18)), chat, Purpose::unknown, true}},
+        .segments = {{span(hm(8), hm(9)), browserApp, Purpose::unknown, true},
+                     {span(hm(9), hm(12)), codeApp, Purpose::build, false},
+                     {span(hm(13), hm(14)), browserApp, Purpose::unknown, true},
+                     {span(hm(14), hm(16)), codeApp, Purpose::build, false},
+                     {span(hm(16), hm(18)), chatApp, Purpose::unknown, true}},
         .videoIntervals = {span(hm(11), hm(11, 30)), span(hm(20), hm(21))},
         // Equal totals by lower-cased name: browser before Chat.
-        .appUsages = {{code, std::chrono::hours(5), Purpose::build, false},
-                      {browser, std::chrono::hours(2), Purpose::unknown, true},
-                      {chat, std::chrono::hours(2), Purpose::unknown, true}},
+        .appUsages = {{codeApp, std::chrono::hours(5), Purpose::build, false},
+                      {browserApp, std::chrono::hours(2), Purpose::unknown, true},
+                      {chatApp, std::chrono::hours(2), Purpose::unknown, true}},
         .purposeDurations = {{Purpose::build, std::chrono::hours(5)},
                              {Purpose::unknown, std::chrono::hours(4)}},
         .unclearTime = std::chrono::hours(4),
-        .openedApps = {browser, chat, mail, notes, PastDayApp("com.example.code", "Visual Code")},
+        .openedApps = {browserApp, chatApp, mailApp, notesApp,
+                       PastDayApp("com.example.code", "Visual Code")},
     };
-    EXPECT_EQ(PastDaySummarizer::summarize(history, table), expected);
+    EXPECT_EQ(PastDaySummarizer::summarize(history, purposeTable), expected);
 
     // Without the switch history the display-on time stands alone.
     history.frontmostChanges = std::nullopt;
-    const PastDaySummary withoutApps = PastDaySummarizer::summarize(history, table);
+    const PastDaySummary withoutApps = PastDaySummarizer::summarize(history, purposeTable);
     EXPECT_FALSE(withoutApps.hasAppHistory);
     EXPECT_EQ(withoutApps.segments,
               (std::vector<PastDaySegment>{{span(hm(8), hm(12))}, {span(hm(13), hm(18))}}));
     EXPECT_TRUE(withoutApps.appUsages.empty() && withoutApps.purposeDurations.empty());
     EXPECT_EQ(withoutApps.appSwitchCount, 0);
     EXPECT_EQ(withoutApps.openedApps,
-              (std::vector<PastDayApp>{notes, PastDayApp("com.example.code", "Visual Code")}));
+              (std::vector<PastDayApp>{notesApp, PastDayApp("com.example.code", "Visual Code")}));
 }
 
 TEST(PastDaySummarizer, DayStartFollowsTheLongestPauseOfThreeHours) {
@@ -143,7 +144,7 @@ TEST(PastDaySummarizer, IntervalsAreClippedToTheWindowAndMerged) {
 TEST(PastDaySummarizer, AppSwitchesReadThroughAnEmptyHistory) {
     PastDayHistory history{window, {span(hm(8), hm(9)), span(hm(10), hm(11))}};
     history.frontmostChanges = std::vector<FrontmostChange>{};
-    const PastDaySummary summary = PastDaySummarizer::summarize(history, table);
+    const PastDaySummary summary = PastDaySummarizer::summarize(history, purposeTable);
     EXPECT_TRUE(summary.hasAppHistory);
     EXPECT_EQ(summary.segments,
               (std::vector<PastDaySegment>{{span(hm(8), hm(9))}, {span(hm(10), hm(11))}}));
@@ -155,40 +156,42 @@ TEST(PastDaySummarizer, SegmentsFollowTheFrontmostApplicationThroughDisplayOnTim
     // A change at the window's start opens the first piece and counts against the change
     // before the window; the same application twice in a row makes one segment.
     const std::vector<FrontmostChange> changes = {
-        {hm(-2), chat}, {hm(0), code}, {hm(9), code}, {hm(9), mail}, {hm(9), code}};
+        {hm(-2), chatApp}, {hm(0), codeApp}, {hm(9), codeApp}, {hm(9), mailApp}, {hm(9), codeApp}};
     const std::vector<DateInterval> displayOn = {span(hm(8), hm(10)), span(hm(11), hm(12))};
     EXPECT_EQ(PastDaySummarizer::frontmostPieces(changes, window),
-              (std::vector<PastDaySummarizer::FrontmostPiece>{{span(hm(0), hm(9)), code},
-                                                              {span(hm(9), hm(9)), code},
-                                                              {span(hm(9), hm(9)), mail},
-                                                              {span(hm(9), hm(24)), code}}));
-    EXPECT_EQ(PastDaySummarizer::frontmostSegments(changes, window, displayOn, table),
-              (std::vector<PastDaySegment>{{span(hm(8), hm(10)), code, Purpose::build, false},
-                                           {span(hm(11), hm(12)), code, Purpose::build, false}}));
+              (std::vector<PastDaySummarizer::FrontmostPiece>{{span(hm(0), hm(9)), codeApp},
+                                                              {span(hm(9), hm(9)), codeApp},
+                                                              {span(hm(9), hm(9)), mailApp},
+                                                              {span(hm(9), hm(24)), codeApp}}));
+    EXPECT_EQ(
+        PastDaySummarizer::frontmostSegments(changes, window, displayOn, purposeTable),
+        (std::vector<PastDaySegment>{{span(hm(8), hm(10)), codeApp, Purpose::build, false},
+                                     {span(hm(11), hm(12)), codeApp, Purpose::build, false}}));
     EXPECT_EQ(PastDaySummarizer::switchCount(changes, window), 3);
 }
 
 TEST(PastDaySummarizer, PurposeOfAnApplicationAndHowItsTimeSplits) {
     const PastDayApp paint("com.example.paint", "Paint");
     const PastDayApp planner("com.example.planner", "Planner");
-    const std::vector<PastDaySegment> segments = {
-        {span(hm(8), hm(9)), paint}, {span(hm(9), hm(10)), planner}, {span(hm(10), hm(11)), mail}};
-    const auto usages = PastDaySummarizer::appUsages(segments, table);
+    const std::vector<PastDaySegment> segments = {{span(hm(8), hm(9)), paint},
+                                                  {span(hm(9), hm(10)), planner},
+                                                  {span(hm(10), hm(11)), mailApp}};
+    const auto usages = PastDaySummarizer::appUsages(segments, purposeTable);
     // 40 build and 40 design against 20 "any": build, the earlier of the tie.
     // 30 build against 70 "any": unclear. No row: unclear.
     EXPECT_EQ(usages, (std::vector<PastDayAppUsage>{
-                          {mail, std::chrono::hours(1), Purpose::unknown, true},
+                          {mailApp, std::chrono::hours(1), Purpose::unknown, true},
                           {paint, std::chrono::hours(1), Purpose::build, false},
                           {planner, std::chrono::hours(1), Purpose::unknown, true}}));
-    const auto durations = PastDaySummarizer::purposeDurations(usages, table);
+    const auto durations = PastDaySummarizer::purposeDurations(usages, purposeTable);
     EXPECT_EQ(durations,
               (std::map<Purpose, Seconds>{{Purpose::build, Seconds(1440 + 1080)},
                                           {Purpose::design, Seconds(1440)},
                                           {Purpose::unknown, Seconds(3600 + 720 + 2520)}}));
 
     // A row that claims all of its time leaves no "unknown" entry behind.
-    const std::vector<PastDayAppUsage> building = {{code, std::chrono::hours(1)}};
-    EXPECT_EQ(PastDaySummarizer::purposeDurations(building, table),
+    const std::vector<PastDayAppUsage> building = {{codeApp, std::chrono::hours(1)}};
+    EXPECT_EQ(PastDaySummarizer::purposeDurations(building, purposeTable),
               (std::map<Purpose, Seconds>{{Purpose::build, Seconds(3600)}}));
 }
 
@@ -198,7 +201,7 @@ TEST(PastDaySummarizer, HugeOverridePercentagesStillSplitTheTime) {
         {{"Code", PurposeEntry({.percentages = {{Purpose::build, huge}, {Purpose::design, huge}},
                                 .anyPercentage = huge})}},
         {});
-    const std::vector<PastDayAppUsage> usages = {{code, std::chrono::hours(1)}};
+    const std::vector<PastDayAppUsage> usages = {{codeApp, std::chrono::hours(1)}};
     const auto durations = PastDaySummarizer::purposeDurations(usages, overridden);
     ASSERT_EQ(durations.size(), 3U);
     EXPECT_EQ(durations.at(Purpose::build), Seconds(3600));

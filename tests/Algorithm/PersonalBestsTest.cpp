@@ -10,18 +10,18 @@ namespace {
 
 using namespace fixtures;
 
-// 2024-03-04 is a Monday.
-const Calendar berlin("Europe/Berlin", 2, 4);
+// Dates are in `berlin`: 2024-03-04 is a Monday.
 
 // A day of `count` minutes like `plan` from the hour on.
-DayMinutes dayOf(int dayOfMarch, int hour, std::size_t count, const MinutePlan& plan = {}) {
+DayMinutes repeatedDay(int dayOfMarch, int hour, std::size_t count, const MinutePlan& plan = {}) {
     return dayFrom(at(berlin, 2024, 3, dayOfMarch, hour), times(count, plan));
 }
 
 TEST(TrendsCalculator, PersonalBestsOfOneDay) {
     EXPECT_TRUE(TrendsCalculator::personalBests({}, berlin).empty());
 
-    const std::vector<DayMinutes> days = {dayOf(4, 9, 150, {.lockedIn = 0.9, .productivity = 1.0})};
+    const std::vector<DayMinutes> days = {
+        repeatedDay(4, 9, 150, {.lockedIn = 0.9, .productivity = 1.0})};
     const Date day = days.front().day;
     const std::vector<PersonalBest> expected = {
         {"longest-locked-in-streak", "Longest locked-in streak", "2h 30m", day},
@@ -40,8 +40,8 @@ TEST(TrendsCalculator, PersonalBestsGoToTheEarliestOfEqualDaysWhateverTheListOrd
                          times(50, {.lockedIn = 0.9});
     const std::vector<DayMinutes> days = {
         dayFrom(at(berlin, 2024, 3, 5, 9), tuesday),
-        dayOf(4, 9, 75, {.lockedIn = 0.9, .deepInThought = 0.5}),
-        dayOf(7, 9, 30, {.mode = Mode::pausing}),
+        repeatedDay(4, 9, 75, {.lockedIn = 0.9, .deepInThought = 0.5}),
+        repeatedDay(7, 9, 30, {.mode = Mode::pausing}),
     };
     const auto bests = TrendsCalculator::personalBests(days, berlin);
     ASSERT_EQ(bests.size(), 6U);
@@ -56,14 +56,14 @@ TEST(TrendsCalculator, PersonalBestsGoToTheEarliestOfEqualDaysWhateverTheListOrd
     EXPECT_EQ(bests[5], (PersonalBest{"longest-active-day-streak", "Longest active-day streak",
                                       "2 days", at(berlin, 2024, 3, 5)}));
 
-    const std::vector<DayMinutes> tied = {dayOf(6, 9, 45), dayOf(5, 9, 45)};
+    const std::vector<DayMinutes> tied = {repeatedDay(6, 9, 45), repeatedDay(5, 9, 45)};
     EXPECT_EQ(TrendsCalculator::personalBests(tied, berlin)[4].date, tied[1].day);
     EXPECT_EQ(TrendsCalculator::personalBests(tied, berlin)[5],
               (PersonalBest{"longest-active-day-streak", "Longest active-day streak", "0 days"}));
 
     // Two streaks of two days, split by an inactive Wednesday: the earlier one is the best.
-    const std::vector<DayMinutes> twoStreaks = {dayOf(8, 9, 60), dayOf(7, 9, 60), dayOf(5, 9, 60),
-                                                dayOf(4, 9, 60)};
+    const std::vector<DayMinutes> twoStreaks = {repeatedDay(8, 9, 60), repeatedDay(7, 9, 60),
+                                                repeatedDay(5, 9, 60), repeatedDay(4, 9, 60)};
     EXPECT_EQ(TrendsCalculator::personalBests(twoStreaks, berlin)[5],
               (PersonalBest{"longest-active-day-streak", "Longest active-day streak", "2 days",
                             at(berlin, 2024, 3, 5)}));
@@ -72,7 +72,7 @@ TEST(TrendsCalculator, PersonalBestsGoToTheEarliestOfEqualDaysWhateverTheListOrd
 TEST(TrendsCalculator, ABestThatReadsAsNoneIsNone) {
     // 0.04 hours of productivity and deep thought: "0.0 h" is no day to celebrate.
     const std::vector<DayMinutes> days = {
-        dayOf(4, 9, 3, {.mode = Mode::pausing, .productivity = 0.8, .deepInThought = 0.8})};
+        repeatedDay(4, 9, 3, {.mode = Mode::pausing, .productivity = 0.8, .deepInThought = 0.8})};
     const auto bests = TrendsCalculator::personalBests(days, berlin);
     ASSERT_EQ(bests.size(), 6U);
     EXPECT_EQ(bests[2], (PersonalBest{"highest-productivity-day", "Highest productivity day",
@@ -80,8 +80,8 @@ TEST(TrendsCalculator, ABestThatReadsAsNoneIsNone) {
     EXPECT_EQ(bests[3].date, std::nullopt);
     // 3 minutes read "3m": a best.
     EXPECT_EQ(bests[4].date, std::nullopt) << "pausing is not active";
-    const std::vector<DayMinutes> typing = {dayOf(4, 9, 3)};
-    EXPECT_EQ(TrendsCalculator::personalBests(typing, berlin)[4].date, days[0].day);
+    const std::vector<DayMinutes> typingDays = {repeatedDay(4, 9, 3)};
+    EXPECT_EQ(TrendsCalculator::personalBests(typingDays, berlin)[4].date, days[0].day);
 }
 
 TEST(TrendsCalculator, DurationLabels) {
@@ -101,7 +101,7 @@ TEST_F(GermanLocaleTest, PersonalBestValuesAreCorrectlyRoundedWithADecimalPoint)
         std::string label;
     } cases[] = {{69, "1.1 h"}, {150, "2.5 h"}, {3, "0.1 h"}};
     for (const auto& c : cases) {
-        const std::vector<DayMinutes> days = {dayOf(4, 9, c.minutes, {.productivity = 1.0})};
+        const std::vector<DayMinutes> days = {repeatedDay(4, 9, c.minutes, {.productivity = 1.0})};
         EXPECT_EQ(TrendsCalculator::personalBests(days, berlin)[2].value, c.label);
     }
 }

@@ -1,7 +1,8 @@
 #include "Algorithm/PurposeResolver.h"
 
+#include "Support/NumericLimits.h"
+
 #include <gtest/gtest.h>
-#include <limits>
 #include <string>
 
 namespace larkvale {
@@ -10,7 +11,7 @@ namespace {
 using std::nullopt;
 using Weights = std::map<Purpose, std::int64_t>;
 
-constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+using Support::int64Max;
 
 PurposeWeights weightsOf(const Weights& weights, std::int64_t anyWeight = 0) {
     return PurposeWeights(weights, anyWeight, false);
@@ -22,12 +23,12 @@ PurposeWeights entryWeights(const Weights& percentages, std::int64_t anyPercenta
         {.percentages = percentages, .anyPercentage = anyPercentage, .isMusic = isMusic}));
 }
 
-const PurposeWeights browser = PurposeWeights(PurposeEntry::any());
+const PurposeWeights browserWeights = PurposeWeights(PurposeEntry::any());
 
 TEST(PurposeWeights, TakeTheEntrysShareOfUnknownAndDropEmptyWeights) {
     EXPECT_EQ(entryWeights({{Purpose::build, 60}}),
               weightsOf({{Purpose::build, 60}, {Purpose::unknown, 40}}));
-    EXPECT_EQ(browser, weightsOf({}, 100));
+    EXPECT_EQ(browserWeights, weightsOf({}, 100));
     EXPECT_TRUE(entryWeights({{Purpose::entertainment, 100}}, 0, true).isMusic());
     EXPECT_EQ(weightsOf({{Purpose::build, 0}, {Purpose::plan, -3}}).weights(), Weights{});
     EXPECT_EQ(PurposeResolver::unknownWeights(), weightsOf({{Purpose::unknown, 100}}));
@@ -57,7 +58,7 @@ TEST(PurposeResolver, LeaderNeedsToOutweighBothTheAnyAndTheUnknownShare) {
         {"any under unknown", weightsOf({{Purpose::unknown, 60}}, 40), PurposeLeader::unknown()},
         {"nothing at all", weightsOf({}), PurposeLeader::unknown()},
         {"no rows", PurposeResolver::unknownWeights(), PurposeLeader::unknown()},
-        {"browser", browser, PurposeLeader::any()},
+        {"browser", browserWeights, PurposeLeader::any()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,15 +73,15 @@ TEST(PurposeResolver, CombinedWeighsHostAgainstApplication) {
         PurposeWeights app;
         PurposeWeights expected;
     } cases[] = {
-        {"a site in a browser", entryWeights({{Purpose::research, 100}}), browser,
+        {"a site in a browser", entryWeights({{Purpose::research, 100}}), browserWeights,
          weightsOf({{Purpose::research, 10000}})},
         {"a video site splits", entryWeights({{Purpose::entertainment, 70}, {Purpose::learn, 30}}),
-         browser, weightsOf({{Purpose::entertainment, 7000}, {Purpose::learn, 3000}})},
+         browserWeights, weightsOf({{Purpose::entertainment, 7000}, {Purpose::learn, 3000}})},
         // unknown 60*0; build 40*80 + 80*60; write and admin 10*60 each.
         {"the host's unknown share meets the app's purposes", entryWeights({{Purpose::build, 40}}),
          entryWeights({{Purpose::build, 80}, {Purpose::write, 10}, {Purpose::admin, 10}}),
          weightsOf({{Purpose::build, 8000}, {Purpose::write, 600}, {Purpose::admin, 600}})},
-        {"both any shares multiply", entryWeights({{Purpose::build, 50}}, 50), browser,
+        {"both any shares multiply", entryWeights({{Purpose::build, 50}}, 50), browserWeights,
          weightsOf({{Purpose::build, 5000}}, 5000)},
         {"unknown meets unknown and any", entryWeights({{Purpose::plan, 50}}),
          entryWeights({{Purpose::write, 50}}, 20),
@@ -99,7 +100,7 @@ TEST(PurposeResolver, CombinedWeighsHostAgainstApplication) {
          entryWeights({{Purpose::entertainment, 100}}, 0, true),
          weightsOf({{Purpose::entertainment, 100}})},
         {"the host's music flag is kept", entryWeights({{Purpose::entertainment, 100}}, 0, true),
-         browser, PurposeWeights({{Purpose::entertainment, 10000}}, 0, true)},
+         browserWeights, PurposeWeights({{Purpose::entertainment, 10000}}, 0, true)},
         // Overrides put no bound on percentages; products and sums stop at the limit.
         {"huge overrides saturate", entryWeights({{Purpose::build, int64Max}}, int64Max),
          entryWeights({{Purpose::build, int64Max}, {Purpose::plan, 3}}, int64Max),
@@ -110,7 +111,7 @@ TEST(PurposeResolver, CombinedWeighsHostAgainstApplication) {
         EXPECT_EQ(PurposeResolver::combined(c.host, c.app), c.expected);
     }
     EXPECT_EQ(PurposeResolver::leader(PurposeResolver::combined(
-                  entryWeights({{Purpose::build, int64Max}}, int64Max), browser)),
+                  entryWeights({{Purpose::build, int64Max}}, int64Max), browserWeights)),
               PurposeLeader::leading(Purpose::build));
 }
 
@@ -166,15 +167,15 @@ TEST(PurposeResolver, MinutePurposeFollowsTheModeOrKeepsThePreviousPurpose) {
          weightsOf({{Purpose::build, 50}, {Purpose::review, 50}}), nullopt, Purpose::review},
         {"one-sided weights take the leader", Mode::scrolling,
          weightsOf({{Purpose::write, 80}, {Purpose::unknown, 20}}), Purpose::plan, Purpose::write},
-        {"input under a browser is unknown", Mode::clicking, browser, Purpose::write,
+        {"input under a browser is unknown", Mode::clicking, browserWeights, Purpose::write,
          Purpose::unknown},
-        {"pausing in a browser keeps the purpose", Mode::pausing, browser, Purpose::write,
+        {"pausing in a browser keeps the purpose", Mode::pausing, browserWeights, Purpose::write,
          Purpose::write},
         {"talking keeps a purpose the app serves", Mode::talking,
          weightsOf({{Purpose::build, 60}, {Purpose::write, 10}}), Purpose::write, Purpose::write},
         {"watching drops a purpose the app does not serve", Mode::watching,
          weightsOf({{Purpose::entertainment, 100}}), Purpose::write, Purpose::entertainment},
-        {"idle without a previous purpose", Mode::idle, browser, nullopt, Purpose::unknown},
+        {"idle without a previous purpose", Mode::idle, browserWeights, nullopt, Purpose::unknown},
         {"a minute without rows is unknown", Mode::absent, PurposeResolver::unknownWeights(),
          Purpose::build, Purpose::unknown},
     };

@@ -10,10 +10,9 @@ namespace {
 
 using namespace fixtures;
 
-// 2024-03-04 is a Monday.
-const Calendar berlin("Europe/Berlin", 2, 4);
+// Dates are in `berlin`: 2024-03-04 is a Monday.
 
-DayMinutes dayOf(int dayOfMarch, int hour, const std::vector<MinutePlan>& plans) {
+DayMinutes plannedDay(int dayOfMarch, int hour, const std::vector<MinutePlan>& plans) {
     return dayFrom(at(berlin, 2024, 3, dayOfMarch, hour), plans);
 }
 
@@ -22,7 +21,7 @@ DayMinutes dayOf(int dayOfMarch, int hour, const std::vector<MinutePlan>& plans)
 std::vector<DayMinutes> activeDays(int count) {
     std::vector<DayMinutes> days;
     for (int i = 0; i < count; ++i) {
-        days.push_back(dayOf(4 + i, 9, times(60, {.app = "Editor"})));
+        days.push_back(plannedDay(4 + i, 9, times(60, {.app = "Editor"})));
     }
     return days;
 }
@@ -33,7 +32,8 @@ std::vector<DayMinutes> operator+(std::vector<DayMinutes> days, const DayMinutes
 }
 
 // Switches between apps with the given names, one minute each.
-std::vector<MinutePlan> apps(std::initializer_list<const char*> names, const MinutePlan& plan) {
+std::vector<MinutePlan> appSwitches(std::initializer_list<const char*> names,
+                                    const MinutePlan& plan) {
     std::vector<MinutePlan> plans;
     for (const char* name : names) {
         plans.push_back(plan);
@@ -64,49 +64,52 @@ TEST(TrendsCalculator, RecommendationRulesAndTheirThresholds) {
     } cases[] = {
         {"nothing to recommend", activeDays(5), {}},
         {"four active days give none, whatever the inactive days hold",
-         activeDays(4) + dayOf(11, 18, times(200, call)),
+         activeDays(4) + plannedDay(11, 18, times(200, call)),
          {}},
         {"five active days: the rules read the inactive days too",
-         activeDays(5) + dayOf(11, 18, times(180, call)),
+         activeDays(5) + plannedDay(11, 18, times(180, call)),
          {takeBreaks}},
         {"179 minutes without a break are fine",
-         activeDays(5) + dayOf(11, 18, times(179, call)),
+         activeDays(5) + plannedDay(11, 18, times(179, call)),
          {}},
         {"30 call minutes in the one peak hour",
-         activeDays(5) + dayOf(11, 9, times(30, call)),
+         activeDays(5) + plannedDay(11, 9, times(30, call)),
          {{"meetings-in-peak-hours", "Move meetings out of your peak hours",
            "30 minutes of calls fell inside 09:00, your most productive hours."}}},
-        {"29 call minutes are too few", activeDays(5) + dayOf(11, 9, times(29, call)), {}},
+        {"29 call minutes are too few", activeDays(5) + plannedDay(11, 9, times(29, call)), {}},
         {"two peak hours in ascending order",
-         activeDays(5) + dayOf(11, 14, times(2, {.intensity = 0.75})) +
-             dayOf(12, 9, times(20, call)) + dayOf(12, 14, times(22, call)),
+         activeDays(5) + plannedDay(11, 14, times(2, {.intensity = 0.75})) +
+             plannedDay(12, 9, times(20, call)) + plannedDay(12, 14, times(22, call)),
          {{"meetings-in-peak-hours", "Move meetings out of your peak hours",
            "42 minutes of calls fell inside 09:00 and 14:00, your most productive hours."}}},
         {"five admin runs in one day",
-         activeDays(5) + dayOf(11, 9, fiveAdminRuns),
+         activeDays(5) + plannedDay(11, 9, fiveAdminRuns),
          {{"batch-admin", "Batch admin",
            "Admin work was split into up to 5 separate stretches in one day. Try grouping it "
            "into a single block."}}},
         {"four runs on each of two days are not added up",
-         activeDays(5) + dayOf(11, 9, fourAdminRuns) + dayOf(12, 9, fourAdminRuns),
+         activeDays(5) + plannedDay(11, 9, fourAdminRuns) + plannedDay(12, 9, fourAdminRuns),
          {}},
         {"the most frequent switches of the chaotic days",
          activeDays(5) +
              // Work switches; a minute without an application or a break purpose cuts them.
-             dayOf(11, 9,
-                   apps({"Slack", "Mail", "Slack", "Mail"}, chaotic) + times(1, chaotic) +
-                       apps({"Notion", "Figma", "Notion"}, chaotic) + times(1, chaotic) +
-                       apps({"Zoom", "Figma", "Zoom"}, chaotic) +
-                       apps({"Atlas", "Beacon"},
-                            {.mode = Mode::scrolling, .purpose = Purpose::browse, .chaos = 1})) +
+             plannedDay(11, 9,
+                        appSwitches({"Slack", "Mail", "Slack", "Mail"}, chaotic) +
+                            times(1, chaotic) +
+                            appSwitches({"Notion", "Figma", "Notion"}, chaotic) +
+                            times(1, chaotic) + appSwitches({"Zoom", "Figma", "Zoom"}, chaotic) +
+                            appSwitches({"Atlas", "Beacon"}, {.mode = Mode::scrolling,
+                                                              .purpose = Purpose::browse,
+                                                              .chaos = 1})) +
              // Averaging exactly 0.5 is not chaotic, so these switches do not count.
-             dayOf(12, 9, apps({"Alpha", "Beta", "Alpha", "Beta", "Alpha"}, borderline)) +
-             dayOf(13, 9, times(1, {.chaos = 0.25}) + times(1, {.chaos = 1.0})),
+             plannedDay(12, 9,
+                        appSwitches({"Alpha", "Beta", "Alpha", "Beta", "Alpha"}, borderline)) +
+             plannedDay(13, 9, times(1, {.chaos = 0.25}) + times(1, {.chaos = 1.0})),
          {{"fewer-context-switches", "Fewer context switches",
            "2 days averaged a chaos above 5.0 out of 10 across the day. Most frequent "
            "switches: Mail and Slack; Figma and Notion."}}},
         {"one chaotic day without switches",
-         activeDays(5) + dayOf(13, 9, times(1, {.chaos = 0.25}) + times(1, {.chaos = 1.0})),
+         activeDays(5) + plannedDay(13, 9, times(1, {.chaos = 0.25}) + times(1, {.chaos = 1.0})),
          {{"fewer-context-switches", "Fewer context switches",
            "1 day averaged a chaos above 5.0 out of 10 across the day."}}},
     };
@@ -119,11 +122,11 @@ TEST_F(GermanLocaleTest, RecommendationsComeInTheirFixedOrderWithDecimalPoints) 
     const MinutePlan call = {.mode = Mode::talking, .purpose = Purpose::meet};
     const MinutePlan admin = {.purpose = Purpose::admin, .chaos = 0.75};
     const MinutePlan work = {.chaos = 0.75};
-    const auto days = activeDays(5) + dayOf(11, 9, times(200, call)) +
-                      dayOf(12, 12,
-                            times(1, admin) + times(1, work) + times(1, admin) + times(1, work) +
-                                times(1, admin) + times(1, work) + times(1, admin) +
-                                times(1, work) + times(1, admin));
+    const auto days = activeDays(5) + plannedDay(11, 9, times(200, call)) +
+                      plannedDay(12, 12,
+                                 times(1, admin) + times(1, work) + times(1, admin) +
+                                     times(1, work) + times(1, admin) + times(1, work) +
+                                     times(1, admin) + times(1, work) + times(1, admin));
     const auto found = TrendsCalculator::recommendations(days, berlin);
     std::vector<std::string> ids;
     for (const Recommendation& recommendation : found) {

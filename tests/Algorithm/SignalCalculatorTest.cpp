@@ -10,14 +10,13 @@
 namespace larkvale {
 namespace {
 
+using fixtures::juneThirdNine;
 using fixtures::MinutePlan;
 using fixtures::times;
 using std::nullopt;
 
-const Date nine = dateFromUnixSeconds(1717405200); // 2024-06-03 09:00 UTC
-
 Sample writingSample() {
-    Sample sample(nine, "UTC", "device");
+    Sample sample(juneThirdNine, "UTC", "device");
     sample.keyPresses = 150;
     sample.modifierPresses = 30;
     sample.mouseDistance = 600;
@@ -25,8 +24,8 @@ Sample writingSample() {
     return sample;
 }
 
-DerivedMinute minute(Mode mode, Purpose purpose, std::optional<std::string> app = "Pages") {
-    return fixtures::derivedMinute(nine, {.mode = mode, .purpose = purpose, .app = app});
+DerivedMinute plannedMinute(Mode mode, Purpose purpose, std::optional<std::string> app = "Pages") {
+    return fixtures::derivedMinute(juneThirdNine, {.mode = mode, .purpose = purpose, .app = app});
 }
 
 TEST(SignalCalculator, EfficiencyFeaturesAreSharesOfTheReferenceRates) {
@@ -38,7 +37,7 @@ TEST(SignalCalculator, EfficiencyFeaturesAreSharesOfTheReferenceRates) {
     };
     EXPECT_EQ(features, expected);
 
-    Sample flooded(nine, "UTC", "device");
+    Sample flooded(juneThirdNine, "UTC", "device");
     flooded.keyPresses = 900;
     flooded.clicks = 90;
     flooded.mouseDistance = 1e9;
@@ -57,7 +56,7 @@ TEST(SignalCalculator, EfficiencyWeighsFeaturesByPurpose) {
     const double designValue = 0.4 * (30.0 / 180.0) + 0.1 * 0.75 + 0.3 * 0.0 + 0.2 * 0.1;
     const double browseValue =
         0.4 * (30.0 / 180.0) + 0.4 * 0.75 + -0.3 * 0.1 + -0.2 * 0.0 + 0.2 * 0.1;
-    Sample travelOnly(nine, "UTC", "device");
+    Sample travelOnly(juneThirdNine, "UTC", "device");
     travelOnly.mouseDistance = 6000;
     travelOnly.clicks = 20;
 
@@ -107,56 +106,60 @@ TEST(SignalCalculator, EfficiencyWeighsFeaturesByPurpose) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SignalCalculator::efficiency(minute(c.mode, c.purpose), c.sample, c.disabled),
-                  c.expected);
+        EXPECT_EQ(
+            SignalCalculator::efficiency(plannedMinute(c.mode, c.purpose), c.sample, c.disabled),
+            c.expected);
     }
 }
 
-std::vector<DerivedMinute> history(const std::vector<MinutePlan>& plans) {
-    return fixtures::minutesFrom(nine, plans);
+std::vector<DerivedMinute> historyFrom(const std::vector<MinutePlan>& plans) {
+    return fixtures::minutesFrom(juneThirdNine, plans);
 }
 
-const MinutePlan build{.purpose = Purpose::build, .app = "Code"};
+const MinutePlan buildPlan{.purpose = Purpose::build, .app = "Code"};
 
 TEST(SignalCalculator, ThemeIsTheLastTwentyMinutesWhenNoneIsAway) {
-    const auto full = history(times(5, {.purpose = Purpose::plan}) + times(20, build));
+    const auto full = historyFrom(times(5, {.purpose = Purpose::plan}) + times(20, buildPlan));
     const auto theme = SignalCalculator::themeMinutes(full);
     ASSERT_TRUE(theme.has_value());
     ASSERT_EQ(theme->size(), 20u);
     EXPECT_EQ(theme->front(), full.back()); // newest first
     EXPECT_EQ(theme->back(), full[5]);
 
-    EXPECT_EQ(SignalCalculator::themeMinutes(history(times(19, build))), nullopt);
-    EXPECT_EQ(SignalCalculator::themeMinutes(
-                  history(times(10, build) + times(1, {.mode = Mode::idle}) + times(10, build))),
+    EXPECT_EQ(SignalCalculator::themeMinutes(historyFrom(times(19, buildPlan))), nullopt);
+    EXPECT_EQ(SignalCalculator::themeMinutes(historyFrom(
+                  times(10, buildPlan) + times(1, {.mode = Mode::idle}) + times(10, buildPlan))),
               nullopt);
     // An away minute further back than twenty does not matter.
-    EXPECT_TRUE(
-        SignalCalculator::themeMinutes(history(times(1, {.mode = Mode::absent}) + times(20, build)))
-            .has_value());
+    EXPECT_TRUE(SignalCalculator::themeMinutes(
+                    historyFrom(times(1, {.mode = Mode::absent}) + times(20, buildPlan)))
+                    .has_value());
 }
 
 TEST(SignalCalculator, OutlierScoreComparesWithTheTheme) {
-    const auto themeOfBuild = history(times(20, build));
+    const auto themeOfBuild = historyFrom(times(20, buildPlan));
     const auto mixed =
-        history(times(16, build) + times(4, {.purpose = Purpose::browse, .app = "Safari"}));
+        historyFrom(times(16, buildPlan) + times(4, {.purpose = Purpose::browse, .app = "Safari"}));
     const struct {
         std::string name;
         std::vector<DerivedMinute> history;
         DerivedMinute minute;
         std::optional<double> expected;
     } cases[] = {
-        {"another purpose", themeOfBuild, minute(Mode::scrolling, Purpose::browse, "Safari"), 1.0},
-        {"same purpose, another app", themeOfBuild, minute(Mode::typing, Purpose::build, "Xcode"),
-         0.3},
-        {"same purpose, no app", themeOfBuild, minute(Mode::typing, Purpose::build, nullopt), 0.0},
-        {"same purpose and app", themeOfBuild, minute(Mode::typing, Purpose::build, "Code"), 0.0},
+        {"another purpose", themeOfBuild, plannedMinute(Mode::scrolling, Purpose::browse, "Safari"),
+         1.0},
+        {"same purpose, another app", themeOfBuild,
+         plannedMinute(Mode::typing, Purpose::build, "Xcode"), 0.3},
+        {"same purpose, no app", themeOfBuild, plannedMinute(Mode::typing, Purpose::build, nullopt),
+         0.0},
+        {"same purpose and app", themeOfBuild, plannedMinute(Mode::typing, Purpose::build, "Code"),
+         0.0},
         {"a share of exactly a fifth is not an outlier", mixed,
-         minute(Mode::scrolling, Purpose::browse, "Safari"), 0.0},
-        {"an away minute has none", themeOfBuild, minute(Mode::idle, Purpose::browse, "Safari"),
-         nullopt},
-        {"no theme, none rather than 0", history(times(19, build)),
-         minute(Mode::scrolling, Purpose::browse, "Safari"), nullopt},
+         plannedMinute(Mode::scrolling, Purpose::browse, "Safari"), 0.0},
+        {"an away minute has none", themeOfBuild,
+         plannedMinute(Mode::idle, Purpose::browse, "Safari"), nullopt},
+        {"no theme, none rather than 0", historyFrom(times(19, buildPlan)),
+         plannedMinute(Mode::scrolling, Purpose::browse, "Safari"), nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,26 +169,28 @@ TEST(SignalCalculator, OutlierScoreComparesWithTheTheme) {
 
 TEST(SignalCalculator, DistractednessDecaysEarlierOutliers) {
     const MinutePlan browse{.mode = Mode::scrolling, .purpose = Purpose::browse, .app = "Safari"};
-    const auto stray = minute(Mode::scrolling, Purpose::browse, "Safari");
+    const auto stray = plannedMinute(Mode::scrolling, Purpose::browse, "Safari");
 
     // Nine earlier minutes scoring 0: only the minute's own 1.0 counts.
-    EXPECT_EQ(SignalCalculator::distractedness(stray, history(times(29, build))), 0.5);
+    EXPECT_EQ(SignalCalculator::distractedness(stray, historyFrom(times(29, buildPlan))), 0.5);
     // The minute before strayed too: (1.0 + 0.8 x 1.0) / 2.
-    EXPECT_NEAR(
-        *SignalCalculator::distractedness(stray, history(times(20, build) + times(1, browse))), 0.9,
-        1e-12);
+    EXPECT_NEAR(*SignalCalculator::distractedness(
+                    stray, historyFrom(times(20, buildPlan) + times(1, browse))),
+                0.9, 1e-12);
     // The look-back reaches nine minutes back, no further.
-    EXPECT_DOUBLE_EQ(*SignalCalculator::distractedness(
-                         stray, history(times(20, build) + times(1, browse) + times(8, build))),
-                     (1 + std::pow(0.8, 9)) * 0.5);
-    EXPECT_EQ(SignalCalculator::distractedness(
-                  stray, history(times(20, build) + times(1, browse) + times(9, build))),
-              0.5);
-    EXPECT_EQ(SignalCalculator::distractedness(stray, history(times(19, build))), nullopt);
+    EXPECT_DOUBLE_EQ(
+        *SignalCalculator::distractedness(
+            stray, historyFrom(times(20, buildPlan) + times(1, browse) + times(8, buildPlan))),
+        (1 + std::pow(0.8, 9)) * 0.5);
     EXPECT_EQ(
         SignalCalculator::distractedness(
-            stray, history(times(15, build) + times(1, {.mode = Mode::absent}) + times(10, build))),
-        nullopt);
+            stray, historyFrom(times(20, buildPlan) + times(1, browse) + times(9, buildPlan))),
+        0.5);
+    EXPECT_EQ(SignalCalculator::distractedness(stray, historyFrom(times(19, buildPlan))), nullopt);
+    EXPECT_EQ(SignalCalculator::distractedness(stray, historyFrom(times(15, buildPlan) +
+                                                                  times(1, {.mode = Mode::absent}) +
+                                                                  times(10, buildPlan))),
+              nullopt);
 }
 
 TEST(SignalCalculator, DistractednessFromKnownScoresMatchesScoringAgain) {
@@ -193,10 +198,11 @@ TEST(SignalCalculator, DistractednessFromKnownScoresMatchesScoringAgain) {
     const MinutePlan browse{.mode = Mode::scrolling, .purpose = Purpose::browse, .app = "Safari"};
     const MinutePlan terminal{.purpose = Purpose::build, .app = "Terminal"};
     const MinutePlan chat{.mode = Mode::clicking, .purpose = Purpose::communicate, .app = "Slack"};
-    const auto plans = times(25, build) + times(3, browse) + times(2, terminal) + times(12, build) +
-                       times(1, {.mode = Mode::idle}) + times(22, build) + times(2, chat) +
-                       times(5, browse) + times(21, build);
-    const auto minutes = history(plans);
+    const auto plans = times(25, buildPlan) + times(3, browse) + times(2, terminal) +
+                       times(12, buildPlan) + times(1, {.mode = Mode::idle}) +
+                       times(22, buildPlan) + times(2, chat) + times(5, browse) +
+                       times(21, buildPlan);
+    const auto minutes = historyFrom(plans);
     std::vector<std::optional<double>> scores;
     for (std::size_t n = 0; n < minutes.size(); ++n) {
         SCOPED_TRACE(n);

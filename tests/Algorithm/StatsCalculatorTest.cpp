@@ -13,8 +13,7 @@ namespace {
 
 using namespace fixtures;
 
-// 2024-03-03 is a Sunday.
-const Calendar berlin("Europe/Berlin", 2, 4);
+// Dates are in `berlin`: 2024-03-03 is a Sunday.
 
 TEST(StatsCalculator, AnEmptyPeriodGivesEmptyStats) {
     EXPECT_EQ(StatsCalculator::stats({}, berlin), PeriodStats());

@@ -12,13 +12,13 @@ namespace {
 
 using namespace fixtures;
 
-const Date nine = dateFromUnixSeconds(1'709'888'400); // 2024-03-08 09:00 UTC
+const Date marchEighthNine = dateFromUnixSeconds(1'709'888'400); // 2024-03-08 09:00 UTC
 
 std::vector<double> repeated(std::size_t count, double value) {
     return std::vector<double>(count, value);
 }
 
-std::vector<double> joined(std::initializer_list<std::vector<double>> parts) {
+std::vector<double> joinedValues(std::initializer_list<std::vector<double>> parts) {
     std::vector<double> values;
     for (const auto& part : parts) {
         values.insert(values.end(), part.begin(), part.end());
@@ -32,7 +32,7 @@ std::vector<DerivedMinute> lockedInDay(const std::vector<double>& values,
     std::vector<DerivedMinute> minutes;
     for (std::size_t i = 0; i < values.size(); ++i) {
         minutes.push_back(derivedMinute(
-            nine + std::chrono::minutes(i),
+            marchEighthNine + std::chrono::minutes(i),
             {.mode = idle.contains(i) ? Mode::idle : Mode::typing, .lockedIn = values[i]}));
     }
     return minutes;
@@ -58,31 +58,31 @@ TEST(StreakCalculator, LockedInStreaksStartAboveHalfAndEndBelowThreeTenthsOrWhen
         {"a start window still running at the end", repeated(10, 0.6), {}, {{0, 10, 0.6}}},
         // Summed in order, ten values of 0.3 average just under 0.3.
         {"ten minutes of 0.3 end a streak",
-         joined({repeated(10, 0.9), repeated(10, 0.3)}),
+         joinedValues({repeated(10, 0.9), repeated(10, 0.3)}),
          {},
          {{0, 19, 0.9}}},
         {"a trailing average of exactly 0.3 keeps it running",
-         joined({repeated(10, 0.9), {0.5, 0.5, 0.5, 0.5, 0.25, 0.25, 0.25, 0.25, 0, 0}}),
+         joinedValues({repeated(10, 0.9), {0.5, 0.5, 0.5, 0.5, 0.25, 0.25, 0.25, 0.25, 0, 0}}),
          {},
          {{0, 20, 0.9}}},
         {"an away minute ends it and bars every window holding it",
-         joined({repeated(12, 1.0), {0.0}, repeated(10, 1.0)}),
+         joinedValues({repeated(12, 1.0), {0.0}, repeated(10, 1.0)}),
          {12},
          {{0, 12, 1.0}, {13, 23, 1.0}}},
         {"the minute that ends a streak may open the next start window",
-         joined({repeated(10, 1.0), repeated(8, 0.0), repeated(9, 1.0)}),
+         joinedValues({repeated(10, 1.0), repeated(8, 0.0), repeated(9, 1.0)}),
          {},
          {{0, 17, 1.0}, {17, 27, 1.0}}},
         {"a start window may end with an away minute",
-         joined({repeated(9, 1.0), {0.0}, repeated(2, 1.0)}),
+         joinedValues({repeated(9, 1.0), {0.0}, repeated(2, 1.0)}),
          {9},
          {{0, 12, 1.0}}},
         {"the peak rises while the streak runs",
-         joined({repeated(10, 0.6), {0.95, 0.6}}),
+         joinedValues({repeated(10, 0.6), {0.95, 0.6}}),
          {},
          {{0, 12, 0.95}}},
         {"the peak leaves out the minute that ended the streak",
-         joined({repeated(3, 0.6), {0.7}, repeated(6, 0.6), {0.65, 0.99}}),
+         joinedValues({repeated(3, 0.6), {0.7}, repeated(6, 0.6), {0.65, 0.99}}),
          {11},
          {{0, 11, 0.7}}},
     };
@@ -98,15 +98,16 @@ TEST(StreakCalculator, LockedInStreaksStartAboveHalfAndEndBelowThreeTenthsOrWhen
 }
 
 TEST(StreakCalculator, ARunningStreakEndsAMinuteAfterTheLastMinuteAndIsCurrent) {
-    const auto running = lockedInDay(joined({repeated(10, 0.9), repeated(5, 0.8)}));
+    const auto running = lockedInDay(joinedValues({repeated(10, 0.9), repeated(5, 0.8)}));
     const auto current = StreakCalculator::currentStreak(running);
     ASSERT_TRUE(current);
-    EXPECT_EQ(current->start, nine);
-    EXPECT_EQ(current->end, nine + std::chrono::minutes(15));
+    EXPECT_EQ(current->start, marchEighthNine);
+    EXPECT_EQ(current->end, marchEighthNine + std::chrono::minutes(15));
     EXPECT_EQ(StreakCalculator::lockedInMinutes(running), 15);
 
-    const auto ended = lockedInDay(joined({repeated(10, 0.9), repeated(10, 0.3)}));
-    EXPECT_EQ(StreakCalculator::lockedInStreaks(ended).at(0).end, nine + std::chrono::minutes(19));
+    const auto ended = lockedInDay(joinedValues({repeated(10, 0.9), repeated(10, 0.3)}));
+    EXPECT_EQ(StreakCalculator::lockedInStreaks(ended).at(0).end,
+              marchEighthNine + std::chrono::minutes(19));
     EXPECT_FALSE(StreakCalculator::currentStreak(ended));
     EXPECT_EQ(StreakCalculator::lockedInMinutes(ended), 19);
     EXPECT_FALSE(StreakCalculator::currentStreak({}));
@@ -119,14 +120,14 @@ TEST(StreakCalculator, LockedInMinutesFloorTowardsMinusInfinity) {
     for (const auto& [spacing, minutes] : cases) {
         std::vector<DerivedMinute> day;
         for (int i = 0; i < 12; ++i) {
-            day.push_back(derivedMinute(nine + std::chrono::seconds(i * spacing), {.lockedIn = 1}));
+            day.push_back(derivedMinute(marchEighthNine + std::chrono::seconds(i * spacing),
+                                        {.lockedIn = 1}));
         }
         EXPECT_EQ(StreakCalculator::lockedInMinutes(day), minutes) << spacing << " s apart";
     }
 }
 
-// 2024-03-01 is a Friday.
-const Calendar berlin("Europe/Berlin", 2, 4);
+// Dates are in `berlin`: 2024-03-01 is a Friday.
 
 DayMinutes activeDay(int dayOfMarch, std::size_t activeMinutes = 60) {
     const Date noon = at(berlin, 2024, 3, dayOfMarch, 12);

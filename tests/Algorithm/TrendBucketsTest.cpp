@@ -10,7 +10,6 @@ namespace {
 
 using namespace fixtures;
 
-const Calendar berlin("Europe/Berlin", 2, 4);
 const Calendar berlinSundayFirst("Europe/Berlin", 1, 1);
 
 TEST(TrendsCalculator, PeriodsFollowTheCalendar) {

@@ -1,5 +1,6 @@
 #include "Collection/AccessibilityCollector.h"
 
+#include "AccessibilityValues.h"
 #include "Collection/AccessibilityStatus.h"
 #include "Platform/AccessibilityNames.h"
 #include "Platform/Testing/FakeAccessibility.h"
@@ -17,10 +18,6 @@ namespace names = AccessibilityNames;
 
 constexpr std::int32_t ownPid = 4242;
 
-AccessibilityValue text(std::string value) {
-    return {std::move(value)};
-}
-
 class AccessibilityCollectorTest : public ::testing::Test {
 protected:
     AccessibilityCollectorTest() {
@@ -37,8 +34,8 @@ protected:
         const auto field = FakeAccessibility::element(pid, window + "/field");
         accessibility.set(application, names::focusedWindow, {windowElement});
         accessibility.set(application, names::focusedUIElement, {field});
-        accessibility.set(windowElement, names::title, text(title));
-        accessibility.set(field, names::role, text("AXTextField"));
+        accessibility.set(windowElement, names::title, textValue(title));
+        accessibility.set(field, names::role, textValue("AXTextField"));
         accessibility.set(field, names::numberOfCharacters, {characters});
         return {.processIdentifier = pid, .localizedName = name};
     }
@@ -83,7 +80,7 @@ TEST_F(AccessibilityCollectorTest, RegistrationsAreRemovedFromTheElementsTheyWer
     const auto editor = app(10, "Editor", "w1", "Draft");
     collector.follow(editor);
     const auto second = FakeAccessibility::element(10, "w2");
-    accessibility.set(second, names::title, text("Notes"));
+    accessibility.set(second, names::title, textValue("Notes"));
     accessibility.post(FakeAccessibility::application(10), names::focusedWindowChanged, second);
     collector.follow(app(11, "Browser", "b1", "Start"));
     collector.follow(editor);
@@ -106,13 +103,13 @@ TEST_F(AccessibilityCollectorTest, WindowSwitchesAndTitleChangesAreReported) {
     collector.follow(app(10, "Editor", "w1", "Draft"));
     const auto w1 = FakeAccessibility::element(10, "w1");
     const auto w2 = FakeAccessibility::element(10, "w2");
-    accessibility.set(w2, names::title, text("Other"));
+    accessibility.set(w2, names::title, textValue("Other"));
     accessibility.set(w2, names::document, {AccessibilityURL{"file:///home/u/doc/b.txt"}});
     accessibility.set(FakeAccessibility::application(10), names::focusedUIElement, {w2});
-    accessibility.set(w2, names::role, text("AXWindow"));
+    accessibility.set(w2, names::role, textValue("AXWindow"));
 
     accessibility.post(FakeAccessibility::application(10), names::focusedWindowChanged, w2);
-    accessibility.set(w2, names::title, text("Other *"));
+    accessibility.set(w2, names::title, textValue("Other *"));
     accessibility.post(w2, names::titleChanged, w2);
     // The old window's title is no longer watched.
     accessibility.post(w1, names::titleChanged, w1);
@@ -135,7 +132,7 @@ TEST_F(AccessibilityCollectorTest, TheSameElementFocusedAgainChangesNothing) {
     EXPECT_EQ(collector.currentSnapshot(), before);
 
     const auto button = FakeAccessibility::element(10, "button");
-    accessibility.set(button, names::role, text("AXButton"));
+    accessibility.set(button, names::role, textValue("AXButton"));
     accessibility.post(FakeAccessibility::application(10), names::focusedUIElementChanged, button);
     EXPECT_EQ(collector.currentSnapshot().role, FocusedRole::control);
     EXPECT_EQ(collector.currentSnapshot().characterCount, std::nullopt);
@@ -220,7 +217,7 @@ TEST_F(AccessibilityCollectorTest,
 TEST_F(AccessibilityCollectorTest, APasswordFieldCountsNoCharacters) {
     const auto login = app(10, "Login", "w1", "Sign in", 8);
     accessibility.set(FakeAccessibility::element(10, "w1/field"), names::subrole,
-                      text("AXSecureTextField"));
+                      textValue("AXSecureTextField"));
     const auto snapshot = collector.follow(login);
     EXPECT_EQ(snapshot.role, FocusedRole::content);
     EXPECT_EQ(snapshot.characterCount, std::nullopt);

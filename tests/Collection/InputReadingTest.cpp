@@ -18,9 +18,9 @@ struct Counts {
     std::uint32_t to;
 };
 
-InteractionDeltas deltas(const std::vector<Counts>& counts, InputReading::Point fromPoint = {},
-                         InputReading::Point toPoint = {}, std::int64_t fromPasteboard = 0,
-                         std::int64_t toPasteboard = 0) {
+InteractionDeltas deltasOf(const std::vector<Counts>& counts, InputReading::Point fromPoint = {},
+                           InputReading::Point toPoint = {}, std::int64_t fromPasteboard = 0,
+                           std::int64_t toPasteboard = 0) {
     InputReading from{.mouseLocation = fromPoint, .pasteboardChangeCount = fromPasteboard};
     InputReading to{.mouseLocation = toPoint, .pasteboardChangeCount = toPasteboard};
     for (const Counts& c : counts) {
@@ -38,35 +38,35 @@ TEST(InputReading, DeltasCountWhatTheCountersGainedBetweenTwoReadings) {
         InteractionDeltas expected;
     };
     const std::vector<Case> cases = {
-        {"nothing happened", deltas({{keyDown, 5, 5}}), {}},
-        {"keys", deltas({{keyDown, 5, 9}}), {.keyPresses = 4}},
-        {"a key counter that went back adds nothing", deltas({{keyDown, 9, 5}}), {}},
-        {"a counter that wrapped adds nothing", deltas({{keyDown, top, 3}}), {}},
-        {"the whole range", deltas({{keyDown, 0, top}}), {.keyPresses = top}},
-        {"one flag change is a press", deltas({{flagsChanged, 0, 1}}), {.modifierPresses = 1}},
-        {"down and up are one press", deltas({{flagsChanged, 0, 2}}), {.modifierPresses = 1}},
-        {"three flag changes", deltas({{flagsChanged, 0, 3}}), {.modifierPresses = 2}},
-        {"four flag changes", deltas({{flagsChanged, 0, 4}}), {.modifierPresses = 2}},
+        {"nothing happened", deltasOf({{keyDown, 5, 5}}), {}},
+        {"keys", deltasOf({{keyDown, 5, 9}}), {.keyPresses = 4}},
+        {"a key counter that went back adds nothing", deltasOf({{keyDown, 9, 5}}), {}},
+        {"a counter that wrapped adds nothing", deltasOf({{keyDown, top, 3}}), {}},
+        {"the whole range", deltasOf({{keyDown, 0, top}}), {.keyPresses = top}},
+        {"one flag change is a press", deltasOf({{flagsChanged, 0, 1}}), {.modifierPresses = 1}},
+        {"down and up are one press", deltasOf({{flagsChanged, 0, 2}}), {.modifierPresses = 1}},
+        {"three flag changes", deltasOf({{flagsChanged, 0, 3}}), {.modifierPresses = 2}},
+        {"four flag changes", deltasOf({{flagsChanged, 0, 4}}), {.modifierPresses = 2}},
         {"a left and a right click",
-         deltas({{leftMouseDown, 7, 8}, {rightMouseDown, 0, 1}}),
+         deltasOf({{leftMouseDown, 7, 8}, {rightMouseDown, 0, 1}}),
          {.clicks = 2}},
         {"every button",
-         deltas({{leftMouseDown, 0, 1}, {rightMouseDown, 0, 1}, {otherMouseDown, 0, 1}}),
+         deltasOf({{leftMouseDown, 0, 1}, {rightMouseDown, 0, 1}, {otherMouseDown, 0, 1}}),
          {.clicks = 3}},
         {"drags count events, not distance",
-         deltas({{leftMouseDragged, 0, 30}, {otherMouseDragged, 2, 3}}),
+         deltasOf({{leftMouseDragged, 0, 30}, {otherMouseDragged, 2, 3}}),
          {.drags = 31}},
-        {"scrolling", deltas({{scrollWheel, 1, 41}}), {.scrollTicks = 40}},
-        {"3 right, 4 down", deltas({}, {10, 10}, {13, 14}), {.mouseDistance = 5}},
-        {"a pointer that went and came back", deltas({}, {1, 1}, {1, 1}), {}},
-        {"two copies", deltas({}, {}, {}, 10, 12), {.pasteboardChanges = 2}},
-        {"a pasteboard count that went back", deltas({}, {}, {}, 12, 3), {}},
+        {"scrolling", deltasOf({{scrollWheel, 1, 41}}), {.scrollTicks = 40}},
+        {"3 right, 4 down", deltasOf({}, {10, 10}, {13, 14}), {.mouseDistance = 5}},
+        {"a pointer that went and came back", deltasOf({}, {1, 1}, {1, 1}), {}},
+        {"two copies", deltasOf({}, {}, {}, 10, 12), {.pasteboardChanges = 2}},
+        {"a pasteboard count that went back", deltasOf({}, {}, {}, 12, 3), {}},
         {"extreme pasteboard counts",
-         deltas({}, {}, {}, std::numeric_limits<std::int64_t>::max(),
-                std::numeric_limits<std::int64_t>::min()),
+         deltasOf({}, {}, {}, std::numeric_limits<std::int64_t>::max(),
+                  std::numeric_limits<std::int64_t>::min()),
          {}},
         {"a pointer place that is no number",
-         deltas({}, {0, 0}, {std::numeric_limits<double>::quiet_NaN(), 1}),
+         deltasOf({}, {0, 0}, {std::numeric_limits<double>::quiet_NaN(), 1}),
          {}},
     };
     for (const Case& c : cases) {

@@ -17,9 +17,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using Support::at;
 
-RunningApplication app(std::int32_t pid, std::optional<std::string> name,
-                       ActivationPolicy policy = ActivationPolicy::regular,
-                       std::optional<std::string> identifier = std::nullopt) {
+RunningApplication runningApp(std::int32_t pid, std::optional<std::string> name,
+                              ActivationPolicy policy = ActivationPolicy::regular,
+                              std::optional<std::string> identifier = std::nullopt) {
     return {.processIdentifier = pid,
             .bundleIdentifier = std::move(identifier),
             .localizedName = std::move(name),
@@ -32,10 +32,10 @@ protected:
         // Player (10) runs helper 11, which runs 12; a daemon chain 20 → 21 → 22 → 23 → 24
         // ends in Player 10 one step too far.
         applications.applications = {
-            app(10, "Player"),
-            app(30, "Tray Tool", ActivationPolicy::accessory),
-            app(31, std::nullopt, ActivationPolicy::prohibited),
-            app(40, "Safari", ActivationPolicy::regular, "com.apple.Safari"),
+            runningApp(10, "Player"),
+            runningApp(30, "Tray Tool", ActivationPolicy::accessory),
+            runningApp(31, std::nullopt, ActivationPolicy::prohibited),
+            runningApp(40, "Safari", ActivationPolicy::regular, "com.apple.Safari"),
         };
         processes.parents = {{11, 10}, {12, 11}, {20, 21}, {21, 22}, {22, 23},
                              {23, 10}, {30, 1},  {31, 30}, {32, 10}};
@@ -148,7 +148,7 @@ TEST_F(MediaPollerTicks, HelpersOfOneApplicationAreOneSessionConfirmedOnTheSecon
 
 TEST_F(MediaPollerTicks, VideoIsADisplaySleepRequestOfAnythingButAKeepAwakeUtility) {
     FakePowerAssertions assertions;
-    applications.applications.push_back(app(60, "Caffeinate Me"));
+    applications.applications.push_back(runningApp(60, "Caffeinate Me"));
     assertions.held = {
         {10,
          {{.assertType = "PreventUserIdleSystemSleep", .processName = "player"},
@@ -186,10 +186,11 @@ TEST_F(MediaPollerTicks, HoldersADesktopNamesAreEachTheApplicationFocusSessionsN
     // A desktop's inhibitors name applications by id (some with ".desktop", in another case,
     // or as a program path) and have no process.
     const RunningApplication videos =
-        app(70, "Videos", ActivationPolicy::regular, "org.gnome.Totem");
+        runningApp(70, "Videos", ActivationPolicy::regular, "org.gnome.Totem");
     const RunningApplication firefox =
-        app(71, "Firefox ESR", ActivationPolicy::regular, "firefox-esr");
-    const RunningApplication chromium = app(72, "Chromium", ActivationPolicy::regular, "chromium");
+        runningApp(71, "Firefox ESR", ActivationPolicy::regular, "firefox-esr");
+    const RunningApplication chromium =
+        runningApp(72, "Chromium", ActivationPolicy::regular, "chromium");
     applications.applications.insert(applications.applications.end(), {videos, firefox, chromium});
     const std::string display(PowerAssertions::preventUserIdleDisplaySleep);
     FakePowerAssertions assertions;

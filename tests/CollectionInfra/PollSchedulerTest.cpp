@@ -27,8 +27,8 @@ protected:
         NamedPoller(PollSchedulerTest& test, std::string name, Seconds interval)
             : test_(test), name_(std::move(name)), interval_(interval) {}
         Seconds interval() const override { return interval_; }
-        void poll(Date at) override {
-            test_.polls.push_back({name_, Seconds(at - test_.startedAt).count()});
+        void poll(Date pollDate) override {
+            test_.polls.push_back({name_, Seconds(pollDate - test_.startedAt).count()});
         }
 
     private:

@@ -114,16 +114,16 @@ TEST(PowerLogParser, EmptyOrUnrelatedTextGivesNothing) {
     EXPECT_TRUE(PowerLogParser::videoPlaybacks({}, day).empty());
 }
 
-PowerLogEvent on(Date date) {
+PowerLogEvent displayOn(Date date) {
     return {date, PowerLogEvent::DisplayOn{}};
 }
-PowerLogEvent off(Date date) {
+PowerLogEvent displayOff(Date date) {
     return {date, PowerLogEvent::DisplayOff{}};
 }
-PowerLogEvent started(Date date, const std::string& id, const std::string& name) {
+PowerLogEvent videoStarted(Date date, const std::string& id, const std::string& name) {
     return {date, PowerLogEvent::VideoStarted{id, name}};
 }
-PowerLogEvent ended(Date date, const std::string& id) {
+PowerLogEvent videoEnded(Date date, const std::string& id) {
     return {date, PowerLogEvent::VideoEnded{id}};
 }
 
@@ -133,23 +133,26 @@ TEST(PowerLogParser, DisplayOnIntervalsStayInsideTheWindow) {
         std::vector<PowerLogEvent> events;
         std::vector<DateInterval> expected;
     } cases[] = {
-        {"on, then off", {on(at(8)), off(at(9))}, {span(at(8), at(9))}},
+        {"on, then off", {displayOn(at(8)), displayOff(at(9))}, {span(at(8), at(9))}},
         {"a repeated on keeps the first start",
-         {on(at(8)), on(at(8, 30)), off(at(9))},
+         {displayOn(at(8)), displayOn(at(8, 30)), displayOff(at(9))},
          {span(at(8), at(9))}},
-        {"on before the window", {on(at(-2)), off(at(1))}, {span(at(0), at(1))}},
-        {"still on at the end", {on(at(22))}, {span(at(22), at(24))}},
+        {"on before the window", {displayOn(at(-2)), displayOff(at(1))}, {span(at(0), at(1))}},
+        {"still on at the end", {displayOn(at(22))}, {span(at(22), at(24))}},
         {"an off after the window's end changes nothing",
-         {on(at(22)), off(at(25))},
+         {displayOn(at(22)), displayOff(at(25))},
          {span(at(22), at(24))}},
-        {"an on at the window's end opens nothing", {on(at(24)), off(at(25))}, {}},
-        {"an off without an on", {off(at(3)), on(at(4)), off(at(5))}, {span(at(4), at(5))}},
-        {"wholly before the window", {on(at(-5)), off(at(-4))}, {}},
+        {"an on at the window's end opens nothing", {displayOn(at(24)), displayOff(at(25))}, {}},
+        {"an off without an on",
+         {displayOff(at(3)), displayOn(at(4)), displayOff(at(5))},
+         {span(at(4), at(5))}},
+        {"wholly before the window", {displayOn(at(-5)), displayOff(at(-4))}, {}},
         {"the clock set back between on and off",
-         {on(at(10)), off(at(9)), on(at(11)), off(at(12))},
+         {displayOn(at(10)), displayOff(at(9)), displayOn(at(11)), displayOff(at(12))},
          {span(at(11), at(12))}},
         {"video events leave the display alone",
-         {on(at(8)), started(at(8, 5), "a", "P"), ended(at(8, 10), "a"), off(at(9))},
+         {displayOn(at(8)), videoStarted(at(8, 5), "a", "P"), videoEnded(at(8, 10), "a"),
+          displayOff(at(9))},
          {span(at(8), at(9))}},
     };
     for (const auto& c : cases) {
@@ -165,32 +168,34 @@ TEST(PowerLogParser, VideoPlaybacksEndAtReleaseDisplayOffOrWindowEnd) {
         std::vector<VideoPlayback> expected;
     } cases[] = {
         {"released",
-         {started(at(10), "a", "Player"), ended(at(11), "a")},
+         {videoStarted(at(10), "a", "Player"), videoEnded(at(11), "a")},
          {{span(at(10), at(11)), "Player"}}},
-        {"a release never started", {ended(at(11), "b")}, {}},
+        {"a release never started", {videoEnded(at(11), "b")}, {}},
         {"a second start replaces the first",
-         {started(at(10), "a", "First"), started(at(10, 30), "a", "Second"), ended(at(11), "a")},
+         {videoStarted(at(10), "a", "First"), videoStarted(at(10, 30), "a", "Second"),
+          videoEnded(at(11), "a")},
          {{span(at(10, 30), at(11)), "Second"}}},
         {"still playing when the display went dark",
-         {started(at(10), "a", "Player"), off(at(10, 20)), on(at(10, 30)), off(at(10, 40))},
+         {videoStarted(at(10), "a", "Player"), displayOff(at(10, 20)), displayOn(at(10, 30)),
+          displayOff(at(10, 40))},
          {{span(at(10), at(10, 20)), "Player"}}},
-        {"never ended", {started(at(23), "a", "Player")}, {{span(at(23), at(24)), "Player"}}},
+        {"never ended", {videoStarted(at(23), "a", "Player")}, {{span(at(23), at(24)), "Player"}}},
         {"an end after the window's end is ignored",
-         {started(at(23), "a", "Player"), ended(at(25), "a")},
+         {videoStarted(at(23), "a", "Player"), videoEnded(at(25), "a")},
          {{span(at(23), at(24)), "Player"}}},
         {"sorted by start",
-         {started(at(12), "b", "Late"), started(at(9), "c", "Early"), ended(at(13), "b"),
-          ended(at(10), "c")},
+         {videoStarted(at(12), "b", "Late"), videoStarted(at(9), "c", "Early"),
+          videoEnded(at(13), "b"), videoEnded(at(10), "c")},
          {{span(at(9), at(10)), "Early"}, {span(at(12), at(13)), "Late"}}},
-        {"before the window", {started(at(-3), "d", "Player"), ended(at(-2), "d")}, {}},
+        {"before the window", {videoStarted(at(-3), "d", "Player"), videoEnded(at(-2), "d")}, {}},
         {"clipped at the window's start",
-         {started(at(-1), "d", "Player"), ended(at(2), "d")},
+         {videoStarted(at(-1), "d", "Player"), videoEnded(at(2), "d")},
          {{span(at(0), at(2)), "Player"}}},
         {"the clock set back before the end",
-         {started(at(10), "e", "Player"), ended(at(9), "e")},
+         {videoStarted(at(10), "e", "Player"), videoEnded(at(9), "e")},
          {}},
         {"the clock set back before the display-off",
-         {started(at(10), "e", "Player"), off(at(9))},
+         {videoStarted(at(10), "e", "Player"), displayOff(at(9))},
          {}},
     };
     for (const auto& c : cases) {

@@ -10,17 +10,17 @@ namespace {
 
 using namespace PastDayTest;
 
-std::string entry(const std::string& messageId, Date date, long long sinceBoot = 5'000'000) {
+std::string journalEntry(const std::string& messageId, Date date, long long sinceBoot = 5'000'000) {
     return "{\"__REALTIME_TIMESTAMP\":\"" +
            std::to_string(static_cast<long long>(unixSeconds(date) * 1e6)) +
            "\",\"__MONOTONIC_TIMESTAMP\":\"" + std::to_string(sinceBoot) + "\",\"MESSAGE_ID\":\"" +
            messageId + "\"}\n";
 }
 
-const std::string boot(SystemJournal::startupFinished);
-const std::string sleep(SystemJournal::sleepStarted);
-const std::string resume(SystemJournal::sleepFinished);
-const std::string shutdown(SystemJournal::shutdownStarted);
+const std::string startupMessage(SystemJournal::startupFinished);
+const std::string sleepMessage(SystemJournal::sleepStarted);
+const std::string resumeMessage(SystemJournal::sleepFinished);
+const std::string shutdownMessage(SystemJournal::shutdownStarted);
 
 TEST(SystemJournal, TheCommandAsksForTheFourEventsInsideTheWindowAsJson) {
     const DateInterval window{at(0) + std::chrono::milliseconds(400),
@@ -43,23 +43,27 @@ TEST(SystemJournal, BootAndResumeOpenSleepAndShutdownClose) {
     } cases[] = {
         {"nothing happened: awake throughout", "", {day}},
         {"a boot counts from the kernel's start",
-         entry(boot, at(9), 60'000'000),
+         journalEntry(startupMessage, at(9), 60'000'000),
          {span(at(8, 59), at(24))}},
-        {"asleep at the start", entry(resume, at(7)) + entry(sleep, at(8)), {span(at(7), at(8))}},
+        {"asleep at the start",
+         journalEntry(resumeMessage, at(7)) + journalEntry(sleepMessage, at(8)),
+         {span(at(7), at(8))}},
         {"awake at the start",
-         entry(sleep, at(1)) + entry(resume, at(2)),
+         journalEntry(sleepMessage, at(1)) + journalEntry(resumeMessage, at(2)),
          {span(at(0), at(1)), span(at(2), at(24))}},
         {"shut down, then booted",
-         entry(shutdown, at(3)) + entry(boot, at(4), 0),
+         journalEntry(shutdownMessage, at(3)) + journalEntry(startupMessage, at(4), 0),
          {span(at(0), at(3)), span(at(4), at(24))}},
         {"out of order",
-         entry(resume, at(2)) + entry(sleep, at(1)),
+         journalEntry(resumeMessage, at(2)) + journalEntry(sleepMessage, at(1)),
          {span(at(0), at(1)), span(at(2), at(24))}},
         {"a monotonic time past the real time",
-         entry(boot, at(4), 1'000'000'000'000'000) + entry(sleep, at(5)),
+         journalEntry(startupMessage, at(4), 1'000'000'000'000'000) +
+             journalEntry(sleepMessage, at(5)),
          {span(at(0), at(5))}},
         {"other lines",
-         "not json\n[1]\n" + entry("f77379a8490b408bbe5f6940505a777b", at(3)) + entry(sleep, at(4)),
+         "not json\n[1]\n" + journalEntry("f77379a8490b408bbe5f6940505a777b", at(3)) +
+             journalEntry(sleepMessage, at(4)),
          {span(at(0), at(4))}},
     };
     for (const auto& c : cases) {

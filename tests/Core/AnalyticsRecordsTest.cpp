@@ -11,7 +11,7 @@
 namespace larkvale {
 namespace {
 
-const Date start = dateFromUnixSeconds(1'710'063'660);
+const Date streakStart = dateFromUnixSeconds(1'710'063'660);
 
 TEST(LockedInStreak, MinutesAreWholeMinutesFlooredTowardsMinusInfinity) {
     const std::pair<double, std::int64_t> cases[] = {
@@ -19,13 +19,14 @@ TEST(LockedInStreak, MinutesAreWholeMinutesFlooredTowardsMinusInfinity) {
     };
     for (const auto& [seconds, minutes] : cases) {
         const LockedInStreak streak{
-            start, start + std::chrono::duration_cast<Date::duration>(Seconds(seconds)), 0.8};
+            streakStart, streakStart + std::chrono::duration_cast<Date::duration>(Seconds(seconds)),
+            0.8};
         EXPECT_EQ(streak.minutes(), minutes) << seconds << " s";
     }
 }
 
 TEST(PersonalBest, AMissingDateMakesADifferentValue) {
-    const PersonalBest reached{"longest-streak", "Longest locked-in streak", "42 min", start};
+    const PersonalBest reached{"longest-streak", "Longest locked-in streak", "42 min", streakStart};
     auto undated = reached;
     undated.date = std::nullopt;
     EXPECT_NE(reached, undated);
@@ -33,8 +34,8 @@ TEST(PersonalBest, AMissingDateMakesADifferentValue) {
 }
 
 TEST(TrendBucket, IdentityIsTheStartAndCountsIterateInDeclaredOrder) {
-    const auto later = start + std::chrono::hours(1);
-    TrendBucket bucket{start, later, {}, {}};
+    const auto later = streakStart + std::chrono::hours(1);
+    TrendBucket bucket{streakStart, later, {}, {}};
     bucket.minutesByPurpose[Purpose::unknown] = 3;
     bucket.minutesByPurpose[Purpose::browse] = 2;
     bucket.minutesByPurpose[Purpose::build] = 1;
@@ -44,12 +45,13 @@ TEST(TrendBucket, IdentityIsTheStartAndCountsIterateInDeclaredOrder) {
     }
     EXPECT_EQ(order, (std::vector{Purpose::build, Purpose::browse, Purpose::unknown}));
 
-    const TrendBucket sameStart{start, start + std::chrono::minutes(1), {}, {}};
+    const TrendBucket sameStart{streakStart, streakStart + std::chrono::minutes(1), {}, {}};
     EXPECT_EQ(bucket.id(), sameStart.id());
     EXPECT_NE(bucket, sameStart);
-    EXPECT_EQ((MeterTrendBucket{start, later, {{Meter::chaos, 5.0}}}).id(),
-              (MeterTrendBucket{start, start, {}}).id());
-    EXPECT_EQ((LockedInStreak{start, later, 0.9}).id(), (LockedInStreak{start, start, 0.1}).id());
+    EXPECT_EQ((MeterTrendBucket{streakStart, later, {{Meter::chaos, 5.0}}}).id(),
+              (MeterTrendBucket{streakStart, streakStart, {}}).id());
+    EXPECT_EQ((LockedInStreak{streakStart, later, 0.9}).id(),
+              (LockedInStreak{streakStart, streakStart, 0.1}).id());
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace larkvale {
 namespace {
 
-boost::json::object info(std::string_view text) {
+boost::json::object infoObject(std::string_view text) {
     return Json::parse(text).as_object();
 }
 
@@ -51,7 +51,7 @@ TEST(AppConfig, KeysCountOnlyAsNonEmptyStrings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.info);
-        const AppConfig config(info(c.info));
+        const AppConfig config(infoObject(c.info));
         EXPECT_EQ(config.displayName(), c.displayName);
         EXPECT_EQ(config.backendURLString(), c.backendURL);
         EXPECT_EQ(config.storageDirectoryName(), c.storageDirectoryName);
@@ -63,10 +63,10 @@ TEST(AppConfig, KeysCountOnlyAsNonEmptyStrings) {
 }
 
 TEST(AppConfig, VersionIsTheShortVersionStringEvenWhenEmpty) {
-    EXPECT_EQ(appVersion(info("{}")), "0.2.0");
-    EXPECT_EQ(appVersion(info(R"({"CFBundleShortVersionString":3})")), "0.2.0");
-    EXPECT_EQ(appVersion(info(R"({"CFBundleShortVersionString":""})")), "");
-    EXPECT_EQ(appVersion(info(R"({"CFBundleShortVersionString":"1.4.0"})")), "1.4.0");
+    EXPECT_EQ(appVersion(infoObject("{}")), "0.2.0");
+    EXPECT_EQ(appVersion(infoObject(R"({"CFBundleShortVersionString":3})")), "0.2.0");
+    EXPECT_EQ(appVersion(infoObject(R"({"CFBundleShortVersionString":""})")), "");
+    EXPECT_EQ(appVersion(infoObject(R"({"CFBundleShortVersionString":"1.4.0"})")), "1.4.0");
 }
 
 TEST(AppConfig, AnUnreadableDictionaryIsAnEmptyOne) {
@@ -84,7 +84,7 @@ TEST(AppConfig, AnUnreadableDictionaryIsAnEmptyOne) {
 
 TEST(AppConfig, StorageDirectoryIsCreatedPrivateUnderTheUserDataDirectory) {
     const Support::TemporaryDirectory home;
-    const AppConfig config(info(R"({"LarkvaleStorageDirectoryName":"Larkvale"})"));
+    const AppConfig config(infoObject(R"({"LarkvaleStorageDirectoryName":"Larkvale"})"));
     const Environment withDataHome{{"HOME", home.path()}, {"XDG_DATA_HOME", home / "data"}};
 
     const auto directory = config.applicationSupportDirectory(withDataHome);

@@ -10,7 +10,7 @@
 namespace larkvale {
 namespace {
 
-const Date someDate = dateFromUnixSeconds(1717243512); // 2024-06-01T12:05:12Z
+using testing::fixtureDate;
 
 // The settings of fixtures/settings.json: no field at its default.
 AppSettings everyFieldSet() {
@@ -21,13 +21,14 @@ AppSettings everyFieldSet() {
                                    EventType::screensaver};
     settings.disabledContextMetrics = {ContextMetric::foregroundVideo, ContextMetric::keyPresses};
     settings.hasSeenAccessibilityExplainer = true;
-    settings.accountUpsellDismissedAt = someDate;
+    settings.accountUpsellDismissedAt = fixtureDate;
     settings.hasOptedOutOfAccountUpsell = true;
     settings.hasSeenPastDayPreview = false;
     return settings;
 }
 
-AppSettings decoded(std::string_view text, std::vector<std::string>* unreadableKeys = nullptr) {
+AppSettings decodedSettings(std::string_view text,
+                            std::vector<std::string>* unreadableKeys = nullptr) {
     return AppSettings::decode(Json::object(Json::parse(text)), unreadableKeys);
 }
 
@@ -82,15 +83,16 @@ TEST(AppSettings, DefaultsAreWrittenWithoutTheAbsentDate) {
 }
 
 TEST(AppSettings, MissingOrNullKeysReadAsDefaultsAndUnknownNamesAreDropped) {
-    EXPECT_EQ(decoded("{}"), AppSettings());
-    EXPECT_EQ(decoded(R"({"idleMinutes":null,"blocklistTerms":null,"disabledEventTypes":null,)"
-                      R"("accountUpsellDismissedAt":null,"hasSeenPastDayPreview":null,)"
-                      R"("somethingElse":[1,2]})"),
-              AppSettings());
+    EXPECT_EQ(decodedSettings("{}"), AppSettings());
+    EXPECT_EQ(
+        decodedSettings(R"({"idleMinutes":null,"blocklistTerms":null,"disabledEventTypes":null,)"
+                        R"("accountUpsellDismissedAt":null,"hasSeenPastDayPreview":null,)"
+                        R"("somethingElse":[1,2]})"),
+        AppSettings());
 
-    const auto settings = decoded(R"({"idleMinutes":-7,"disabledEventTypes":)"
-                                  R"(["video","movies","video","Video"],)"
-                                  R"("disabledContextMetrics":["clicks","typing"]})");
+    const auto settings = decodedSettings(R"({"idleMinutes":-7,"disabledEventTypes":)"
+                                          R"(["video","movies","video","Video"],)"
+                                          R"("disabledContextMetrics":["clicks","typing"]})");
     EXPECT_EQ(settings.idleMinutes, -7) << "kept as stored, even out of range";
     EXPECT_EQ(settings.disabledEventTypes, std::set<EventType>{EventType::video});
     EXPECT_EQ(settings.disabledContextMetrics, std::set<ContextMetric>{ContextMetric::clicks});
@@ -108,7 +110,7 @@ TEST(AppSettings, AMissingPreviewFlagFollowsTheAccessibilityExplainerFlag) {
         {R"({"hasSeenPastDayPreview":true})", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decoded(c.text).hasSeenPastDayPreview, c.hasSeenPastDayPreview) << c.text;
+        EXPECT_EQ(decodedSettings(c.text).hasSeenPastDayPreview, c.hasSeenPastDayPreview) << c.text;
     }
 }
 
@@ -151,7 +153,7 @@ TEST(AppSettings, AValueOfTheWrongTypeCostsOnlyItsOwnKey) {
         std::vector<std::string> unreadableKeys;
         auto expected = everyFieldSet();
         c.expect(expected);
-        EXPECT_EQ(decoded(boost::json::serialize(damaged), &unreadableKeys), expected)
+        EXPECT_EQ(decodedSettings(boost::json::serialize(damaged), &unreadableKeys), expected)
             << c.key << ": " << c.damaged;
         EXPECT_EQ(unreadableKeys, std::vector<std::string>{c.key}) << c.key << ": " << c.damaged;
     }

@@ -14,16 +14,16 @@ namespace {
 
 using testing::fixture;
 
-Date at(const char* isoMinute) {
+Date minuteAt(const char* isoMinute) {
     return Iso8601::parse(isoMinute).value();
 }
 
 DerivedMinute emptyMinute(const char* start, Mode mode, Purpose purpose) {
-    return {at(start),          mode, 0, purpose, std::nullopt, 0, MinuteSignals::none,
+    return {minuteAt(start),    mode, 0, purpose, std::nullopt, 0, MinuteSignals::none,
             MinuteMeters::none, 14};
 }
 
-const DerivedMinute fullMinute{at("2024-03-10T09:41:00Z"),
+const DerivedMinute fullMinute{minuteAt("2024-03-10T09:41:00Z"),
                                Mode::typing,
                                0.75,
                                Purpose::build,
@@ -48,7 +48,7 @@ TEST(DerivedMinute, WritesAndReadsTheFixtureBytes) {
 
 TEST(DerivedMinute, DayArrayWritesAndReadsTheFixtureBytes) {
     const std::vector<DerivedMinute> day = {
-        {at("2024-03-10T09:40:00Z"),
+        {minuteAt("2024-03-10T09:40:00Z"),
          Mode::navigating,
          0.2,
          Purpose::browse,
@@ -57,7 +57,7 @@ TEST(DerivedMinute, DayArrayWritesAndReadsTheFixtureBytes) {
          {std::nullopt, 0, 0.6},
          {0.1, 0.3, 0.05, 0.45},
          14},
-        {at("2024-03-10T09:41:00Z"),
+        {minuteAt("2024-03-10T09:41:00Z"),
          Mode::talking,
          0,
          Purpose::meet,
@@ -252,7 +252,7 @@ TEST(DerivedMinute, NonFiniteNumbersFailTheEncodingInsteadOfWritingAnUnreadableR
 
 TEST(DerivedMinute, FocusedAppIsValidTextAndEmptyMeansNone) {
     const auto named = [](std::optional<std::string> app) {
-        return DerivedMinute(at("2024-03-10T09:41:00Z"), Mode::typing, 1, Purpose::write,
+        return DerivedMinute(minuteAt("2024-03-10T09:41:00Z"), Mode::typing, 1, Purpose::write,
                              std::move(app), 0, MinuteSignals::none, MinuteMeters::none, 14);
     };
     EXPECT_EQ(named("").focusedApp, std::nullopt);

@@ -230,7 +230,7 @@ TEST(ErrorReporterDeathTest, UncaughtExceptionsArePendingAndSentAtTheNextStart) 
                 reporter.start();
                 throwUncaught(c.kind);
             },
-            testing::KilledBySignal(SIGABRT), "terminate called after throwing");
+            ::testing::KilledBySignal(SIGABRT), "terminate called after throwing");
 
         const auto lines = linesOf(storage / ErrorReporter::pendingFileName);
         ASSERT_EQ(lines.size(), 1u);

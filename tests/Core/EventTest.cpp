@@ -11,16 +11,16 @@ namespace larkvale {
 namespace {
 
 using std::nullopt;
+using testing::fixtureDate;
 
 Uuid uuid(std::string_view text) {
     return *Uuid::parse(text);
 }
 
-const Uuid someId = uuid("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
-const Date someDate = dateFromUnixSeconds(1717243512); // 2024-06-01T12:05:12Z
+const Uuid someEventId = uuid("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 
 Event started() {
-    return Event({.id = someId, .date = someDate, .kind = EventKind::started});
+    return Event({.id = someEventId, .date = fixtureDate, .kind = EventKind::started});
 }
 
 template <class E, class Keep> std::vector<E> casesWhere(Keep keep) {
@@ -35,8 +35,8 @@ template <class E, class Keep> std::vector<E> casesWhere(Keep keep) {
 
 TEST(Event, FixtureLinesAreWrittenByteForByteAndReadBack) {
     const std::vector<Event> everyField = {
-        Event({.id = someId,
-               .date = someDate,
+        Event({.id = someEventId,
+               .date = fixtureDate,
                .timezone = "Europe/Berlin",
                .kind = EventKind::sessionStart,
                .app = "Numbers",
@@ -52,7 +52,7 @@ TEST(Event, FixtureLinesAreWrittenByteForByteAndReadBack) {
                .timezone = "Europe/Berlin",
                .kind = EventKind::sessionEnd,
                .app = "Numbers",
-               .sessionIdentifier = someId,
+               .sessionIdentifier = someEventId,
                .endReason = SessionEndReason::screenLocked}),
         Event({.id = uuid("1B4E28BA-2FA1-41D2-883F-0016D3CCA427"),
                .date = dateFromUnixSeconds(1717243780),
@@ -88,8 +88,8 @@ TEST(Event, DatesAreWrittenFlooredToTheWholeSecond) {
 }
 
 TEST(Event, ConstructorStoresEmptyFocusTextsAsAbsentButReadingKeepsThem) {
-    const Event built({.id = someId,
-                       .date = someDate,
+    const Event built({.id = someEventId,
+                       .date = fixtureDate,
                        .timezone = "",
                        .kind = EventKind::sessionStart,
                        .app = "",
@@ -113,8 +113,8 @@ TEST(Event, ConstructorStoresEmptyFocusTextsAsAbsentButReadingKeepsThem) {
 }
 
 TEST(Event, ConstructorMakesTextsValidUtf8SoTheLineReadsBack) {
-    const Event event({.id = someId,
-                       .date = someDate,
+    const Event event({.id = someEventId,
+                       .date = fixtureDate,
                        .timezone = "Europe/\xff",
                        .kind = EventKind::sessionStart,
                        .app = "Fi\xc3nder",
@@ -129,8 +129,8 @@ TEST(Event, ConstructorMakesTextsValidUtf8SoTheLineReadsBack) {
 }
 
 TEST(Event, TextSetLaterIsWrittenCleanedSoTheLineStillReadsBack) {
-    Event event({.id = someId,
-                 .date = someDate,
+    Event event({.id = someEventId,
+                 .date = fixtureDate,
                  .timezone = "UTC",
                  .kind = EventKind::sessionStart,
                  .app = "Finder",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/JSONCoding.h"
+#include "Platform/Date.h"
 #include "Platform/Files.h"
 
 #include <filesystem>
@@ -10,6 +11,11 @@
 #include <vector>
 
 namespace larkvale::testing {
+
+/// The device the fixture samples and minutes were recorded on.
+inline const std::string fixtureDeviceId = "5D2C1F0E-8A7B-4C3D-9E2F-1A0B9C8D7E6F";
+/// The instant the fixture event and settings carry: 2024-06-01T12:05:12Z.
+inline const Date fixtureDate = dateFromUnixSeconds(1717243512);
 
 inline std::string fixture(std::string_view name) {
     const auto text = Files::readAll(std::filesystem::path(LARKVALE_TEST_FIXTURES) / name);

@@ -20,9 +20,6 @@
 namespace larkvale {
 namespace {
 
-using std::chrono::minutes;
-using std::chrono::seconds;
-
 const Date evening = dateFromUnixSeconds(1717264800); // 2024-06-01T18:00:00Z
 
 struct LogShape {
@@ -83,7 +80,7 @@ std::vector<Arrival> generatedLog(const LogShape& shape) {
     };
     Date date = evening;
     for (int step = 0; step < 700; ++step) {
-        date += seconds(draw.below(shape.longestStepSeconds + 1));
+        date += std::chrono::seconds(draw.below(shape.longestStepSeconds + 1));
         const auto choice = draw.below(20);
         if (choice < 6 || focus.empty()) {
             if (!focus.empty() && !draw.chance(shape.oddShare)) {
@@ -113,9 +110,10 @@ std::vector<Arrival> generatedLog(const LogShape& shape) {
             } else if (draw.below(20) == 0) {
                 session = numbered(ids + 1 + static_cast<std::uint32_t>(draw.below(3)));
             }
-            SessionMinute row(session, std::chrono::floor<minutes>(date), "UTC", "device");
+            SessionMinute row(session, std::chrono::floor<std::chrono::minutes>(date), "UTC",
+                              "device");
             row.interactionSampleCount = draw.below(75);
-            arrivals.push_back({date + seconds(draw.below(60)), std::nullopt, row});
+            arrivals.push_back({date + std::chrono::seconds(draw.below(60)), std::nullopt, row});
         } else if (choice < 13) {
             // Odd closings: again for an older session, earlier or at the same time as its
             // first, or for one nobody started.
@@ -123,7 +121,7 @@ std::vector<Arrival> generatedLog(const LogShape& shape) {
             const auto first = closedAt.find(closed);
             add({.date = first != closedAt.end() && draw.chance(5)
                              ? first->second
-                             : date - seconds(draw.below(3) * 20),
+                             : date - std::chrono::seconds(draw.below(3) * 20),
                  .kind = EventKind::sessionEnd,
                  .sessionIdentifier = closed,
                  .endReason = draw.chance(5) ? std::optional(SessionEndReason::screenLocked)
@@ -146,7 +144,7 @@ std::vector<Arrival> generatedLog(const LogShape& shape) {
             const auto [id, kind] = recent(media);
             const EventKind stops[] = {EventKind::audioOutputStop, EventKind::audioInputStop,
                                        EventKind::videoStop};
-            add({.date = date - seconds(draw.below(2) * 30),
+            add({.date = date - std::chrono::seconds(draw.below(2) * 30),
                  .kind = draw.chance(8) ? stopKind(*mediaStream(kind)) : stops[draw.below(3)],
                  .app = "Music",
                  .sessionIdentifier = id});
@@ -157,7 +155,7 @@ std::vector<Arrival> generatedLog(const LogShape& shape) {
     }
     for (auto& arrival : arrivals) {
         if (draw.chance(shape.lateShare)) {
-            arrival.at += seconds(draw.below(30 * 60));
+            arrival.at += std::chrono::seconds(draw.below(30 * 60));
         }
     }
     std::ranges::stable_sort(arrivals, {}, &Arrival::at);
@@ -179,7 +177,7 @@ TEST_P(IncrementalSessionLedgerTest, GivesExactlyWhatARebuildGivesAfterEveryArri
     std::size_t sessionsEnded = 0;
     for (std::size_t next = 0; next < arrivals.size();) {
         // What arrived within a few seconds, taken in at once.
-        const Date now = arrivals[next].at + seconds(next % 4 * 5);
+        const Date now = arrivals[next].at + std::chrono::seconds(next % 4 * 5);
         for (; next < arrivals.size() && arrivals[next].at <= now; ++next) {
             if (arrivals[next].event) {
                 events.push_back(*arrivals[next].event);

@@ -38,10 +38,10 @@ struct Basket {
     bool operator==(const Basket&) const = default;
 };
 
-const auto someId = *Uuid::parse("0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3");
+const auto basketId = *Uuid::parse("0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3");
 
 TEST(JSONCoding, DatesLoseTheirFractionAndReadBackAtTheWholeSecond) {
-    const Basket basket{someId, dateFromUnixSeconds(1'700'000'000.75), Fruit::pearTree};
+    const Basket basket{basketId, dateFromUnixSeconds(1'700'000'000.75), Fruit::pearTree};
     const auto line = JSONCoding::encode(basket);
     EXPECT_EQ(line, R"({"id":"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3",)"
                     R"("date":"2023-11-14T22:13:20Z","fruit":"pear_tree"})");
@@ -53,7 +53,7 @@ TEST(JSONCoding, DatesLoseTheirFractionAndReadBackAtTheWholeSecond) {
 TEST(JSONCoding, DatesOfEveryFourDigitYearAreWrittenAndNoneBeyond) {
     for (const char* text : {"0000-01-01T00:00:00Z", "0987-06-01T12:00:00Z", "2300-01-01T00:00:00Z",
                              "9999-12-31T23:59:59Z"}) {
-        const Basket basket{someId, *Iso8601::parse(text), std::nullopt};
+        const Basket basket{basketId, *Iso8601::parse(text), std::nullopt};
         const auto line = JSONCoding::encode(basket);
         EXPECT_NE(line.find(text), std::string::npos) << line;
         EXPECT_EQ(JSONCoding::decode<Basket>(line), basket) << text;
@@ -61,7 +61,7 @@ TEST(JSONCoding, DatesOfEveryFourDigitYearAreWrittenAndNoneBeyond) {
     // Clamped into four digits, they would read back as another date.
     for (const Date date : {Iso8601::latest() + std::chrono::seconds(1),
                             Iso8601::earliest() - std::chrono::microseconds(1), Date::max()}) {
-        EXPECT_THROW(JSONCoding::encode(Basket{someId, date, std::nullopt}), JsonEncodingError);
+        EXPECT_THROW(JSONCoding::encode(Basket{basketId, date, std::nullopt}), JsonEncodingError);
     }
 }
 
@@ -85,12 +85,12 @@ TEST(JSONCoding, OffsetDatesReadAsTheInstantTheyNameAndNullOptionalsAsAbsent) {
     const auto basket = JSONCoding::decode<Basket>(std::string_view(
         R"({"id":"0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3","date":"2023-11-14T23:13:20+01:00",)"
         R"("fruit":null,"extra":[1]})"));
-    EXPECT_EQ(basket, (Basket{someId, dateFromUnixSeconds(1'700'000'000), std::nullopt}));
+    EXPECT_EQ(basket, (Basket{basketId, dateFromUnixSeconds(1'700'000'000), std::nullopt}));
 }
 
 TEST(JSONCoding, ArraysRoundTripInOrder) {
     const std::vector<Basket> baskets = {
-        {someId, dateFromUnixSeconds(0), Fruit::apple},
+        {basketId, dateFromUnixSeconds(0), Fruit::apple},
         {Uuid(), dateFromUnixSeconds(60), std::nullopt},
     };
     const auto text = JSONCoding::encodeArray<Basket>(baskets);

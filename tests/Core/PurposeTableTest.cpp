@@ -2,16 +2,16 @@
 
 #include "Core/JSONCoding.h"
 #include "FixtureLines.h"
+#include "Support/NumericLimits.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace larkvale {
 namespace {
 
 using std::nullopt;
 
-constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+using Support::int64Max;
 
 PurposeEntry only(Purpose purpose) {
     return PurposeEntry::only(purpose, false);
@@ -27,7 +27,7 @@ std::optional<PurposeEntry> rowOf(std::optional<Purpose> purpose) {
     return purpose ? std::optional(only(*purpose)) : nullopt;
 }
 
-PurposeTable decoded(std::string_view text) {
+PurposeTable decodedTable(std::string_view text) {
     return JSONCoding::decode<PurposeTable>(text);
 }
 
@@ -193,15 +193,17 @@ TEST(PurposeTable, OfTwoNamesThatNormalizeAlikeTheLaterWins) {
     EXPECT_EQ(PurposeTable({{" mail", build}, {"Mail", plan}}, {}).appEntry("mail"), plan);
 
     // In the file, "later" is the member order.
-    const auto planThenBuild = decoded(R"({"hosts":{"Example.com":{"percentages":{"plan":100}},)"
-                                       R"("example.com ":{"percentages":{"build":100}}}})");
+    const auto planThenBuild =
+        decodedTable(R"({"hosts":{"Example.com":{"percentages":{"plan":100}},)"
+                     R"("example.com ":{"percentages":{"build":100}}}})");
     EXPECT_EQ(planThenBuild.hostEntry("example.com"), build);
-    const auto buildThenPlan = decoded(R"({"hosts":{"example.com ":{"percentages":{"build":100}},)"
-                                       R"("Example.com":{"percentages":{"plan":100}}}})");
+    const auto buildThenPlan =
+        decodedTable(R"({"hosts":{"example.com ":{"percentages":{"build":100}},)"
+                     R"("Example.com":{"percentages":{"plan":100}}}})");
     EXPECT_EQ(buildThenPlan.hostEntry("example.com"), plan);
     EXPECT_EQ(buildThenPlan.hosts().size(), 1u);
-    EXPECT_EQ(decoded(R"({"apps":{"mail":{"percentages":{"plan":100}},)"
-                      R"("mail":{"percentages":{"build":100}}}})")
+    EXPECT_EQ(decodedTable(R"({"apps":{"mail":{"percentages":{"plan":100}},)"
+                           R"("mail":{"percentages":{"build":100}}}})")
                   .appEntry("mail"),
               build);
 }
@@ -215,13 +217,13 @@ TEST(PurposeTable, OverridesFileIsWrittenInKeyOrderAndReadBack) {
                                       .anyPercentage = 10})}});
     const auto text = testing::fixture("purpose-overrides.json");
     EXPECT_EQ(JSONCoding::encode(table), text);
-    EXPECT_EQ(decoded(text), table);
+    EXPECT_EQ(decodedTable(text), table);
     EXPECT_EQ(JSONCoding::encode(PurposeTable::empty()), R"({"apps":{},"hosts":{}})");
 }
 
 TEST(PurposeTable, OneUnreadableRowFailsTheWholeTable) {
-    EXPECT_EQ(decoded("{}"), PurposeTable::empty());
-    EXPECT_EQ(decoded(R"({"apps":null,"hosts":{}})"), PurposeTable::empty());
+    EXPECT_EQ(decodedTable("{}"), PurposeTable::empty());
+    EXPECT_EQ(decodedTable(R"({"apps":null,"hosts":{}})"), PurposeTable::empty());
     const char* rejected[] = {
         (R"({"apps":{"Mail":{"percentages":{"plan":100}}},)"
          R"("hosts":{"example.com":{"percentages":{"gaming":100}}}})"),
@@ -230,7 +232,7 @@ TEST(PurposeTable, OneUnreadableRowFailsTheWholeTable) {
         R"({"hosts":"example.com"})",
     };
     for (const char* text : rejected) {
-        EXPECT_THROW(decoded(text), Json::DecodingError) << text;
+        EXPECT_THROW(decodedTable(text), Json::DecodingError) << text;
     }
 }
 

@@ -9,10 +9,10 @@
 namespace larkvale {
 namespace {
 
-const std::string deviceId = "5D2C1F0E-8A7B-4C3D-9E2F-1A0B9C8D7E6F";
+using testing::fixtureDeviceId;
 
 TEST(Sample, FixtureLinesAreWrittenByteForByteAndReadBack) {
-    Sample busy(dateFromUnixSeconds(1717243500), "Europe/Berlin", deviceId, "Numbers",
+    Sample busy(dateFromUnixSeconds(1717243500), "Europe/Berlin", fixtureDeviceId, "Numbers",
                 FocusedRole::text);
     busy.keyPresses = 212;
     busy.modifierPresses = 17;

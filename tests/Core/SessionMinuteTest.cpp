@@ -2,6 +2,7 @@
 
 #include "Core/JSONCoding.h"
 #include "FixtureLines.h"
+#include "Support/NumericLimits.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,16 +13,16 @@
 namespace larkvale {
 namespace {
 
-constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
-constexpr auto int64Min = std::numeric_limits<std::int64_t>::min();
+using Support::int64Max;
+using Support::int64Min;
 
 const Uuid sessionId = *Uuid::parse("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 const Uuid blockedSessionId = *Uuid::parse("7C9E6679-7425-40DE-944B-E07FC1F90AE7");
-const std::string deviceId = "5D2C1F0E-8A7B-4C3D-9E2F-1A0B9C8D7E6F";
+using testing::fixtureDeviceId;
 
 // The first row of session-minute.jsonl.
 SessionMinute busyMinute() {
-    SessionMinute row(sessionId, dateFromUnixSeconds(1717243500), "Europe/Berlin", deviceId);
+    SessionMinute row(sessionId, dateFromUnixSeconds(1717243500), "Europe/Berlin", fixtureDeviceId);
     row.interactionSampleCount = 60;
     row.samplesWithInput = 41;
     row.samplesWithKeyPresses = 30;
@@ -57,7 +58,7 @@ SessionMinute focusRow(std::int64_t text, std::int64_t content, std::int64_t con
 
 TEST(SessionMinute, FixtureLinesAreWrittenByteForByteAndReadBack) {
     SessionMinute blocked(blockedSessionId, dateFromUnixSeconds(1717243800), "Europe/Berlin",
-                          deviceId);
+                          fixtureDeviceId);
     blocked.interactionSampleCount = 60;
     blocked.focusSampleCount = 12;
     blocked.mediaSampleCount = 4;
@@ -220,7 +221,7 @@ TEST(SessionMinute, ClearingZeroesExactlyTheMetricsCounters) {
     // Everything that can be switched off: only the sample counts and the seconds with
     // input are left.
     const auto all = allCases<ContextMetric>();
-    auto survivors = SessionMinute(sessionId, row.minuteStart, row.timezone, deviceId);
+    auto survivors = SessionMinute(sessionId, row.minuteStart, row.timezone, fixtureDeviceId);
     survivors.interactionSampleCount = 60;
     survivors.samplesWithInput = 41;
     survivors.focusSampleCount = 12;
@@ -230,7 +231,8 @@ TEST(SessionMinute, ClearingZeroesExactlyTheMetricsCounters) {
 
 TEST(SessionMinute, CountsOnlyKeepsTheIdentityAndTheThreeSampleCounts) {
     const auto counts = busyMinute().countsOnly();
-    SessionMinute expected(sessionId, dateFromUnixSeconds(1717243500), "Europe/Berlin", deviceId);
+    SessionMinute expected(sessionId, dateFromUnixSeconds(1717243500), "Europe/Berlin",
+                           fixtureDeviceId);
     expected.interactionSampleCount = 60;
     expected.focusSampleCount = 12;
     expected.mediaSampleCount = 4;

@@ -18,7 +18,7 @@ constexpr const char* firstVerifier =
 constexpr const char* firstChallenge =
     "baf45c7a347cc1bbc98688c263f9281a76b2fee02b011e1959dee4aaa68efcc0";
 
-std::string callback(const std::string& query) {
+std::string callbackURL(const std::string& query) {
     return std::string("larkvale-test://auth/callback?") + query;
 }
 
@@ -62,12 +62,12 @@ TEST_F(LarkvaleConnectionTest, CallbacksAreCheckedOnTheRawTextAgainstThePendingS
     const std::string state = firstState;
     const std::string good = "code=abc&state=" + state;
     const Case cases[] = {
-        {callback(good), Outcome::accepted, "abc"},
-        {callback("state=" + state + "&code=a%2Bb+c&extra=1"), Outcome::accepted, "a+b+c"},
-        {callback("code=first&code=second&state=" + state), Outcome::accepted, "first"},
-        {callback("state=" + state + "&state=other&code=abc"), Outcome::accepted, "abc"},
-        {callback(good) + "#fragment", Outcome::accepted, "abc"},
-        {callback("code=%C3%A9&state=" + state), Outcome::accepted, "\xC3\xA9"},
+        {callbackURL(good), Outcome::accepted, "abc"},
+        {callbackURL("state=" + state + "&code=a%2Bb+c&extra=1"), Outcome::accepted, "a+b+c"},
+        {callbackURL("code=first&code=second&state=" + state), Outcome::accepted, "first"},
+        {callbackURL("state=" + state + "&state=other&code=abc"), Outcome::accepted, "abc"},
+        {callbackURL(good) + "#fragment", Outcome::accepted, "abc"},
+        {callbackURL("code=%C3%A9&state=" + state), Outcome::accepted, "\xC3\xA9"},
         // Not a callback at all: silently ignored.
         {"LARKVALE-TEST://auth/callback?" + good, Outcome::ignored},
         {"Larkvale-test://auth/callback?" + good, Outcome::ignored},
@@ -87,17 +87,17 @@ TEST_F(LarkvaleConnectionTest, CallbacksAreCheckedOnTheRawTextAgainstThePendingS
         {"larkvale-test:///auth/callback?" + good, Outcome::ignored},
         {"", Outcome::ignored},
         // A callback that does not complete the pending sign-in.
-        {callback("state=" + state), Outcome::rejected},
-        {callback("code=abc"), Outcome::rejected},
-        {callback("code=&state=" + state), Outcome::rejected},
-        {callback("code&state=" + state), Outcome::rejected},
-        {callback("code&code=abc&state=" + state), Outcome::rejected},
-        {callback("code=%FF&state=" + state), Outcome::rejected},
-        {callback("code=a%C3&state=" + state), Outcome::rejected},
-        {callback("code=abc&state=0" + state.substr(1, 30) + "0"), Outcome::rejected},
-        {callback("code=abc&state=000102030405060708090A0B0C0D0E0F"), Outcome::rejected},
-        {callback("code=abc&state=" + state + "0"), Outcome::rejected},
-        {callback("code=abc&state=other&state=" + state), Outcome::rejected},
+        {callbackURL("state=" + state), Outcome::rejected},
+        {callbackURL("code=abc"), Outcome::rejected},
+        {callbackURL("code=&state=" + state), Outcome::rejected},
+        {callbackURL("code&state=" + state), Outcome::rejected},
+        {callbackURL("code&code=abc&state=" + state), Outcome::rejected},
+        {callbackURL("code=%FF&state=" + state), Outcome::rejected},
+        {callbackURL("code=a%C3&state=" + state), Outcome::rejected},
+        {callbackURL("code=abc&state=0" + state.substr(1, 30) + "0"), Outcome::rejected},
+        {callbackURL("code=abc&state=000102030405060708090A0B0C0D0E0F"), Outcome::rejected},
+        {callbackURL("code=abc&state=" + state + "0"), Outcome::rejected},
+        {callbackURL("code=abc&state=other&state=" + state), Outcome::rejected},
         {"larkvale-test://auth/callback#code=abc&state=" + state, Outcome::rejected},
         {"larkvale-test://auth/callback", Outcome::rejected},
         {"larkvale-test://auth/callback?code=abc&state=" + state + " x", Outcome::rejected},
@@ -147,7 +147,7 @@ TEST_F(LarkvaleConnectionTest, AMatchingCallbackSignsInOnceAndItsReplayIsRejecte
         [&](bool signedIn) { published.push_back(signedIn); }));
 
     connection->signIn();
-    const std::string url = callback(std::string("code=c1&state=") + firstState);
+    const std::string url = callbackURL(std::string("code=c1&state=") + firstState);
     connection->handleCallback(url);
     // The outcome is applied on the main queue, not inside the callback.
     EXPECT_FALSE(connection->isSignedIn().value());
@@ -180,9 +180,9 @@ TEST_F(LarkvaleConnectionTest, OnlyTheLatestOfTwoSignInsCompletes) {
     connection->signIn();
     const auto second = *connection->pendingSignIn();
 
-    connection->handleCallback(callback("code=c&state=" + first.state));
+    connection->handleCallback(callbackURL("code=c&state=" + first.state));
     EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::callbackMismatchMessage);
-    connection->handleCallback(callback("code=c&state=" + second.state));
+    connection->handleCallback(callbackURL("code=c&state=" + second.state));
     mainQueue.runPending();
     EXPECT_TRUE(connection->isSignedIn().value());
     EXPECT_EQ(connection->lastError().value(), std::nullopt);
@@ -212,7 +212,7 @@ TEST_F(LarkvaleConnectionTest, AFailedExchangeChangesNothingButTheErrorAndEndsTh
         exchangeReplies(c.reply);
         auto connection = makeConnection();
         connection->signIn();
-        const std::string url = callback("code=c&state=" + connection->pendingSignIn()->state);
+        const std::string url = callbackURL("code=c&state=" + connection->pendingSignIn()->state);
         connection->handleCallback(url);
         mainQueue.runPending();
 
@@ -270,7 +270,7 @@ TEST_F(LarkvaleConnectionTest, TheWaitForTheBrowserEndsWithTheCallbackACancelOrT
     // Waiting from the start, until the callback comes back.
     connection->signIn();
     EXPECT_EQ(connection->signInWait().value(), (Wait{browser.openedURLs.back(), false}));
-    connection->handleCallback(callback("code=c&state=" + connection->pendingSignIn()->state));
+    connection->handleCallback(callbackURL("code=c&state=" + connection->pendingSignIn()->state));
     EXPECT_EQ(connection->signInWait().value(), std::nullopt);
     mainQueue.runPending();
     EXPECT_TRUE(connection->isSignedIn().value());
@@ -295,7 +295,7 @@ TEST_F(LarkvaleConnectionTest, TheWaitForTheBrowserEndsWithTheCallbackACancelOrT
     EXPECT_EQ(connection->pendingSignIn(), std::nullopt);
     browser.lastFailure();
     EXPECT_EQ(connection->lastError().value(), std::nullopt);
-    connection->handleCallback(callback("code=c&state=" + cancelled));
+    connection->handleCallback(callbackURL("code=c&state=" + cancelled));
     EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::callbackMismatchMessage);
 
     // Nothing comes back: the wait ends with a word of it once the limit passes, and a
@@ -306,7 +306,7 @@ TEST_F(LarkvaleConnectionTest, TheWaitForTheBrowserEndsWithTheCallbackACancelOrT
     mainQueue.advance(Seconds(1));
     EXPECT_EQ(connection->signInWait().value(), std::nullopt);
     EXPECT_EQ(connection->lastError().value(), LarkvaleConnection::noCallbackMessage);
-    connection->handleCallback(callback("code=c&state=" + connection->pendingSignIn()->state));
+    connection->handleCallback(callbackURL("code=c&state=" + connection->pendingSignIn()->state));
     mainQueue.runPending();
     EXPECT_EQ(connection->lastError().value(), std::nullopt);
     EXPECT_EQ(exchanges().size(), 2u);
@@ -393,7 +393,7 @@ TEST_F(LarkvaleConnectionTest, AStoreThatRefusesTheNewTokenKeepsItInMemoryOnly) 
     store.failsSaves = true;
     auto connection = makeConnection();
     connection->signIn();
-    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    connection->handleCallback(callbackURL(std::string("code=c&state=") + firstState));
     mainQueue.runPending();
 
     EXPECT_TRUE(connection->isSignedIn().value());
@@ -467,7 +467,7 @@ TEST_F(LarkvaleConnectionTest, TheKeyringIsCalledOnlyInTheBackgroundAndInOrder) 
     // A sign-in: the keyring keeps the token in the background.
     exchangeReplies({200, R"({"token":"new"})", {}, {}, false});
     connection->signIn();
-    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    connection->handleCallback(callbackURL(std::string("code=c&state=") + firstState));
     settle();
     EXPECT_EQ(connection->token(), "new");
     settle();
@@ -509,7 +509,7 @@ TEST_F(LarkvaleConnectionTest, AKeyringResultThatComesBackLateUndoesNothingNewer
     // A sign-in completes before the load does.
     exchangeReplies({200, R"({"token":"new"})", {}, {}, false});
     connection->signIn();
-    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    connection->handleCallback(callbackURL(std::string("code=c&state=") + firstState));
     steps.runNewest(); // the exchange
     mainQueue.runPending();
     EXPECT_EQ(connection->token(), "new");
@@ -538,7 +538,7 @@ TEST_F(LarkvaleConnectionTest, AnExchangeFinishingAfterTheConnectionIsGoneIsDrop
     exchangeReplies({200, R"({"token":"late"})", {}, {}, false});
     auto connection = makeConnection();
     connection->signIn();
-    connection->handleCallback(callback(std::string("code=c&state=") + firstState));
+    connection->handleCallback(callbackURL(std::string("code=c&state=") + firstState));
     connection.reset();
     mainQueue.runPending();
     EXPECT_TRUE(store.secrets().empty());

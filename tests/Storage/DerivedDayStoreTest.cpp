@@ -1,6 +1,7 @@
 #include "Storage/DerivedDayStore.h"
 
 #include "Core/JSONCoding.h"
+#include "LogRows.h"
 #include "ReportLog.h"
 #include "Storage/DayFileName.h"
 #include "Support/DerivedMinuteStoreContract.h"
@@ -14,13 +15,9 @@ namespace larkvale {
 namespace {
 
 namespace fs = std::filesystem;
+using LogRows::berlin;
+using LogRows::utc;
 using Support::TemporaryDirectory;
-
-const Calendar berlin("Europe/Berlin");
-
-Date utc(std::int64_t unixSeconds) {
-    return dateFromUnixSeconds(static_cast<double>(unixSeconds));
-}
 
 DerivedMinute minuteAt(Date start, std::optional<std::string> app = "Xcode",
                        double intensity = 0.5) {

@@ -1,5 +1,6 @@
 #include "Storage/JSONLines.h"
 
+#include "LineTransforms.h"
 #include "Platform/Iso8601.h"
 #include "Storage/LogRewriter.h"
 #include "Support/FileMode.h"
@@ -35,12 +36,12 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-Date minute(int n) {
+Date nthMinute(int n) {
     return dateFromUnixSeconds(1'700'000'000 + 60.0 * n);
 }
 
 Row rowAt(int n) {
-    return {n, minute(n), 0.5};
+    return {n, nthMinute(n), 0.5};
 }
 
 std::string lineOf(const Row& row) {
@@ -69,8 +70,8 @@ TEST(JSONLines, LinesEncodeAsOneObjectAndALineFeed) {
     EXPECT_EQ(lineOf(rowAt(1)), R"({"number":1,"date":"2023-11-14T22:14:20Z","value":0.5})"
                                 "\n");
     EXPECT_EQ(JSONLines::decodeLine<Row>(R"({"number":1,"date":"2023-11-14T22:14:20Z"})"),
-              (Row{1, minute(1), 0}));
-    EXPECT_EQ(JSONLines::encodeLine(Row{2, minute(2), std::nan("")}), std::nullopt);
+              (Row{1, nthMinute(1), 0}));
+    EXPECT_EQ(JSONLines::encodeLine(Row{2, nthMinute(2), std::nan("")}), std::nullopt);
     for (const char* unreadable : {"{\"number\":1", "{\"number\":\"1\",\"date\":\"x\"}", "[]"}) {
         EXPECT_EQ(JSONLines::decodeLine<Row>(unreadable), std::nullopt) << unreadable;
     }
@@ -248,14 +249,14 @@ protected:
 
 TEST_F(JSONLinesRows, KeepTheRowsOfTheIntervalInFileOrder) {
     // Start included, end excluded.
-    EXPECT_EQ(rowsIn({minute(3), minute(7)}), (std::vector<std::int64_t>{3, 4, 5, 6}));
-    EXPECT_EQ(rowsIn({minute(3), minute(7)}, 65536), (std::vector<std::int64_t>{3, 4, 5, 6}));
-    EXPECT_EQ(rowsIn({minute(-5), minute(100)}).size(), 10u);
+    EXPECT_EQ(rowsIn({nthMinute(3), nthMinute(7)}), (std::vector<std::int64_t>{3, 4, 5, 6}));
+    EXPECT_EQ(rowsIn({nthMinute(3), nthMinute(7)}, 65536), (std::vector<std::int64_t>{3, 4, 5, 6}));
+    EXPECT_EQ(rowsIn({nthMinute(-5), nthMinute(100)}).size(), 10u);
 }
 
 TEST_F(JSONLinesRows, OfAnIntervalBeforeOrAfterEveryRowAreNone) {
-    EXPECT_EQ(rowsIn({minute(20), minute(30)}), std::vector<std::int64_t>{});
-    EXPECT_EQ(rowsIn({minute(-20), minute(-10)}), std::vector<std::int64_t>{});
+    EXPECT_EQ(rowsIn({nthMinute(20), nthMinute(30)}), std::vector<std::int64_t>{});
+    EXPECT_EQ(rowsIn({nthMinute(-20), nthMinute(-10)}), std::vector<std::int64_t>{});
 }
 
 // A log large enough to be searched by bisection: rows five seconds apart with gaps of hours,
@@ -335,7 +336,7 @@ TEST_F(JSONLinesLargeLog, RowsOfAnyIntervalAreExactlyThoseDatedInIt) {
 TEST(JSONLines, RowsFoundByBisectionAreNotHiddenByTheLinesAfterThem) {
     // Each log is large enough to be searched by bisection, and its probes land in the lines
     // after the row of the interval.
-    const Date t = minute(120);
+    const Date t = nthMinute(120);
     std::string hourLate;
     std::string noRows;
     for (int n = 0; n < 1'000; ++n) {
@@ -362,12 +363,12 @@ TEST(JSONLines, RowsFoundByBisectionAreNotHiddenByTheLinesAfterThem) {
 TEST_F(JSONLinesRows, IncludeALastRowWithoutItsLineFeedWhenItDecodes) {
     TemporaryDirectory::put(log,
                             lineOf(rowAt(1)) + R"({"number":2,"date":"2023-11-14T22:15:20Z"})");
-    EXPECT_EQ(rowsIn({minute(0), minute(10)}), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(rowsIn({nthMinute(0), nthMinute(10)}), (std::vector<std::int64_t>{1, 2}));
 }
 
 TEST_F(JSONLinesRows, OfAMissingFileAreNone) {
     log = directory / "missing.jsonl";
-    EXPECT_EQ(rowsIn({minute(-20), minute(20)}), std::vector<std::int64_t>{});
+    EXPECT_EQ(rowsIn({nthMinute(-20), nthMinute(20)}), std::vector<std::int64_t>{});
 }
 
 struct RewriteCase {
@@ -378,10 +379,6 @@ struct RewriteCase {
     std::string after;
     std::uint64_t newCursor;
 };
-
-std::optional<std::string> keep(std::string_view line) {
-    return std::string(line);
-}
 
 JSONLines::LineTransform dropping(std::string_view dropped) {
     return [dropped](std::string_view line) -> std::optional<std::string> {
@@ -401,9 +398,9 @@ TEST(JSONLines, RewriteCarriesTheCursorToTheFirstLineNotUploaded) {
         {"nothing uploaded", "a\nb\nc\n", 0, dropping("a"), "b\nc\n", 0},
         {"drop the first line not uploaded", "a\nb\nc\n", 2, dropping("b"), "a\nc\n", 2},
         {"lengthen every line", "a\nb\nc\n", 4, grow, "a++\nb++\nc++\n", 8},
-        {"empty line and torn last line", "a\n\nb", 0, keep, "a\nb\n", 0},
-        {"cursor past the last line start", "a\nb", 4, keep, "a\nb\n", 4},
-        {"empty log", "", 0, keep, "", 0},
+        {"empty line and torn last line", "a\n\nb", 0, keepEveryLine, "a\nb\n", 0},
+        {"cursor past the last line start", "a\nb", 4, keepEveryLine, "a\nb\n", 4},
+        {"empty log", "", 0, keepEveryLine, "", 0},
     };
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,7 +500,7 @@ TEST(JSONLines, FailedRewriteLeavesTheLogAndNoTemporaryFile) {
     EXPECT_EQ(TemporaryDirectory::contentsOf(directory / "saved.jsonl"), "a\nb\n");
     EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
 
-    EXPECT_EQ(LogRewriter::rewrite(directory / "missing.jsonl", 0, keep), std::nullopt);
+    EXPECT_EQ(LogRewriter::rewrite(directory / "missing.jsonl", 0, keepEveryLine), std::nullopt);
     EXPECT_FALSE(fs::exists(directory / "missing.jsonl"));
     EXPECT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
 }

@@ -65,7 +65,7 @@ std::vector<int> readAcknowledgements(int pipe, std::size_t atMost) {
     return labels;
 }
 
-std::vector<std::string> rewriteLeftovers(const fs::path& directory) {
+std::vector<std::string> eventsRewriteLeftovers(const fs::path& directory) {
     std::vector<std::string> leftovers;
     for (const auto& entry : fs::directory_iterator(directory)) {
         if (entry.path().filename().string().starts_with("events.jsonl.rewrite-")) {
@@ -116,7 +116,7 @@ void expectIntact(const fs::path& directory, const std::set<int>& acknowledged,
         ASSERT_TRUE(state.eventsCursor == 0 || contents[state.eventsCursor - 1] == '\n')
             << "cursor " << state.eventsCursor << " inside a line";
     }
-    ASSERT_LE(rewriteLeftovers(directory).size(), 1u);
+    ASSERT_LE(eventsRewriteLeftovers(directory).size(), 1u);
 
     // The next start: the torn line gets its end, leftovers go, the tail begins at a line.
     EventLogFile log(directory, 4096, syncState, [](auto, auto, auto) {});
@@ -128,7 +128,7 @@ void expectIntact(const fs::path& directory, const std::set<int>& acknowledged,
     ASSERT_TRUE(now.ends_with(tail.data));
     const std::size_t tailStart = now.size() - tail.data.size();
     ASSERT_TRUE(tailStart == 0 || now[tailStart - 1] == '\n');
-    ASSERT_EQ(rewriteLeftovers(directory), std::vector<std::string>{});
+    ASSERT_EQ(eventsRewriteLeftovers(directory), std::vector<std::string>{});
 }
 
 TEST(LogFileCrash, KilledAtAnyMomentTheLogKeepsEveryAcknowledgedRowAndItsCursor) {

@@ -50,8 +50,7 @@ protected:
     fs::path file = Log::file(StorageLayout(factory.directory.path()));
 };
 
-using Logs = ::testing::Types<LogFileTesting::EventLogRows, LogFileTesting::SessionMinuteLogRows>;
-TYPED_TEST_SUITE(LogFileTest, Logs, contract::LogNames);
+TYPED_TEST_SUITE(LogFileTest, LogFileTesting::RowLogs, contract::LogNames);
 
 TYPED_TEST(LogFileTest, OpeningPreparesAPrivateDirectoryAndEndsATornLastLine) {
     const fs::path directory = this->factory.directory / "store";

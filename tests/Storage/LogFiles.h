@@ -84,6 +84,9 @@ struct SessionMinuteLogRows : contract::SessionMinuteLog<SessionMinuteLogFileFac
     }
 };
 
+/// Both logs, for the typed suites that run over each.
+using RowLogs = ::testing::Types<EventLogRows, SessionMinuteLogRows>;
+
 /// The labels the rows carry, in the order given.
 template <class Log> std::vector<int> labels(const std::vector<typename Log::Row>& rows) {
     std::vector<int> result;

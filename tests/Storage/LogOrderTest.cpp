@@ -11,8 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 using Support::TemporaryDirectory;
 
-constexpr std::int64_t hour = 3600;
-constexpr std::int64_t day = 24 * hour;
+constexpr std::int64_t hourSeconds = 3600;
+constexpr std::int64_t daySeconds = 24 * hourSeconds;
 
 // A log appended while the clock jumped: set back two days, forward a week, back five
 // hours (a zone change), back a year, then on from where it first was. Large enough that
@@ -26,8 +26,12 @@ protected:
         int count;
     };
     static constexpr Stretch stretches[] = {
-        {0, 200},         {-2 * day, 150}, {7 * day, 100}, {7 * day - 5 * hour, 100},
-        {-365 * day, 50}, {200 * 60, 100},
+        {0, 200},
+        {-2 * daySeconds, 150},
+        {7 * daySeconds, 100},
+        {7 * daySeconds - 5 * hourSeconds, 100},
+        {-365 * daySeconds, 50},
+        {200 * 60, 100},
     };
 
     void SetUp() override {
@@ -55,16 +59,16 @@ protected:
         std::vector<DateInterval> result;
         for (const Stretch& stretch : stretches) {
             result.push_back({contract::at(stretch.start), contract::at(stretch.start + 1800)});
-            result.push_back(
-                {contract::at(stretch.start - day / 2), contract::at(stretch.start + day / 2)});
+            result.push_back({contract::at(stretch.start - daySeconds / 2),
+                              contract::at(stretch.start + daySeconds / 2)});
         }
         std::mt19937 random(5);
         for (int i = 0; i < 40; ++i) {
             const std::int64_t start =
-                -366 * day + static_cast<std::int64_t>(random() % (375 * day));
+                -366 * daySeconds + static_cast<std::int64_t>(random() % (375 * daySeconds));
             result.push_back(
                 {contract::at(start),
-                 contract::at(start + static_cast<std::int64_t>(random() % (3 * day)))});
+                 contract::at(start + static_cast<std::int64_t>(random() % (3 * daySeconds)))});
         }
         return result;
     }
@@ -86,8 +90,7 @@ protected:
     bool purged = false;
 };
 
-using Logs = ::testing::Types<LogFileTesting::EventLogRows, LogFileTesting::SessionMinuteLogRows>;
-TYPED_TEST_SUITE(LogOrderTest, Logs, contract::LogNames);
+TYPED_TEST_SUITE(LogOrderTest, LogFileTesting::RowLogs, contract::LogNames);
 
 TYPED_TEST(LogOrderTest, RowsFarOutOfTimeOrderAreFoundByEveryIntervalRead) {
     const fs::path orderFile = TypeParam::orderFile(this->layout);
@@ -108,7 +111,7 @@ TYPED_TEST(LogOrderTest, ARowWithItsDateWrittenTwiceIsDatedByTheLastOneEverywher
     // After the last row, with a first date a year before its own.
     const std::int64_t second = this->appended.back().second + 60;
     std::string line = *JSONLines::encodeLine(TypeParam::row(999, second));
-    line.insert(1, member + dateText(second - 365 * day) + ",");
+    line.insert(1, member + dateText(second - 365 * daySeconds) + ",");
     std::ofstream(TypeParam::file(this->layout), std::ios::app) << line;
     this->appended.push_back({999, second});
 
@@ -157,9 +160,9 @@ TYPED_TEST(LogOrderTest, TheSideFileIsRebuiltFromTheLogWhenItIsMissingStaleOrWro
     const std::string earlier = TemporaryDirectory::contentsOf(orderFile);
     {
         auto store = this->factory.open(256);
-        store->append(TypeParam::row(1'001, -3 * day));
+        store->append(TypeParam::row(1'001, -3 * daySeconds));
         this->appended.push_back({1'000, 1});
-        this->appended.push_back({1'001, -3 * day});
+        this->appended.push_back({1'001, -3 * daySeconds});
     }
     TemporaryDirectory::put(orderFile, earlier);
     this->expectEveryIntervalExact();

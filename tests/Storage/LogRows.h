@@ -2,6 +2,7 @@
 
 #include "Core/Event.h"
 #include "Core/SessionMinute.h"
+#include "Platform/Calendar.h"
 #include "Platform/Text.h"
 
 #include <optional>
@@ -14,6 +15,9 @@ namespace larkvale::LogRows {
 inline Uuid uuid(int n) {
     return *Uuid::parse(Text::format("00000000-0000-4000-8000-%012d", n));
 }
+
+/// The zone of the rows' wall times.
+inline const Calendar berlin("Europe/Berlin");
 
 inline Date utc(std::int64_t unixSeconds) {
     return dateFromUnixSeconds(static_cast<double>(unixSeconds));

@@ -1,5 +1,6 @@
 #include "Storage/LogSyncCursor.h"
 
+#include "LineTransforms.h"
 #include "Storage/LogRewriter.h"
 #include "StoragePrinters.h"
 #include "Support/FileSizeLimit.h"
@@ -16,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Support::TemporaryDirectory;
 using Tail = SyncCursorLog::Tail;
-
-std::optional<std::string> keep(std::string_view line) {
-    return std::string(line);
-}
 
 // Same lengths, other bytes: a rewrite that replaces the file without moving any line.
 std::optional<std::string> upper(std::string_view line) {
@@ -189,7 +186,7 @@ TEST_F(LogSyncCursorTest, EachLogMovesOnlyItsOwnHalf) {
 
     ASSERT_TRUE(events.rewrite(dropA));
     EXPECT_TRUE(minutes.advance(3, minutesTail.generation));
-    EXPECT_FALSE(minutes.rewrite(keep)) << "nothing to change: the log stays as it is";
+    EXPECT_FALSE(minutes.rewrite(keepEveryLine)) << "nothing to change: the log stays as it is";
     EXPECT_TRUE(minutes.rewrite(upper));
 
     const SyncState state = syncState.load();
@@ -204,7 +201,7 @@ TEST_F(LogSyncCursorTest, MissingLogHasAnEmptyTailAndCannotBeRewritten) {
     fs::remove(eventsLog);
     EXPECT_EQ(events.unsyncedTail(), (Tail{"", 4}));
     EXPECT_FALSE(events.advance(0, 4));
-    EXPECT_FALSE(events.rewrite(keep));
+    EXPECT_FALSE(events.rewrite(keepEveryLine));
     EXPECT_EQ(syncState.load(), (SyncState{0, 0, 4, 0}));
 }
 

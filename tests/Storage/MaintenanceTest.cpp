@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 using namespace LogRows;
 using Support::TemporaryDirectory;
 
-const Calendar berlin("Europe/Berlin");
 const DateInterval allTime{utc(0), utc(4102444800)};
 
 template <class Logs> class MaintenanceTest : public ::testing::Test {

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 using namespace LogRows;
 using Support::TemporaryDirectory;
 
-const Calendar berlin("Europe/Berlin");
-
 std::vector<std::string> linesOf(const std::string& data) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < data.size();) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace larkvale::Support {
+
+/// The limits of the counts a record holds, for the tests of where arithmetic saturates.
+inline constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
+inline constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
+
+} // namespace larkvale::Support
