@@ -7,6 +7,7 @@
 #include "Core/PurposeEntry.h"
 #include "Core/PurposeTable.h"
 #include "Platform/Calendar.h"
+#include "Support/DateIntervalPrinting.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,15 +17,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace larkvale {
-
-// Readable failures: seconds since the Unix epoch.
-inline void PrintTo(const DateInterval& interval, std::ostream* out) {
-    *out << "[" << unixSeconds(interval.start) << ", " << unixSeconds(interval.end) << ")";
-}
-
-} // namespace larkvale
 
 namespace larkvale::fixtures {
 

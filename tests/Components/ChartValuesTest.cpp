@@ -4,7 +4,7 @@
 #include "Components/Palette.h"
 #include "Core/RawValue.h"
 #include "Support/ComponentInputs.h"
-#include "Support/NonFinite.h"
+#include "Support/NumericLimits.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "Components/ShareBar.h"
 #include "Components/StatTileModel.h"
 #include "Components/TableRow.h"
-#include "Support/NonFinite.h"
+#include "Support/NumericLimits.h"
 
 #include <functional>
 #include <gtest/gtest.h>

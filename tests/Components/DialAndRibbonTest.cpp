@@ -6,7 +6,7 @@
 #include "Components/Testing/FakeViewEnvironment.h"
 #include "Platform/Iso8601.h"
 #include "Support/ComponentInputs.h"
-#include "Support/NonFinite.h"
+#include "Support/NumericLimits.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

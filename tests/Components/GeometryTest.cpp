@@ -3,7 +3,7 @@
 #include "Components/LeadingReveal.h"
 #include "Components/RevealGeometry.h"
 #include "Components/ShimmerGeometry.h"
-#include "Support/NonFinite.h"
+#include "Support/NumericLimits.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

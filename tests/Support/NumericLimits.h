@@ -9,4 +9,8 @@ namespace larkvale::Support {
 inline constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 inline constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
 
+/// The doubles that must never reach a drawing or a file: the tests feed them to every guard.
+inline constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double infinity = std::numeric_limits<double>::infinity();
+
 } // namespace larkvale::Support
